@@ -1,0 +1,45 @@
+// Formatted reads and writes on numbered units: the unit table and the
+// format cache of one run, together.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/format.hpp"
+#include "platform/units.hpp"
+
+namespace platform {
+
+// The unit number that stands for the screen (standard output); it needs
+// no open.
+inline constexpr int screen_unit = 6;
+
+class Io {
+public:
+    Units units;
+    FormatCache formats;
+
+    // One formatted write statement on a unit: the records that the items
+    // make under fmt. The screen unit writes to standard output.
+    Status write(int unit, std::string_view fmt, std::initializer_list<Value> items = {});
+    Status write(int unit, const Format& fmt, std::span<const Value> items);
+
+    // One formatted read statement from a unit.
+    Status read(int unit, std::string_view fmt, std::initializer_list<Target> items);
+    Status read(int unit, const Format& fmt, std::span<const Target> items);
+
+    // One free-format read statement from a unit.
+    Status read_list(int unit, std::initializer_list<Target> items);
+
+    // The parsed format of a text, from the cache.
+    const Format* format(std::string_view fmt, Status* st = nullptr) {
+        return formats.get(fmt, st);
+    }
+
+private:
+    std::string out_;  // reused record buffer
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// Numbered file units.
+//
+// A Units table connects unit numbers to files, as the programs' own code
+// names its files by unit. Formatted sequential units hold text records,
+// one a line; unformatted sequential units hold records framed by their
+// byte length as a 4-byte little-endian integer before and after the data;
+// direct-access units hold fixed-length records numbered from 1.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.hpp"
+
+namespace platform {
+
+enum class FileStatus { old_file, new_file, replace, scratch, unknown };
+enum class Action { read, write, readwrite };
+enum class Form { formatted, unformatted };
+enum class Access { sequential, direct };
+enum class Position { asis, rewind, append };
+enum class Disposition { keep, remove };
+
+struct OpenSpec {
+    std::string file;  // path; ignored for scratch
+    FileStatus status = FileStatus::unknown;
+    Action action = Action::readwrite;
+    Form form = Form::formatted;
+    Access access = Access::sequential;
+    std::size_t recl = 0;  // record length in bytes, direct access only
+    Position position = Position::asis;
+};
+
+struct Inquiry {
+    bool exists = false;  // the file exists
+    bool opened = false;  // the file (or the unit) is connected
+    int unit = -1;        // the unit it is connected to, -1 when none
+    std::string name;     // the file connected to the unit
+};
+
+class Units {
+public:
+    Units();
+    ~Units();
+    Units(const Units&) = delete;
+    Units& operator=(const Units&) = delete;
+
+    // Connects unit to spec.file. Opening a unit that is already connected
+    // to the same file is a no-op; to another file, or a file already
+    // connected to another unit, returns already_open.
+    Status open(int unit, const OpenSpec& spec);
+    Status close(int unit, Disposition disp = Disposition::keep);
+    void close_all();  // at the end of a run: keep all, delete scratch
+    Status rewind(int unit);
+    // Steps back over the last record read or written; after an end of file
+    // it steps back over that condition, so that the next write appends
+    // after the last record.
+    Status backspace(int unit);
+    Status flush(int unit);
+
+    Inquiry inquire_file(const std::string& path) const;
+    Inquiry inquire_unit(int unit) const;
+    bool is_open(int unit) const;
+
+    // Formatted sequential records (without their line end).
+    Status write_line(int unit, std::string_view record);
+    // Writes text holding one or more records each ended by '\n'.
+    Status write_text(int unit, std::string_view records);
+    Status read_line(int unit, std::string& record);
+
+    // Unformatted sequential records.
+    Status write_record(int unit, std::span<const std::uint8_t> bytes);
+    Status read_record(int unit, std::vector<std::uint8_t>& bytes);
+
+    // Direct-access records, numbered from 1. A write shorter than the
+    // record length is padded (blanks for formatted, zero bytes for
+    // unformatted); reading a record never written returns end_of_file.
+    Status write_direct(int unit, std::int64_t rec, std::span<const std::uint8_t> bytes);
+    Status read_direct(int unit, std::int64_t rec, std::vector<std::uint8_t>& bytes);
+
+    struct Connection;  // see units.cpp
+
+private:
+    Connection* find(int unit) const;
+    std::map<int, std::unique_ptr<Connection>> units_;
+};
+
+// Builders and readers of unformatted record contents: 4-byte integers,
+// 4- or 8-byte reals, little-endian IEEE, texts at their declared length.
+class RecordWriter {
+public:
+    RecordWriter& i4(std::int32_t v);
+    RecordWriter& r4(float v);
+    RecordWriter& r8(double v);
+    RecordWriter& text(std::string_view s, std::size_t declared);
+    std::span<const std::uint8_t> bytes() const { return buf_; }
+    void clear() { buf_.clear(); }
+
+private:
+    std::vector<std::uint8_t> buf_;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(std::span<const std::uint8_t> bytes) : buf_(bytes) {}
+    // Each returns false (and leaves v unchanged) past the end of the record.
+    bool i4(std::int32_t& v);
+    bool r4(float& v);
+    bool r8(double& v);
+    bool text(std::string& s, std::size_t declared);
+    std::size_t remaining() const { return buf_.size() - pos_; }
+
+private:
+    std::span<const std::uint8_t> buf_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace platform
