@@ -86,7 +86,27 @@ private:
     std::size_t pos_ = 0;
 };
 
-struct Node;  // one parsed edit descriptor, see format.cpp
+// Deepest nesting of groups a format text may have.
+inline constexpr std::size_t max_group_depth = 32;
+
+// One parsed item of a format text.
+struct Node {
+    enum class Op : std::uint8_t {
+        I, F, E, ES, EN, D, G, L, A,     // data edit descriptors
+        X, T, TL, TR, Slash, Colon,      // positioning and control
+        P, SP, SS, S, BN, BZ,            // modes
+        Lit,                             // quoted text
+        Open, Close                      // group parentheses
+    };
+    Op op;
+    int w = -1;      // width; -1 when not given
+    int d = -1;      // digits after the point, or minimum digits of Iw.m
+    int e = -1;      // exponent digits of Ew.dEe; -1 when not given
+    int n = 1;       // repeat count of a group, count of X/T/TL/TR/P
+    std::size_t match = 0;  // index of the other parenthesis of a group
+    std::string lit;        // text of a literal
+    bool is_data() const { return op <= Op::A; }
+};
 
 // A parsed format text.
 class Format {

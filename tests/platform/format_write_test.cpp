@@ -1,1 +1,81 @@
+// Formatted writes: the layouts the programs rely on, worked by hand.
 #include <gtest/gtest.h>
+
+#include "platform/format.hpp"
+
+using namespace platform;
+
+namespace {
+
+std::string rec(std::string_view fmt, std::initializer_list<Value> items, Status* st = nullptr)
+{
+    FormatCache cache;
+    return format_records(cache, fmt, items, st);
+}
+
+TEST(FormatWrite, ResultRecordLayout)
+{
+    EXPECT_EQ(rec("(1X,I3,1X,A8,1X,I8.8,2(1X,F13.5),3(1X,F7.2),1X,F13.5)",
+                  {24, "ALL", 10010124, 500.0, -250.5, 10.0, 0.0, 2.0, 123.456789}),
+              "  24      ALL 10010124     500.00000    -250.50000   10.00    0.00    2.00     123.45679\n");
+}
+
+TEST(FormatWrite, SingleFields)
+{
+    struct Case {
+        const char* fmt;
+        Value v;
+        const char* want;
+    } cases[] = {
+        {"(F13.5)", 1.0E8, "*************"},
+        {"(E13.6)", 123.456789, " 0.123457E+03"},
+        {"(G12.4)", 100.0, "   100.0    "},
+        {"(I2,\"-HR\")", 1, " 1-HR"},
+        {"(I3.3,A3)", 24, "024"},
+        {"(A5)", "abcdefgh", "abcde"},
+        {"(A6)", "ab", "    ab"},
+        {"(A)", "ab  ", "ab  "},
+        {"(L3)", true, "  T"},
+        {"(F6.1)", -0.04, "  -0.0"},
+        {"(\"a\\\"b\",I1)", 7, "a\"b7"},
+        {"('it''s',I1)", 7, "it's7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rec(c.fmt, {c.v}), std::string(c.want) + "\n") << c.fmt;
+    }
+}
+
+TEST(FormatWrite, RecordsAndControl)
+{
+    EXPECT_EQ(rec("(/I3/)", {1}), "\n  1\n\n");
+    EXPECT_EQ(rec("(3(I2,:,','))", {1, 2}), " 1, 2\n");
+    // Reversion restarts at the last top-level group, on a new record.
+    EXPECT_EQ(rec("(1X,2(I3,'x'))", {1, 2, 3}), "   1x  2x\n  3x\n");
+    EXPECT_EQ(rec("(1X,5('-'))", {}), " -----\n");
+    // Trailing positioning writes nothing; T and TL place later fields.
+    EXPECT_EQ(rec("(I3,5X)", {1}), "  1\n");
+    EXPECT_EQ(rec("(I3,T10,'x',TL5,'y')", {1}), "  1  y   x\n");
+}
+
+TEST(FormatWrite, Errors)
+{
+    Status st = Status::ok;
+    rec("(4I2,F8.3", {1}, &st);
+    EXPECT_EQ(st, Status::bad_format);
+    rec("(I5)", {1.5}, &st);
+    EXPECT_EQ(st, Status::bad_value);
+    rec("('x')", {1}, &st);  // items but no descriptor to take them
+    EXPECT_EQ(st, Status::bad_format);
+}
+
+TEST(FormatWrite, InternalFileOfFixedLength)
+{
+    FormatCache cache;
+    std::string hint;
+    EXPECT_EQ(write_internal(cache, hint, 12, "(\"MAXFL\",I3.3)", {7}), Status::ok);
+    EXPECT_EQ(hint, "MAXFL007    ");
+    EXPECT_EQ(write_internal(cache, hint, 4, "(I5)", {12345}), Status::end_of_record);
+    EXPECT_EQ(write_internal(cache, hint, 4, "(I1/I1)", {1, 2}), Status::end_of_record);
+}
+
+}  // namespace
