@@ -173,6 +173,20 @@ public:
         return f;
     }
 
+    // A numeric or logical field: a comma inside it ends it early, and the
+    // next field starts after the comma.
+    std::string_view take_value(std::size_t w)
+    {
+        std::size_t start = pos_;
+        std::string_view f = take(w);
+        std::size_t comma = f.find(',');
+        if (comma != std::string_view::npos) {
+            f = f.substr(0, comma);
+            pos_ = start + comma + 1;
+        }
+        return f;
+    }
+
     // A numeric field with leading blanks dropped and the other blanks
     // dropped (BN) or read as zeros (BZ).
     std::string_view numeric(std::string_view f)
@@ -219,7 +233,7 @@ bool Reader::data(const Node& n, const Target& t)
         else store_text(t, field);
         return true;
     }
-    std::string_view f = take(static_cast<std::size_t>(n.w < 0 ? 0 : n.w));
+    std::string_view f = take_value(static_cast<std::size_t>(n.w < 0 ? 0 : n.w));
     if (op == O::L) {
         if (t.kind != Target::Kind::logical) return false;
         std::size_t i = 0;

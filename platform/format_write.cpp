@@ -20,6 +20,16 @@ namespace {
 // asterisks rather than risk an overrun.
 constexpr int max_numeric_width = 400;
 
+// 10^n for the widths of numeric fields: any finite double is below
+// 10^309, so wider fields need no bound.
+bool at_least_pow10(double a, int n)
+{
+    static constexpr double p10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n <= 22) return a >= p10[n];
+    return n <= 308 && a >= std::pow(10.0, n);
+}
+
 // A number as its significant digits and decimal exponent:
 // value = 0.d1d2...dn * 10^exp, with d1 != 0 unless the value is zero.
 struct Digits {
@@ -38,7 +48,8 @@ void significant(double a, int p, Digits& out)
         return;
     }
     char buf[460];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, p - 1);
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, p - 1);
+    *r.ptr = '\0';
     // buf holds d[.ddd]e[+-]xx
     char* q = buf;
     int k = 0;
@@ -120,7 +131,10 @@ bool Writer::integer(const Node& n, std::int64_t v)
     std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     int nd = static_cast<int>(std::to_chars(digits, digits + sizeof digits, a).ptr - digits);
     int m = n.d;
-    if (m == 0 && v == 0) nd = 0;  // Iw.0 writes zero as blanks
+    if (m == 0 && v == 0) {  // Iw.0 writes zero as blanks, I0.0 as one
+        fill(static_cast<std::size_t>(n.w == 0 ? 1 : n.w), ' ');
+        return true;
+    }
     int len = 0;
     if (char s = sign_of(v < 0)) buf[len++] = s;
     if (m > 20) {
@@ -160,7 +174,7 @@ bool Writer::fixed(int w, int d, double x)
     double a = std::fabs(x);
     if (scale != 0) a *= std::pow(10.0, scale);
     int limit = w == 0 ? max_numeric_width - 40 : w;
-    if (limit > max_numeric_width || d > max_numeric_width || a >= std::pow(10.0, limit)) {
+    if (limit > max_numeric_width || d > max_numeric_width || at_least_pow10(a, limit)) {
         stars(w);
         return true;
     }
@@ -173,9 +187,9 @@ bool Writer::fixed(int w, int d, double x)
     int nlen = static_cast<int>(r.ptr - start);
     if (d == 0) start[nlen++] = '.';
     len += nlen;
-    // "0.5" loses its optional leading zero when the field has no room for it,
-    // and always in minimal-width output.
-    if (start[0] == '0' && nlen > 1 && (w == 0 ? false : len > w)) {
+    // "0.5" loses its optional leading zero when the field has no room for
+    // it, and always in minimal-width output; "0." keeps it, as its only digit.
+    if (start[0] == '0' && d > 0 && (w == 0 || len > w)) {
         std::memmove(start, start + 1, static_cast<std::size_t>(nlen - 1));
         --len;
     }
@@ -345,7 +359,7 @@ bool Writer::logical(int w, bool b)
 
 bool Writer::text(int w, std::string_view s)
 {
-    if (w < 0) {
+    if (w <= 0) {  // A, or G0 of a text: the text at its full length
         place(s.data(), s.size());
     } else if (s.size() >= static_cast<std::size_t>(w)) {
         place(s.data(), static_cast<std::size_t>(w));
