@@ -131,8 +131,10 @@ private:
 };
 
 // Appends to out the records that the items make under fmt, each ended by
-// '\n'. On bad_value the records so far are appended all the same, with
-// asterisks in the offending field.
+// '\n'. A value too wide for its field is written as asterisks and is no
+// error; an item that does not suit its descriptor (a real under I, a text
+// under F) returns bad_value, with asterisks in its field and the rest of
+// the records written all the same.
 Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out);
 
 // Reads the items under fmt from the records of src.
