@@ -30,6 +30,46 @@ bool at_least_pow10(double a, int n)
     return n <= 308 && a >= std::pow(10.0, n);
 }
 
+// The digits of a >= 0 rounded to d decimals, as "iii.fff" ("iii" when d is
+// 0), ties to even on the exact value. Values whose scaled form stays below
+// 2^52 take an exact integer path: t = a*10^d rounded, plus its rounding
+// error from a fused multiply-add, decides the rounding without a digit
+// conversion. Others go through the library conversion.
+int fixed_digits(char* out, char* end, double a, int d)
+{
+    static constexpr double p10d[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr std::uint64_t p10i[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
+                                             1000000ull, 10000000ull, 100000000ull, 1000000000ull,
+                                             10000000000ull, 100000000000ull, 1000000000000ull,
+                                             10000000000000ull, 100000000000000ull,
+                                             1000000000000000ull};
+    if (d <= 15) {
+        double p = p10d[d];
+        double t = a * p;
+        if (t < 4503599627370496.0) {
+            double err = std::fma(a, p, -t);  // a*p - t, exactly
+            double fl = std::floor(t);
+            double half = (t - fl) - 0.5;     // exact
+            auto n = static_cast<std::uint64_t>(fl);
+            if (half > -err || (half == -err && (n & 1u))) ++n;
+            std::uint64_t ip = n / p10i[d];
+            std::uint64_t fp = n % p10i[d];
+            char* q = std::to_chars(out, end, ip).ptr;
+            if (d > 0) {
+                *q++ = '.';
+                for (int k = d - 1; k >= 0; --k) {
+                    q[k] = static_cast<char>('0' + fp % 10);
+                    fp /= 10;
+                }
+                q += d;
+            }
+            return static_cast<int>(q - out);
+        }
+    }
+    return static_cast<int>(std::to_chars(out, end, a, std::chars_format::fixed, d).ptr - out);
+}
+
 // A number as its significant digits and decimal exponent:
 // value = 0.d1d2...dn * 10^exp, with d1 != 0 unless the value is zero.
 struct Digits {
@@ -183,8 +223,7 @@ bool Writer::fixed(int w, int d, double x)
     char s = sign_of(neg);
     if (s) buf[len++] = s;
     char* start = buf + len;
-    auto r = std::to_chars(start, buf + sizeof buf - 1, a, std::chars_format::fixed, d);
-    int nlen = static_cast<int>(r.ptr - start);
+    int nlen = fixed_digits(start, buf + sizeof buf - 1, a, d);
     if (d == 0) start[nlen++] = '.';
     len += nlen;
     // "0.5" loses its optional leading zero when the field has no room for

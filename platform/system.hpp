@@ -1,7 +1,9 @@
 // Command line and clock.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/status.hpp"
@@ -16,6 +18,9 @@ public:
     int count() const { return static_cast<int>(args_.size()); }
     // Argument n, counted from 1; not_found when there is none.
     Status get(int n, std::string& value) const;
+    // The same into a text of room characters: a longer argument is cut to
+    // them and returns end_of_record.
+    Status get(int n, std::string& value, std::size_t room) const;
 
 private:
     std::vector<std::string> args_;
@@ -32,5 +37,10 @@ ClockReading read_clock();
 // "MM/DD/YY" and "HH:MM:SS" of a reading, as report headers print them.
 std::string run_date_text(const ClockReading& c);
 std::string run_time_text(const ClockReading& c);
+
+// "YYYYMMDD" and "hhmmss.sss" of a reading, the pieces of time-stamped
+// file names.
+std::string date_stamp(const ClockReading& c);
+std::string time_stamp(const ClockReading& c);
 
 }  // namespace platform

@@ -51,16 +51,27 @@ public:
     Units(const Units&) = delete;
     Units& operator=(const Units&) = delete;
 
-    // Connects unit to spec.file. Opening a unit that is already connected
+    // Connects unit to spec.file (trailing blanks are not part of a file
+    // name, here and in inquire_file). Opening a unit that is already connected
     // to the same file is a no-op; to another file, or a file already
-    // connected to another unit, returns already_open.
+    // connected to another unit, returns already_open (files are compared
+    // by canonical path). old on a missing file returns not_found, new on
+    // an existing one exists; replace empties or creates the file; unknown
+    // opens the file as it is or creates it; scratch makes a file of a new
+    // name in the temporary directory. An existing file that cannot be
+    // opened for writing under readwrite is connected for reading only,
+    // and a write then returns bad_request.
     Status open(int unit, const OpenSpec& spec);
+    // Closing a unit that is not connected does nothing and returns ok.
+    // A scratch file is deleted whatever disp says.
     Status close(int unit, Disposition disp = Disposition::keep);
     void close_all();  // at the end of a run: keep all, delete scratch
     Status rewind(int unit);
     // Steps back over the last record read or written; after an end of file
     // it steps back over that condition, so that the next write appends
-    // after the last record.
+    // after the last record. At the start of the file it does nothing.
+    // Rewind and backspace apply to sequential units only (else
+    // bad_request).
     Status backspace(int unit);
     Status flush(int unit);
 
@@ -68,7 +79,10 @@ public:
     Inquiry inquire_unit(int unit) const;
     bool is_open(int unit) const;
 
-    // Formatted sequential records (without their line end).
+    // Formatted sequential records (without their line end). A sequential
+    // write makes its record the last of the file: anything after the
+    // position is cut off. A read strips the '\n' and a '\r' before it; a
+    // last line without '\n' is a record all the same.
     Status write_line(int unit, std::string_view record);
     // Writes text holding one or more records each ended by '\n'.
     Status write_text(int unit, std::string_view records);
@@ -78,17 +92,28 @@ public:
     Status write_record(int unit, std::span<const std::uint8_t> bytes);
     Status read_record(int unit, std::vector<std::uint8_t>& bytes);
 
-    // Direct-access records, numbered from 1. A write shorter than the
-    // record length is padded (blanks for formatted, zero bytes for
-    // unformatted); reading a record never written returns end_of_file.
+    // Direct-access records, numbered from 1, record n at byte offset
+    // (n - 1) * recl. A write shorter than the record length is padded
+    // (blanks for formatted, zero bytes for unformatted), a longer one
+    // returns bad_value, as does a record number below 1. Reading a record
+    // that starts at or beyond the end of the file returns end_of_file; a
+    // last record cut short by the end of the file comes back at the length
+    // the file holds.
     Status write_direct(int unit, std::int64_t rec, std::span<const std::uint8_t> bytes);
     Status read_direct(int unit, std::int64_t rec, std::vector<std::uint8_t>& bytes);
+    // count records from rec on, in one piece (a strip of a binary file read
+    // through 1-byte records, say); short at the end of the file as above.
+    Status read_direct_records(int unit, std::int64_t rec, std::size_t count,
+                               std::vector<std::uint8_t>& bytes);
 
     struct Connection;  // see units.cpp
 
 private:
     Connection* find(int unit) const;
     std::map<int, std::unique_ptr<Connection>> units_;
+    // The last unit looked up: most calls name the same unit as the one before.
+    mutable int last_unit_ = 0;
+    mutable Connection* last_conn_ = nullptr;
 };
 
 // Builders and readers of unformatted record contents: 4-byte integers,
@@ -98,6 +123,7 @@ public:
     RecordWriter& i4(std::int32_t v);
     RecordWriter& r4(float v);
     RecordWriter& r8(double v);
+    // s cut or blank-padded to its declared length.
     RecordWriter& text(std::string_view s, std::size_t declared);
     std::span<const std::uint8_t> bytes() const { return buf_; }
     void clear() { buf_.clear(); }
@@ -113,6 +139,7 @@ public:
     bool i4(std::int32_t& v);
     bool r4(float& v);
     bool r8(double& v);
+    // The next declared bytes, trailing blanks included.
     bool text(std::string& s, std::size_t declared);
     std::size_t remaining() const { return buf_.size() - pos_; }
 

@@ -1,6 +1,10 @@
 // Formatted writes: the layouts the programs rely on, worked by hand.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 #include "platform/format.hpp"
 
 using namespace platform;
@@ -76,6 +80,35 @@ TEST(FormatWrite, InternalFileOfFixedLength)
     EXPECT_EQ(hint, "MAXFL007    ");
     EXPECT_EQ(write_internal(cache, hint, 4, "(I5)", {12345}), Status::end_of_record);
     EXPECT_EQ(write_internal(cache, hint, 4, "(I1/I1)", {1, 2}), Status::end_of_record);
+}
+
+}  // namespace
+
+namespace {
+
+// Fixed-point digits agree with the standard library's exact, correctly
+// rounded conversion across magnitudes, decimals and exact ties.
+TEST(FormatWrite, FixedPointMatchesExactConversion)
+{
+    FormatCache cache;
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> mant(1.0, 10.0);
+    std::uniform_int_distribution<int> expo(-8, 14);
+    std::uniform_int_distribution<int> dec(0, 15);
+    std::uniform_int_distribution<int> tiebits(1, 12);
+    for (int k = 0; k < 20000; ++k) {
+        int d = dec(rng);
+        double x = k % 2 ? mant(rng) * std::pow(10.0, expo(rng))
+                         : std::ldexp(static_cast<double>(rng() % 100000), -tiebits(rng));
+        char want[400];
+        auto r = std::to_chars(want, want + sizeof want, x, std::chars_format::fixed, d);
+        std::string w(want, r.ptr);
+        if (d == 0) w += '.';
+        const Format* f = cache.get("(F60." + std::to_string(d) + ")");
+        std::string out;
+        ASSERT_EQ(write_formatted(*f, std::initializer_list<Value>{x}, out), Status::ok);
+        EXPECT_EQ(out, std::string(60 - w.size(), ' ') + w + "\n") << x << " d=" << d;
+    }
 }
 
 }  // namespace

@@ -1,1 +1,852 @@
+#include "platform/units.hpp"
+#include "platform/io.hpp"
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A directory of its own for each test, removed afterwards.
+class UnitsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("units_test_" + std::to_string(rd()) + "_" +
+                                            std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string numbered(std::string stem, int n, const char* ext) const
+    {
+        stem += std::to_string(n);
+        stem += ext;
+        return path(stem);
+    }
+
+    static void put(const std::string& p, std::string_view bytes)
+    {
+        std::ofstream out(p, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::string get(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static OpenSpec spec(const std::string& file, FileStatus status, Action action = Action::readwrite,
+                         Form form = Form::formatted)
+    {
+        OpenSpec s;
+        s.file = file;
+        s.status = status;
+        s.action = action;
+        s.form = form;
+        return s;
+    }
+    static OpenSpec direct(const std::string& file, FileStatus status, std::size_t recl,
+                           Form form = Form::unformatted, Action action = Action::readwrite)
+    {
+        OpenSpec s = spec(file, status, action, form);
+        s.access = Access::direct;
+        s.recl = recl;
+        return s;
+    }
+
+    static std::string bytes_text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+    fs::path dir_;
+    Units u;
+};
+
+// ---- open, close, inquire ----
+
+TEST_F(UnitsTest, OpenStatusRules)
+{
+    const std::string f = path("a.txt");
+
+    EXPECT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::not_found);
+    EXPECT_FALSE(fs::exists(f));
+    EXPECT_FALSE(u.is_open(10));
+
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::new_file)), Status::ok);
+    ASSERT_EQ(u.write_line(10, "first"), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), "first\n");
+
+    EXPECT_EQ(u.open(10, spec(f, FileStatus::new_file)), Status::exists);
+    EXPECT_EQ(get(f), "first\n");
+
+    // unknown keeps what is there; old likewise.
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::unknown)), Status::ok);
+    std::string rec;
+    EXPECT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "first");
+    ASSERT_EQ(u.close(10), Status::ok);
+
+    // replace empties an existing file, and creates a missing one.
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_TRUE(fs::exists(f));
+    EXPECT_EQ(fs::file_size(f), 0u);
+    ASSERT_EQ(u.open(11, spec(path("fresh.txt"), FileStatus::replace)), Status::ok);
+    EXPECT_TRUE(fs::exists(path("fresh.txt")));
+
+    ASSERT_EQ(u.open(12, spec(path("made.txt"), FileStatus::unknown)), Status::ok);
+    EXPECT_TRUE(fs::exists(path("made.txt")));
+
+    EXPECT_EQ(u.open(13, spec("", FileStatus::unknown)), Status::bad_request);
+    EXPECT_EQ(u.open(13, direct(path("d.bin"), FileStatus::unknown, 0)), Status::bad_request);
+    EXPECT_EQ(u.open(13, spec(dir_.string(), FileStatus::old_file)), Status::io_error);
+    EXPECT_EQ(u.open(13, spec(path("no/such/dir.txt"), FileStatus::replace)), Status::io_error);
+    EXPECT_FALSE(u.is_open(13));
+}
+
+TEST_F(UnitsTest, NameWithTrailingBlanksIsTheTrimmedName)
+{
+    put(path("t.txt"), "x\n");
+    ASSERT_EQ(u.open(10, spec(path("t.txt") + "    ", FileStatus::old_file)), Status::ok);
+    EXPECT_EQ(u.inquire_unit(10).name, path("t.txt"));
+    EXPECT_EQ(u.inquire_file(path("t.txt") + "  ").unit, 10);
+}
+
+TEST_F(UnitsTest, TwoFilesNeverShareOneUnitNorOneFileTwoUnits)
+{
+    const std::string a = path("a.txt");
+    ASSERT_EQ(u.open(10, spec(a, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.write_line(10, "kept"), Status::ok);
+
+    // The same file under another spelling is still the same file.
+    fs::create_directories(dir_ / "sub");
+    const std::string a2 = (dir_ / "sub" / ".." / "." / "a.txt").string();
+    EXPECT_EQ(u.open(11, spec(a, FileStatus::unknown)), Status::already_open);
+    EXPECT_EQ(u.open(11, spec(a2, FileStatus::old_file)), Status::already_open);
+    EXPECT_FALSE(u.is_open(11));
+
+    // Another file on a connected unit.
+    EXPECT_EQ(u.open(10, spec(path("b.txt"), FileStatus::replace)), Status::already_open);
+    EXPECT_FALSE(fs::exists(path("b.txt")));
+    EXPECT_EQ(u.open(10, spec("", FileStatus::scratch)), Status::already_open);
+
+    // The same file on the same unit: nothing changes, not even the
+    // position or the pending output.
+    EXPECT_EQ(u.open(10, spec(a2, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.write_line(10, "more"), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(a), "kept\nmore\n");
+}
+
+TEST_F(UnitsTest, CloseKeepsOrDeletesAndScratchFilesAlwaysGo)
+{
+    const std::string k = path("keep.txt"), d = path("delete.txt");
+    ASSERT_EQ(u.open(10, spec(k, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(11, spec(d, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.write_line(11, "gone"), Status::ok);
+    ASSERT_EQ(u.close(10, Disposition::keep), Status::ok);
+    ASSERT_EQ(u.close(11, Disposition::remove), Status::ok);
+    EXPECT_TRUE(fs::exists(k));
+    EXPECT_FALSE(fs::exists(d));
+    EXPECT_FALSE(u.is_open(11));
+
+    // Closing a unit that is not connected is harmless.
+    EXPECT_EQ(u.close(11), Status::ok);
+    EXPECT_EQ(u.close(99, Disposition::remove), Status::ok);
+
+    ASSERT_EQ(u.open(20, spec("", FileStatus::scratch)), Status::ok);
+    ASSERT_EQ(u.open(21, spec("", FileStatus::scratch)), Status::ok);
+    const std::string s1 = u.inquire_unit(20).name, s2 = u.inquire_unit(21).name;
+    EXPECT_NE(s1, s2);
+    EXPECT_TRUE(fs::equivalent(fs::path(s1).parent_path(), fs::temp_directory_path()));
+    EXPECT_TRUE(fs::exists(s1));
+    EXPECT_TRUE(u.inquire_unit(20).exists);
+    ASSERT_EQ(u.write_line(20, "scratch data"), Status::ok);
+    ASSERT_EQ(u.rewind(20), Status::ok);
+    std::string rec;
+    ASSERT_EQ(u.read_line(20, rec), Status::ok);
+    EXPECT_EQ(rec, "scratch data");
+    ASSERT_EQ(u.close(20, Disposition::keep), Status::ok);
+    EXPECT_FALSE(fs::exists(s1));
+
+    // At the end of a run: pending output written, scratch files deleted.
+    const std::string e = path("end.txt");
+    ASSERT_EQ(u.open(30, spec(e, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.write_line(30, "last words"), Status::ok);
+    u.close_all();
+    EXPECT_FALSE(fs::exists(s2));
+    EXPECT_EQ(get(e), "last words\n");
+    EXPECT_FALSE(u.is_open(30));
+}
+
+TEST_F(UnitsTest, DestroyingTheTableClosesEverything)
+{
+    const std::string e = path("end.txt");
+    std::string scratch;
+    {
+        Units v;
+        ASSERT_EQ(v.open(10, spec(e, FileStatus::replace)), Status::ok);
+        ASSERT_EQ(v.write_text(10, "a\nb\n"), Status::ok);
+        ASSERT_EQ(v.open(11, spec("", FileStatus::scratch)), Status::ok);
+        scratch = v.inquire_unit(11).name;
+    }
+    EXPECT_EQ(get(e), "a\nb\n");
+    EXPECT_FALSE(fs::exists(scratch));
+}
+
+TEST_F(UnitsTest, InquireByNameAndByUnit)
+{
+    const std::string f = path("q.txt");
+    Inquiry q = u.inquire_file(f);
+    EXPECT_FALSE(q.exists);
+    EXPECT_FALSE(q.opened);
+    EXPECT_EQ(q.unit, -1);
+
+    put(f, "");
+    q = u.inquire_file(f);
+    EXPECT_TRUE(q.exists);
+    EXPECT_FALSE(q.opened);
+
+    ASSERT_EQ(u.open(17, spec(f, FileStatus::old_file)), Status::ok);
+    q = u.inquire_file((dir_ / "." / "q.txt").string());
+    EXPECT_TRUE(q.exists);
+    EXPECT_TRUE(q.opened);
+    EXPECT_EQ(q.unit, 17);
+    EXPECT_EQ(q.name, f);
+
+    q = u.inquire_unit(17);
+    EXPECT_TRUE(q.exists);
+    EXPECT_TRUE(q.opened);
+    EXPECT_EQ(q.unit, 17);
+    EXPECT_EQ(q.name, f);
+
+    q = u.inquire_unit(18);
+    EXPECT_FALSE(q.opened);
+    EXPECT_EQ(q.unit, -1);
+    EXPECT_TRUE(q.name.empty());
+
+    ASSERT_EQ(u.close(17), Status::ok);
+    EXPECT_FALSE(u.inquire_file(f).opened);
+    EXPECT_FALSE(u.inquire_unit(17).opened);
+}
+
+TEST_F(UnitsTest, ConnectionAllowsOnlyItsOwnKindOfTransfer)
+{
+    put(path("in.txt"), "x\n");
+    ASSERT_EQ(u.open(1, spec(path("in.txt"), FileStatus::old_file, Action::read)), Status::ok);
+    ASSERT_EQ(u.open(2, spec(path("out.txt"), FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.open(3, spec(path("u.bin"), FileStatus::replace, Action::readwrite, Form::unformatted)),
+              Status::ok);
+    ASSERT_EQ(u.open(4, direct(path("d.bin"), FileStatus::replace, 4)), Status::ok);
+
+    std::string rec;
+    Bytes b;
+    const Bytes two = {1, 2};
+    EXPECT_EQ(u.write_line(1, "no"), Status::bad_request);
+    EXPECT_EQ(u.write_text(1, "no\n"), Status::bad_request);
+    EXPECT_EQ(u.read_line(2, rec), Status::bad_request);
+    EXPECT_EQ(u.read_line(3, rec), Status::bad_request);
+    EXPECT_EQ(u.write_line(3, "no"), Status::bad_request);
+    EXPECT_EQ(u.read_record(1, b), Status::bad_request);
+    EXPECT_EQ(u.write_record(2, two), Status::bad_request);
+    EXPECT_EQ(u.read_line(4, rec), Status::bad_request);
+    EXPECT_EQ(u.write_record(4, two), Status::bad_request);
+    EXPECT_EQ(u.write_direct(3, 1, two), Status::bad_request);
+    EXPECT_EQ(u.read_direct(1, 1, b), Status::bad_request);
+    EXPECT_EQ(u.rewind(4), Status::bad_request);
+    EXPECT_EQ(u.backspace(4), Status::bad_request);
+
+    EXPECT_EQ(u.read_line(9, rec), Status::not_open);
+    EXPECT_EQ(u.write_line(9, "x"), Status::not_open);
+    EXPECT_EQ(u.read_direct(9, 1, b), Status::not_open);
+    EXPECT_EQ(u.rewind(9), Status::not_open);
+    EXPECT_EQ(u.backspace(9), Status::not_open);
+    EXPECT_EQ(u.flush(9), Status::not_open);
+
+    // The refused calls left the files alone.
+    EXPECT_EQ(u.read_line(1, rec), Status::ok);
+    EXPECT_EQ(rec, "x");
+    u.close_all();
+    EXPECT_EQ(get(path("in.txt")), "x\n");
+    EXPECT_EQ(get(path("out.txt")), "");
+}
+
+// ---- formatted sequential ----
+
+TEST_F(UnitsTest, ReadLineRecords)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"one empty line", "\n", {""}},
+        {"line ends", "a\nbb\n\nccc\n", {"a", "bb", "", "ccc"}},
+        {"last line without its end", "a\nlast", {"a", "last"}},
+        {"carriage returns", "a\r\n\r\nb c \r\nz", {"a", "", "b c ", "z"}},
+        {"carriage return not before a line end stays", "a\rb\n", {"a\rb"}},
+        {"blanks are kept", "  x  \n", {"  x  "}},
+    };
+    int unit = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string f = numbered("r", unit, ".txt");
+        put(f, c.file);
+        ASSERT_EQ(u.open(unit, spec(f, FileStatus::old_file, Action::read)), Status::ok);
+        std::string rec;
+        for (const std::string& want : c.records) {
+            ASSERT_EQ(u.read_line(unit, rec), Status::ok);
+            EXPECT_EQ(rec, want);
+        }
+        EXPECT_EQ(u.read_line(unit, rec), Status::end_of_file);
+        EXPECT_EQ(u.read_line(unit, rec), Status::end_of_file);
+        ++unit;
+    }
+}
+
+TEST_F(UnitsTest, LinesLongerThanAnyBufferAndManyRecordsRoundTrip)
+{
+    // Records of varied length, some far beyond a quarter megabyte, written
+    // by both calls and read back one by one.
+    std::vector<std::string> recs;
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        std::string r = std::to_string(i * 7919) + std::string(static_cast<std::size_t>(i % 37), 'x');
+        if (i % 50000 == 3) r = std::string(700000, static_cast<char>('a' + i % 26));
+        recs.push_back(r);
+        expected += r + "\n";
+    }
+    const std::string f = path("many.txt");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace)), Status::ok);
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        if (i % 3 == 0)
+            ASSERT_EQ(u.write_line(10, recs[i]), Status::ok);
+        else
+            ASSERT_EQ(u.write_text(10, recs[i] + "\n"), Status::ok);
+    }
+    ASSERT_EQ(u.close(10), Status::ok);
+    ASSERT_EQ(get(f), expected);
+
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file, Action::read)), Status::ok);
+    std::string rec;
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        ASSERT_EQ(u.read_line(10, rec), Status::ok) << i;
+        ASSERT_EQ(rec, recs[i]) << i;
+    }
+    EXPECT_EQ(u.read_line(10, rec), Status::end_of_file);
+}
+
+TEST_F(UnitsTest, WriteTextHoldsSeveralRecordsAndEndsAnUnendedOne)
+{
+    const std::string f = path("t.txt");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.write_text(10, "a\nb\n\n"), Status::ok);
+    ASSERT_EQ(u.write_text(10, ""), Status::ok);
+    ASSERT_EQ(u.write_text(10, "c\nd"), Status::ok);
+    ASSERT_EQ(u.write_line(10, ""), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), "a\nb\n\nc\nd\n\n");
+}
+
+TEST_F(UnitsTest, ReadToEndBackspaceThenWriteAppends)
+{
+    // With and without a line end after the last record: the new record
+    // comes after it, on a line of its own.
+    for (const std::string start : {"one\ntwo\n", "one\ntwo"}) {
+        SCOPED_TRACE(start);
+        const std::string f = path("log.txt");
+        put(f, start);
+        ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+        std::string rec;
+        ASSERT_EQ(u.read_line(10, rec), Status::ok);
+        ASSERT_EQ(u.read_line(10, rec), Status::ok);
+        EXPECT_EQ(rec, "two");
+        ASSERT_EQ(u.read_line(10, rec), Status::end_of_file);
+        ASSERT_EQ(u.backspace(10), Status::ok);
+        ASSERT_EQ(u.write_line(10, "three"), Status::ok);
+        ASSERT_EQ(u.write_text(10, "four\n"), Status::ok);
+        ASSERT_EQ(u.close(10), Status::ok);
+        EXPECT_EQ(get(f), "one\ntwo\nthree\nfour\n");
+    }
+}
+
+TEST_F(UnitsTest, BackspaceOverFormattedRecords)
+{
+    const std::string f = path("b.txt");
+    put(f, "first\r\n\nthird\nlast");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+    std::string rec;
+
+    EXPECT_EQ(u.backspace(10), Status::ok);  // at the start: nothing happens
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "first");
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "first");
+
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);  // the empty one
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "last");
+    ASSERT_EQ(u.backspace(10), Status::ok);  // over a last line without its end
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "last");
+
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "");
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);  // past the start: stays there
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "first");
+
+    // After end of file the first backspace undoes only the end of file.
+    while (u.read_line(10, rec) == Status::ok) {}
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    EXPECT_EQ(u.read_line(10, rec), Status::end_of_file);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "last");
+}
+
+TEST_F(UnitsTest, BackspaceFindsTheRecordStartBeyondTheReadAhead)
+{
+    // A record of 20000 characters: its start lies far before the block the
+    // backward search looks at first.
+    const std::string big(20000, 'q');
+    const std::string f = path("big.txt");
+    put(f, "a\n" + big + "\nb\n");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+    std::string rec;
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, big);
+}
+
+TEST_F(UnitsTest, SequentialWriteMakesItsRecordTheLast)
+{
+    const std::string f = path("w.txt");
+    put(f, "a\nb\nc\n");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+    std::string rec;
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.write_line(10, "X"), Status::ok);  // rewrites b, drops c
+    ASSERT_EQ(u.flush(10), Status::ok);
+    EXPECT_EQ(get(f), "a\nX\n");
+
+    // Reading again after a write, on the same connection.
+    ASSERT_EQ(u.rewind(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "a");
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "X");
+    EXPECT_EQ(u.read_line(10, rec), Status::end_of_file);
+
+    // A write straight after rewind starts the file afresh.
+    ASSERT_EQ(u.rewind(10), Status::ok);
+    ASSERT_EQ(u.write_line(10, "only"), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec), Status::ok);
+    EXPECT_EQ(rec, "only");
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), "only\n");
+
+    // Opening an existing file and writing replaces its records.
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file, Action::write)), Status::ok);
+    ASSERT_EQ(u.write_line(10, "new"), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), "new\n");
+}
+
+TEST_F(UnitsTest, PositionAppendWritesAfterTheLastRecord)
+{
+    for (const std::string start : {"", "a\n", "a"}) {
+        SCOPED_TRACE(start);
+        const std::string f = path("app.txt");
+        put(f, start);
+        OpenSpec s = spec(f, FileStatus::old_file, Action::write);
+        s.position = Position::append;
+        ASSERT_EQ(u.open(10, s), Status::ok);
+        ASSERT_EQ(u.write_line(10, "b"), Status::ok);
+        ASSERT_EQ(u.close(10), Status::ok);
+        EXPECT_EQ(get(f), start.empty() ? "b\n" : "a\nb\n");
+    }
+}
+
+TEST_F(UnitsTest, FlushMakesOutputVisibleBeforeClose)
+{
+    const std::string f = path("f.txt");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.write_line(10, "hello"), Status::ok);
+    ASSERT_EQ(u.flush(10), Status::ok);
+    EXPECT_EQ(get(f), "hello\n");
+}
+
+// ---- unformatted sequential ----
+
+TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength)
+{
+    RecordWriter w;
+    w.i4(1).r4(1.0f).r8(-2.0).text("AB", 4).i4(-2).text("XYZW", 3);
+    const std::string f = path("u.bin");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::write, Form::unformatted)), Status::ok);
+    ASSERT_EQ(u.write_record(10, w.bytes()), Status::ok);
+    ASSERT_EQ(u.write_record(10, {}), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+
+    // 4 + 4 + 8 + 4 + 4 + 3 = 27 bytes of data; 1.0f is 3F800000, -2.0 is
+    // C000000000000000, both little-endian; then the empty record.
+    const std::string expected(
+        "\x1b\0\0\0"
+        "\x01\0\0\0"
+        "\0\0\x80\x3f"
+        "\0\0\0\0\0\0\0\xc0"
+        "AB  "
+        "\xfe\xff\xff\xff"
+        "XYZ"
+        "\x1b\0\0\0"
+        "\0\0\0\0\0\0\0\0",
+        43);
+    EXPECT_EQ(get(f), expected);
+
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file, Action::read, Form::unformatted)), Status::ok);
+    Bytes b;
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    RecordReader r(b);
+    std::int32_t i = 0, j = 0;
+    float x = 0;
+    double y = 0;
+    std::string s, t;
+    ASSERT_TRUE(r.i4(i) && r.r4(x) && r.r8(y) && r.text(s, 4) && r.i4(j) && r.text(t, 3));
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, -2.0);
+    EXPECT_EQ(s, "AB  ");
+    EXPECT_EQ(j, -2);
+    EXPECT_EQ(t, "XYZ");
+    EXPECT_EQ(r.remaining(), 0u);
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(u.read_record(10, b), Status::end_of_file);
+}
+
+TEST_F(UnitsTest, RecordReaderStopsAtTheEndOfTheRecord)
+{
+    const Bytes b = {1, 0, 0, 0, 9, 9, 9};
+    RecordReader r(b);
+    std::int32_t i = 0;
+    double d = 5.0;
+    float f = 5.0f;
+    std::string s = "keep";
+    ASSERT_TRUE(r.i4(i));
+    EXPECT_EQ(r.remaining(), 3u);
+    EXPECT_FALSE(r.i4(i));
+    EXPECT_FALSE(r.r4(f));
+    EXPECT_FALSE(r.r8(d));
+    EXPECT_FALSE(r.text(s, 4));
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(f, 5.0f);
+    EXPECT_EQ(d, 5.0);
+    EXPECT_EQ(s, "keep");
+    EXPECT_TRUE(r.text(s, 3));
+    EXPECT_EQ(s, "\x09\x09\x09");
+}
+
+TEST_F(UnitsTest, BackspaceOverUnformattedRecordsAndAppendAfterEnd)
+{
+    const std::string f = path("b.bin");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::readwrite, Form::unformatted)),
+              Status::ok);
+    const Bytes r1 = {1}, r2 = {2, 2, 2, 2, 2}, r3 = {};
+    ASSERT_EQ(u.write_record(10, r1), Status::ok);
+    ASSERT_EQ(u.write_record(10, r2), Status::ok);
+    ASSERT_EQ(u.write_record(10, r3), Status::ok);
+    // Straight after a write, backspace steps over the record written.
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    Bytes b;
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_EQ(b, r2);
+
+    ASSERT_EQ(u.rewind(10), Status::ok);
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_EQ(b, r1);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_EQ(b, r1);
+
+    while (u.read_record(10, b) == Status::ok) {}
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    const Bytes r4 = {4, 4};
+    ASSERT_EQ(u.write_record(10, r4), Status::ok);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), std::string("\x01\0\0\0\x01\x01\0\0\0"
+                                  "\x05\0\0\0\x02\x02\x02\x02\x02\x05\0\0\0"
+                                  "\0\0\0\0\0\0\0\0"
+                                  "\x02\0\0\0\x04\x04\x02\0\0\0",
+                                  40));
+}
+
+TEST_F(UnitsTest, UnformattedRecordLongerThanTheBuffers)
+{
+    Bytes big(600000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    const Bytes small = {42};
+    const std::string f = path("big.bin");
+    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::readwrite, Form::unformatted)),
+              Status::ok);
+    ASSERT_EQ(u.write_record(10, small), Status::ok);
+    ASSERT_EQ(u.write_record(10, big), Status::ok);
+    ASSERT_EQ(u.write_record(10, small), Status::ok);
+    ASSERT_EQ(u.rewind(10), Status::ok);
+    Bytes b;
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_EQ(b, big);
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_EQ(b, big);
+    ASSERT_EQ(u.read_record(10, b), Status::ok);
+    EXPECT_EQ(b, small);
+    EXPECT_EQ(u.read_record(10, b), Status::end_of_file);
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(fs::file_size(f), 3 * 8 + 2 + big.size());
+    // 600000 = 0x000927C0 in the frames around the long record.
+    EXPECT_EQ(get(f).substr(9, 4), std::string("\xc0\x27\x09\x00", 4));
+}
+
+TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        Status read;
+    } cases[] = {
+        {"frames disagree", std::string("\x02\0\0\0ab\x03\0\0\0", 10), Status::bad_value},
+        {"negative length", std::string("\xff\xff\xff\xff", 4), Status::bad_value},
+        {"cut inside the leading frame", std::string("\x02\0", 2), Status::io_error},
+        {"cut inside the data", std::string("\x08\0\0\0abc", 7), Status::io_error},
+        {"length far beyond the file", std::string("\0\0\0\x70xyz", 7), Status::io_error},
+    };
+    int unit = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string f = numbered("d", unit, ".bin");
+        put(f, c.file);
+        ASSERT_EQ(u.open(unit, spec(f, FileStatus::old_file, Action::read, Form::unformatted)),
+                  Status::ok);
+        Bytes b;
+        EXPECT_EQ(u.read_record(unit, b), c.read);
+        ++unit;
+    }
+
+    // Backspace from the end of a file whose last trailing frame is wrong.
+    struct Back {
+        const char* what;
+        std::string file;
+        Status back;
+    } backs[] = {
+        {"leading frame differs", std::string("\x01\0\0\0ab\x02\0\0\0", 10), Status::bad_value},
+        {"length beyond the start", std::string("\x02\0\0\0ab\x64\0\0\0", 10), Status::io_error},
+        {"shorter than two frames", std::string("\0\0\0", 3), Status::io_error},
+    };
+    for (const Back& c : backs) {
+        SCOPED_TRACE(c.what);
+        const std::string f = numbered("back", unit, ".bin");
+        put(f, c.file);
+        OpenSpec s = spec(f, FileStatus::old_file, Action::read, Form::unformatted);
+        s.position = Position::append;
+        ASSERT_EQ(u.open(unit, s), Status::ok);
+        EXPECT_EQ(u.backspace(unit), c.back);
+        ++unit;
+    }
+}
+
+// ---- direct access ----
+
+TEST_F(UnitsTest, DirectUnformattedRecordsByNumber)
+{
+    const std::string f = path("d.bin");
+    ASSERT_EQ(u.open(10, direct(f, FileStatus::replace, 8)), Status::ok);
+    const Bytes full = {1, 2, 3, 4, 5, 6, 7, 8}, shorter = {9, 9, 9}, longer(9, 1);
+    ASSERT_EQ(u.write_direct(10, 3, full), Status::ok);
+    ASSERT_EQ(u.write_direct(10, 1, shorter), Status::ok);
+    EXPECT_EQ(u.write_direct(10, 2, longer), Status::bad_value);
+    EXPECT_EQ(u.write_direct(10, 0, full), Status::bad_value);
+    EXPECT_EQ(u.write_direct(10, -1, full), Status::bad_value);
+
+    // Records written are readable on the same connection at once.
+    Bytes b;
+    ASSERT_EQ(u.read_direct(10, 3, b), Status::ok);
+    EXPECT_EQ(b, full);
+    ASSERT_EQ(u.read_direct(10, 1, b), Status::ok);
+    EXPECT_EQ(b, (Bytes{9, 9, 9, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(u.read_direct(10, 2, b), Status::ok);  // inside the file, never written
+    EXPECT_EQ(b, Bytes(8, 0));
+    EXPECT_EQ(u.read_direct(10, 4, b), Status::end_of_file);
+    EXPECT_EQ(u.read_direct(10, 1000, b), Status::end_of_file);
+    EXPECT_EQ(u.read_direct(10, 0, b), Status::bad_value);
+
+    // Rewriting a record in the middle leaves its neighbours, and a read
+    // after it sees the new record, not what was read before.
+    ASSERT_EQ(u.write_direct(10, 2, Bytes{0xff}), Status::ok);
+    ASSERT_EQ(u.read_direct(10, 2, b), Status::ok);
+    EXPECT_EQ(b, (Bytes{0xff, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), std::string("\x09\x09\x09\0\0\0\0\0"
+                                  "\xff\0\0\0\0\0\0\0"
+                                  "\x01\x02\x03\x04\x05\x06\x07\x08",
+                                  24));
+
+    // Reopened as it is, for reading only.
+    ASSERT_EQ(u.open(11, direct(f, FileStatus::old_file, 8, Form::unformatted, Action::read)),
+              Status::ok);
+    ASSERT_EQ(u.read_direct(11, 3, b), Status::ok);
+    EXPECT_EQ(b, full);
+    EXPECT_EQ(u.write_direct(11, 1, full), Status::bad_request);
+    ASSERT_EQ(u.close(11), Status::ok);
+
+    // unknown on an existing direct file keeps its records.
+    ASSERT_EQ(u.open(12, direct(f, FileStatus::unknown, 8)), Status::ok);
+    ASSERT_EQ(u.write_direct(12, 4, full), Status::ok);
+    ASSERT_EQ(u.close(12), Status::ok);
+    EXPECT_EQ(fs::file_size(f), 32u);
+    EXPECT_EQ(get(f).substr(0, 3), "\x09\x09\x09");
+}
+
+TEST_F(UnitsTest, DirectFormattedRecordsArePaddedWithBlanks)
+{
+    const std::string f = path("d.txt");
+    ASSERT_EQ(u.open(10, direct(f, FileStatus::replace, 5, Form::formatted)), Status::ok);
+    ASSERT_EQ(u.write_direct(10, 1, Bytes{'h', 'e', 'l', 'l', 'o'}), Status::ok);
+    ASSERT_EQ(u.write_direct(10, 2, Bytes{'a', 'b'}), Status::ok);
+    ASSERT_EQ(u.write_direct(10, 3, Bytes{}), Status::ok);
+    Bytes b;
+    ASSERT_EQ(u.read_direct(10, 2, b), Status::ok);
+    EXPECT_EQ(bytes_text(b), "ab   ");
+    ASSERT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(get(f), "helloab        ");
+}
+
+TEST_F(UnitsTest, DirectLastRecordCutShortByTheEndOfTheFile)
+{
+    // A text file of 1024-character records read as one continuous record:
+    // the last record holds what is left.
+    std::string text(2 * 1024 + 100, ' ');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('A' + i % 23);
+    const std::string f = path("dem.txt");
+    put(f, text);
+    ASSERT_EQ(u.open(10, direct(f, FileStatus::old_file, 1024, Form::formatted, Action::read)),
+              Status::ok);
+    Bytes b;
+    ASSERT_EQ(u.read_direct(10, 2, b), Status::ok);
+    EXPECT_EQ(bytes_text(b), text.substr(1024, 1024));
+    ASSERT_EQ(u.read_direct(10, 3, b), Status::ok);
+    EXPECT_EQ(bytes_text(b), text.substr(2048));
+    EXPECT_EQ(u.read_direct(10, 4, b), Status::end_of_file);
+    ASSERT_EQ(u.read_direct(10, 1, b), Status::ok);
+    EXPECT_EQ(bytes_text(b), text.substr(0, 1024));
+}
+
+TEST_F(UnitsTest, OneByteRecordsReadABinaryFileByteByByte)
+{
+    // Every byte value, line ends and zeros included, over more than one
+    // read-ahead block.
+    std::string data(300000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 131 + i / 256) & 0xff);
+    const std::string f = path("raster.tif");
+    put(f, data);
+    ASSERT_EQ(u.open(10, direct(f, FileStatus::old_file, 1, Form::unformatted, Action::read)),
+              Status::ok);
+
+    Bytes b;
+    for (std::size_t n = 1; n <= data.size(); ++n) {
+        ASSERT_EQ(u.read_direct(10, static_cast<std::int64_t>(n), b), Status::ok) << n;
+        ASSERT_EQ(b.size(), 1u);
+        ASSERT_EQ(b[0], static_cast<std::uint8_t>(data[n - 1])) << n;
+    }
+    EXPECT_EQ(u.read_direct(10, static_cast<std::int64_t>(data.size()) + 1, b), Status::end_of_file);
+
+    // Jumps about, backwards and forwards, as strip and tile offsets do.
+    for (std::size_t n : {262145u, 2u, 299999u, 4097u, 4096u, 1u, 300000u, 150000u}) {
+        ASSERT_EQ(u.read_direct(10, static_cast<std::int64_t>(n), b), Status::ok) << n;
+        EXPECT_EQ(b[0], static_cast<std::uint8_t>(data[n - 1])) << n;
+    }
+
+    // A run of records at once, and one cut short by the end of the file.
+    ASSERT_EQ(u.read_direct_records(10, 4000, 10000, b), Status::ok);
+    EXPECT_EQ(bytes_text(b), data.substr(3999, 10000));
+    ASSERT_EQ(u.read_direct_records(10, 299990, 100, b), Status::ok);
+    EXPECT_EQ(bytes_text(b), data.substr(299989));
+    EXPECT_EQ(u.read_direct_records(10, 300001, 2, b), Status::end_of_file);
+}
+
+}  // namespace
+
+// Formatted statements through the unit table: sequential and by record number.
+TEST(IoStatements, FormattedRecordsOnUnits)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("io_stmt_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    platform::Io io;
+    platform::OpenSpec seq;
+    seq.file = (dir / "seq.txt").string();
+    seq.status = platform::FileStatus::replace;
+    ASSERT_EQ(io.units.open(12, seq), platform::Status::ok);
+    EXPECT_EQ(io.write(12, "(I3,'-',A)", {7, "ab"}), platform::Status::ok);
+    EXPECT_EQ(io.write(12, "(2F6.2)", {1.5, 2.25}), platform::Status::ok);
+    ASSERT_EQ(io.units.rewind(12), platform::Status::ok);
+    int i = 0;
+    std::string s(2, ' ');
+    EXPECT_EQ(io.read(12, "(I3,1X,A2)", {i, s}), platform::Status::ok);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(s, "ab");
+    double a = 0, b = 0;
+    EXPECT_EQ(io.read_list(12, {a, b}), platform::Status::ok);
+    EXPECT_EQ(a, 1.5);
+    EXPECT_EQ(b, 2.25);
+    EXPECT_EQ(io.read(12, "(I3)", {i}), platform::Status::end_of_file);
+
+    platform::OpenSpec dir_spec;
+    dir_spec.file = (dir / "direct.txt").string();
+    dir_spec.status = platform::FileStatus::replace;
+    dir_spec.access = platform::Access::direct;
+    dir_spec.recl = 6;
+    ASSERT_EQ(io.units.open(13, dir_spec), platform::Status::ok);
+    EXPECT_EQ(io.write_direct(13, 2, "(I4)", {42}), platform::Status::ok);
+    EXPECT_EQ(io.write_direct(13, 1, "(I7)", {1}), platform::Status::bad_value);  // longer than a record
+    EXPECT_EQ(io.read_direct(13, 2, "(I6)", {i}), platform::Status::ok);
+    EXPECT_EQ(i, 42);  // the record "  42  " is blank-padded; blanks in a number are ignored
+    io.units.close_all();
+    fs::remove_all(dir);
+}
