@@ -12,11 +12,11 @@ int main(int argc, char** argv)
     const char* path = argc > 1 ? argv[1] : "bench_records.txt";
     long count = argc > 2 ? std::atol(argv[2]) : 1000000;
     platform::Io io;
-    platform::OpenSpec spec;
-    spec.file = path;
-    spec.status = platform::FileStatus::replace;
-    spec.action = platform::Action::write;
-    if (!platform::ok(io.units.open(11, spec))) {
+    platform::OpenSpec opts;
+    opts.file = path;
+    opts.status = platform::FileStatus::replace;
+    opts.action = platform::Action::write;
+    if (!platform::ok(io.units.open(11, opts))) {
         std::fprintf(stderr, "cannot open %s\n", path);
         return 1;
     }

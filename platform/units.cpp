@@ -360,12 +360,12 @@ std::FILE* open_scratch(std::string& name)
 
 }  // namespace
 
-Status Units::open(int unit, const OpenSpec& spec)
+Status Units::open(int unit, const OpenSpec& opts)
 {
-    const bool scratch = spec.status == FileStatus::scratch;
-    const std::string file = scratch ? std::string() : trim_name(spec.file);
+    const bool scratch = opts.status == FileStatus::scratch;
+    const std::string file = scratch ? std::string() : trim_name(opts.file);
     if (!scratch && file.empty()) return Status::bad_request;
-    if (spec.access == Access::direct && spec.recl == 0) return Status::bad_request;
+    if (opts.access == Access::direct && opts.recl == 0) return Status::bad_request;
 
     const std::string canon = scratch ? std::string() : canonical_of(file);
     if (Connection* c = find(unit)) {
@@ -378,21 +378,21 @@ Status Units::open(int unit, const OpenSpec& spec)
     }
 
     auto c = std::make_unique<Connection>();
-    c->form = spec.form;
-    c->access = spec.access;
-    c->recl = spec.recl;
+    c->form = opts.form;
+    c->access = opts.access;
+    c->recl = opts.recl;
     c->scratch = scratch;
-    c->readable = spec.action != Action::write;
-    c->writable = spec.action != Action::read;
+    c->readable = opts.action != Action::write;
+    c->writable = opts.action != Action::read;
 
     std::error_code ec;
     const bool exists = !scratch && fs::exists(file, ec);
     if (exists && fs::is_directory(file, ec)) return Status::io_error;
 
-    switch (spec.status) {
+    switch (opts.status) {
     case FileStatus::old_file:
         if (!exists) return Status::not_found;
-        c->f = open_existing(file, spec.action, c->writable);
+        c->f = open_existing(file, opts.action, c->writable);
         break;
     case FileStatus::new_file:
         if (exists) return Status::exists;
@@ -403,7 +403,7 @@ Status Units::open(int unit, const OpenSpec& spec)
         c->f = std::fopen(file.c_str(), "w+b");
         break;
     case FileStatus::unknown:
-        c->f = exists ? open_existing(file, spec.action, c->writable)
+        c->f = exists ? open_existing(file, opts.action, c->writable)
                       : std::fopen(file.c_str(), "w+b");
         break;
     case FileStatus::scratch:
@@ -417,7 +417,7 @@ Status Units::open(int unit, const OpenSpec& spec)
     if (!scratch) c->name = file;
     c->canon = canonical_of(c->name);
     c->os_pos = 0;
-    if (spec.position == Position::append) {
+    if (opts.position == Position::append) {
         std::int64_t size = 0;
         if (Status st = c->file_size(size); !ok(st)) return st;
         c->off = size;

@@ -51,7 +51,7 @@ public:
     Units(const Units&) = delete;
     Units& operator=(const Units&) = delete;
 
-    // Connects unit to spec.file (trailing blanks are not part of a file
+    // Connects unit to opts.file (trailing blanks are not part of a file
     // name, here and in inquire_file). Opening a unit that is already connected
     // to the same file is a no-op; to another file, or a file already
     // connected to another unit, returns already_open (files are compared
@@ -61,7 +61,7 @@ public:
     // name in the temporary directory. An existing file that cannot be
     // opened for writing under readwrite is connected for reading only,
     // and a write then returns bad_request.
-    Status open(int unit, const OpenSpec& spec);
+    Status open(int unit, const OpenSpec& opts);
     // Closing a unit that is not connected does nothing and returns ok.
     // A scratch file is deleted whatever disp says.
     Status close(int unit, Disposition disp = Disposition::keep);

@@ -1,10 +1,13 @@
 // plumex: steady-state plume dispersion model.
-#include <cstdio>
+#include <memory>
+
+#include "plumex/framework/mainprog.hpp"
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "Usage: plumex [runstream [report]]\n");
-    return 1;
+    auto state = std::make_unique<plumex::State>();
+    const platform::CommandLine cl(argc, argv);
+    plumex::main_program(*state, cl);
+    state->io.units.close_all();
+    return 0;
 }

@@ -53,7 +53,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static OpenSpec spec(const std::string& file, FileStatus status, Action action = Action::readwrite,
+    static OpenSpec opts(const std::string& file, FileStatus status, Action action = Action::readwrite,
                          Form form = Form::formatted)
     {
         OpenSpec s;
@@ -66,7 +66,7 @@ protected:
     static OpenSpec direct(const std::string& file, FileStatus status, std::size_t recl,
                            Form form = Form::unformatted, Action action = Action::readwrite)
     {
-        OpenSpec s = spec(file, status, action, form);
+        OpenSpec s = opts(file, status, action, form);
         s.access = Access::direct;
         s.recl = recl;
         return s;
@@ -84,47 +84,47 @@ TEST_F(UnitsTest, OpenStatusRules)
 {
     const std::string f = path("a.txt");
 
-    EXPECT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::not_found);
+    EXPECT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::not_found);
     EXPECT_FALSE(fs::exists(f));
     EXPECT_FALSE(u.is_open(10));
 
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::new_file)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::new_file)), Status::ok);
     ASSERT_EQ(u.write_line(10, "first"), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
     EXPECT_EQ(get(f), "first\n");
 
-    EXPECT_EQ(u.open(10, spec(f, FileStatus::new_file)), Status::exists);
+    EXPECT_EQ(u.open(10, opts(f, FileStatus::new_file)), Status::exists);
     EXPECT_EQ(get(f), "first\n");
 
     // unknown keeps what is there; old likewise.
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::unknown)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::unknown)), Status::ok);
     std::string rec;
     EXPECT_EQ(u.read_line(10, rec), Status::ok);
     EXPECT_EQ(rec, "first");
     ASSERT_EQ(u.close(10), Status::ok);
 
     // replace empties an existing file, and creates a missing one.
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace)), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
     EXPECT_TRUE(fs::exists(f));
     EXPECT_EQ(fs::file_size(f), 0u);
-    ASSERT_EQ(u.open(11, spec(path("fresh.txt"), FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(11, opts(path("fresh.txt"), FileStatus::replace)), Status::ok);
     EXPECT_TRUE(fs::exists(path("fresh.txt")));
 
-    ASSERT_EQ(u.open(12, spec(path("made.txt"), FileStatus::unknown)), Status::ok);
+    ASSERT_EQ(u.open(12, opts(path("made.txt"), FileStatus::unknown)), Status::ok);
     EXPECT_TRUE(fs::exists(path("made.txt")));
 
-    EXPECT_EQ(u.open(13, spec("", FileStatus::unknown)), Status::bad_request);
+    EXPECT_EQ(u.open(13, opts("", FileStatus::unknown)), Status::bad_request);
     EXPECT_EQ(u.open(13, direct(path("d.bin"), FileStatus::unknown, 0)), Status::bad_request);
-    EXPECT_EQ(u.open(13, spec(dir_.string(), FileStatus::old_file)), Status::io_error);
-    EXPECT_EQ(u.open(13, spec(path("no/such/dir.txt"), FileStatus::replace)), Status::io_error);
+    EXPECT_EQ(u.open(13, opts(dir_.string(), FileStatus::old_file)), Status::io_error);
+    EXPECT_EQ(u.open(13, opts(path("no/such/dir.txt"), FileStatus::replace)), Status::io_error);
     EXPECT_FALSE(u.is_open(13));
 }
 
 TEST_F(UnitsTest, NameWithTrailingBlanksIsTheTrimmedName)
 {
     put(path("t.txt"), "x\n");
-    ASSERT_EQ(u.open(10, spec(path("t.txt") + "    ", FileStatus::old_file)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(path("t.txt") + "    ", FileStatus::old_file)), Status::ok);
     EXPECT_EQ(u.inquire_unit(10).name, path("t.txt"));
     EXPECT_EQ(u.inquire_file(path("t.txt") + "  ").unit, 10);
 }
@@ -132,24 +132,24 @@ TEST_F(UnitsTest, NameWithTrailingBlanksIsTheTrimmedName)
 TEST_F(UnitsTest, TwoFilesNeverShareOneUnitNorOneFileTwoUnits)
 {
     const std::string a = path("a.txt");
-    ASSERT_EQ(u.open(10, spec(a, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(a, FileStatus::replace)), Status::ok);
     ASSERT_EQ(u.write_line(10, "kept"), Status::ok);
 
     // The same file under another spelling is still the same file.
     fs::create_directories(dir_ / "sub");
     const std::string a2 = (dir_ / "sub" / ".." / "." / "a.txt").string();
-    EXPECT_EQ(u.open(11, spec(a, FileStatus::unknown)), Status::already_open);
-    EXPECT_EQ(u.open(11, spec(a2, FileStatus::old_file)), Status::already_open);
+    EXPECT_EQ(u.open(11, opts(a, FileStatus::unknown)), Status::already_open);
+    EXPECT_EQ(u.open(11, opts(a2, FileStatus::old_file)), Status::already_open);
     EXPECT_FALSE(u.is_open(11));
 
     // Another file on a connected unit.
-    EXPECT_EQ(u.open(10, spec(path("b.txt"), FileStatus::replace)), Status::already_open);
+    EXPECT_EQ(u.open(10, opts(path("b.txt"), FileStatus::replace)), Status::already_open);
     EXPECT_FALSE(fs::exists(path("b.txt")));
-    EXPECT_EQ(u.open(10, spec("", FileStatus::scratch)), Status::already_open);
+    EXPECT_EQ(u.open(10, opts("", FileStatus::scratch)), Status::already_open);
 
     // The same file on the same unit: nothing changes, not even the
     // position or the pending output.
-    EXPECT_EQ(u.open(10, spec(a2, FileStatus::replace)), Status::ok);
+    EXPECT_EQ(u.open(10, opts(a2, FileStatus::replace)), Status::ok);
     ASSERT_EQ(u.write_line(10, "more"), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
     EXPECT_EQ(get(a), "kept\nmore\n");
@@ -158,8 +158,8 @@ TEST_F(UnitsTest, TwoFilesNeverShareOneUnitNorOneFileTwoUnits)
 TEST_F(UnitsTest, CloseKeepsOrDeletesAndScratchFilesAlwaysGo)
 {
     const std::string k = path("keep.txt"), d = path("delete.txt");
-    ASSERT_EQ(u.open(10, spec(k, FileStatus::replace)), Status::ok);
-    ASSERT_EQ(u.open(11, spec(d, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(k, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(11, opts(d, FileStatus::replace)), Status::ok);
     ASSERT_EQ(u.write_line(11, "gone"), Status::ok);
     ASSERT_EQ(u.close(10, Disposition::keep), Status::ok);
     ASSERT_EQ(u.close(11, Disposition::remove), Status::ok);
@@ -171,8 +171,8 @@ TEST_F(UnitsTest, CloseKeepsOrDeletesAndScratchFilesAlwaysGo)
     EXPECT_EQ(u.close(11), Status::ok);
     EXPECT_EQ(u.close(99, Disposition::remove), Status::ok);
 
-    ASSERT_EQ(u.open(20, spec("", FileStatus::scratch)), Status::ok);
-    ASSERT_EQ(u.open(21, spec("", FileStatus::scratch)), Status::ok);
+    ASSERT_EQ(u.open(20, opts("", FileStatus::scratch)), Status::ok);
+    ASSERT_EQ(u.open(21, opts("", FileStatus::scratch)), Status::ok);
     const std::string s1 = u.inquire_unit(20).name, s2 = u.inquire_unit(21).name;
     EXPECT_NE(s1, s2);
     EXPECT_TRUE(fs::equivalent(fs::path(s1).parent_path(), fs::temp_directory_path()));
@@ -188,7 +188,7 @@ TEST_F(UnitsTest, CloseKeepsOrDeletesAndScratchFilesAlwaysGo)
 
     // At the end of a run: pending output written, scratch files deleted.
     const std::string e = path("end.txt");
-    ASSERT_EQ(u.open(30, spec(e, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(30, opts(e, FileStatus::replace)), Status::ok);
     ASSERT_EQ(u.write_line(30, "last words"), Status::ok);
     u.close_all();
     EXPECT_FALSE(fs::exists(s2));
@@ -202,9 +202,9 @@ TEST_F(UnitsTest, DestroyingTheTableClosesEverything)
     std::string scratch;
     {
         Units v;
-        ASSERT_EQ(v.open(10, spec(e, FileStatus::replace)), Status::ok);
+        ASSERT_EQ(v.open(10, opts(e, FileStatus::replace)), Status::ok);
         ASSERT_EQ(v.write_text(10, "a\nb\n"), Status::ok);
-        ASSERT_EQ(v.open(11, spec("", FileStatus::scratch)), Status::ok);
+        ASSERT_EQ(v.open(11, opts("", FileStatus::scratch)), Status::ok);
         scratch = v.inquire_unit(11).name;
     }
     EXPECT_EQ(get(e), "a\nb\n");
@@ -224,7 +224,7 @@ TEST_F(UnitsTest, InquireByNameAndByUnit)
     EXPECT_TRUE(q.exists);
     EXPECT_FALSE(q.opened);
 
-    ASSERT_EQ(u.open(17, spec(f, FileStatus::old_file)), Status::ok);
+    ASSERT_EQ(u.open(17, opts(f, FileStatus::old_file)), Status::ok);
     q = u.inquire_file((dir_ / "." / "q.txt").string());
     EXPECT_TRUE(q.exists);
     EXPECT_TRUE(q.opened);
@@ -250,9 +250,9 @@ TEST_F(UnitsTest, InquireByNameAndByUnit)
 TEST_F(UnitsTest, ConnectionAllowsOnlyItsOwnKindOfTransfer)
 {
     put(path("in.txt"), "x\n");
-    ASSERT_EQ(u.open(1, spec(path("in.txt"), FileStatus::old_file, Action::read)), Status::ok);
-    ASSERT_EQ(u.open(2, spec(path("out.txt"), FileStatus::replace, Action::write)), Status::ok);
-    ASSERT_EQ(u.open(3, spec(path("u.bin"), FileStatus::replace, Action::readwrite, Form::unformatted)),
+    ASSERT_EQ(u.open(1, opts(path("in.txt"), FileStatus::old_file, Action::read)), Status::ok);
+    ASSERT_EQ(u.open(2, opts(path("out.txt"), FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.open(3, opts(path("u.bin"), FileStatus::replace, Action::readwrite, Form::unformatted)),
               Status::ok);
     ASSERT_EQ(u.open(4, direct(path("d.bin"), FileStatus::replace, 4)), Status::ok);
 
@@ -310,7 +310,7 @@ TEST_F(UnitsTest, ReadLineRecords)
         SCOPED_TRACE(c.what);
         const std::string f = numbered("r", unit, ".txt");
         put(f, c.file);
-        ASSERT_EQ(u.open(unit, spec(f, FileStatus::old_file, Action::read)), Status::ok);
+        ASSERT_EQ(u.open(unit, opts(f, FileStatus::old_file, Action::read)), Status::ok);
         std::string rec;
         for (const std::string& want : c.records) {
             ASSERT_EQ(u.read_line(unit, rec), Status::ok);
@@ -335,7 +335,7 @@ TEST_F(UnitsTest, LinesLongerThanAnyBufferAndManyRecordsRoundTrip)
         expected += r + "\n";
     }
     const std::string f = path("many.txt");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace)), Status::ok);
     for (std::size_t i = 0; i < recs.size(); ++i) {
         if (i % 3 == 0)
             ASSERT_EQ(u.write_line(10, recs[i]), Status::ok);
@@ -345,7 +345,7 @@ TEST_F(UnitsTest, LinesLongerThanAnyBufferAndManyRecordsRoundTrip)
     ASSERT_EQ(u.close(10), Status::ok);
     ASSERT_EQ(get(f), expected);
 
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file, Action::read)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::read)), Status::ok);
     std::string rec;
     for (std::size_t i = 0; i < recs.size(); ++i) {
         ASSERT_EQ(u.read_line(10, rec), Status::ok) << i;
@@ -357,7 +357,7 @@ TEST_F(UnitsTest, LinesLongerThanAnyBufferAndManyRecordsRoundTrip)
 TEST_F(UnitsTest, WriteTextHoldsSeveralRecordsAndEndsAnUnendedOne)
 {
     const std::string f = path("t.txt");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace, Action::write)), Status::ok);
     ASSERT_EQ(u.write_text(10, "a\nb\n\n"), Status::ok);
     ASSERT_EQ(u.write_text(10, ""), Status::ok);
     ASSERT_EQ(u.write_text(10, "c\nd"), Status::ok);
@@ -374,7 +374,7 @@ TEST_F(UnitsTest, ReadToEndBackspaceThenWriteAppends)
         SCOPED_TRACE(start);
         const std::string f = path("log.txt");
         put(f, start);
-        ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+        ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
         std::string rec;
         ASSERT_EQ(u.read_line(10, rec), Status::ok);
         ASSERT_EQ(u.read_line(10, rec), Status::ok);
@@ -392,7 +392,7 @@ TEST_F(UnitsTest, BackspaceOverFormattedRecords)
 {
     const std::string f = path("b.txt");
     put(f, "first\r\n\nthird\nlast");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
     std::string rec;
 
     EXPECT_EQ(u.backspace(10), Status::ok);  // at the start: nothing happens
@@ -438,7 +438,7 @@ TEST_F(UnitsTest, BackspaceFindsTheRecordStartBeyondTheReadAhead)
     const std::string big(20000, 'q');
     const std::string f = path("big.txt");
     put(f, "a\n" + big + "\nb\n");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
     std::string rec;
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
@@ -453,7 +453,7 @@ TEST_F(UnitsTest, SequentialWriteMakesItsRecordTheLast)
 {
     const std::string f = path("w.txt");
     put(f, "a\nb\nc\n");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
     std::string rec;
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
@@ -480,7 +480,7 @@ TEST_F(UnitsTest, SequentialWriteMakesItsRecordTheLast)
     EXPECT_EQ(get(f), "only\n");
 
     // Opening an existing file and writing replaces its records.
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file, Action::write)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::write)), Status::ok);
     ASSERT_EQ(u.write_line(10, "new"), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
     EXPECT_EQ(get(f), "new\n");
@@ -492,7 +492,7 @@ TEST_F(UnitsTest, PositionAppendWritesAfterTheLastRecord)
         SCOPED_TRACE(start);
         const std::string f = path("app.txt");
         put(f, start);
-        OpenSpec s = spec(f, FileStatus::old_file, Action::write);
+        OpenSpec s = opts(f, FileStatus::old_file, Action::write);
         s.position = Position::append;
         ASSERT_EQ(u.open(10, s), Status::ok);
         ASSERT_EQ(u.write_line(10, "b"), Status::ok);
@@ -504,7 +504,7 @@ TEST_F(UnitsTest, PositionAppendWritesAfterTheLastRecord)
 TEST_F(UnitsTest, FlushMakesOutputVisibleBeforeClose)
 {
     const std::string f = path("f.txt");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace, Action::write)), Status::ok);
     ASSERT_EQ(u.write_line(10, "hello"), Status::ok);
     ASSERT_EQ(u.flush(10), Status::ok);
     EXPECT_EQ(get(f), "hello\n");
@@ -517,7 +517,7 @@ TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength)
     RecordWriter w;
     w.i4(1).r4(1.0f).r8(-2.0).text("AB", 4).i4(-2).text("XYZW", 3);
     const std::string f = path("u.bin");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::write, Form::unformatted)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace, Action::write, Form::unformatted)), Status::ok);
     ASSERT_EQ(u.write_record(10, w.bytes()), Status::ok);
     ASSERT_EQ(u.write_record(10, {}), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
@@ -537,7 +537,7 @@ TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength)
         43);
     EXPECT_EQ(get(f), expected);
 
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::old_file, Action::read, Form::unformatted)), Status::ok);
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::read, Form::unformatted)), Status::ok);
     Bytes b;
     ASSERT_EQ(u.read_record(10, b), Status::ok);
     RecordReader r(b);
@@ -583,7 +583,7 @@ TEST_F(UnitsTest, RecordReaderStopsAtTheEndOfTheRecord)
 TEST_F(UnitsTest, BackspaceOverUnformattedRecordsAndAppendAfterEnd)
 {
     const std::string f = path("b.bin");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::readwrite, Form::unformatted)),
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace, Action::readwrite, Form::unformatted)),
               Status::ok);
     const Bytes r1 = {1}, r2 = {2, 2, 2, 2, 2}, r3 = {};
     ASSERT_EQ(u.write_record(10, r1), Status::ok);
@@ -621,7 +621,7 @@ TEST_F(UnitsTest, UnformattedRecordLongerThanTheBuffers)
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 31 + 7);
     const Bytes small = {42};
     const std::string f = path("big.bin");
-    ASSERT_EQ(u.open(10, spec(f, FileStatus::replace, Action::readwrite, Form::unformatted)),
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::replace, Action::readwrite, Form::unformatted)),
               Status::ok);
     ASSERT_EQ(u.write_record(10, small), Status::ok);
     ASSERT_EQ(u.write_record(10, big), Status::ok);
@@ -661,7 +661,7 @@ TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
         SCOPED_TRACE(c.what);
         const std::string f = numbered("d", unit, ".bin");
         put(f, c.file);
-        ASSERT_EQ(u.open(unit, spec(f, FileStatus::old_file, Action::read, Form::unformatted)),
+        ASSERT_EQ(u.open(unit, opts(f, FileStatus::old_file, Action::read, Form::unformatted)),
                   Status::ok);
         Bytes b;
         EXPECT_EQ(u.read_record(unit, b), c.read);
@@ -682,7 +682,7 @@ TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
         SCOPED_TRACE(c.what);
         const std::string f = numbered("back", unit, ".bin");
         put(f, c.file);
-        OpenSpec s = spec(f, FileStatus::old_file, Action::read, Form::unformatted);
+        OpenSpec s = opts(f, FileStatus::old_file, Action::read, Form::unformatted);
         s.position = Position::append;
         ASSERT_EQ(u.open(unit, s), Status::ok);
         EXPECT_EQ(u.backspace(unit), c.back);

@@ -1,0 +1,64 @@
+// Unique temporary file names. Candidates, each taken when no file of that
+// name exists: prefix_name; prefix_YYYYMMDD_name; prefix_YYYYMMDDhhmmss_name;
+// prefix_YYYYMMDDhhmmss.sss_name, the last rebuilt from a fresh clock reading
+// up to 999999 times. When all exist the last candidate is returned.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "common/datime.hpp"
+
+namespace common {
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(path), ec);
+}
+
+// prefix + "_" + stamp + "_" + name, or prefix + "_" + name without a stamp.
+std::string candidate(std::string_view prefix, std::string_view stamp, std::string_view name)
+{
+    std::string c;
+    c.reserve(prefix.size() + stamp.size() + name.size() + 2);
+    c.append(prefix).push_back('_');
+    if (!stamp.empty()) c.append(stamp).push_back('_');
+    c.append(name);
+    return c;
+}
+
+}  // namespace
+
+void uninam(std::string_view prefix, std::string_view name, Text<300>& out, int& length)
+{
+    std::string cand;
+    auto give = [&](const std::string& s) {
+        out = s;
+        length = static_cast<int>(std::min<std::size_t>(s.size(), Text<300>::size()));
+    };
+
+    if (prefix.empty()) return give(std::string(name));
+    cand = candidate(prefix, "", name);
+    if (!exists(cand)) return give(cand);
+
+    platform::ClockReading clock = platform::read_clock();
+    std::string date = platform::date_stamp(clock);
+    std::string time = platform::time_stamp(clock);
+    cand = candidate(prefix, date, name);
+    if (!exists(cand)) return give(cand);
+    cand = candidate(prefix, date + time.substr(0, 6), name);
+    if (!exists(cand)) return give(cand);
+    cand = candidate(prefix, date + time, name);
+    if (!exists(cand)) return give(cand);
+    for (int i = 0; i < 999999; ++i) {
+        clock = platform::read_clock();
+        cand = candidate(prefix, platform::date_stamp(clock) + platform::time_stamp(clock), name);
+        if (!exists(cand)) break;
+    }
+    give(cand);
+}
+
+}  // namespace common

@@ -1,0 +1,10 @@
+// Placeholders until event processing is built.
+#include "plumex/event/event.hpp"
+
+namespace plumex {
+
+void ev_setup(State&) {}
+void evcard(State&) {}
+void evloop(State&) {}
+
+}  // namespace plumex

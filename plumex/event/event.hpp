@@ -1,0 +1,13 @@
+// Event processing (subsystem 9): the entry points that the main program
+// calls. Not built yet.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+void ev_setup(State& s);  // setup pass of an event-only run
+void evcard(State& s);    // EV pathway record handler
+void evloop(State& s);    // run phase of an event-only run
+
+}  // namespace plumex

@@ -1,0 +1,27 @@
+// The main program of plumex.
+#pragma once
+
+#include "platform/system.hpp"
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+// The whole run, from the command line to the final box, on a fresh state.
+// Returns when the run ends, including the stops (a bad command line, a
+// runstream that cannot be opened, a runstream without any pathway).
+void main_program(State& s, const platform::CommandLine& cl);
+
+// The run phase of a normal run, from the hour loop to the MAXDCONT pass.
+// Returns false when the run must end at the final box without the closing
+// summaries (the MAXDCONT save arrays could not be allocated).
+bool run_phase(State& s);
+
+// The closing sequence: message counts, closing header and summaries, the
+// final box, the detailed message file and the deletion of the temporary
+// files.
+void closing(State& s);
+
+// The final box and what follows it, without the summaries.
+void finish(State& s);
+
+}  // namespace plumex

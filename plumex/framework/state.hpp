@@ -1,0 +1,468 @@
+// The global state of one plumex run (module MAIN1 and the buoyant-line
+// module), kept in structs by concern and held in one State object. Every
+// routine works on the State it is given; nothing lives outside it.
+//
+// Conventions: texts are fixed-length (common::Text<N>, blank-padded);
+// fixed-size tables are std::array indexed from 0 (entry k of the text is
+// element k-1); arrays sized by the input are plumex::Array, indexed from 1,
+// unallocated until the allocation routines give them their bounds. Reals
+// are double, except the storage estimate STORE (float).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/text.hpp"
+#include "platform/io.hpp"
+#include "plumex/framework/array.hpp"
+
+namespace plumex {
+
+using common::Text;
+
+// Fixed sizes.
+inline constexpr int IRSIZE = 512;   // runstream record length
+inline constexpr int IFMAX = 150;    // fields of a record
+inline constexpr int ILEN_FLD = 200; // field length
+inline constexpr int NKEYWD = 96;    // keyword table
+inline constexpr int NERRCOD = 299;  // message table
+inline constexpr int NSTAT = 50;     // keyword counters per pathway
+inline constexpr int NMODOPS = 30;   // option labels
+inline constexpr int MXGLVL = 87;    // height grid levels
+inline constexpr int MXPLVL = 50;    // profile levels
+inline constexpr int NSECTS = 6;     // ozone and background sectors
+inline constexpr int NHIANN = 10;    // PERIOD/ANNUAL high values kept
+inline constexpr int NFATAL_LIMIT = 999;
+
+// Runstream parsing state (record reader, setup pass, number readers).
+struct Runstream {
+    Text<IRSIZE> RUNST1;  // the record as read
+    Text<IRSIZE> RUNST;   // the record upper-cased
+    std::array<Text<ILEN_FLD>, IFMAX> FIELD{};
+    // First and last column of each field. Fields 1 and 2 (pathway and
+    // keyword) hold the column offset c of the runstream's first record:
+    // pathway at c..c+1, keyword at c+3..c+10; c = 1 until a first record
+    // has been split.
+    std::array<int, IFMAX> LOCB{1, 4};
+    std::array<int, IFMAX> LOCE{2, 11};
+    int IFC = 0;
+    bool BLINE = false;
+    bool INFLD = false;
+    int ILINE = 0;
+    Text<2> PATH, PPATH;
+    Text<8> KEYWRD, PKEYWD;
+    int IPNUM = 0, IPPNUM = 0;
+    bool ISTART = false;
+    bool IFINIS = true;
+    bool ECHO = true;
+    bool END_OF_FILE = false;  // EOF of the text (EOF is taken by the C library)
+    int IMIT = 0;
+    double FNUM = 0.0;
+    double DNUM = 0.0;
+    int INUM = 0;
+    Text<12> DUMMY;
+};
+
+// Message recorder state. The message table itself is fixed data
+// (msgtable.hpp).
+struct Messages {
+    int IERROR = 0;
+    int NFATAL = 0;
+    bool FATAL = false;
+    bool RUNERR = false;
+    int IFTL = 0, IWRN = 0, INFO = 0, ICLM = 0, IMSG = 0;
+};
+
+// Array sizes found by the pre-scan, and the allocation outcome.
+struct Sizes {
+    int NSRC = 0, NREC = 0, NGRP = 0, NAVE = 0, NTYP = 0, NQF = 0, NBF = 0;
+    int NPDMAX = 0, NVMAX = 0, NVMAX2 = 0, NSEC = 0, NURB = 0, NOLM = 0, NPSD = 0;
+    int NNET = 0, IXM = 0, IYM = 0, NEVE = 0, NARC = 0;
+    int NPNT = 0, NVOL = 0, NAREA = 0, NPOLY = 0, NCIRC = 0, NLINE = 0, NPIT = 0;
+    int NO3F = 0, NVAL = 0, NMAX = 0, NMXVAL = 0, NHIMXDLY = 0;
+    bool EVONLY = false;
+    bool L_MULTURB = false, L_PRESET_URBAN = false, L_URBAN_ALL = false;
+    bool L_USERSVMIN = false, L_USERWSMIN = false, L_USERFRANMAX = false;
+    bool ALLOC_ERR = false;
+    float STORE = 0.0f;
+};
+
+// Run files and their fixed units.
+struct Files {
+    Text<200> INPFIL, OUTFIL;
+    int RDISPUNT = 3;
+    int INUNIT = 7;
+    int IOUNIT = 8;
+    int PVMDBG = 9, OLMDBG = 9, ARM2DBG = 9;
+    int IERUNT = 10;
+    int IERWRT = 11;
+    int IDPUNT = 12;
+    int IDPUN2 = 14;
+    int IRSUNT = 15;
+    int IHREMI = 16;
+    int IEVUNT = 17;
+    int ITEVUT = 18;
+    int MFUNIT = 19;
+    int INCUNT = 20;
+    int MPUNIT = 21;
+    int ISUNIT = 22;
+    int IPUNIT = 23;
+    int DBGUNT = 24;
+    int DBMUNT = 25;
+    int AREADBUNT = 26;
+    int PRMDBUNT = 27;
+    int ISUMUNT = 28;
+    int GDEPDBG = 29;
+    int PDEPDBG = 30;
+    // Names of the temporary files of this run (from uninam).
+    Text<300> ERRMSG_TMP, EVENT_TMP;
+};
+
+// Data of the report page header.
+struct Header {
+    Text<200> TITLE1, TITLE2;
+    Text<8> RUNDAT, RUNTIM;
+    Text<6> VERSN{" 18081"};
+    Text<6> C_METVER;
+    std::array<Text<12>, NMODOPS> MODOPS{};
+    Text<250> MODOPS_STRING;
+    int IPAGE = 0, IPGSUM = 0;
+};
+
+// Mathematical constants.
+struct Constants {
+    double PI = 0, TWOPI = 0, RTOFPI = 0, SRT2PI = 0, RTOF2 = 0;
+    double DTORAD = 0, RTODEG = 0, THIRD = 0;
+    double EXPLIM = -50.0;
+};
+
+// Model options, averaging periods and output types, pollutant, decay and
+// NO2 settings.
+struct Options {
+    bool DFAULT = false, FLAT = false, ELEV = false, FLATSRCS = false;
+    bool CONC = false, DEPOS = false, DDEP = false, WDEP = false;
+    bool DDPLETE = false, WDPLETE = false, ARDPLETE = false;
+    bool WETDPLT = false, DRYDPLT = false, NOWETDPLT = false, NODRYDPLT = false;
+    bool ROMBERG = false, NOSTD = false, NOBID = false, NOWARN = false;
+    bool NOCHKD = false, L_WARNCHKD = false, SCREEN = false;
+    bool SCIM = false, SCIMOUT = false, SCIMHR = false;
+    bool FASTAREA = false, FASTALL = false, L_EFFSIGY = false, PSDCREDIT = false;
+    bool RURAL = false, L_URBANTRANSITION = false, L_VECTORWS = false, LOW_WIND = false;
+    double SVMIN = 0, WSMIN = 0, FRANMAX = 0, SZCOEF = 0;
+    bool L_ALPHA = false, BETA = false, PVMRM = false, OLM = false, ARM2 = false;
+    bool L_NONDFAULT = false, RUN = false;
+    bool MSGPRO = false, CLMPRO = false;
+    // Averaging periods and output types.
+    int NUMAVE = 0;
+    Array<int> KAVE;
+    Array<Text<5>> CHRAVE;
+    bool PERIOD = false, ANNUAL = false, MONTH = false;
+    int NUMTYP = 0, ITYP = 0;
+    Array<Text<5>> OUTTYP;
+    Array<Text<40>> OUTLBL, PERLBL, EMILBL;
+    Array<double> EMIFAC;
+    Array<Text<4>> CHIDEP;  // (6, NTYP)
+    // Pollutant, decay and NO2 settings.
+    Text<8> POLLUT;
+    bool NO2AVE = false, SO2AVE = false, PM25AVE = false;
+    bool L_NO_NO2AVE = false, L_NO_SO2AVE = false, L_NO_PM25AVE = false;
+    double HAFLIF = 0, DECOEF = 0, ARM2_MIN = 0, ARM2_MAX = 0;
+    double NO2EQUIL = 0, NO2STACK = 0;
+    Array<double> ANO2_RATIO;  // (NSRC)
+};
+
+// Run control, restart, event, detailed-message and debug files.
+struct Control {
+    bool EVENTS = false;
+    Text<200> EVFILE;
+    Text<6> EVPARM;
+    bool RSTSAV = false, RSTINP = false, MULTYR = false;
+    Text<200> SAVFIL, SAVFL2, INIFIL;
+    int INCRST = 0, NDUMP = 0;
+    bool ERRLST = false;
+    Text<200> MSGFIL;
+    bool DEBUG = false, METEORDBG = false, AREADBG = false, PRIMEDBG = false;
+    bool PVMRMDBG = false, OLMDEBUG = false, ARM2DEBUG = false, DEPOSDBG = false;
+    Text<200> DBGFIL, DBMFIL, DBAREAFIL, DBPRMFIL, DBPVFIL, DBOLMFIL, DBARM2FIL, RDISPFIL;
+    bool FLGPOL = false;
+    Text<200> INCFIL;
+    // Set by a routine that ends the program at once (the stops of the
+    // main program); the main program returns when it finds it set.
+    bool STOP = false;
+};
+
+// Keyword counters of the pathways (slot 50 counts FINISHED).
+struct Keywords {
+    std::array<int, NSTAT> ICSTAT{}, ISSTAT{}, IRSTAT{}, IMSTAT{}, IOSTAT{}, IESTAT{};
+};
+
+// Ozone inputs.
+struct Ozone {
+    bool L_O3SECTOR = false;
+    int NUMO3SECTS = 0;
+    std::array<double, NSECTS> O3SECT{}, O3BACK{};
+    std::array<bool, NSECTS> L_O3VAL{}, L_O3VALUES{}, L_O3FILE{};
+    bool L_O3HOURLY = false;
+    Array<double> O3VARY;  // (NO3F, NUMO3SECTS)
+    std::array<Text<8>, NSECTS> O3FLAG{};
+    std::array<int, NSECTS> IO3SET{}, IO3MAX{}, IO3UNT{};
+    Text<200> O3FILUNITS, O3VALUNITS, OZONEUNITS;
+    std::array<Text<200>, NSECTS> OZONFL{}, O3FORM{};
+};
+
+// Background concentrations.
+struct Background {
+    bool L_BACKGRND = false, L_BGSECTOR = false;
+    int NUMBGSECTS = 0;
+    std::array<double, NSECTS> BGSECT{};
+    Array<double> BACKGRND;  // (NBF, NUMBGSECTS)
+    std::array<Text<8>, NSECTS> BFLAG{};
+    std::array<bool, NSECTS> L_BGVALUES{}, L_BGFILE{};
+    bool L_BGHOURLY = false;
+    std::array<Text<200>, NSECTS> BGFORM{}, BKGRND_FILE{};
+    std::array<int, NSECTS> IBGUNT{}, IBGMAX{}, IBKGRD{};
+    Text<200> BACKUNITS;
+};
+
+// Urban areas and the urban boundary layer.
+struct Urban {
+    int NUMURB = 0;
+    Array<Text<8>> URBID;
+    Array<Text<200>> URBNAM;
+    Array<double> URBPOP, URBZ0, ZIURB, URBWSTR, URBUSTR, URBOBULEN;  // (NURB)
+    Array<double> GRDSWU, GRDSVU, GRDTGU, GRDPTU;                     // (87, NURB)
+    Array<bool> L_MORNINGTRANS;                                       // (NURB)
+    bool URBAN = false;
+    Array<int> IURBGRP;  // (NSRC, NURB)
+    int NURBSRC = 0;
+};
+
+// Gas and particle deposition inputs and defaults.
+struct Deposition {
+    bool LUSERVD = false;
+    double USERVD = 0;
+    std::array<int, 36> ILAND_GD{};
+    std::array<int, 12> ISEAS_GD{};
+    double FO = 0, FSEAS2 = 0, FSEAS5 = 0, REFSPE = 0;
+    Array<int> INPD;                                     // (NSRC)
+    Array<double> APDIAM, APHI, APDENS, AVGRAV, ATSTOP;  // (NPDMAX, NSRC)
+    Array<double> SCF;                                   // (NPDMAX)
+    Array<bool> L_METHOD2;                               // (NSRC)
+    Array<double> FINEMASS;                              // (NSRC)
+    Array<double> PDIFF, PDIFFW, RCLI, HENRY;            // (NSRC)
+    bool LDPART = false, LWPART = false, LDGAS = false, LWGAS = false;
+    double VAIRMS = 0, VDPHOR = 0;
+};
+
+// Source inventory, area-type geometry, building dimensions, emission
+// factors, and the per-source work arrays of the setup pass.
+struct Sources {
+    int NUMSRC = 0;
+    Array<Text<12>> SRCID;
+    Array<Text<8>> SRCTYP, QFLAG;
+    Array<double> AXS, AYS, AZS, AQS, AHS, ATS, AVS, ADS, ASYINI, ASZINI, AFP;
+    Array<double> AXS1, AYS1, AXS2, AYS2, AWIDTH, ADSFACT, AWDSIN, AWDCOS, AAFV;
+    Array<int> NDXSTK;
+    Array<bool> EVAL, L_HRLYSIG, L_FLATSRC, L_WAKEMESSAGE;
+    Array<Text<1>> SOPCRD, SOGAS, URBSRC;
+    int NUMPNT = 0, NUMVOL = 0, NUMAREA = 0, NUMLINE = 0, NUMPIT = 0;
+    int NUMCAP = 0, NUMHOR = 0, NUMFLAT = 0;
+    bool HOURLY = false;
+    Text<200> HRFILE;
+    Text<6> SOELEV;
+    Array<Text<12>> WORKID;  // (NSRC+1)
+    Array<int> IWRK2;        // (NSRC, 13)
+    // Area-type geometry.
+    Array<double> AXINIT, AYINIT, AANGLE, AXCNTR, AYCNTR, RADIUS, AVOLUM, APDEFF, AALPHA;
+    Array<double> AXVERT, AYVERT;  // (NVMAX+1, NSRC)
+    Array<int> NVERTS;
+    // Building dimensions (NSEC, NSRC) and emission factors (NQF, NSRC).
+    Array<double> ADSBH, ADSBW, ADSBL, ADSXADJ, ADSYADJ;
+    Array<double> QFACT;
+};
+
+// Source groups, OLM groups and PSD groups.
+struct Groups {
+    int NUMGRP = 0;
+    Array<int> IGROUP;  // (NSRC, NGRP)
+    Array<Text<8>> GRPID;
+    Array<bool> GRP_BACK;
+    int NUMOLM = 0;
+    Array<int> IGRP_OLM;  // (NSRC, NOLM)
+    Array<Text<8>> OLMID;
+    Array<bool> L_OLMGRP;
+    int NUMPSD = 0;
+    Array<int> IGRP_PSD;  // (NSRC, NPSD)
+    Array<Text<8>> PSDID;
+    Array<Text<2>> PSDSRCTYP;
+    Array<bool> L_PSDGRP;
+};
+
+// Buoyant-line module: inputs, receptor coordinates and working values.
+struct BuoyantLine {
+    bool L_BLSOURCE = false;
+    int NBLINES = 0, NUMBL = 0;
+    Array<double> XR_SCS, YR_SCS, XR_RCS, YR_RCS;  // (NREC)
+    Array<bool> BL_RFLAG;
+    Array<double> XR_SCS_SAV, YR_SCS_SAV;  // MAXDCONT pass copies (NREC)
+    Array<bool> BL_RFLAG_SAV;
+    double BLTA = 0;
+};
+
+// Receptors, network tables and the network parsing state.
+struct Receptors {
+    int NUMREC = 0, NUMARC = 0;
+    Array<double> AXR, AYR, AZELEV, AZHILL, AZFLAG;  // (NREC), or (NEVE) in an event-only run
+    Array<Text<2>> RECTYP;
+    Array<Text<8>> NETID, ARCID;
+    Array<int> IREF, NDXARC;
+    // Network tables (NNET; coordinates (IXM or IYM, NNET)).
+    Array<Text<8>> NTID, NTTYP;
+    Array<int> NETSTA, NETEND, NUMXPT, NUMYPT;
+    Array<double> XCOORD, YCOORD, XORIG, YORIG;
+    int ITAB = 0, NXQRN = 0, NYQRN = 0;
+    // Network parsing state.
+    int IREC = 0;
+    bool ISTA = false, IEND = false, NEWID = false, RECERR = false;
+    double XINT = 0, YINT = 0;
+    int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
+    Array<double> ZETMP1, ZETMP2, ZHTMP1, ZHTMP2, ZFTMP1, ZFTMP2;  // (NREC), setup only
+    Text<6> REELEV;
+};
+
+// Meteorology: current date, processing window, file header state and the
+// hourly scalars that the initial values touch.
+struct Met {
+    int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0, IPDATE = 0, IPHOUR = 0;
+    int ISYR = 0, ISMN = 0, ISDY = 0, ISHR = 0, IEYR = 0, IEMN = 0, IEDY = 0, IEHR = 0;
+    int ISDATE = 0, IEDATE = 0, ISJDAY = 0, IEJDAY = 0;
+    int IHR_NDX = 0, IYR_NDX = 0;
+    int NYEARS = 0, ISTRT_CENT = 0, ISTRT_WIND = 0;
+    bool ENDMON = false;
+    std::array<int, 366> IPROC, IPROCL;
+    bool L_OLDMETVER = false, L_ADJUSTAR = false, L_KOVA_DATA = false, L_KOVA_PROFILE = false;
+    bool L_BULKRN = false, L_NAD_ADJ_FLAGS = false, L_TURBDATA = false, PFLERR = false;
+    Text<200> METINP, PROINP, METFRM, PROFRM;
+    double SFX = 0, SFY = 0, UAX = 0, UAY = 0, ROTANG = 0;
+    int IMETMSG = 0;
+    double WOLD = 0, F2 = 0, TOTAL_PRECIP = 0;
+    std::array<double, MXGLVL> GRIDHT;
+    std::array<double, 5> UCAT{1.54, 3.09, 5.14, 8.23, 10.8};
+    Met();
+};
+
+// Working values of the source calculations that the initial values touch.
+struct Calc {
+    int ISRC = 0, IOLM = 0;
+    bool WAKE = false, SURFAC = false;
+    Array<double> EFRAC, QPART, PDIAM, PHI, PDENS, VGRAV, TSTOP, SCHMIDT, VDEP;  // (NPDMAX)
+    Array<double> PSCVRT, WASHOUT, ECOLL, WQCOR, DQCOR;                          // (NPDMAX)
+    double DQCORG = 0, WQCORG = 0;
+    Array<double> CHI;  // (NREC, NSRC, NTYP)
+    Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)
+    Array<double> ABVAL, BCVAL;  // (NREC, NTYP)
+    std::array<double, 6> VIRTPNT_URB{3.5, 3.5, 5.5, 10.5, 15.5, 15.5};
+    std::array<double, 6> VIRTPNT_RUR{3.5, 5.5, 7.5, 12.5, 15.5, 25.5};
+};
+
+// Hour-loop counters, hourly background and ozone, and the receptor copies
+// of the MAXDCONT pass.
+struct HourLoop {
+    int NTOTHRS = 0, NUMYRS = 0, NREMAIN = 0;
+    bool CALCS = false;
+    double PREC1 = 0, PREC2 = 0;
+    int IQLINE = 0, IOLINE = 0, IBLINE = 0;
+    double O3CONC = 0;
+    bool O3MISS = false;
+    std::array<std::array<double, NSECTS>, 24> O3_MAX24HR;  // [hour-1][sector-1]
+    int NSUBBGHOUR = 0;
+    Array<double> AXR_SAV, AYR_SAV, AZELEV_SAV, AZFLAG_SAV, AZHILL_SAV;  // (NREC)
+    Array<double> SUMVAL_MAXD;  // (NVAL, NGRP, NGRP, NREC)
+    HourLoop();
+};
+
+// Result arrays read by the end-of-run steps of the main program.
+struct Results {
+    Array<double> ANNVAL, SUMANN;  // (NUMREC, NUMGRP, NUMTYP)
+    Array<double> SUMHNH;          // (NUMREC, NUMGRP, NHIVAL)
+    Array<double> HIVALU;          // (NUMREC, NHIVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<double> SHVALS;          // (NUMREC, NUMGRP, 4, 24, NUMTYP)
+};
+
+// Output options, result-file switches and record formats.
+struct Output {
+    int NHIVAL = 0;
+    Array<int> NHIAVE;  // (NVAL, NAVE)
+    Array<int> INHI, IDYTAB, MAXAVE, IMXVAL, IQRNFL, IQXUNT, IRNKFL, IRKVAL, IRKUNT;  // (NAVE)
+    Array<double> QRNTHR;
+    Array<Text<200>> QRNFIL, RNKFIL;
+    Array<int> IDCONC;     // (NAVE, 100)
+    Array<double> QXCONC;  // (NAVE, 100)
+    Array<int> MAXFLE, IPSTFL, IMXUNT, IPSUNT, IPSFRM;  // (NGRP, NAVE)
+    Array<double> THRESH;
+    Array<Text<200>> THRFIL, PSTFIL;
+    Array<int> IPLTFL, IPLUNT;  // (NVAL, NGRP, NAVE)
+    Array<Text<200>> PLTFIL;
+    Array<int> IANPST, IANFRM, IANPLT, IAPUNT, IPPUNT, ISHUNT, ISEAHR;  // (NGRP)
+    Array<int> IMXDLY, IMDUNT, IMXDLY_BYYR, IMDUNT_BYYR, MAXDCONT, IMXDCUNT;
+    Array<Text<200>> ANNPST, ANNPLT, SEAHRS, MAXDLY, MAXDLY_BYYR, MAXDCONT_FILE;
+    Array<int> MXD_RANK;  // (NGRP, 2)
+    Array<double> MAXD_THRESH;
+    Array<int> IELUNT;        // (NSRC)
+    Array<Text<200>> EVLFIL;  // (NSRC)
+    bool DAYTAB = false, MXFILE = false, PPFILE = false, PLFILE = false;
+    bool ANPOST = false, ANPLOT = false, QXFILE = false, RKFILE = false;
+    bool SEASONHR = false, SUMMFILE = false;
+    Text<200> SUMFIL;
+    bool MXDAILY = false, MXDAILY_BYYR = false, L_MAXDCONT = false;
+    std::array<bool, 8> L_NOHEADER{};
+    Text<3> FILE_FORMAT;
+    Text<200> THRFRM, PSTFRM, PLTFRM, RNKFRM, MXDFRM;
+    // Consistency warnings of the MAXDCONT pass and the event loop, and the
+    // message switch that the MAXDCONT pass turns on.
+    bool L_MAXDCONT_ORIGCONC_WARNING = false, L_EVENT_ORIGCONC_WARNING = false;
+    bool L_SKIPMESSAGES = false;
+    bool L_DAYOFWEEKOPTS = false;
+};
+
+// Event definitions and values.
+struct Events {
+    int NUMEVE = 0, IEVENT = 0;
+    Array<int> EVAPER, EVDATE, EVJDAY, IDXEV;  // (NEVE)
+    Array<Text<10>> EVNAME;
+    Array<Text<8>> EVGRP;
+    Array<double> EV_ORIGCONC;
+    Array<double> EV_HRQS, EV_HRTS, EV_HRVS, EV_HRHS, EV_HRSY, EV_HRSZ, EV_HRFP;  // (NSRC, 24)
+    bool SOCONT = false, DETAIL = false;
+};
+
+// One run of plumex: the file units and formats, and the global state.
+struct State {
+    platform::Io io;
+    Runstream rs;
+    Messages msg;
+    Sizes sz;
+    Files fil;
+    Header hdr;
+    Constants cst;
+    Options opt;
+    Control ctl;
+    Keywords kw;
+    Ozone o3;
+    Background bg;
+    Urban urb;
+    Deposition dep;
+    Sources src;
+    Groups grp;
+    BuoyantLine bl;
+    Receptors rec;
+    Met met;
+    Calc calc;
+    HourLoop hr;
+    Results res;
+    Output out;
+    Events ev;
+};
+
+}  // namespace plumex

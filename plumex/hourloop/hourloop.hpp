@@ -1,0 +1,15 @@
+// Hour loop, result accumulators and restart file (subsystem 5): the entry
+// points that the main program calls. Not built yet: each does nothing.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+void resini(State& s);         // clears the result accumulators
+void rsinit(State& s);         // reads the restart file on IRSUNT
+void hrloop(State& s);         // processes every hour of the met files
+void rsdump(State& s);         // writes the restart file
+void maxdcont_loop(State& s);  // the MAXDCONT contribution pass
+
+}  // namespace plumex

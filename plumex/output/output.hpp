@@ -1,0 +1,18 @@
+// Output options and end-of-run results (subsystem 7): the entry points
+// that the main program and the setup pass call. Not built yet.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+void oucard(State& s);  // OU pathway record handler
+void perave(State& s);  // PERIOD/ANNUAL sums into averages
+void shave(State& s);   // season-by-hour sums into averages
+void hiper(State& s);   // highest PERIOD/ANNUAL values of output type ITYP
+void pstann(State& s);  // PERIOD/ANNUAL post files
+void pltann(State& s);  // PERIOD/ANNUAL plot files
+void plotfl(State& s);  // short-term plot files
+void output(State& s);  // end-of-run report tables and files
+
+}  // namespace plumex

@@ -1,0 +1,194 @@
+// Runstream utilities shared by plumex and tervue.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/cmdline.hpp"
+#include "common/datime.hpp"
+#include "common/runstream.hpp"
+#include "common/text.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Text, KeepsItsLengthAndComparesWithoutTrailingBlanks)
+{
+    common::Text<8> t;
+    EXPECT_EQ(t.str(), "        ");
+    t = "ABC";
+    EXPECT_EQ(t.str(), "ABC     ");
+    EXPECT_TRUE(t == "ABC");
+    EXPECT_TRUE(t == "ABC   ");
+    EXPECT_FALSE(t == "AB");
+    t = "ABCDEFGHIJ";
+    EXPECT_EQ(t.str(), "ABCDEFGH");
+    EXPECT_EQ(common::right("SETUP", 12), "       SETUP");
+    EXPECT_EQ(common::right("ABCDEFGHIJKLMNOP", 12), "ABCDEFGHIJKL");
+}
+
+TEST(Lwrupr, ChangesOnlyTheLettersAtoZ)
+{
+    std::string rec = "co Starting\t\xe9z09_*\"q\"";
+    common::lwrupr(rec);
+    EXPECT_EQ(rec, "CO STARTING\t\xe9Z09_*\"Q\"");
+}
+
+TEST(Expath, LooksUpOrContinuesThePathway)
+{
+    const std::array<std::string_view, 6> table = {"CO", "SO", "RE", "ME", "OU", "**"};
+    common::Text<2> path, ppath{"SO"};
+    int ipnum = 0, status = -1;
+
+    common::expath("ME", table, 6, path, ipnum, ppath, 2, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ipnum, 4);
+    EXPECT_TRUE(path == "ME");
+
+    common::expath("  ", table, 6, path, ipnum, ppath, 2, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ipnum, 2);
+    EXPECT_TRUE(path == "SO");
+
+    ipnum = 7;
+    common::expath("XX", table, 6, path, ipnum, ppath, 2, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ipnum, 7);
+    EXPECT_TRUE(path == "XX");
+
+    // Only the first n entries take part.
+    common::expath("**", table, 5, path, ipnum, ppath, 2, status);
+    EXPECT_EQ(status, 1);
+}
+
+struct CmdCase {
+    std::vector<std::string> args;
+    common::CmdAction action;
+    std::string inpfil, outfil, prefix;
+};
+
+TEST(Getcmd, NamesTheRunstreamReportAndPrefix)
+{
+    using A = common::CmdAction;
+    const std::vector<CmdCase> cases = {
+        {{}, A::run, "plumex.inp", "plumex.out", ""},
+        {{"case1.inp"}, A::usage_and_run, "case1.inp", "case1.out", "case1"},
+        {{"case1"}, A::usage_and_run, "case1", "case1.out", "case1"},
+        {{"dir.a/run1"}, A::usage_and_run, "dir.a/run1", "dir.out", "dir"},
+        {{".inp"}, A::usage_and_run, ".inp", ".inp.out", ".inp"},
+        {{"a.b.inp"}, A::usage_and_run, "a.b.inp", "a.b.out", "a.b"},
+        {{"run1.inp", "other.lst"}, A::run, "run1.inp", "other.lst", "run1"},
+        {{"run1", "other.lst"}, A::run, "run1", "other.lst", "run1"},
+        {{"a", "b", "c"}, A::usage_and_stop, "", "", ""},
+    };
+    for (const CmdCase& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        common::CommandNames n;
+        common::getcmd(platform::CommandLine(c.args), "plumex.inp", "plumex.out", n);
+        EXPECT_EQ(n.action, c.action);
+        EXPECT_EQ(std::string(n.inpfil.trimmed()), c.inpfil);
+        EXPECT_EQ(std::string(n.outfil.trimmed()), c.outfil);
+        EXPECT_EQ(n.prefix, c.prefix);
+        EXPECT_FALSE(n.report_too_long);
+    }
+}
+
+TEST(Getcmd, ArgumentLongerThan300CharactersFails)
+{
+    common::CommandNames n;
+    common::getcmd(platform::CommandLine({std::string(300, 'a')}), "x.inp", "x.out", n);
+    EXPECT_EQ(n.action, common::CmdAction::usage_and_run);
+    EXPECT_TRUE(n.report_too_long);  // 300 characters and ".out" do not fit in 200
+
+    common::getcmd(platform::CommandLine({"ok.inp", std::string(301, 'b')}), "x.inp", "x.out", n);
+    EXPECT_EQ(n.action, common::CmdAction::arg_failed);
+    EXPECT_EQ(n.status, -1);
+    EXPECT_EQ(n.count, 2);
+    EXPECT_EQ(n.argno, 2);
+}
+
+TEST(Getcmd, ReportNameOfExactly200CharactersFits)
+{
+    common::CommandNames n;
+    common::getcmd(platform::CommandLine({std::string(196, 'r') + ".inp"}), "x", "y", n);
+    EXPECT_FALSE(n.report_too_long);
+    EXPECT_EQ(n.outfil.str(), std::string(196, 'r') + ".out");
+    common::getcmd(platform::CommandLine({std::string(197, 'r')}), "x", "y", n);
+    EXPECT_TRUE(n.report_too_long);
+}
+
+TEST(Datime, WritesDateAndTimeWithLeadingZeros)
+{
+    platform::ClockReading c;
+    c.year = 2007;
+    c.month = 3;
+    c.day = 9;
+    c.hour = 5;
+    c.minute = 4;
+    c.second = 0;
+    common::Text<8> date{"xxxxxxxx"}, time{"yyyyyyyy"};
+    common::datime(c, date, time);
+    EXPECT_EQ(date.str(), "03/09/07");
+    EXPECT_EQ(time.str(), "05:04:00");
+}
+
+class Uninam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("uninam_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        prefix = (dir / "case1").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void touch(const std::string& p) { std::ofstream(p) << "x\n"; }
+
+    fs::path dir;
+    std::string prefix;
+    common::Text<300> out;
+    int length = 0;
+};
+
+TEST_F(Uninam, EmptyPrefixGivesTheNameUnchecked)
+{
+    touch((dir / "ERRMSG.TMP").string());
+    common::uninam("", "ERRMSG.TMP", out, length);
+    EXPECT_EQ(std::string(out.trimmed()), "ERRMSG.TMP");
+    EXPECT_EQ(length, 10);
+}
+
+TEST_F(Uninam, TriesPrefixThenDateThenTimeStampedNames)
+{
+    common::uninam(prefix, "ERRMSG.TMP", out, length);
+    EXPECT_EQ(std::string(out.trimmed()), prefix + "_ERRMSG.TMP");
+    EXPECT_EQ(length, static_cast<int>(prefix.size() + 1 + 10));
+
+    touch(prefix + "_ERRMSG.TMP");
+    const std::string before = platform::date_stamp(platform::read_clock());
+    common::uninam(prefix, "ERRMSG.TMP", out, length);
+    const std::string after = platform::date_stamp(platform::read_clock());
+    const std::string got(out.trimmed());
+    EXPECT_TRUE(got == prefix + "_" + before + "_ERRMSG.TMP" ||
+                got == prefix + "_" + after + "_ERRMSG.TMP")
+        << got;
+    EXPECT_EQ(length, static_cast<int>(prefix.size() + 1 + 9 + 10));
+
+    // With the date name taken too, the next candidate adds hhmmss.
+    touch(got);
+    common::uninam(prefix, "ERRMSG.TMP", out, length);
+    const std::string third(out.trimmed());
+    EXPECT_EQ(length, static_cast<int>(prefix.size() + 1 + 9 + 6 + 10));
+    ASSERT_EQ(third.size(), static_cast<std::size_t>(length));
+    EXPECT_EQ(third.substr(0, prefix.size() + 1), prefix + "_");
+    EXPECT_EQ(third.substr(prefix.size() + 15), "_ERRMSG.TMP");
+    EXPECT_FALSE(fs::exists(third));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The message recorder: record layout, fatal flag and the 999 limit.
+#include "plumex/framework/errhdl.hpp"
+
+#include <set>
+
+#include "fixture.hpp"
+#include "plumex/framework/msgtable.hpp"
+
+namespace {
+
+using plumex_test::StateTest;
+using ErrhdlTest = StateTest;
+
+TEST_F(ErrhdlTest, WarningRecordHasThe93ColumnLayout)
+{
+    s->rs.ILINE = 12;
+    plumex::errhdl(*s, "SO", "SETUP", "W", "105", "LOCATION");
+    const auto recs = messages();
+    ASSERT_EQ(recs.size(), 1u);
+    // pathway, blank, type, code, line in 8, blank, module right-aligned in
+    // 12, ": ", the 50-character text, blank, detail right-aligned in 12.
+    const std::string expected = std::string("SO W105") + "      12" + " " + "       SETUP" + ": " +
+                                 "Invalid Keyword Specified. The Troubled Keyword is" + " " +
+                                 "    LOCATION";
+    EXPECT_EQ(recs[0], expected);
+    EXPECT_EQ(recs[0].size(), 93u);
+    EXPECT_FALSE(s->msg.FATAL);
+    EXPECT_EQ(s->msg.NFATAL, 0);
+}
+
+TEST_F(ErrhdlTest, DetailLineNumberAndUnknownCode)
+{
+    s->rs.ILINE = 123456789;
+    plumex::errhdl(*s, "CO", "COCARD", "E", "777", "ABCDEFGHIJKLMNOP");
+    const auto recs = messages();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], std::string("CO E777") + "99999999" + " " + "      COCARD" + ": " +
+                           "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!  " + " " +
+                           "ABCDEFGHIJKL");
+    EXPECT_TRUE(s->msg.FATAL);
+    EXPECT_EQ(s->msg.NFATAL, 1);
+}
+
+TEST_F(ErrhdlTest, BlankPathwayShortTextAndNumericDetail)
+{
+    s->rs.ILINE = 0;
+    plumex::errhdl(*s, "  ", "FILOPN", "E", "500", "RUN-STRM");
+    s->rs.ILINE = 3;
+    plumex::errhdl(*s, "CO", "DEFINE", "E", "109", "     150    ");
+    const auto recs = messages();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0], std::string("   E500") + "       0" + " " + "      FILOPN" + ": " +
+                           "Fatal Error Occurs Opening the Data File of       " + " " +
+                           "    RUN-STRM");
+    EXPECT_EQ(recs[1].substr(0, 15), "CO E109       3");
+    EXPECT_EQ(recs[1].substr(80), "          150");
+}
+
+TEST_F(ErrhdlTest, The999thFatalMessageIsTheLimitRecordAndLaterOnesAreDropped)
+{
+    s->rs.ILINE = 7;
+    for (int i = 0; i < 998; ++i) plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");
+    plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");  // the 999th
+    plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");  // the 1000th
+    plumex::errhdl(*s, "SO", "SOCARD", "W", "320", "Y");
+    const auto recs = messages();
+    ASSERT_EQ(recs.size(), 1000u);
+    EXPECT_EQ(recs[997].substr(0, 7), "SO E208");
+    EXPECT_EQ(recs[998], std::string("SO E999") + "       7" + " " + "      ERRHDL" + ": " +
+                             "Number of Fatal Errors Has Reached Limit of 999   " + " " +
+                             "            ");
+    EXPECT_EQ(recs[999].substr(0, 7), "SO W320");
+    EXPECT_EQ(s->msg.NFATAL, 1000);
+    EXPECT_TRUE(s->msg.FATAL);
+}
+
+TEST(MessageTable, HoldsEachCodeOnceWithItsText)
+{
+    int codes = 0;
+    std::set<std::string_view> seen;
+    for (const auto& e : plumex::ERRTAB) {
+        if (e.ERRCOD.empty()) continue;
+        ++codes;
+        EXPECT_TRUE(seen.insert(e.ERRCOD).second) << e.ERRCOD;
+        EXPECT_LE(e.ERRMSG.size(), 50u);
+    }
+    EXPECT_EQ(codes, 289);
+    EXPECT_EQ(plumex::msgtext("125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");
+    EXPECT_EQ(plumex::msgtext("115"), "STARTING or FINISHED Out of Sequence:  Pathway =  ");
+    EXPECT_EQ(plumex::msgtext("110"), "Keyword is Not Valid for This Pathway.  Keyword is");
+    EXPECT_EQ(plumex::msgtext("131"), std::string(50, ' '));
+    EXPECT_EQ(plumex::msgtext("999"), "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!  ");
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// A fresh plumex state in a scratch folder of its own, with the temporary
+// message file and the report open, and helpers to read files back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path scratch_dir()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    fs::path dir = fs::temp_directory_path() / ("plumex_test_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline std::vector<std::string> read_lines(const fs::path& p)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(p);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+inline void write_file(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = scratch_dir();
+        s = std::make_unique<plumex::State>();
+        open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
+        open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
+    }
+    void TearDown() override
+    {
+        s.reset();
+        fs::remove_all(dir);
+    }
+
+    void open(int unit, const fs::path& p, platform::FileStatus st,
+              platform::Action act = platform::Action::readwrite)
+    {
+        platform::OpenSpec opts;
+        opts.file = p.string();
+        opts.status = st;
+        opts.action = act;
+        ASSERT_EQ(s->io.units.open(unit, opts), platform::Status::ok) << p;
+    }
+
+    std::vector<std::string> messages()
+    {
+        s->io.units.flush(s->fil.IERUNT);
+        return read_lines(dir / "ERRMSG.TMP");
+    }
+    std::vector<std::string> report()
+    {
+        s->io.units.flush(s->fil.IOUNIT);
+        return read_lines(dir / "report.out");
+    }
+
+    fs::path dir;
+    std::unique_ptr<plumex::State> s;
+};
+
+}  // namespace plumex_test

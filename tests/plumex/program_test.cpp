@@ -1,0 +1,172 @@
+// The plumex executable from its command line to the exits that it can
+// reach now: the usage stop, an unreadable argument, a runstream that
+// cannot be opened, a runstream without any pathway, a report that cannot
+// be opened, and a complete (empty) setup.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "platform/system.hpp"
+
+namespace {
+
+using namespace plumex_test;
+using V = std::vector<std::string>;
+
+const V USAGE = {
+    " usage: 0, 1, or 2 args",
+    "",
+    " Usage: PLUMEX  18081 takes either no or one or two parameters.",
+    "        Either",
+    "              PLUMEX",
+    "        Or",
+    "              PLUMEX plumetest.inp",
+    "        Or",
+    "              PLUMEX plumetest.inp plumetest.out",
+    "",
+    "        The first parameter  is the .INP file name,",
+    "        The second parameter is the .OUT file name,",
+};
+
+const std::string ABORT = " All PLUMEX input pathways missing! Processing aborted!!!";
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = scratch_dir(); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs plumex in dir with the given arguments; returns the screen lines.
+    V run(const std::string& args)
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && '" PLUMEX_EXE "' " + args +
+                                " > screen.txt 2>&1; echo $? > status.txt";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        V st = read_lines(dir / "status.txt");
+        EXPECT_EQ(st, V{"0"});  // every stop ends with exit status 0
+        V screen = read_lines(dir / "screen.txt");
+        fs::remove(dir / "screen.txt");
+        fs::remove(dir / "status.txt");
+        return screen;
+    }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static V join(V a, const V& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, MoreThanTwoArgumentsWriteTheUsageTextAndStop)
+{
+    EXPECT_EQ(run("a.inp b.out c"), USAGE);
+    EXPECT_TRUE(files().empty());  // no files at all
+}
+
+TEST_F(ProgramTest, AnArgumentThatCannotBeReadStops)
+{
+    const V screen = run(std::string(301, 'a'));
+    ASSERT_EQ(screen.size(), 1u);
+    EXPECT_EQ(screen[0].rfind(" get_command_argument failed: status = ", 0), 0u) << screen[0];
+    EXPECT_NE(screen[0].find(" iargc = 1 arg = 1"), std::string::npos) << screen[0];
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStopsAndLeavesTheMessageFile)
+{
+    EXPECT_EQ(run(""), V{"+Error Opening Runstream Input File!  Aborting."});
+    EXPECT_EQ(files(), V{"ERRMSG.TMP"});
+    EXPECT_EQ(read_lines(dir / "ERRMSG.TMP"),
+              V{std::string("   E500       0       FILOPN: ") +
+                "Fatal Error Occurs Opening the Data File of       " + "     RUN-STRM"});
+}
+
+TEST_F(ProgramTest, RunstreamWithoutAnyPathwayStopsAfterTheMissingPathwaysLine)
+{
+    write_file(dir / "case1.inp", "** nothing but a comment\n\n");
+    const V screen = run("case1.inp");
+    EXPECT_EQ(screen, join(USAGE, {"+Now Processing SETUP Information", "", ABORT}));
+    EXPECT_EQ(read_lines(dir / "case1.out"), (V{"** nothing but a comment", "", "", ABORT}));
+    // The temporary files are left in place.
+    EXPECT_EQ(files(), (V{"case1.inp", "case1.out", "case1_ERRMSG.TMP", "case1_EVENT.TMP"}));
+    const V msgs = read_lines(dir / "case1_ERRMSG.TMP");
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].substr(2, 5), " E125");
+    EXPECT_EQ(msgs[0].substr(81), "       00000");
+}
+
+TEST_F(ProgramTest, DefaultNamesReplaceExistingTemporaryFiles)
+{
+    write_file(dir / "plumex.inp", "");
+    write_file(dir / "ERRMSG.TMP", "old contents\n");
+    write_file(dir / "EVENT.TMP", "old contents\n");
+    EXPECT_EQ(run(""), (V{"+Now Processing SETUP Information", "", ABORT}));
+    EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "plumex.inp", "plumex.out"}));
+    const V msgs = read_lines(dir / "ERRMSG.TMP");
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].substr(81), "       00000");
+    EXPECT_TRUE(read_lines(dir / "EVENT.TMP").empty());
+}
+
+TEST_F(ProgramTest, ExistingTemporaryNameGetsTheDateStampedName)
+{
+    write_file(dir / "case1", "");
+    write_file(dir / "case1_ERRMSG.TMP", "someone else's\n");
+    const std::string date = platform::date_stamp(platform::read_clock());
+    run("case1");
+    EXPECT_TRUE(fs::exists(dir / "case1.out"));
+    EXPECT_TRUE(fs::exists(dir / ("case1_" + date + "_ERRMSG.TMP")));
+    EXPECT_EQ(read_lines(dir / "case1_ERRMSG.TMP"), V{"someone else's"});
+}
+
+TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFiles)
+{
+    write_file(dir / "run.inp",
+               "CO STARTING\nCO FINISHED\nSO STARTING\nSO FINISHED\nRE STARTING\n"
+               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED  rest\n"
+               "CO never read\n");
+    EXPECT_EQ(run("run.inp run.lst"), V{"+Now Processing SETUP Information"});
+    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+    const V rep = read_lines(dir / "run.lst");
+    // Echo, then (no run requested) the setup summary title, the setup box,
+    // the closing title and the final box, in this order.
+    const V expected = {"CO STARTING", "OU FINISHED",
+                        "  *** Message Summary For PLUMEX Model Setup ***",
+                        " " + std::string(35, '*'), " *** SETUP Finishes Successfully ***",
+                        " *** Message Summary : PLUMEX Model Execution ***",
+                        "    " + std::string(36, '*'), "    *** PLUMEX Finishes Successfully ***"};
+    auto at = rep.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, rep.end(), line);
+        ASSERT_NE(at, rep.end()) << "missing or out of order: " << line;
+    }
+    EXPECT_EQ(std::count(rep.begin(), rep.end(), "CO never read"), 0);
+}
+
+TEST_F(ProgramTest, ReportThatCannotBeOpenedTakesTheSetupFailureExit)
+{
+    write_file(dir / "run.inp", "CO STARTING\n");
+    const V screen = run("run.inp nodir/run.out");
+    const V expected = {"+Fatal Error Occurred During Setup Phase!",
+                        "    *** SETUP Finishes UN-successfully ***",
+                        " *** Message Summary : PLUMEX Model Execution ***",
+                        "    *** PLUMEX Finishes UN-successfully ***"};
+    auto at = screen.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, screen.end(), line);
+        ASSERT_NE(at, screen.end()) << "missing or out of order: " << line;
+    }
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), "+Now Processing SETUP Information"), 0);
+    EXPECT_EQ(files(), V{"run.inp"});  // temporary files deleted at the end
+}
+
+}  // namespace
