@@ -1,12 +1,10 @@
-// The setup pass, as far as the run sequence needs it now: the record loop
-// with the reader's record rules, dispatch to the pathway handlers, and the
-// end check with the missing-pathways stop. The order checks, the copy to
-// the temporary event file and the option string come with the full setup
-// pass.
+// The setup pass of a normal run: the record loop, the pathway-order check,
+// dispatch to the pathway handlers, the copy of the records that an
+// event-only run needs to the temporary event file, the option string and
+// the end check with the missing-pathways stop.
 #include "plumex/framework/setup.hpp"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "common/runstream.hpp"
@@ -25,18 +23,49 @@ namespace {
 constexpr std::string_view MODNAM = "SETUP";
 constexpr std::array<std::string_view, 6> PATHWAYS = {"CO", "SO", "RE", "ME", "OU", "**"};
 
+// Keywords whose records an event-only run does not take over.
+constexpr std::array<std::string_view, 4> CO_NOT_COPIED = {"EVENTFIL", "SAVEFILE", "INITFILE",
+                                                           "MULTYEAR"};
+constexpr std::array<std::string_view, 2> ME_NOT_COPIED = {"STARTEND", "DAYRANGE"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& list, const Text<8>& key)
+{
+    for (std::string_view k : list) {
+        if (key == k) return true;
+    }
+    return false;
+}
+
+// The record as read, without trailing blanks, on the temporary event file.
+void copy_event(State& s)
+{
+    putline(s, s.fil.ITEVUT, s.rs.RUNST1.trimmed());
+}
+
 void dispatch(State& s)
 {
-    const Text<2>& p = s.rs.PATH;
-    if (p == "CO") cocard(s);
-    else if (p == "SO") socard(s);
-    else if (p == "RE") recard(s);
-    else if (p == "ME") mecard(s);
-    else if (p == "OU") oucard(s);
+    const Runstream& r = s.rs;
+    const Text<2>& p = r.PATH;
+    if (p == "CO") {
+        cocard(s);
+        if (!listed(CO_NOT_COPIED, r.KEYWRD)) copy_event(s);
+    } else if (p == "SO") {
+        copy_event(s);
+        socard(s);
+    } else if (p == "RE") {
+        recard(s);
+    } else if (p == "ME") {
+        mecard(s);
+        if (!listed(ME_NOT_COPIED, r.KEYWRD)) copy_event(s);
+        modops_string(s);
+    } else if (p == "OU") {
+        oucard(s);
+    }
 }
 
 // One non-blank record. Returns false when it ends the pass (OU FINISHED).
-bool record(State& s)
+bool record(State& s, bool& copy_comments_off)
 {
     Runstream& r = s.rs;
     lwrupr(s);
@@ -55,16 +84,26 @@ bool record(State& s)
         r.PATH = r.PPATH;
         return true;
     }
-    if (r.PATH == "**") return true;
-    exkey(s, r.FIELD[1].view(), status);
-    if (status != 0) {
-        errhdl(s, r.PATH.view(), MODNAM, "E", "105", r.KEYWRD.view());
-        r.PKEYWD = r.KEYWRD;
+    if (r.PATH == "RE" || r.PATH == "OU") copy_comments_off = true;
+    else if (r.PATH == "ME") copy_comments_off = false;
+    if (r.PATH == "**") {
+        if (!copy_comments_off) copy_event(s);
         return true;
     }
+    exkey(s, r.FIELD[1].view(), status);
+    if (status != 0) {
+        if (r.FIELD[1] == "BLPGROUP") {
+            // Accepted for the buoyant-line groups, but without effect.
+            errhdl(s, r.PATH.view(), MODNAM, "W", "385", "combined");
+            r.KEYWRD = r.PKEYWD;
+        } else {
+            errhdl(s, r.PATH.view(), MODNAM, "E", "105", r.KEYWRD.view());
+            r.PKEYWD = r.KEYWRD;
+        }
+        return true;
+    }
+    setord(s);
     dispatch(s);
-    r.PPATH = r.PATH;
-    r.IPPNUM = r.IPNUM;
     r.PKEYWD = r.KEYWRD;
     return !(r.PATH == "OU" && r.KEYWRD == "FINISHED");
 }
@@ -85,9 +124,9 @@ void end_check(State& s)
         status = status * 10 + c;
     }
     if (complete) return;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%05d", status);
-    errhdl(s, s.rs.PATH.view(), MODNAM, "E", "125", buf);
+    std::string dummy;
+    platform::write_internal(s.io.formats, dummy, 12, "(I5.5)", {status});
+    errhdl(s, s.rs.PATH.view(), MODNAM, "E", "125", dummy);
     if (status == 0) {
         for (int unit : {s.fil.IOUNIT, platform::screen_unit}) {
             putline(s, unit, "");
@@ -99,6 +138,40 @@ void end_check(State& s)
 
 }  // namespace
 
+void setord(State& s)
+{
+    Runstream& r = s.rs;
+    std::string_view code;
+    if (r.KEYWRD == "STARTING") {
+        if (r.ISTART || !r.IFINIS) code = "115";
+        else if (r.IPNUM != r.IPPNUM + 1) code = "120";
+        r.ISTART = true;
+        r.IFINIS = false;
+    } else if (r.KEYWRD == "FINISHED") {
+        if (r.IFINIS || !r.ISTART) code = "115";
+        else if (!(r.PATH == r.PPATH)) code = "120";
+        r.ISTART = false;
+        r.IFINIS = true;
+    } else {
+        if (!r.ISTART || r.IFINIS) code = "115";
+        else if (!(r.PATH == r.PPATH)) code = "120";
+    }
+    if (!code.empty()) errhdl(s, r.PPATH.view(), "SETORD", "E", code, r.PATH.view());
+    r.IPPNUM = r.IPNUM;
+    r.PPATH = r.PATH;
+}
+
+void modops_string(State& s)
+{
+    std::string text;
+    for (const Text<12>& label : s.hdr.MODOPS) {
+        if (label.blank()) continue;
+        text += "  ";
+        text += label.trimmed();
+    }
+    s.hdr.MODOPS_STRING = text;  // cut at 250 characters
+}
+
 void setup(State& s)
 {
     Runstream& r = s.rs;
@@ -106,6 +179,12 @@ void setup(State& s)
     r.PPATH.clear();
     r.END_OF_FILE = false;
     r.ILINE = 0;
+    s.hr.IQLINE = 0;
+    s.hr.IOLINE = 0;
+    s.hr.IBLINE = 0;
+    s.met.IHR_NDX = 0;
+    s.met.IYR_NDX = 0;
+    bool copy_comments_off = false;
     while (true) {
         const platform::Status st = rdrec(s, s.fil.INUNIT);
         if (!platform::ok(st)) {
@@ -114,11 +193,14 @@ void setup(State& s)
         }
         if (r.RUNST1.blank()) {
             putline(s, s.fil.IOUNIT, "");
+            if (!(r.PATH == "RE" || r.PATH == "OU")) putline(s, s.fil.ITEVUT, "");
             continue;
         }
-        if (!record(s)) break;
+        if (!record(s, copy_comments_off)) break;
     }
     end_check(s);
+    if (s.ctl.STOP) return;
+    s.calc.MAXDIST = (s.opt.FASTALL || s.opt.FASTAREA) ? 80000.0 : 1.0E20;
 }
 
 }  // namespace plumex

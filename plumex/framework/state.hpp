@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/text.hpp"
 #include "platform/io.hpp"
@@ -86,6 +87,16 @@ struct Sizes {
     bool L_USERSVMIN = false, L_USERWSMIN = false, L_USERFRANMAX = false;
     bool ALLOC_ERR = false;
     float STORE = 0.0f;
+    // Pre-scan working state: ids of the previous AREAVERT/PARTDIAM and
+    // group records, running value counts, the SURFDATA year, and the ids of
+    // the AREACIRC sources by source number (blank for other sources).
+    Text<12> PREVSRCID;
+    Text<8> PREVGRPID;
+    int NVTEMP = 0, NPTEMP = 0, ISYEAR = 0;
+    std::vector<Text<12>> CIRCID;
+    // Test hook: an array of more elements than this cannot be allocated
+    // (0: no limit), so that allocation failures can be shown.
+    long long ALLOC_LIMIT = 0;
 };
 
 // Run files and their fixed units.
@@ -163,10 +174,12 @@ struct Options {
     Array<Text<40>> OUTLBL, PERLBL, EMILBL;
     Array<double> EMIFAC;
     Array<Text<4>> CHIDEP;  // (6, NTYP)
+    double EMICON = 0;      // concentration factor
     // Pollutant, decay and NO2 settings.
     Text<8> POLLUT;
     bool NO2AVE = false, SO2AVE = false, PM25AVE = false;
     bool L_NO_NO2AVE = false, L_NO_SO2AVE = false, L_NO_PM25AVE = false;
+    Text<3> NO2_FIELD4, SO2_FIELD4, PM25_FIELD4;  // POLLUTID option words
     double HAFLIF = 0, DECOEF = 0, ARM2_MIN = 0, ARM2_MAX = 0;
     double NO2EQUIL = 0, NO2STACK = 0;
     Array<double> ANO2_RATIO;  // (NSRC)
@@ -236,6 +249,7 @@ struct Urban {
     bool URBAN = false;
     Array<int> IURBGRP;  // (NSRC, NURB)
     int NURBSRC = 0;
+    int IURB = 0;  // urban areas defined so far on the CO pathway
 };
 
 // Gas and particle deposition inputs and defaults.
@@ -277,6 +291,8 @@ struct Sources {
     Array<double> AXINIT, AYINIT, AANGLE, AXCNTR, AYCNTR, RADIUS, AVOLUM, APDEFF, AALPHA;
     Array<double> AXVERT, AYVERT;  // (NVMAX+1, NSRC)
     Array<int> NVERTS;
+    // Vertex work arrays of the area computations (NVMAX+1; SPA (NVMAX+1, 2)).
+    Array<double> UVERT, VVERT, VNVERT, WVERT, UASEGS, UBSEGS, XVERT, YVERT, SPA;
     // Building dimensions (NSEC, NSRC) and emission factors (NQF, NSRC).
     Array<double> ADSBH, ADSBW, ADSBL, ADSXADJ, ADSYADJ;
     Array<double> QFACT;
@@ -285,6 +301,7 @@ struct Sources {
 // Source groups, OLM groups and PSD groups.
 struct Groups {
     int NUMGRP = 0;
+    int IGRP = 0;  // index of the group defined last
     Array<int> IGROUP;  // (NSRC, NGRP)
     Array<Text<8>> GRPID;
     Array<bool> GRP_BACK;
@@ -299,6 +316,16 @@ struct Groups {
     Array<bool> L_PSDGRP;
 };
 
+// One buoyant line: its source and end points, and the end points in the
+// line frame.
+struct BlineParms {
+    int LN_SRCNUM = 0;
+    Text<12> LN_SRCID;
+    double LN_X1 = 0, LN_Y1 = 0, LN_X2 = 0, LN_Y2 = 0;
+    double LN_X1R = 0, LN_Y1R = 0, LN_X2R = 0, LN_Y2R = 0;
+    double LN_ELEV = 0, LN_QS = 0, LN_HS = 0;
+};
+
 // Buoyant-line module: inputs, receptor coordinates and working values.
 struct BuoyantLine {
     bool L_BLSOURCE = false;
@@ -307,7 +334,15 @@ struct BuoyantLine {
     Array<bool> BL_RFLAG;
     Array<double> XR_SCS_SAV, YR_SCS_SAV;  // MAXDCONT pass copies (NREC)
     Array<bool> BL_RFLAG_SAV;
+    Array<BlineParms> BLINEPARMS;         // (NBLINES)
+    Array<double> XS_SCS, XS_RCS, YS_RCS;  // (NBLINES, 129)
+    Array<double> YS_SCS;                  // (NBLINES)
+    Array<double> CHIBL, PARTCH;           // (NREC)
     double BLTA = 0;
+    // SO BLPINPUT averages of the lines and the line frame of SO FINISHED.
+    double BLAVGBLEN = 0, BLAVGBHGT = 0, BLAVGBWID = 0, BLAVGLWID = 0, BLAVGBSEP = 0;
+    double BLAVGFPRM = 0;
+    double XOR = 0, YOR = 0, TCOR = 0, SINTCOR = 0, COSTCOR = 0;
 };
 
 // Receptors, network tables and the network parsing state.
@@ -325,6 +360,9 @@ struct Receptors {
     // Network parsing state.
     int IREC = 0;
     bool ISTA = false, IEND = false, NEWID = false, RECERR = false;
+    Text<8> NETIDT, PNETID, KTYPE;
+    Text<12> PXSOID;
+    int ICOUNT = 0, JCOUNT = 0, ISET = 0, ISC = 0;
     double XINT = 0, YINT = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
     Array<double> ZETMP1, ZETMP2, ZHTMP1, ZHTMP2, ZFTMP1, ZFTMP2;  // (NREC), setup only
@@ -347,6 +385,8 @@ struct Met {
     double SFX = 0, SFY = 0, UAX = 0, UAY = 0, ROTANG = 0;
     int IMETMSG = 0;
     double WOLD = 0, F2 = 0, TOTAL_PRECIP = 0;
+    Text<10> ALAT;                    // latitude text of the surface-file header
+    double XLAT = 0, TSIGN = 0;       // its degrees (unsigned) and hemisphere sign
     std::array<double, MXGLVL> GRIDHT;
     std::array<double, 5> UCAT{1.54, 3.09, 5.14, 8.23, 10.8};
     Met();
@@ -355,6 +395,7 @@ struct Met {
 // Working values of the source calculations that the initial values touch.
 struct Calc {
     int ISRC = 0, IOLM = 0;
+    double MAXDIST = 0;  // largest source-receptor distance computed, m
     bool WAKE = false, SURFAC = false;
     Array<double> EFRAC, QPART, PDIAM, PHI, PDENS, VGRAV, TSTOP, SCHMIDT, VDEP;  // (NPDMAX)
     Array<double> PSCVRT, WASHOUT, ECOLL, WQCOR, DQCOR;                          // (NPDMAX)
@@ -388,6 +429,53 @@ struct Results {
     Array<double> SUMHNH;          // (NUMREC, NUMGRP, NHIVAL)
     Array<double> HIVALU;          // (NUMREC, NHIVAL, NUMGRP, NUMAVE, NUMTYP)
     Array<double> SHVALS;          // (NUMREC, NUMGRP, 4, 24, NUMTYP)
+    Array<double> HRVAL, QORVAL, PRMVAL;  // (NUMTYP)
+    Array<double> BACKAVE, BACKANN;       // (NUMGRP)
+    // Evaluation-arc values (NUMARC).
+    Array<double> ARCMAX, QMAX, DXMAX, UMAX, SVMAX, SWMAX, SYMAX, SY3MX, U3MAX, HEMAX, ARCCL;
+    Array<double> SZMAX, CHIDMW, CHINMW, CHI3MW, CHIDML, CHINML, CHI3ML, HSBLMX;
+    Array<double> AVEVAL;                 // (NUMREC, NUMGRP, NUMAVE, NUMTYP)
+    Array<double> HMAX;                   // (NHIVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<int> HMLOC, HMDATE;             // (NHIVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<int> NHIDAT;                    // (NUMREC, NHIVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<double> AMXVAL;                 // (10, NUMGRP, NUMTYP)
+    Array<int> IMXLOC;                    // (10, NUMGRP, NUMTYP)
+    Array<double> RMXVAL;                 // (NMXVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<int> MXDATE, MXLOCA;            // (NMXVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<int> NUMHRS, NUMCLM, NUMMSG;    // (NUMAVE)
+    Array<double> BACKSEASHR;             // (NUMGRP, 4, 24)
+    Array<double> MXDVAL;                 // (NUMREC, NUMGRP)
+    Array<double> HIMXDLY;                // (NUMREC, NUMGRP, NHIMXDLY)
+    Array<double> HIMXDLY_BYYR;           // (NUMREC, NUMGRP, NHIMXDLY, NYEARS)
+    Array<int> IMXDHR;                    // (NUMREC, NUMGRP)
+    Array<int> NHIDATMXD;                 // (NUMREC, NUMGRP, NHIMXDLY)
+    Array<int> NHIDATMXD_BYYR;            // (NUMREC, NUMGRP, NHIMXDLY, NYEARS)
+    Array<Text<1>> HCLMSG;                // (NUMREC, NHIVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<Text<1>> MCLMSG;                // (NMXVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<Text<1>> HMCLM;                 // (NHIVAL, NUMGRP, NUMAVE, NUMTYP)
+    Array<double> MXPMVAL;                // (10, NUMGRP, NHIVAL)
+    Array<int> MXPMLOC;                   // (10, NUMGRP, NHIVAL)
+};
+
+// Per-hour stores of the met and hourly inputs: one day (24, 1) in an
+// event-only run, every hour of the year by year (8784, NYEARS) for the
+// MAXDCONT pass; source values add NSRC, grid values 87 levels, profile
+// values 50 levels, urban values NURB.
+struct HourStores {
+    Array<double> ASFCHF, AUREF, AUREFHT, ATA, ATREFHT, AWDREF, AUSTAR, AWSTAR, AZICONV, AZIMECH;
+    Array<double> AOBULEN, AVPTGZI, ASFCZ0, ABOWEN, AALBEDO, AWNEW, AWOLD, AESTA, AKST, ABLTA;
+    Array<double> AF2, APREC1, AQSW, APRATE, ARH, ASFCP, APREC2, AO3CONC, ABGCONC;
+    Array<double> AUATZI, ASVATZI, ASWATZI, AUAVG, ASVAVG, ASWAVG, APTATZI, ARURUSTR, ARUROBULEN;
+    Array<int> IAPCODE, NACLOUD, ANPLVLS, ANTGLVL, ANDX4ZI;
+    Array<bool> ACLMHR, AMSGHR, AUNSTAB, ASTABLE, AURBSTAB;
+    Array<double> AAQS, AAHS, AAVS, AATS, AAFP, AASYINI, AASZINI;  // (hours, years, NSRC)
+    Array<int> AIFLAG;                                              // (24, 50, 1)
+    Array<double> APFLHT, APFLWD, APFLWS, APFLTA, APFLSA, APFLSW, APFLSV, APFLTG, APFLTGZ;
+    Array<double> AGRIDWD, AGRIDWS, AGRIDSW, AGRIDSV, AGRIDTG, AGRIDPT, AGRIDEPS, AGRIDRHO;
+    Array<double> AGRDSWR, AGRDSVR, AGRDTGR, AGRDPTR;     // (8784, 87, NYEARS)
+    Array<double> AGRDSWU, AGRDSVU, AGRDTGU, AGRDPTU;     // (8784, 87, NYEARS, NURB)
+    Array<double> AZIURB, AURBWSTR, AURBUSTR, AURBOBULEN;  // (8784, NYEARS, NURB)
+    Array<bool> AL_MORNINGTRANS;                           // (8784, NYEARS, NURB)
 };
 
 // Output options, result-file switches and record formats.
@@ -434,6 +522,10 @@ struct Events {
     Array<Text<8>> EVGRP;
     Array<double> EV_ORIGCONC;
     Array<double> EV_HRQS, EV_HRTS, EV_HRVS, EV_HRHS, EV_HRSY, EV_HRSZ, EV_HRFP;  // (NSRC, 24)
+    Array<double> EV_AVEVAL;       // (NSRC)
+    Array<double> HRVALS;          // (24, NSRC)
+    Array<double> GRPVAL, BACKHR;  // (NGRP, 24)
+    Array<double> GRPAVE;          // (NGRP)
     bool SOCONT = false, DETAIL = false;
 };
 
@@ -461,6 +553,7 @@ struct State {
     Calc calc;
     HourLoop hr;
     Results res;
+    HourStores hs;
     Output out;
     Events ev;
 };

@@ -14,8 +14,6 @@ void count_finished(State& s, std::array<int, NSTAT>& counters)
 
 }  // namespace
 
-void cocard(State& s) { count_finished(s, s.kw.ICSTAT); }
-void socard(State& s) { count_finished(s, s.kw.ISSTAT); }
 void recard(State& s) { count_finished(s, s.kw.IRSTAT); }
 
 }  // namespace plumex

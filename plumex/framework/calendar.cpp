@@ -1,0 +1,130 @@
+#include "plumex/framework/calendar.hpp"
+
+#include <string>
+
+#include "plumex/framework/errhdl.hpp"
+
+namespace plumex {
+
+namespace {
+
+// A detail written into the 12-character scratch text.
+std::string detail(State& s, std::string_view fmt, std::initializer_list<platform::Value> items)
+{
+    std::string dummy;
+    platform::write_internal(s.io.formats, dummy, 12, fmt, items);
+    return dummy;
+}
+
+void fatal(State& s, std::string_view modnam, std::string_view code, std::string_view text)
+{
+    errhdl(s, s.rs.PATH.view(), modnam, "E", code, text);
+}
+
+}  // namespace
+
+bool leap_year(int year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int day_of_year(int year, int month, int day)
+{
+    if (month < 1 || month > 12) return 0;
+    const std::size_t m = static_cast<std::size_t>(month - 1);
+    if (day > IDYMAX[m]) return 0;
+    if (leap_year(year)) return day + NDAY[m] + (month > 2 ? 1 : 0);
+    if (month == 2 && day == 29) return 60;
+    return day + NDAY[m];
+}
+
+void julian(State& s, int year, int month, int day, int& jday)
+{
+    constexpr std::string_view MODNAM = "JULIAN";
+    jday = 0;
+    if (month < 1 || month > 12) {
+        fatal(s, MODNAM, "203", detail(s, "('MONTH = ',I2)", {month}));
+        s.msg.RUNERR = true;
+        return;
+    }
+    if (day > IDYMAX[static_cast<std::size_t>(month - 1)]) {
+        fatal(s, MODNAM, "203", detail(s, "('DAY=',I2,' MO=',I2)", {day, month}));
+        s.msg.RUNERR = true;
+        return;
+    }
+    if (!leap_year(year) && month == 2 && day == 29) {
+        fatal(s, MODNAM, "370", detail(s, "('YR= ',I4)", {year}));
+        s.msg.RUNERR = true;
+    }
+    jday = day_of_year(year, month, day);
+}
+
+void gregor(State& s, int year, int month, int jday, int& iday)
+{
+    constexpr std::string_view MODNAM = "GREGOR";
+    if (month < 1 || month > 12) return fatal(s, MODNAM, "203", "MONTH");
+    if (jday < 1 || jday > 366) return fatal(s, MODNAM, "203", "Juli Day");
+    iday = jday - NDAY[static_cast<std::size_t>(month - 1)];
+    if (leap_year(year) && month > 2) --iday;
+}
+
+void pnpoly(double x, double y, const double* xv, const double* yv, int n, int& inout)
+{
+    inout = -1;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const double xi = xv[i] - x, yi = yv[i] - y;
+        const double xj = xv[j] - x, yj = yv[j] - y;
+        if (xi == 0.0 && yi == 0.0) {
+            inout = 0;
+            return;
+        }
+        if (xi == xj && yi == yj) continue;
+        // Opposite signs: one end at 0 or above, the other below 0.
+        const bool y_across = (yi >= 0.0) != (yj >= 0.0);
+        const bool x_across = (xi >= 0.0) != (xj >= 0.0);
+        if ((xi == 0.0 && xj == 0.0 && y_across) || (yi == 0.0 && yj == 0.0 && x_across)) {
+            inout = 0;
+            return;
+        }
+        if ((xi >= 0.0 && xj >= 0.0) || (xi < 0.0 && xj < 0.0) || (yi < 0.0 && yj < 0.0)) {
+            continue;
+        }
+        if (yi >= 0.0 && yj >= 0.0 && x_across) {
+            inout = -inout;
+            continue;
+        }
+        const double test = (yi * xj - xi * yj) / (xj - xi);
+        if (test < 0.0) continue;
+        if (test == 0.0) {
+            inout = 0;
+            return;
+        }
+        inout = -inout;
+    }
+}
+
+void dcdlat(State& s)
+{
+    constexpr std::string_view MODNAM = "DCDLAT";
+    Met& m = s.met;
+    s.rs.PATH = "ME";
+    const std::string_view alat = m.ALAT.view();
+    if (alat.find_first_of("Nn") != std::string_view::npos) {
+        m.TSIGN = 1.0;
+    } else if (alat.find_first_of("Ss") != std::string_view::npos) {
+        m.TSIGN = -1.0;
+    } else {
+        errhdl(s, "ME", MODNAM, "W", "382", alat);
+        return;
+    }
+    double value = 0.0;
+    if (!platform::ok(platform::read_internal(s.io.formats, alat.substr(0, 9), "(F9.1)", {value}))) {
+        errhdl(s, "ME", MODNAM, "W", "382", alat);
+        return;
+    }
+    m.XLAT = value;
+    if (m.XLAT > 90.0 || m.XLAT < 0.0) errhdl(s, "ME", MODNAM, "W", "381", alat);
+}
+
+}  // namespace plumex

@@ -1,0 +1,25 @@
+// INCLUDED files of the SO, RE and EV pathways in the setup pass.
+#pragma once
+
+#include <string_view>
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+// Reads the file named on the current INCLUDED record and hands each record
+// to its pathway handler as if it stood in place of the INCLUDED record.
+// ILINE counts the records of the included file from 1; the caller keeps
+// and restores its own ILINE. On return the file is closed and EOF false.
+void includ(State& s);
+
+// Opens the file named in field 3 of the current record (as typed) on
+// INCUNT for reading and sets INCFIL; false after E291 (name longer than
+// 200) or E500 "INCFILE", recorded under modnam.
+bool open_included(State& s, std::string_view modnam);
+
+// Splits the current record of an included file: upper-casing and fields,
+// with the runstream's column offset kept on the file's first record.
+void split_included(State& s);
+
+}  // namespace plumex

@@ -1,0 +1,20 @@
+// The runstream pre-scan: the sizes of every input-dependent array, the
+// event-only switch, the two-digit-year window and the switches that must
+// be known before the setup pass.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+// Reads the runstream on INUNIT in two passes (and the INCLUDED files of
+// its SO, RE and EV pathways); leaves it rewound with ILINE 0, EOF false and
+// PATH, PPATH blank.
+void preset(State& s);
+
+void srcsiz(State& s);      // counts of one SO record
+void recsiz(State& s);      // counts of one RE record
+void preinclud(State& s);   // reads the file of an INCLUDED record
+void set_window(State& s);  // two-digit-year window from ME SURFDATA
+
+}  // namespace plumex

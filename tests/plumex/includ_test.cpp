@@ -1,0 +1,94 @@
+// INCLUDED files in the setup pass: records handled in place with the
+// file's own line numbers and the runstream's column offset, nested
+// INCLUDED and STARTING/FINISHED refused, parameter and open errors.
+#include "plumex/framework/includ.hpp"
+
+#include "prescan_fixture.hpp"
+
+namespace {
+
+using plumex_test::RunstreamTest;
+using plumex_test::write_file;
+
+class IncludTest : public RunstreamTest {
+protected:
+    // The runstream's first record sets the column offset; then the RE
+    // pathway is open and rec (an INCLUDED record) is line 7.
+    void include(const std::string& first, const std::string& rec)
+    {
+        split(first, 1);
+        s->rs.PATH = "RE";
+        s->rs.PPATH = "RE";
+        s->rs.IPNUM = s->rs.IPPNUM = 3;
+        s->rs.ISTART = true;
+        s->rs.IFINIS = false;
+        split(rec, 7);
+        s->rs.KEYWRD = "INCLUDED";
+        plumex::includ(*s);
+    }
+};
+
+TEST_F(IncludTest, RecordsOfTheFileCarryItsLineNumbers)
+{
+    write_file(dir / "nested.txt", "  RE NOSUCHKW\n");
+    write_file(dir / "recs.txt",
+               "  ** receptors\n"
+               "  RE ELEVUNIT METERS\n"
+               "  RE DISCCART 100.0 200.0\n"
+               "\n"
+               "  RE BADKEYWD 1 2\n"
+               "  RE STARTING\n"
+               "  RE INCLUDED " + (dir / "nested.txt").string() + "\n"
+               "  SO STARTING\n"
+               "  CO TITLEONE x\n"
+               "  RE DISCCART 300.0 400.0\n");
+    include("  RE STARTING", "  RE INCLUDED " + (dir / "recs.txt").string());
+    EXPECT_EQ(msgs(), (V{"RE|E105|5|INCLUD|BADKEYWD", "RE|E140|6|INCLUD|STARTING",
+                         "RE|E135|7|INCLUD|INCLUDED", "SO|E140|8|INCLUD|STARTING",
+                         "RE|E120|9|SETORD|CO", "CO|E120|10|SETORD|RE"}));
+    EXPECT_FALSE(s->io.units.is_open(s->fil.INCUNT));
+    EXPECT_FALSE(s->rs.END_OF_FILE);
+    EXPECT_EQ(s->rs.KEYWRD, "DISCCART");  // the last record reached the handler
+}
+
+TEST_F(IncludTest, FirstRecordOfTheFileKeepsTheRunstreamOffset)
+{
+    // Offset 3: the pathway of "RE BADKEYWD" is read from columns 3-4.
+    write_file(dir / "recs.txt", "RE BADKEYWD\n");
+    include("  RE STARTING", "  RE INCLUDED " + (dir / "recs.txt").string());
+    const V m = msgs();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].substr(0, 10), "RE|E100|1|");
+}
+
+TEST_F(IncludTest, QuotedNameKeepsBlanksAndCase)
+{
+    write_file(dir / "My Recs.txt", "RE BADKEYWD\n");
+    include("RE STARTING", "RE INCLUDED \"" + (dir / "My Recs.txt").string() + "\"");
+    EXPECT_EQ(msgs(), (V{"RE|E105|1|INCLUD|BADKEYWD"}));
+}
+
+TEST_F(IncludTest, ParameterCountAndOpenErrorsReadNothing)
+{
+    struct Case {
+        std::string rec;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"RE INCLUDED", "RE|E200|7|INCLUD|INCLUDED"},
+        {"RE INCLUDED a.txt b.txt", "RE|E202|7|INCLUD|INCLUDED"},
+        {"RE INCLUDED " + (dir / "missing.txt").string(), "RE|E500|7|INCLUD|INCFILE"},
+        {"RE INCLUDED " + std::string(201, 'x'), "RE|E291|7|INCLUD|200"},
+    };
+    for (const Case& c : cases) {
+        std::string before = std::to_string(messages().size());
+        include("RE STARTING", c.rec);
+        const V m = msgs();
+        ASSERT_FALSE(m.empty()) << c.rec;
+        EXPECT_EQ(m.back(), c.expected) << c.rec;
+        EXPECT_EQ(std::to_string(m.size() - 1), before) << c.rec;
+        EXPECT_FALSE(s->io.units.is_open(s->fil.INCUNT));
+    }
+}
+
+}  // namespace
