@@ -33,7 +33,7 @@ protected:
     {
         V out;
         for (const std::string& r : messages()) {
-            const std::string_view mod = common::triml(r.substr(16, 12));
+            const std::string_view mod = common::triml(std::string_view(r).substr(16, 12));
             if (mod != "SETUP" && mod != "SETORD") continue;
             out.push_back(r.substr(0, 2) + "|" + r.substr(3, 4) + "|" +
                           std::string(common::triml(r.substr(7, 8))) + "|" +
