@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     auto state = std::make_unique<plumex::State>();
     const platform::CommandLine cl(argc, argv);
-    plumex::main_program(*state, cl);
+    const int status = plumex::main_program(*state, cl);
     state->io.units.close_all();
-    return 0;
+    return status;
 }

@@ -383,8 +383,13 @@ bool command_line(State& s, const platform::CommandLine& cl, common::CommandName
 
 }  // namespace
 
-void main_program(State& s, const platform::CommandLine& cl)
+int main_program(State& s, const platform::CommandLine& cl)
 {
+    // A stop before the closing sequence fails the run; so does any run
+    // that ends with the UN-successfully box.
+    constexpr int STOPPED = 1;
+    auto ended = [&s] { return (s.msg.FATAL || s.msg.RUNERR) ? STOPPED : 0; };
+
     s.hr.NTOTHRS = 0;
     s.met.NYEARS = 0;
     s.msg.FATAL = false;
@@ -394,14 +399,14 @@ void main_program(State& s, const platform::CommandLine& cl)
     s.hdr.TITLE2.clear();
 
     common::CommandNames names;
-    if (!command_line(s, cl, names)) return;
+    if (!command_line(s, cl, names)) return STOPPED;
 
     int length = 0;
     common::uninam(names.prefix, "ERRMSG.TMP", s.fil.ERRMSG_TMP, length);
     if (!open_temp(s, s.fil.IERUNT, s.fil.ERRMSG_TMP)) {
         // Without the message file no message could be kept.
         putline(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
-        return;
+        return STOPPED;
     }
 
     s.hdr.TITLE1.clear();
@@ -409,10 +414,13 @@ void main_program(State& s, const platform::CommandLine& cl)
     common::datime(s.hdr.RUNDAT, s.hdr.RUNTIM);
 
     filopn(s, !names.report_too_long);
-    if (s.ctl.STOP) return;
+    if (s.ctl.STOP) return STOPPED;
 
     preset(s);
-    if (s.msg.FATAL) return setup_failure(s);
+    if (s.msg.FATAL) {
+        setup_failure(s);
+        return ended();
+    }
 
     if (s.met.NYEARS == 0) s.met.NYEARS = 5;
 
@@ -423,19 +431,25 @@ void main_program(State& s, const platform::CommandLine& cl)
     }
 
     allsetup(s);
-    if (s.sz.ALLOC_ERR) return setup_allocation_failure(s);
+    if (s.sz.ALLOC_ERR) {
+        setup_allocation_failure(s);
+        return ended();
+    }
 
     varini(s);
 
     if (s.sz.EVONLY) ev_setup(s);
     else setup(s);
-    if (s.ctl.STOP) return;
+    if (s.ctl.STOP) return STOPPED;
 
     dbgfil(s);
     release_setup_work(s);
 
     allresult(s);
-    if (s.sz.ALLOC_ERR) return result_allocation_failure(s);
+    if (s.sz.ALLOC_ERR) {
+        result_allocation_failure(s);
+        return ended();
+    }
 
     if (!s.sz.EVONLY) resini(s);
 
@@ -443,18 +457,20 @@ void main_program(State& s, const platform::CommandLine& cl)
     numpr1(s);
     prime1(s);
 
-    if (!setup_summary(s)) return;
+    if (!setup_summary(s)) return ended();
 
     if (s.opt.RUN) {
         if (s.sz.EVONLY) {
             evloop(s);
         } else if (!run_phase(s)) {
-            return finish(s);
+            finish(s);
+            return ended();
         }
     } else {
         s.hdr.MODOPS_STRING.clear();
     }
     closing(s);
+    return ended();
 }
 
 }  // namespace plumex

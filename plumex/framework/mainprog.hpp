@@ -8,8 +8,11 @@ namespace plumex {
 
 // The whole run, from the command line to the final box, on a fresh state.
 // Returns when the run ends, including the stops (a bad command line, a
-// runstream that cannot be opened, a runstream without any pathway).
-void main_program(State& s, const platform::CommandLine& cl);
+// runstream that cannot be opened, a runstream without any pathway), with
+// the exit status of the program: 0 only for a run (or a setup without a
+// run) that finished successfully, non-zero for every stop and for a run
+// that ended with the UN-successfully box.
+int main_program(State& s, const platform::CommandLine& cl);
 
 // The run phase of a normal run, from the hour loop to the MAXDCONT pass.
 // Returns false when the run must end at the final box without the closing

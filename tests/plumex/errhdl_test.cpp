@@ -2,6 +2,8 @@
 #include "plumex/framework/errhdl.hpp"
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "fixture.hpp"
 #include "plumex/framework/msgtable.hpp"
@@ -26,6 +28,15 @@ TEST_F(ErrhdlTest, WarningRecordHasThe93ColumnLayout)
     EXPECT_EQ(recs[0].size(), 93u);
     EXPECT_FALSE(s->msg.FATAL);
     EXPECT_EQ(s->msg.NFATAL, 0);
+}
+
+TEST_F(ErrhdlTest, RangeWarningRecordIsExact)
+{
+    s->rs.ILINE = 25;
+    plumex::errhdl(*s, "SO", "PPARM", "W", "320", " QS ");
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"SO W320      25        PPARM: Input Parameter May Be "
+                                       "Out-of-Range for Parameter            QS"});
 }
 
 TEST_F(ErrhdlTest, DetailLineNumberAndUnknownCode)

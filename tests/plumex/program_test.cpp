@@ -37,14 +37,18 @@ protected:
     void SetUp() override { dir = scratch_dir(); }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs plumex in dir with the given arguments; returns the screen lines.
-    V run(const std::string& args)
+    // Runs plumex in dir with the given arguments, expecting the exit
+    // status to be 0 (success) or non-zero (failure); returns the screen
+    // lines.
+    V run(const std::string& args, bool success = false)
     {
         const std::string cmd = "cd '" + dir.string() + "' && '" PLUMEX_EXE "' " + args +
                                 " > screen.txt 2>&1; echo $? > status.txt";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
-        V st = read_lines(dir / "status.txt");
-        EXPECT_EQ(st, V{"0"});  // every stop ends with exit status 0
+        const V st = read_lines(dir / "status.txt");
+        EXPECT_EQ(st.size(), 1u);
+        if (success) EXPECT_EQ(st, V{"0"}) << args;
+        else EXPECT_NE(st, V{"0"}) << args;
         V screen = read_lines(dir / "screen.txt");
         fs::remove(dir / "screen.txt");
         fs::remove(dir / "status.txt");
@@ -70,6 +74,32 @@ TEST_F(ProgramTest, MoreThanTwoArgumentsWriteTheUsageTextAndStop)
 {
     EXPECT_EQ(run("a.inp b.out c"), USAGE);
     EXPECT_TRUE(files().empty());  // no files at all
+    EXPECT_EQ(run("a b c"), USAGE);
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(ProgramTest, NamedRunstreamThatIsMissingStopsWithAFailureStatus)
+{
+    EXPECT_EQ(run("run1.inp"),
+              join(USAGE, {"+Error Opening Runstream Input File!  Aborting."}));
+    EXPECT_EQ(files(), V{"run1_ERRMSG.TMP"});
+}
+
+TEST_F(ProgramTest, FatalSetupMessageEndsUnsuccessfullyWithAFailureStatus)
+{
+    // OU FINISHED is missing: E125 after the end of the file.
+    write_file(dir / "run.inp",
+               "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+               "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+               "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\n");
+    EXPECT_EQ(run("run.inp run.lst"), (V{"+Now Processing SETUP Information",
+                                         "+Fatal Error Occurred During Setup Phase!"}));
+    const V rep = read_lines(dir / "run.lst");
+    EXPECT_EQ(std::count(rep.begin(), rep.end(), "    *** PLUMEX Finishes UN-successfully ***"),
+              1);
+    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
 }
 
 TEST_F(ProgramTest, AnArgumentThatCannotBeReadStops)
@@ -128,6 +158,21 @@ TEST_F(ProgramTest, ExistingTemporaryNameGetsTheDateStampedName)
     EXPECT_EQ(read_lines(dir / "case1_ERRMSG.TMP"), V{"someone else's"});
 }
 
+TEST_F(ProgramTest, ReportAndPrefixComeFromTheLastDotOfTheWholeArgument)
+{
+    fs::create_directory(dir / "dir.a");
+    write_file(dir / "dir.a" / "run1", "");  // no pathway: the run stops, files stay
+    write_file(dir / "dir_ERRMSG.TMP", "someone else's\n");
+    const std::string date = platform::date_stamp(platform::read_clock());
+    run("dir.a/run1");
+    EXPECT_EQ(files(), (V{"dir.a", "dir.out", "dir_" + date + "_ERRMSG.TMP", "dir_ERRMSG.TMP",
+                          "dir_EVENT.TMP"}));
+    EXPECT_EQ(read_lines(dir / "dir_ERRMSG.TMP"), V{"someone else's"});
+    const V msgs = read_lines(dir / ("dir_" + date + "_ERRMSG.TMP"));
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].substr(3, 4), "E125");
+}
+
 TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFiles)
 {
     write_file(dir / "run.inp",
@@ -137,7 +182,7 @@ TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFile
                "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
                "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED  rest\n"
                "CO never read\n");
-    EXPECT_EQ(run("run.inp run.lst"), V{"+Now Processing SETUP Information"});
+    EXPECT_EQ(run("run.inp run.lst", true), V{"+Now Processing SETUP Information"});
     EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
     const V rep = read_lines(dir / "run.lst");
     // Echo, then (no run requested) the setup summary title, the setup box,

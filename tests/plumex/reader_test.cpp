@@ -68,6 +68,9 @@ TEST_F(ReaderTest, SplitsAtBlanksAndKeepsQuotedTexts)
     EXPECT_EQ(typed(3), "Two words");
     EXPECT_EQ(s->rs.LOCB[2], 14);
     EXPECT_EQ(s->rs.LOCE[2], 22);
+    split("OU POSTFILE 1 ALL PLOT \"My File.txt\" 31", 2);
+    EXPECT_EQ(fields(), (V{"OU", "POSTFILE", "1", "ALL", "PLOT", "MY FILE.TXT", "31"}));
+    EXPECT_EQ(typed(6), "My File.txt");
     split("CO TITLEONE \"\" x", 2);
     EXPECT_EQ(s->rs.LOCE[2], s->rs.LOCB[2] - 1);
     split("CO TITLEONE \"open to the end", 2);

@@ -87,6 +87,18 @@ TEST_F(SetupTest, UnknownPathwayIsSkippedAndTheNextBlankPathwayContinuesThePrevi
     EXPECT_EQ(s->kw.ICSTAT[plumex::NSTAT - 1], 1);
 }
 
+TEST_F(SetupTest, BlankKeywordRightAfterStartingIsTheUnknownKeywordBlank)
+{
+    run("CO STARTING\n"
+        "            x\n"  // blank pathway and keyword right after STARTING
+        "CO TITLEONE t\n"
+        "            more\n"  // continues TITLEONE: no message
+        "CO FINISHED\n"
+        "SO STARTING\nSO FINISHED\nRE STARTING\nRE FINISHED\nME STARTING\nME FINISHED\n"
+        "OU STARTING\nOU FINISHED\n");
+    EXPECT_EQ(msgs(), V{"CO|E105|2|SETUP|blank"});
+}
+
 TEST_F(SetupTest, MissingOuFinishedGivesE125WithTheCountsAtLineZero)
 {
     run("CO STARTING\nCO FINISHED\nSO STARTING\nSO FINISHED\nRE STARTING\nRE FINISHED\n"
@@ -142,6 +154,21 @@ TEST_F(SetupTest, EventFileHoldsTheCoSoMeRecordsAnEventRunNeeds)
                                "ME STARTING",
                                "ME SURFFILE met.sfc", "** ME comment", "ME FINISHED"}));
     EXPECT_EQ(msgs(), V{});
+}
+
+TEST_F(SetupTest, NoEchoStopsTheEchoAfterItselfAndNoechoIsNotTheSwitch)
+{
+    run("CO STARTING\n"
+        "NOECHO\n"          // pathway NO, keyword CHO: an unknown pathway
+        "CO FINISHED\n"
+        "NO ECHO\n"
+        "SO STARTING\n"
+        "\n"                // a blank record is still written as an empty line
+        "SO FINISHED\n"
+        "RE STARTING\nRE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
+    EXPECT_EQ(report(), (V{"CO STARTING", "NOECHO", "CO FINISHED", "NO ECHO", ""}));
+    EXPECT_EQ(msgs(), V{"CO|E100|2|SETUP|NO"});
+    EXPECT_FALSE(s->rs.ECHO);
 }
 
 TEST_F(SetupTest, OptionStringIsRebuiltOnTheMePathway)
