@@ -86,7 +86,8 @@ void result_failed(State& s, const Group& g, std::string_view tail)
 void setup_groups(State& s)
 {
     const Sizes& z = s.sz;
-    const long long S = z.NSRC, G = z.NGRP, A = z.NAVE, T = z.NTYP, R = z.NREC, V1 = z.NVMAX + 1;
+    const long long S = z.NSRC, G = z.NGRP, A = z.NAVE, T = z.NTYP, R = z.NREC;
+    const long long V1 = static_cast<long long>(z.NVMAX) + 1;  // no int overflow at the int maximum
     Options& o = s.opt;
     Sources& src = s.src;
     Deposition& d = s.dep;

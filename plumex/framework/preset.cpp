@@ -560,7 +560,7 @@ void preset(State& s)
         z.NVMAX2 = 16;
     } else {
         raise(z.NVMAX, 8);
-        z.NVMAX2 = 2 * z.NVMAX;
+        z.NVMAX2 = z.NVMAX > INT_MAX / 2 ? INT_MAX : 2 * z.NVMAX;  // held within the int range
     }
     restart(s);
     s.rec.PNETID.clear();

@@ -115,6 +115,25 @@ TEST_F(AllocateTest, ConditionalSetupGroups)
     EXPECT_FALSE(s->rec.NETID.allocated() || s->rec.ZETMP1.allocated());
 }
 
+TEST_F(AllocateTest, AreaArraysOfAVertexCountAtTheIntMaximumFailInsteadOfComingOutEmpty)
+{
+    // An AREACIRC source with 1.0E10 vertices: NVMAX held at the int maximum
+    // and NVMAX2 too; the vertex arrays (NVMAX + 1 by NSRC) are then too
+    // large, so the Area Source Arrays fail (they must not wrap to an empty
+    // bound and be allocated).
+    runstream("CO STARTING\nCO FINISHED\nSO STARTING\nSO LOCATION C1 AREACIRC 0 0\n"
+              "SO SRCPARAM C1 1.0 2.0 10.0 1.0E10\nSO FINISHED\n");
+    plumex::preset(*s);
+    EXPECT_EQ(s->sz.NVMAX, 2147483647);
+    EXPECT_EQ(s->sz.NVMAX2, 2147483647);
+    s->sz.ALLOC_LIMIT = 1000000;
+    plumex::allsetup(*s);
+    EXPECT_TRUE(s->sz.ALLOC_ERR);
+    EXPECT_FALSE(s->src.AXVERT.allocated());
+    EXPECT_EQ(report_lines(), (V{FAIL + "Area Source Arrays!"}));
+    EXPECT_EQ(msgs(), (V{"  |E409|0|ALLSET|Setup Arrays"}));
+}
+
 TEST_F(AllocateTest, SetupGroupFailuresAreReportedAndLaterGroupsTried)
 {
     ones();
@@ -171,6 +190,28 @@ TEST_F(AllocateTest, DailyMaximumRanksAndSpecialAverageName)
     s->sz.ALLOC_LIMIT = 39;  // only MXPMVAL (10, 1, 4) is larger
     plumex::allresult(*s);
     EXPECT_EQ(report_lines(), (V{"", FAIL + "NO2 1-hr Results Arrays!"}));
+}
+
+TEST_F(AllocateTest, EventOnlyRunGetsTheUnnamedAndTheEventArraysOnly)
+{
+    ones();
+    s->sz.NGRP = 2;  // the event arrays take the pre-scan's group count
+    results(1, 3, 1, 1, 1);
+    s->sz.EVONLY = true;
+    s->opt.PERIOD = true;
+    s->opt.NO2AVE = true;
+    plumex::allresult(*s);
+    EXPECT_FALSE(s->sz.ALLOC_ERR);
+    EXPECT_EQ(s->sz.STORE, 0.0f);
+    EXPECT_TRUE(s->res.HRVAL.allocated() && s->res.BACKAVE.allocated());
+    ASSERT_TRUE(s->hs.ASFCHF.allocated());
+    EXPECT_EQ(s->hs.ASFCHF.size(), 24u);
+    ASSERT_TRUE(s->ev.GRPVAL.allocated());
+    EXPECT_EQ(s->ev.GRPVAL.extent(1), 2);
+    EXPECT_EQ(s->ev.GRPVAL.extent(2), 24);
+    EXPECT_FALSE(s->res.AVEVAL.allocated() || s->res.ANNVAL.allocated() || s->res.RMXVAL.allocated() ||
+                 s->res.HCLMSG.allocated() || s->res.MXDVAL.allocated() || s->res.SUMHNH.allocated());
+    EXPECT_EQ(msgs(), V{});
 }
 
 TEST_F(AllocateTest, RunEndsUnsuccessfullyWhenSetupArraysCannotBeAllocated)

@@ -3,6 +3,12 @@
 // INCLUDED and STARTING/FINISHED refused, parameter and open errors.
 #include "plumex/framework/includ.hpp"
 
+#include <algorithm>
+
+#include "plumex/framework/allocate.hpp"
+#include "plumex/framework/preset.hpp"
+#include "plumex/framework/setup.hpp"
+#include "plumex/framework/varini.hpp"
 #include "prescan_fixture.hpp"
 
 namespace {
@@ -89,6 +95,51 @@ TEST_F(IncludTest, ParameterCountAndOpenErrorsReadNothing)
         EXPECT_EQ(std::to_string(m.size() - 1), before) << c.rec;
         EXPECT_FALSE(s->io.units.is_open(s->fil.INCUNT));
     }
+}
+
+TEST_F(IncludTest, SourcesOfTheFileAreDefinedInPlaceAndTheRunstreamKeepsItsLineNumbers)
+{
+    // The whole run up to the end of the setup pass: pre-scan, setup arrays,
+    // initial values, setup pass. The bad record on line 5 of the file is
+    // reported with line 5; the bad record after the INCLUDED record (line
+    // 6 of the runstream) with line 6.
+    write_file(dir / "src.inc",
+               "** sources\n"
+               "SO LOCATION S2 POINT 10.0 20.0 0.0\n"
+               "SO SRCPARAM S2 1.0 10.0 400.0 10.0 1.0\n"
+               "\n"
+               "SO NOSUCHKW 1\n"
+               "SO LOCATION S2 POINT 0.0 0.0 0.0\n");
+    runstream("CO STARTING\nCO FINISHED\n"
+              "SO STARTING\n"
+              "SO LOCATION S1 POINT 0.0 0.0 0.0\n"
+              "SO INCLUDED " + (dir / "src.inc").string() + "\n"
+              "SO BADKEYWD 1\n"
+              "SO LOCATION S3 POINT 30.0 40.0 0.0\n"
+              "SO FINISHED\n"
+              "RE STARTING\nRE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
+    open(s->fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace);
+    plumex::preset(*s);
+    EXPECT_EQ(s->sz.NSRC, 4);  // the pre-scan counts the file's sources too
+    plumex::allsetup(*s);
+    ASSERT_FALSE(s->sz.ALLOC_ERR);
+    plumex::varini(*s);
+    plumex::setup(*s);
+
+    const V all = msgs();
+    V own;  // the messages of includ and of the setup pass itself
+    for (const std::string& m : all) {
+        const std::string mod = m.substr(m.find('|', 8) + 1);
+        if (mod.rfind("INCLUD|", 0) == 0 || mod.rfind("SETUP|", 0) == 0) own.push_back(m);
+    }
+    EXPECT_EQ(own, (V{"SO|E105|5|INCLUD|NOSUCHKW", "SO|E105|6|SETUP|BADKEYWD"}));
+    // The repeated source id on line 6 of the file, from the SO handler.
+    EXPECT_NE(std::find(all.begin(), all.end(), "SO|E310|6|SOLOCA|S2"), all.end());
+    ASSERT_EQ(s->src.NUMSRC, 3);  // the repeated id is not a new source
+    EXPECT_EQ(s->src.SRCID(2), "S2");  // numbered in place of the INCLUDED record
+    EXPECT_EQ(s->src.AXS(2), 10.0);
+    EXPECT_EQ(s->src.SRCID(3), "S3");
+    EXPECT_FALSE(s->io.units.is_open(s->fil.INCUNT));
 }
 
 }  // namespace

@@ -127,6 +127,13 @@ TEST_F(PrescanTest, SwitchesAndEventOnlyRun)
     EXPECT_EQ(msgs(), V{});
 }
 
+TEST_F(PrescanTest, NoheaderAllSetsEveryFlagAndEndsTheList)
+{
+    prescan(run("", "", "", "", "OU NOHEADER ALL\n"));
+    EXPECT_EQ(s->out.L_NOHEADER, (std::array<bool, 8>{true, true, true, true, true, true, true, true}));
+    EXPECT_EQ(msgs(), V{});
+}
+
 TEST_F(PrescanTest, TwoDigitYearWindow)
 {
     struct Case {
@@ -190,6 +197,23 @@ TEST_F(PrescanTest, ReceptorNetworks)
         EXPECT_EQ(s->sz.IXM, c.ixm) << c.name;
         EXPECT_EQ(s->sz.IYM, c.iym) << c.name;
         EXPECT_EQ(s->sz.NARC, c.nrec) << c.name;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(PrescanTest, IncludedFileKeepsTheRunstreamColumnOffsetFromItsFirstRecord)
+{
+    // Offset 3: a record of the file that starts in column 1 has " L" as
+    // its pathway and is passed over, also when it is the file's first
+    // record, or its first after a blank one.
+    for (const std::string& head : {std::string(), std::string("\n")}) {
+        SetUp();
+        write_file(dir / "so.txt", head + "SO LOCATION S1 POINT 0 0\n  SO LOCATION S2 POINT 0 0\n");
+        prescan("  CO STARTING\n  CO FINISHED\n  SO STARTING\n  SO INCLUDED " +
+                (dir / "so.txt").string() + "\n  SO FINISHED\n");
+        EXPECT_EQ(s->sz.NSRC, 1) << head.size();
+        EXPECT_EQ(s->sz.NPNT, 1) << head.size();
         TearDown();
     }
     SetUp();
