@@ -15,24 +15,26 @@ namespace {
 
 using Handler = void (*)(State&, int, std::span<const double>);
 
-// The source types with the numbers of SRCPARAM values they take.
+// The source types with the numbers of SRCPARAM values they take, and
+// whether their handler fills the area-source arrays (shape, vertices).
 struct SourceType {
     std::string_view word;
     int least, most;
     Handler handler;
+    bool area;
 };
 
 constexpr std::array<SourceType, 10> SOURCE_TYPES = {{
-    {"POINT", 5, 5, pparm},
-    {"POINTCAP", 5, 5, pparm},
-    {"POINTHOR", 5, 5, pparm},
-    {"VOLUME", 4, 4, vparm},
-    {"AREA", 3, 6, aparm},
-    {"AREAPOLY", 3, 4, apparm},
-    {"AREACIRC", 3, 5, acparm},
-    {"OPENPIT", 5, 6, oparm},
-    {"LINE", 3, 4, lparm},
-    {"BUOYLINE", 2, 2, blparm},
+    {"POINT", 5, 5, pparm, false},
+    {"POINTCAP", 5, 5, pparm, false},
+    {"POINTHOR", 5, 5, pparm, false},
+    {"VOLUME", 4, 4, vparm, false},
+    {"AREA", 3, 6, aparm, true},
+    {"AREAPOLY", 3, 4, apparm, true},
+    {"AREACIRC", 3, 5, acparm, true},
+    {"OPENPIT", 5, 6, oparm, true},
+    {"LINE", 3, 4, lparm, true},
+    {"BUOYLINE", 2, 2, blparm, false},
 }};
 
 const SourceType* source_type(const Text<8>& word)
@@ -179,6 +181,13 @@ void soparm(State& s)
     if (t == nullptr) return;
     if (n < t->least || n > t->most) {
         errhdl(s, path, MOD, "E", n < t->least ? "201" : "202", r.KEYWRD.view());
+        return;
+    }
+    // The area-source arrays exist only when the pre-scan found area-type
+    // sources; it counts only those after the last SO STARTING, so a
+    // repeated STARTING can leave them missing. Nothing is stored then.
+    if (t->area && !c.AXVERT.allocated()) {
+        errhdl(s, path, MOD, "E", "406", c.SRCID(isrc).view());
         return;
     }
     t->handler(s, isrc, std::span<const double>(p.data(), static_cast<std::size_t>(n)));

@@ -142,6 +142,15 @@ TEST_F(CosetTest, DecayKeywordsOrderAndConflict)
     EXPECT_EQ(s->kw.ICSTAT[7], 0);
 }
 
+TEST_F(CosetTest, DecayCoefficientAfterARepeatedHalfLifeIsIgnored)
+{
+    co({"CO STARTING", "CO MODELOPT CONC", "CO POLLUTID OTHER", "CO HALFLIFE 100",
+        "CO HALFLIFE 200", "CO DCAYCOEF 1.0"});
+    EXPECT_EQ(ids(), (V{"E135 HALFLIFE", "W155 DCAYCOEF"}));
+    EXPECT_DOUBLE_EQ(s->opt.DECOEF, 0.693 / 100.0);
+    EXPECT_EQ(s->kw.ICSTAT[7], 0);
+}
+
 TEST_F(CosetTest, DecayAfterModeloptAndPollutidIsInOrder)
 {
     co({"CO STARTING", "CO MODELOPT CONC", "CO POLLUTID OTHER", "CO DCAYCOEF 0.0001"});
@@ -275,6 +284,9 @@ TEST_F(CosetTest, OptionWordRules)
         {"CONC WARNCHKD SCREEN", {}},
         {"CONC DRYDPLT NODRYDPLT", {"E149 NODRYDPLT"}},
         {"CONC NOWETDPLT WETDPLT", {"E149 WETDPLT"}},
+        {"CONC NODRYDPLT DRYDPLT", {"E149 DRYDPLT"}},
+        {"CONC WETDPLT NOWETDPLT", {"E149 NOWETDPLT"}},
+        {"CONC ALPHA PSDCREDIT PVMRM", {}},
         {"CONC PSDCREDIT", {"E198 PSDCREDIT"}},
         {"CONC PSDCREDIT ALPHA PVMRM", {}},
         {"CONC DEFAULT NOSTD SCIM ALPHA", {"W206 NOSTD", "E204 SCIM", "E204 ALPHA"}},
@@ -414,6 +426,11 @@ TEST_F(CosetTest, PollutantAndItsOptionWord)
         EXPECT_EQ(ids(), c.messages) << c.params;
         EXPECT_EQ(std::string(s->opt.POLLUT.trimmed()), c.pollut) << c.params;
     }
+    SetUp();
+    co({"CO STARTING", "CO POLLUTID NO2 H1H"});
+    EXPECT_TRUE(s->opt.L_NO_NO2AVE);
+    EXPECT_EQ(s->opt.NO2_FIELD4.str(), "H1H");
+
     SetUp();
     co({"CO STARTING", "CO POLLUTID SO2 H2H"});
     EXPECT_TRUE(s->opt.L_NO_SO2AVE);
@@ -648,6 +665,11 @@ TEST_F(CosetTest, OzoneInputsBySector)
     SetUp();
     pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL o3.dat", "CO OZONUNIT PPB"});
     EXPECT_EQ(ids(), (V{"E193 CO O3VALUES"}));
+
+    // An ozone file alone is an ozone input: no E283, no E148.
+    SetUp();
+    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL o3.dat"});
+    EXPECT_EQ(ids(), V{});
 }
 
 // ---------------------------------------------------------------------
@@ -736,6 +758,17 @@ TEST_F(CosetTest, InitFileNamingTheSaveFileLeavesItUntouched)
     EXPECT_FALSE(s->io.units.is_open(s->fil.IRSUNT));
     // The steps after the restart files still run.
     EXPECT_EQ(label(2), "CONC");
+
+    // The same for the second save file.
+    SetUp();
+    const std::string second = path("second.sav");
+    write_file(second, "saved state");
+    pathway("CONC", "1", "OTHER",
+            {"CO SAVEFILE " + path("first.sav") + " 1 " + second, "CO INITFILE " + second});
+    EXPECT_EQ(ids(), (V{"E590"}));
+    EXPECT_EQ(msgs()[0].detail, std::string(12, ' '));
+    EXPECT_EQ(read_lines(second), V{"saved state"});
+    EXPECT_FALSE(plumex_test::fs::exists(path("first.sav")));
 }
 
 TEST_F(CosetTest, SaveFileOfAFailingSetupIsNotEmptied)

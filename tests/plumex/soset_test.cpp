@@ -510,6 +510,41 @@ TEST_F(HandlerTest, CircleChecksAndCapacity)
     for (int k = 1; k <= 25; ++k) EXPECT_EQ(c.AYVERT(k, 7), 0.0);
 }
 
+TEST_F(SosetTest, AreaTypesWithoutTheAreaArraysAreRefused)
+{
+    // A repeated SO STARTING hides the area-type sources before it from the
+    // pre-scan, and the area-source arrays are then not allocated.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"AREA 0 0 0", "1 0 20"},
+        {"AREAPOLY 0 0 0", "1 0 4"},
+        {"AREACIRC 0 0 0", "1 0 50"},
+        {"LINE 0 0 0 100 0", "1 2 10"},
+        {"OPENPIT 0 0 0", "1 5 100 20 40000"},
+    };
+    for (const auto& [location, values] : cases) {
+        fresh();
+        plumex::Sources& c = src();
+        for (plumex::Array<double>* a : {&c.AXINIT, &c.AYINIT, &c.AANGLE, &c.AXVERT, &c.AYVERT,
+                                         &c.AALPHA, &c.APDEFF, &c.AVOLUM, &c.RADIUS, &c.AXCNTR,
+                                         &c.AYCNTR}) {
+            a->release();
+        }
+        c.NVERTS.release();
+        recs({"SO LOCATION R1 " + location, "SO SRCPARAM R1 " + values});
+        EXPECT_EQ(got(), (Msgs{"E406 R1"})) << location;
+        EXPECT_EQ(module_of(0), "SOPARM");
+        EXPECT_EQ(c.SOPCRD(1), "Y");
+        EXPECT_EQ(c.AQS(1), 0.0) << location;
+    }
+    // Point and buoyant-line sources do not need them.
+    fresh();
+    src().AXVERT.release();
+    recs({"SO LOCATION P1 POINT 0 0 0", "SO SRCPARAM P1 1 10 400 10 1",
+          "SO LOCATION B1 BUOYLINE 0 0 100 0 0", "SO SRCPARAM B1 1 10"});
+    EXPECT_EQ(got(), Msgs{});
+    EXPECT_EQ(src().AQS(2), 1.0);
+}
+
 // ---------------------------------------------------------------- LINE, OPENPIT, BUOYLINE
 
 TEST_F(HandlerTest, LineBecomesARectangleCentredOnIt)
@@ -912,6 +947,13 @@ TEST_F(SosetTest, DepositionFlagsAndLabels)
     EXPECT_TRUE(s->hdr.MODOPS[13].blank());
     EXPECT_EQ(s->hdr.MODOPS[14], "NOWETDPLT");
     EXPECT_TRUE(s->hdr.MODOPS[0].blank());
+
+    // NODRYDPLT without wet depletion words or inputs: element 15 blank.
+    fresh();
+    s->opt.NODRYDPLT = true;
+    pathway({});
+    EXPECT_EQ(s->hdr.MODOPS[13], "NODRYDPLT");
+    EXPECT_TRUE(s->hdr.MODOPS[14].blank());
 
     fresh();
     s->opt.ARDPLETE = true;
