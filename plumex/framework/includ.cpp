@@ -21,7 +21,6 @@ namespace plumex {
 namespace {
 
 constexpr std::string_view MODNAM = "INCLUD";
-constexpr std::array<std::string_view, 7> PATHWAYS = {"CO", "SO", "RE", "ME", "OU", "**", "EV"};
 
 // One non-blank record of the included file.
 void record(State& s)
@@ -29,15 +28,9 @@ void record(State& s)
     Runstream& r = s.rs;
     split_included(s);
     if (noecho(s)) return;  // the echo switch is not changed from here
-    int status = 0;
-    common::expath(r.FIELD[0].view().substr(0, 2), PATHWAYS, 7, r.PATH, r.IPNUM, r.PPATH,
-                   r.IPPNUM, status);
-    if (status != 0) {
-        errhdl(s, r.PPATH.view(), MODNAM, "E", "100", r.PATH.view());
-        r.PATH = r.PPATH;
-        return;
-    }
+    if (!lookup_path(s, 7, MODNAM)) return;
     if (r.PATH == "**") return;
+    int status = 0;
     exkey(s, r.FIELD[1].view(), status);
     if (status != 0) {
         errhdl(s, r.PATH.view(), MODNAM, "E", "105", r.KEYWRD.view());

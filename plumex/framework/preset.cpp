@@ -24,7 +24,6 @@ namespace plumex {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> PATHWAYS = {"CO", "SO", "RE", "ME", "OU", "**", "EV"};
 
 // Temporally varying qualifiers and their numbers of values.
 struct Qualifier {
@@ -101,14 +100,9 @@ Read next_record(State& s, int unit, bool included)
         getfld(s);
     }
     if (noecho(s)) return Read::skip;
-    int status = 0;
-    common::expath(r.FIELD[0].view().substr(0, 2), PATHWAYS, 7, r.PATH, r.IPNUM, r.PPATH,
-                   r.IPPNUM, status);
-    if (status != 0) {
-        r.PATH = r.PPATH;
-        return Read::skip;
-    }
+    if (!lookup_path(s, 7, "")) return Read::skip;
     if (r.PATH == "**") return Read::skip;
+    int status = 0;
     exkey(s, r.FIELD[1].view(), status);
     if (status != 0) {
         r.PKEYWD = r.KEYWRD;

@@ -21,7 +21,6 @@ namespace plumex {
 namespace {
 
 constexpr std::string_view MODNAM = "SETUP";
-constexpr std::array<std::string_view, 6> PATHWAYS = {"CO", "SO", "RE", "ME", "OU", "**"};
 
 // Keywords whose records an event-only run does not take over.
 constexpr std::array<std::string_view, 4> CO_NOT_COPIED = {"EVENTFIL", "SAVEFILE", "INITFILE",
@@ -76,20 +75,14 @@ bool record(State& s, bool& copy_comments_off)
         r.ECHO = false;
         return true;
     }
-    int status = 0;
-    common::expath(r.FIELD[0].view().substr(0, 2), PATHWAYS, 6, r.PATH, r.IPNUM, r.PPATH,
-                   r.IPPNUM, status);
-    if (status != 0) {
-        errhdl(s, r.PPATH.view(), MODNAM, "E", "100", r.PATH.view());
-        r.PATH = r.PPATH;
-        return true;
-    }
+    if (!lookup_path(s, 6, MODNAM)) return true;
     if (r.PATH == "RE" || r.PATH == "OU") copy_comments_off = true;
     else if (r.PATH == "ME") copy_comments_off = false;
     if (r.PATH == "**") {
         if (!copy_comments_off) copy_event(s);
         return true;
     }
+    int status = 0;
     exkey(s, r.FIELD[1].view(), status);
     if (status != 0) {
         if (r.FIELD[1] == "BLPGROUP") {
