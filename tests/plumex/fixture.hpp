@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex_test {
@@ -65,6 +66,17 @@ protected:
         opts.status = st;
         opts.action = act;
         ASSERT_EQ(s->io.units.open(unit, opts), platform::Status::ok) << p;
+    }
+
+    // Makes rec the current record, numbered line, split into its fields.
+    void split(const std::string& rec, int line)
+    {
+        s->rs.ILINE = line;
+        s->rs.RUNST1 = rec;
+        s->rs.RUNST = rec;
+        plumex::lwrupr(*s);
+        plumex::define(*s);
+        plumex::getfld(*s);
     }
 
     std::vector<std::string> messages()

@@ -21,16 +21,6 @@ protected:
         open(s->fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file,
              platform::Action::read);
     }
-    // Makes rec the current record, numbered line.
-    void split(const std::string& rec, int line)
-    {
-        s->rs.ILINE = line;
-        s->rs.RUNST1 = rec;
-        s->rs.RUNST = rec;
-        plumex::lwrupr(*s);
-        plumex::define(*s);
-        plumex::getfld(*s);
-    }
     V msgs()
     {
         V out;

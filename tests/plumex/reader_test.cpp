@@ -14,16 +14,6 @@ using plumex_test::StateTest;
 
 class ReaderTest : public StateTest {
 protected:
-    // Splits rec as the record with number line.
-    void split(const std::string& rec, int line)
-    {
-        s->rs.ILINE = line;
-        s->rs.RUNST1 = rec;
-        s->rs.RUNST = rec;
-        plumex::lwrupr(*s);
-        plumex::define(*s);
-        plumex::getfld(*s);
-    }
     std::vector<std::string> fields() const
     {
         std::vector<std::string> f;
