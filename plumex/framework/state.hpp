@@ -389,6 +389,42 @@ struct Met {
     double XLAT = 0, TSIGN = 0;       // its degrees (unsigned) and hemisphere sign
     std::array<double, MXGLVL> GRIDHT;
     std::array<double, 5> UCAT{1.54, 3.09, 5.14, 8.23, 10.8};
+
+    // Date and time of the hour being processed.
+    int IYR = 0, JDAY = 0, KURDAT = 0, FULLDATE = 0, KURPFL = 0;
+    int KYEAR = 0, KMONTH = 0, KDAY = 0, KHOUR = 0, IPYEAR = 0;
+    bool L_LEAPYEAR = false;
+    int ISEAS = 0, IDAY_OF_WEEK = 0, IDAY_OF_WEEK7 = 0;
+    int IENDMN = 0, IENDDY = 0, IENDHOUR = 0, NHOURS = 0;
+    // Surface-file header state beyond the version and its flags.
+    Text<6> KOVA_VERSION;
+    bool L_CCVR_SUB = false, L_TEMP_SUB = false;
+    Text<10> ALON;
+    int IDSURF = 0, IDUAIR = 0, IDSITE = 0;
+    // Hourly surface scalars and the values derived from them.
+    double SFCHF = 0, USTAR = 0, WSTAR = 0, VPTGZI = 0, ZICONV = 0, ZIMECH = 0;
+    double OBULEN = 0, SFCZ0 = 0, BOWEN = 0, ALBEDO = 0, UREF = 0, WDREF = 0, UREFHT = 0;
+    double TA = 0, TREFHT = 0, PRATE = 0, RH = 0, SFCP = 0;
+    int IPCODE = 0, NCLOUD = 0;
+    double QSW = 0, ESTA = 0, WNEW = 0;
+    bool CLMHR = false, MSGHR = false, STABLE = false, UNSTAB = false;
+    // Observed profile levels of the hour.
+    std::array<double, MXPLVL> PFLHT{}, PFLWD{}, PFLWS{}, PFLTA{}, PFLSA{}, PFLSW{}, PFLSV{};
+    std::array<double, MXPLVL> PFLTG{}, PFLTGZ{};
+    std::array<int, MXPLVL> IFLAG{};
+    int NPLVLS = 0, NTGLVL = 0;
+    bool L_GOT_SIGA = false, L_GOT_SIGW = false;
+    // Gridded profiles of the hour on GRIDHT, with the rural copies.
+    std::array<double, MXGLVL> GRIDWS{}, GRIDWD{}, GRIDSV{}, GRIDSW{}, GRIDTG{}, GRIDPT{};
+    std::array<double, MXGLVL> GRIDRHO{}, GRIDEPS{};
+    std::array<double, MXGLVL> GRDSVR{}, GRDSWR{}, GRDTGR{}, GRDPTR{};
+    // Mixing height and the averages below it.
+    double ZI = 0, UAVG = 0, SVAVG = 0, SWAVG = 0, UATZI = 0, SVATZI = 0, SWATZI = 0, PTATZI = 0;
+    double SWRMAX = 0;
+    int NDX4ZI = 0;
+    // Rural values kept while an urban boundary layer is in place.
+    double RURUSTR = 0, RUROBULEN = 0;
+    bool URBSTAB = false;
     Met();
 };
 

@@ -1,0 +1,58 @@
+// The Sink of the source calculations and its flush.
+#include "plumex/plume/work.hpp"
+
+#include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+void Sink::message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+                   std::string_view detail)
+{
+    Entry e;
+    e.is_message = true;
+    e.path = path;
+    e.modnam = modnam;
+    e.type = type;
+    e.code = code;
+    e.detail = detail;
+    entries_.push_back(std::move(e));
+}
+
+platform::Status Sink::record(int unit, const platform::Format& fmt, std::span<const platform::Value> items)
+{
+    Entry e;
+    e.is_message = false;
+    e.unit = unit;
+    const platform::Status st = platform::write_formatted(fmt, items, e.text);
+    entries_.push_back(std::move(e));
+    return st;
+}
+
+void Sink::record_text(int unit, std::string text)
+{
+    Entry e;
+    e.is_message = false;
+    e.unit = unit;
+    e.text = std::move(text);
+    entries_.push_back(std::move(e));
+}
+
+void flush(State& s, Sink& sink)
+{
+    for (const Sink::Entry& e : sink.entries()) {
+        if (e.is_message) {
+            const char type[1] = {e.type};
+            errhdl(s, e.path.view(), e.modnam.view(), std::string_view(type, 1), e.code.view(),
+                   e.detail.view());
+        } else if (e.unit == platform::screen_unit && !s.io.units.is_open(e.unit)) {
+            std::fwrite(e.text.data(), 1, e.text.size(), stdout);
+        } else {
+            s.io.units.write_text(e.unit, e.text);
+        }
+    }
+    if (sink.runerr) s.msg.RUNERR = true;
+    sink.clear();
+}
+
+}  // namespace plumex

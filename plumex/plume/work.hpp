@@ -1,0 +1,170 @@
+// The working values of the source calculations.
+//
+// The plume routines of one hour work on one source at a time and, for that
+// source, on one receptor at a time. Their values do not belong to the run:
+// they live in a Work object that the source loop owns and passes to every
+// plume, met-layer and area routine, beside the run's State (read, and
+// written only by the serial set-up steps of a source).
+//
+//   SourceWork   - filled when a source is set up for the hour (current
+//                  source, release-height meteorology, plume rise, wake
+//                  set-up, deposition parameters); read by the receptor loop.
+//   ReceptorWork - overwritten at every receptor (geometry, effective
+//                  meteorology, heights, spreads, plume terms, depletion,
+//                  the receptor's hourly values).
+//
+// Work derives from both so that the formulas read with the names the
+// model's documentation uses (w.XS, w.HE, w.SZ). A receptor loop run on
+// several threads gives each thread a copy of the SourceWork part and its
+// own ReceptorWork; messages and debug records raised inside the loop go to
+// the Work's Sink and reach the message file in receptor order, so the
+// results do not depend on the number of threads.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.hpp"
+#include "platform/format.hpp"
+
+namespace plumex {
+
+struct State;
+
+// Messages and debug records raised while a source is computed, kept in
+// the order they were raised until the source loop flushes them.
+class Sink {
+public:
+    struct Entry {
+        bool is_message = true;
+        // A message: pathway, module, type, code and detail, as errhdl takes them.
+        common::Text<2> path;
+        common::Text<12> modnam;
+        char type = 'E';
+        common::Text<3> code;
+        common::Text<12> detail;
+        // A record: unit and the text of the records (each ended by '\n').
+        int unit = 0;
+        std::string text;
+    };
+
+    void message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+                 std::string_view detail);
+    // The records that items make under a parsed format, for unit.
+    platform::Status record(int unit, const platform::Format& fmt, std::span<const platform::Value> items);
+    void record_text(int unit, std::string text);
+
+    // A fatal condition of the processing phase (sets RUNERR when flushed).
+    bool runerr = false;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool empty() const { return entries_.empty() && !runerr; }
+    void clear() { entries_.clear(); runerr = false; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// Writes the Sink's entries in order (messages through errhdl, records to
+// their units), sets RUNERR when the Sink asks for it, and empties it.
+void flush(State& s, Sink& sink);
+
+// Building-downwash (PRIME) state of the current source: constants,
+// plume-element state, building scales, wake tables and trajectory.
+struct PrimeWork {
+};
+
+struct SourceWork {
+    // Current source (setsrc).
+    int ISRC = 0;
+    double XS = 0, YS = 0, ZS = 0, QS = 0, HS = 0, TS = 0, VS = 0, DS = 0, DSFACT = 0;
+    double SYINIT = 0, SZINIT = 0, XINIT = 0, YINIT = 0, ANGLE = 0, XCNTR = 0, YCNTR = 0;
+    int NVERT = 0, IVERT = 0;
+    std::vector<double> XVERT, YVERT;  // (NVMAX+1), 1-based through [i-1]
+    double PALPHA = 0, PDEFF = 0, PITLEN = 0, PITWID = 0, EMIHGT = 0;
+    int NPD = 0;
+    std::vector<double> PDIAM, PHI, PDENS, VGRAV, TSTOP;  // (NPDMAX)
+    bool SURFAC = false;
+    double QTK = 0;  // the hour's emission rate (g/s)
+    bool URBSRC_Y = false;  // the source is modelled as urban
+    int IURB = 0;           // its urban area
+
+    // Release-height meteorology.
+    double US = 0, SVS = 0, SWS = 0, TGS = 0, PTS = 0;
+    double WDIR = 0, WDSIN = 0, WDCOS = 0, AFV = 0;
+    int IFVSEC = 0;
+    double BVF = 0, BVPRIM = 0, UP = 0, TGP = 0;
+
+    // Fluxes and plume rise.
+    double FB = 0, FM = 0, DHF = 0, DHFQOR = 0, XMAX = 0, HSP = 0, PPF = 0, PSUBS = 0, HEDHH = 0;
+    // Reference heights and distances of the effective parameters.
+    double CENTER = 0, DHCRIT = 0, XFINAL = 0, XMIXED = 0, ZMIDMX = 0;
+
+    // Convective velocity distribution.
+    double SKEW = 0, R = 0, ALPHPD = 0, BETAPD = 0, ASUB1 = 0, ASUB2 = 0, BSUB1 = 0, BSUB2 = 0;
+    double LAMDA1 = 0, LAMDA2 = 0;
+
+    // Building-downwash inputs.
+    bool WAKE = false;
+    double DSBH = 0, DSBW = 0, DSBL = 0, XADJ = 0, YADJ = 0, B_SUBS = 0, B_SUBL = 0, RSCALE = 0;
+    bool PRM_FSTREC = false;
+    PrimeWork prm;
+
+    // Deposition parameters of the source for the hour.
+    std::vector<double> VDEP, SCHMIDT, PSCVRT, WASHOUT, ECOLL;  // (NPDMAX)
+    double VDEPG = 0, GSCVRT = 0;
+};
+
+struct ReceptorWork {
+    // Source-receptor geometry.
+    int IREC = 0;
+    double X = 0, Y = 0, DISTR = 0, XR = 0, YR = 0, ZELEV = 0, ZHILL = 0, ZFLAG = 0, ZRT = 0;
+    double XDIST = 0;
+
+    // Plume rise at the receptor's distance.
+    double DHP = 0, DHP1 = 0, DHP2 = 0, DHP3 = 0;
+
+    // Effective meteorology about the plume.
+    double HTEFF = 0, UEFF = 0, SVEFF = 0, SWEFF = 0, TGEFF = 0, EPSEFF = 0;
+    double UEFFD = 0, SVEFFD = 0, SWEFFD = 0, EPSEFFD = 0;
+    double UEFFN = 0, SVEFFN = 0, SWEFFN = 0;
+    double UEFF3 = 0, SVEFF3 = 0, SWEFF3 = 0, TGEFF3 = 0, EPSEFF3 = 0;
+
+    // Effective plume heights.
+    double HE = 0, HED1 = 0, HED2 = 0, HEN1 = 0, HEN2 = 0, HE3 = 0, HESETL = 0, HE3SETL = 0;
+    double HV = 0, HSBL = 0, HPEN = 0, HCRIT = 0, ZR = 0;
+
+    // Dispersion coefficients.
+    double SYAMB = 0, SZAMB = 0, SZAS = 0, SZAD1 = 0, SZAD2 = 0, SZAN1 = 0, SZAN2 = 0;
+    double SYA3 = 0, SZA3 = 0, SYAN = 0, SZSURF = 0;
+    double SYB = 0, SZB = 0, SZBD = 0, SZBN = 0, SYB3 = 0, SZB3 = 0;
+    double VSIGY = 0, VSIGZ = 0, VSYN = 0, VSY3 = 0, VSZD1 = 0, VSZD2 = 0, VSZN1 = 0, VSZN2 = 0;
+    double VSZ3 = 0;
+    double SY = 0, SZ = 0, SYN = 0, SY3 = 0, SZ3 = 0, SZD1 = 0, SZD2 = 0, SZN1 = 0, SZN2 = 0;
+    double SYEFF = 0;
+
+    // Plume terms and terrain weighting.
+    double FSUBY = 0, FSUBYD = 0, FSUBYN = 0, FSUBY3 = 0;
+    double FSUBZ = 0, FSUBZD = 0, FSUBZN = 0, FSUBZ3 = 0;
+    double CWRAP = 0, CLIFT = 0, FOPT = 0, PHEE = 0, D = 0;
+
+    // Depletion factors and deposition working values at the receptor.
+    std::vector<double> DQCOR, WQCOR;  // (NPDMAX)
+    double DQCORG = 1.0, WQCORG = 1.0;
+    double VSETL = 0, DENOM = 0, FRACSAT = 0, ZRDEP = 0, ZSUBP = 0, XNU = 0;
+    double LIQCONT = 0, RCUT = 0, RM = 0;
+
+    // Hourly values of the source at the receptor, by output type
+    // (entry k-1 for the k-th type requested).
+    std::array<double, 4> HRVAL{}, QORVAL{}, PRMVAL{};
+    double GAMFACT = 0;
+};
+
+struct Work : SourceWork, ReceptorWork {
+    Sink sink;
+};
+
+}  // namespace plumex
