@@ -38,6 +38,19 @@ void Sink::record_text(int unit, std::string text)
     entries_.push_back(std::move(e));
 }
 
+void size_work(const State& s, Work& w)
+{
+    const std::size_t nv = s.sz.NVMAX >= 1 ? static_cast<std::size_t>(s.sz.NVMAX) + 1 : 0;
+    const std::size_t np = s.sz.NPDMAX >= 1 ? static_cast<std::size_t>(s.sz.NPDMAX) : 0;
+    w.XVERT.assign(nv, 0.0);
+    w.YVERT.assign(nv, 0.0);
+    for (auto* v : {&w.PDIAM, &w.PHI, &w.PDENS, &w.VGRAV, &w.TSTOP, &w.VDEP, &w.SCHMIDT, &w.PSCVRT,
+                    &w.WASHOUT, &w.ECOLL})
+        v->assign(np, 0.0);
+    w.DQCOR.assign(np, 1.0);
+    w.WQCOR.assign(np, 1.0);
+}
+
 void flush(State& s, Sink& sink)
 {
     for (const Sink::Entry& e : sink.entries()) {

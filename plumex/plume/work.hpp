@@ -167,4 +167,8 @@ struct Work : SourceWork, ReceptorWork {
     Sink sink;
 };
 
+// Sizes the vertex and particle arrays of w from the run's counts (NVMAX,
+// NPDMAX), every entry 0 (the depletion factors 1).
+void size_work(const State& s, Work& w);
+
 }  // namespace plumex
