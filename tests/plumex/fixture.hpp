@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "plumex/framework/allocate.hpp"
 #include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
+#include "plumex/framework/varini.hpp"
 
 namespace plumex_test {
 
@@ -77,6 +79,15 @@ protected:
         plumex::lwrupr(*s);
         plumex::define(*s);
         plumex::getfld(*s);
+    }
+
+    // The setup arrays allocated for the counts in s->sz (as the pre-scan
+    // sets them), then the initial values.
+    void allocate_setup()
+    {
+        plumex::allsetup(*s);
+        ASSERT_FALSE(s->sz.ALLOC_ERR);
+        plumex::varini(*s);
     }
 
     std::vector<std::string> messages()
