@@ -96,14 +96,14 @@ protected:
         return read_lines(dir / "ERRMSG.TMP");
     }
     // Each message as "Tccc|module|detail": type and code, then the module
-    // name and the detail without their padding.
+    // name and the detail without the blanks around them.
     std::vector<std::string> message_keys()
     {
         std::vector<std::string> out;
         for (const std::string& r : messages()) {
             const std::string_view v(r);
             out.push_back(r.substr(3, 4) + "|" + std::string(common::triml(v.substr(16, 12))) + "|" +
-                          std::string(common::trimr(v.size() > 81 ? v.substr(81) : "")));
+                          std::string(common::triml(common::trimr(v.size() > 81 ? v.substr(81) : ""))));
         }
         return out;
     }
