@@ -137,6 +137,15 @@ private:
 // the records written all the same.
 Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out);
 
+// Free-format write: appends one record (ended by '\n') holding the
+// items, each after one blank except a text that follows a text. An
+// integer takes 11 columns (20 beyond the 32-bit range), a logical 1 and a
+// text its length; a double takes 25 columns, fixed with 17 significant
+// digits from 0.1 up to 1e17 (and for 0), else in exponent form
+// d.dddE+ddd with 16 decimals; a float takes 16 columns, with 9 digits up
+// to 1e9, else d.ddddddddE+dd (the layout of Fortran list-directed output).
+Status write_list(std::span<const Value> items, std::string& out);
+
 // Reads the items under fmt from the records of src.
 Status read_formatted(const Format& fmt, std::span<const Target> items, RecordSource& src);
 

@@ -5,6 +5,7 @@
 // itself decide), right-aligned in their field; a value that does not fit
 // fills its field with asterisks.
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,7 @@ public:
     void move_left(std::size_t n) { pos_ = n > pos_ ? 0 : pos_ - n; }
 
     bool data(const Node& n, const Value& v);
+    void list_item(const Value& v);
 
 private:
     bool integer(const Node& n, std::int64_t v);
@@ -457,7 +459,66 @@ bool Writer::data(const Node& n, const Value& v)
     return exponent(n, x);
 }
 
+Node list_node(Node::Op op, int w, int d = -1, int e = -1)
+{
+    Node n{};
+    n.op = op;
+    n.w = w;
+    n.d = d;
+    n.e = e;
+    return n;
+}
+
+void Writer::list_item(const Value& v)
+{
+    using K = Value::Kind;
+    switch (v.kind) {
+    case K::integer: {
+        const bool narrow = v.i >= INT32_MIN && v.i <= INT32_MAX;
+        integer(list_node(Node::Op::I, narrow ? 11 : 20), v.i);
+        return;
+    }
+    case K::logical: logical(1, v.b); return;
+    case K::text: text(0, v.s); return;
+    case K::real4:
+    case K::real8: break;
+    }
+    // Fixed form (G) while the value rounded to p digits lies in [0.1, 10^p),
+    // else the exponent form with one digit before the point.
+    const bool dbl = v.kind == K::real8;
+    const int w = dbl ? 25 : 16, p = dbl ? 17 : 9, e = dbl ? 3 : 2;
+    const double a = std::fabs(v.d);
+    bool fixed_form = !std::isfinite(a) || a == 0.0;
+    if (!fixed_form) {
+        Digits g;
+        significant(a, p, g);
+        fixed_form = g.exp >= 0 && g.exp <= p;
+    }
+    if (fixed_form) {
+        general(list_node(Node::Op::G, w, p, e), v.d);
+        return;
+    }
+    const int keep = scale;
+    scale = 1;
+    exponent(list_node(Node::Op::E, w, p - 1, e), v.d);
+    scale = keep;
+}
+
 }  // namespace
+
+Status write_list(std::span<const Value> items, std::string& out)
+{
+    Writer wr(out);
+    bool after_text = false;
+    for (const Value& v : items) {
+        const bool is_text = v.kind == Value::Kind::text;
+        if (!(is_text && after_text)) wr.fill(1, ' ');
+        after_text = is_text;
+        wr.list_item(v);
+    }
+    wr.end_record();
+    return Status::ok;
+}
 
 Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out)
 {

@@ -115,6 +115,7 @@ void setup_groups(State& s)
         g.all<Text<1>>({&src.URBSRC, &src.SOPCRD, &src.SOGAS}, {S});
         g(src.SRCID, {S});
         g.all<Text<8>>({&src.SRCTYP, &src.QFLAG}, {S});
+        g(src.SRCKIND, {S});
         g(gr.IGROUP, {S, G})(gr.GRPID, {G})(gr.GRP_BACK, {G});
         g(s.o3.O3VARY, {z.NO3F, s.o3.NUMO3SECTS})(s.bg.BACKGRND, {z.NBF, s.bg.NUMBGSECTS});
         g.all<Text<40>>({&o.EMILBL, &o.OUTLBL, &o.PERLBL}, {T});

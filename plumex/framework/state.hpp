@@ -269,12 +269,22 @@ struct Deposition {
     double VAIRMS = 0, VDPHOR = 0;
 };
 
+// A source type decoded once, at the end of the SO pathway, so that the
+// source calculations choose by type without comparing texts. The point
+// types are those whose type text begins with "POINT" (POINTCAP and
+// POINTHOR by equality, every other one as point); the others match their
+// keyword exactly; a text that matches none is other.
+enum class SourceKind : std::uint8_t {
+    other, point, pointcap, pointhor, volume, area, areapoly, areacirc, line, openpit, buoyline
+};
+
 // Source inventory, area-type geometry, building dimensions, emission
 // factors, and the per-source work arrays of the setup pass.
 struct Sources {
     int NUMSRC = 0;
     Array<Text<12>> SRCID;
     Array<Text<8>> SRCTYP, QFLAG;
+    Array<SourceKind> SRCKIND;  // SRCTYP decoded (set_source_kinds)
     Array<double> AXS, AYS, AZS, AQS, AHS, ATS, AVS, ADS, ASYINI, ASZINI, AFP;
     Array<double> AXS1, AYS1, AXS2, AYS2, AWIDTH, ADSFACT, AWDSIN, AWDCOS, AAFV;
     Array<int> NDXSTK;

@@ -10,6 +10,7 @@
 #include "plumex/framework/includ.hpp"
 #include "plumex/input/soset.hpp"
 #include "plumex/input/soset_later.hpp"
+#include "plumex/input/srckind.hpp"
 
 namespace plumex {
 
@@ -318,6 +319,7 @@ void finished(State& s)
         errhdl(s, "SO", MODNAM, "E", "244", "WETDEP");
     }
 
+    set_source_kinds(s);
     if (s.bl.NBLINES > 0) buoyant_lines(s);
     srcqa(s);
     if (d.LDPART || d.LDGAS) vdp1(s);

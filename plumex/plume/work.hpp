@@ -97,6 +97,7 @@ struct SourceWork {
     double WDIR = 0, WDSIN = 0, WDCOS = 0, AFV = 0;
     int IFVSEC = 0;
     double BVF = 0, BVPRIM = 0, UP = 0, TGP = 0;
+    double TA = 0;  // ambient temperature at the release height (K)
 
     // Fluxes and plume rise.
     double FB = 0, FM = 0, DHF = 0, DHFQOR = 0, XMAX = 0, HSP = 0, PPF = 0, PSUBS = 0, HEDHH = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "platform/format.hpp"
 
@@ -109,6 +110,44 @@ TEST(FormatWrite, FixedPointMatchesExactConversion)
         ASSERT_EQ(write_formatted(*f, std::initializer_list<Value>{x}, out), Status::ok);
         EXPECT_EQ(out, std::string(60 - w.size(), ' ') + w + "\n") << x << " d=" << d;
     }
+}
+
+// Free-format writes, as gfortran writes the same lists.
+TEST(FormatWrite, ListDirectedRecords)
+{
+    const float f1 = 1.0f, f06 = 0.6f, f1e5 = 1e-5f, fbig = -2.5e10f, f1e9 = 1e9f;
+    const long long big = 12345678901LL;
+    struct Case {
+        std::vector<Value> items;
+        const char* want;
+    } cases[] = {
+        {{}, ""},
+        {{"SVEF, UEF, UMEAN:"}, " SVEF, UEF, UMEAN:"},
+        {{" "}, "  "},
+        {{"abc", "def"}, " abcdef"},
+        {{0.6, 3.0, 2.877499},
+         "  0.59999999999999998        3.0000000000000000        2.8774989999999998     "},
+        {{1e-5, 1.23e20, 0.0, -4.5},
+         "   1.0000000000000001E-005   1.2300000000000000E+020   0.0000000000000000       "
+         "-4.5000000000000000     "},
+        {{0.1, 0.09999999, 1e16, 1e17},
+         "  0.10000000000000001        9.9999989999999997E-002   10000000000000000.        "
+         "1.0000000000000000E+017"},
+        {{f1, f06, f1e5, fbig, f1e9},
+         "   1.00000000      0.600000024       9.99999975E-06  -2.49999995E+10   1.00000000E+09"},
+        {{"a", 1.5, "b", 7, "c"}, " a   1.5000000000000000      b           7 c"},
+        {{-123456789, false, big}, "  -123456789 F          12345678901"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(write_list(c.items, out), Status::ok);
+        EXPECT_EQ(out, std::string(c.want) + "\n") << c.want;
+    }
+    // Each call appends one record.
+    std::string two;
+    write_list(std::vector<Value>{1}, two);
+    write_list(std::vector<Value>{2}, two);
+    EXPECT_EQ(two, "           1\n           2\n");
 }
 
 }  // namespace

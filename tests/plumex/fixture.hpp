@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "plumex/framework/allocate.hpp"
 #include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
+#include "plumex/framework/varini.hpp"
 
 namespace plumex_test {
 
@@ -79,10 +81,31 @@ protected:
         plumex::getfld(*s);
     }
 
+    // The setup arrays allocated for the counts in s->sz (as the pre-scan
+    // sets them), then the initial values.
+    void allocate_setup()
+    {
+        plumex::allsetup(*s);
+        ASSERT_FALSE(s->sz.ALLOC_ERR);
+        plumex::varini(*s);
+    }
+
     std::vector<std::string> messages()
     {
         s->io.units.flush(s->fil.IERUNT);
         return read_lines(dir / "ERRMSG.TMP");
+    }
+    // Each message as "Tccc|module|detail": type and code, then the module
+    // name and the detail without the blanks around them.
+    std::vector<std::string> message_keys()
+    {
+        std::vector<std::string> out;
+        for (const std::string& r : messages()) {
+            const std::string_view v(r);
+            out.push_back(r.substr(3, 4) + "|" + std::string(common::triml(v.substr(16, 12))) + "|" +
+                          std::string(common::triml(common::trimr(v.size() > 81 ? v.substr(81) : ""))));
+        }
+        return out;
     }
     std::vector<std::string> report()
     {

@@ -1,0 +1,47 @@
+// Plume rise of a buoyant point source: the final rise and its distance,
+// the share of a convective plume that penetrates the mixed-layer top, and
+// the rise at a downwind distance.
+//
+// A stable-type plume (a stable hour, or a convective hour with the release
+// at or above the mixing height) is one plume whose stable rise is found by
+// iterating on the profiles; a convective-type plume (a convective hour with
+// the release below the mixing height) has a direct, an indirect and a
+// penetrated part with closed-form rises.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
+
+namespace plumex {
+
+inline bool stable_plume(const State& s, const Work& w)
+{
+    return s.met.STABLE || (s.met.UNSTAB && w.HS >= s.met.ZI);
+}
+
+inline bool convective_plume(const State& s, const Work& w)
+{
+    return s.met.UNSTAB && w.HS < s.met.ZI;
+}
+
+// Final rise DHFQOR and its distance XMAX at the rise meteorology (UP,
+// BVF, BVPRIM); an urban stable plume reaching the urban mixing height also
+// gets PSUBS, HEDHH and PPF, and DHFQOR then becomes its penetrated rise.
+void distf(const State& s, Work& w);
+
+// The penetrated fraction PPF: 0 on a stable hour, 1 for a release at or
+// above the mixing height, else from PSUBS and HEDHH, which it sets.
+void penfct(const State& s, Work& w);
+
+// The rise at downwind distance x: DHP for a stable-type plume (DHFQOR at
+// or beyond XMAX, else the iteration on the profiles at the mid-rise
+// height, after which UP, TGP, BVF and BVPRIM hold the release-height
+// values again); DHP1, DHP2, DHP3 for a convective-type plume.
+void deltah(const State& s, Work& w, double x);
+
+void sblris(const State& s, Work& w, double x);  // stable rise DHP at x
+void cblprd(const State& s, Work& w, double x);  // direct convective rise DHP1 at x
+void cblprn(const State& s, Work& w, double x);  // indirect convective rise DHP2 at x
+void cblpr3(const State& s, Work& w);            // penetrated rise DHP3
+
+}  // namespace plumex
