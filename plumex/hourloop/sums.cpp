@@ -1,0 +1,117 @@
+// Group sums, background sums, period averages and the clearing of the
+// result arrays.
+#include "plumex/hourloop/sums.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plumex/hourloop/hourloop.hpp"
+
+namespace plumex {
+
+namespace {
+
+// Adds the values v (one per output type) into the sums of receptor irec
+// and group g. The averaging periods of one cell lie R x G elements apart.
+void add_values(State& s, int irec, int g, const std::array<double, 4>& v)
+{
+    Results& r = s.res;
+    const int nave = s.opt.NUMAVE;
+    const long long step = r.AVEVAL.extent(1) * r.AVEVAL.extent(2);
+    const bool annual = s.opt.PERIOD || s.opt.ANNUAL;
+    const bool seahr = s.out.ISEAHR(g) == 1;
+    for (int t = 1; t <= s.opt.NUMTYP; ++t) {
+        const double x = v[static_cast<std::size_t>(t - 1)];
+        if (x == 0.0) continue;
+        if (nave > 0) {
+            double* a = &r.AVEVAL(irec, g, 1, t);
+            for (int k = 0; k < nave; ++k) a[k * step] += x;
+        }
+        if (annual) r.ANNVAL(irec, g, t) += x;
+        if (seahr) r.SHVALS(irec, g, s.met.ISEAS, s.met.IHOUR, t) += x;
+    }
+}
+
+// x added to the first n elements of a.
+void add_column(double* a, int n, double x)
+{
+    for (int i = 0; i < n; ++i) a[i] += x;
+}
+
+}  // namespace
+
+void sumval(State& s, const Work& w, int igrp)
+{
+    if (s.grp.IGROUP(w.ISRC, igrp) != 1) return;
+    add_values(s, w.IREC, igrp, w.HRVAL);
+}
+
+void sumval(State& s, const Work& w)
+{
+    const int nt = s.opt.NUMTYP;
+    bool any = false;
+    for (int t = 0; t < nt; ++t) any = any || w.HRVAL[static_cast<std::size_t>(t)] != 0.0;
+    if (!any || s.grp.NUMGRP < 1) return;
+    const int* member = &s.grp.IGROUP(w.ISRC, 1);
+    const long long step = s.grp.IGROUP.extent(1);
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (member[(g - 1) * step] == 1) add_values(s, w.IREC, g, w.HRVAL);
+    }
+}
+
+void sumback(State& s, int igrp)
+{
+    Results& r = s.res;
+    const int nrec = s.rec.NUMREC;
+    const bool annual = s.opt.PERIOD || s.opt.ANNUAL;
+    const bool seahr = s.out.ISEAHR(igrp) == 1;
+    const int iseas = s.met.ISEAS, ihour = s.met.IHOUR;
+    for (int t = 1; t <= s.opt.NUMTYP; ++t) {
+        double x = 0.0;
+        if (s.grp.GRP_BACK(igrp)) {
+            x = s.hr.BGCONC;
+            r.BACKAVE(igrp) += x;
+            if (annual) r.BACKANN(igrp) += x;
+            if (seahr) r.BACKSEASHR(igrp, iseas, ihour) += x;
+        }
+        if (x == 0.0 || nrec < 1) continue;  // adding 0 changes no sum
+        for (int a = 1; a <= s.opt.NUMAVE; ++a) add_column(&r.AVEVAL(1, igrp, a, t), nrec, x);
+        if (annual) add_column(&r.ANNVAL(1, igrp, t), nrec, x);
+        if (seahr) add_column(&r.SHVALS(1, igrp, iseas, ihour, t), nrec, x);
+    }
+}
+
+void aver(State& s, int iave)
+{
+    if (s.opt.KAVE(iave) == 1) return;
+    Results& r = s.res;
+    const int n = r.NUMHRS(iave);
+    const double floor75 = std::round(0.75 * n + 0.4);
+    const double valid = n - r.NUMCLM(iave) - r.NUMMSG(iave);
+    const double divisor = std::max(floor75, valid);
+    if (s.rec.NUMREC < 1 || s.grp.NUMGRP < 1) return;
+    // The (receptor, group) slice of the period and the first output type.
+    double* a = &r.AVEVAL(1, 1, iave, 1);
+    const long long R = r.AVEVAL.extent(1);
+    for (int g = 0; g < s.grp.NUMGRP; ++g) {
+        double* col = a + g * R;
+        for (int i = 0; i < s.rec.NUMREC; ++i) col[i] /= divisor;
+    }
+}
+
+void resini(State& s)
+{
+    Results& r = s.res;
+    for (Array<int>* a : {&r.NUMHRS, &r.NUMCLM, &r.NUMMSG, &r.NHIDAT, &r.HMDATE, &r.HMLOC, &r.MXDATE,
+                          &r.MXLOCA, &r.IMXLOC, &r.MXPMLOC, &r.IMXDHR, &r.NHIDATMXD, &r.NHIDATMXD_BYYR})
+        a->fill(0);
+    for (Array<double>* a : {&r.AVEVAL, &r.ANNVAL, &r.SHVALS, &r.SUMANN, &r.SUMHNH, &r.HIVALU, &r.HMAX,
+                             &r.RMXVAL, &r.AMXVAL, &r.MXPMVAL, &r.BACKAVE, &r.BACKANN, &r.BACKSEASHR,
+                             &s.ev.BACKHR, &r.MXDVAL, &r.HIMXDLY, &r.HIMXDLY_BYYR})
+        a->fill(0.0);
+    for (Array<Text<1>>* a : {&r.HCLMSG, &r.HMCLM, &r.MCLMSG}) a->fill(Text<1>());
+    for (auto* a : {&r.NSEAHR, &r.NSEACM}) *a = {};
+    r.IANHRS = r.IANCLM = r.IANMSG = r.NSKIPTOT = 0;
+}
+
+}  // namespace plumex
