@@ -11,26 +11,59 @@ namespace plumex {
 
 namespace {
 
-// Adds the values v (one per output type) into the sums of receptor irec
-// and group g. The averaging periods of one cell lie R x G elements apart.
-void add_values(State& s, int irec, int g, const std::array<double, 4>& v)
-{
-    Results& r = s.res;
-    const int nave = s.opt.NUMAVE;
-    const long long step = r.AVEVAL.extent(1) * r.AVEVAL.extent(2);
-    const bool annual = s.opt.PERIOD || s.opt.ANNUAL;
-    const bool seahr = s.out.ISEAHR(g) == 1;
-    for (int t = 1; t <= s.opt.NUMTYP; ++t) {
-        const double x = v[static_cast<std::size_t>(t - 1)];
-        if (x == 0.0) continue;
-        if (nave > 0) {
-            double* a = &r.AVEVAL(irec, g, 1, t);
-            for (int k = 0; k < nave; ++k) a[k * step] += x;
+// The sums of one receptor: its cell of group 1, first averaging period
+// and first output type in each array, and the steps from one group, period
+// or type to the next (arrays in column-major order, receptor first).
+struct ReceptorSums {
+    double* ave = nullptr;  // null without averaging periods
+    long long ave_g = 0, ave_a = 0, ave_t = 0;
+    double* ann = nullptr;  // null without PERIOD or ANNUAL
+    long long ann_g = 0, ann_t = 0;
+    double* sea = nullptr;  // the hour's season and hour; null without SEASONHR
+    long long sea_g = 0, sea_t = 0;
+    int nave = 0, ntyp = 0;
+
+    ReceptorSums(State& s, int irec)
+    {
+        Results& r = s.res;
+        nave = s.opt.NUMAVE;
+        ntyp = s.opt.NUMTYP;
+        const long long R = r.AVEVAL.extent(1), G = r.AVEVAL.extent(2);
+        if (nave > 0 && ntyp > 0) {
+            ave = r.AVEVAL.begin() + (irec - 1);
+            ave_g = R;
+            ave_a = R * G;
+            ave_t = R * G * r.AVEVAL.extent(3);
         }
-        if (annual) r.ANNVAL(irec, g, t) += x;
-        if (seahr) r.SHVALS(irec, g, s.met.ISEAS, s.met.IHOUR, t) += x;
+        if ((s.opt.PERIOD || s.opt.ANNUAL) && r.ANNVAL.size() > 0) {
+            ann = &r.ANNVAL(irec, 1, 1);
+            ann_g = R;
+            ann_t = R * G;
+        }
+        if (r.SHVALS.size() > 0) {
+            sea = &r.SHVALS(irec, 1, s.met.ISEAS, s.met.IHOUR, 1);
+            sea_g = R;
+            sea_t = R * G * 96;
+        }
     }
-}
+
+    // Adds v (one value per output type) into the sums of group g; seahr:
+    // the group keeps season-by-hour sums.
+    void add(int g, bool seahr, const std::array<double, 4>& v) const
+    {
+        const long long g0 = g - 1;
+        for (int t = 0; t < ntyp; ++t) {
+            const double x = v[static_cast<std::size_t>(t)];
+            if (x == 0.0) continue;
+            if (ave) {
+                double* a = ave + g0 * ave_g + t * ave_t;
+                for (int k = 0; k < nave; ++k) a[k * ave_a] += x;
+            }
+            if (ann) ann[g0 * ann_g + t * ann_t] += x;
+            if (seahr) sea[g0 * sea_g + t * sea_t] += x;
+        }
+    }
+};
 
 // x added to the first n elements of a.
 void add_column(double* a, int n, double x)
@@ -43,7 +76,7 @@ void add_column(double* a, int n, double x)
 void sumval(State& s, const Work& w, int igrp)
 {
     if (s.grp.IGROUP(w.ISRC, igrp) != 1) return;
-    add_values(s, w.IREC, igrp, w.HRVAL);
+    ReceptorSums(s, w.IREC).add(igrp, s.out.ISEAHR(igrp) == 1, w.HRVAL);
 }
 
 void sumval(State& s, const Work& w)
@@ -52,10 +85,11 @@ void sumval(State& s, const Work& w)
     bool any = false;
     for (int t = 0; t < nt; ++t) any = any || w.HRVAL[static_cast<std::size_t>(t)] != 0.0;
     if (!any || s.grp.NUMGRP < 1) return;
+    const ReceptorSums sums(s, w.IREC);
     const int* member = &s.grp.IGROUP(w.ISRC, 1);
     const long long step = s.grp.IGROUP.extent(1);
     for (int g = 1; g <= s.grp.NUMGRP; ++g) {
-        if (member[(g - 1) * step] == 1) add_values(s, w.IREC, g, w.HRVAL);
+        if (member[(g - 1) * step] == 1) sums.add(g, s.out.ISEAHR(g) == 1, w.HRVAL);
     }
 }
 
