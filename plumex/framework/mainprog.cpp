@@ -298,13 +298,17 @@ bool maxdcont_arrays(State& s)
 
 bool run_phase(State& s)
 {
-    Options& o = s.opt;
-    Output& u = s.out;
-    bool& runerr = s.msg.RUNERR;
-
     resini(s);
     if (s.ctl.RSTINP) rsinit(s);
     hrloop(s);
+    return end_of_run(s);
+}
+
+bool end_of_run(State& s)
+{
+    Options& o = s.opt;
+    Output& u = s.out;
+    bool& runerr = s.msg.RUNERR;
 
     if ((o.WDPLETE || o.DEPOS || o.WDEP) && s.met.TOTAL_PRECIP < 0.0001)
         message(s, "W", "496", "WetDepos");

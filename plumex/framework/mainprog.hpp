@@ -19,6 +19,10 @@ int main_program(State& s, const platform::CommandLine& cl);
 // summaries (the MAXDCONT save arrays could not be allocated).
 bool run_phase(State& s);
 
+// The part of the run phase after the hour loop: the end-of-run averages,
+// tables and files and the MAXDCONT pass, from the results in the state.
+bool end_of_run(State& s);
+
 // The closing sequence: message counts, closing header and summaries, the
 // final box, the detailed message file and the deletion of the temporary
 // files.

@@ -224,6 +224,15 @@ struct Ozone {
     std::array<Text<200>, NSECTS> OZONFL{}, O3FORM{};
 };
 
+// Temporally varying scheme of a table of emission factors or background
+// values: its text (QFLAG, BFLAG) decoded once at setup (decode_schemes).
+// none: no scheme (a blank or HOURLY qualifier); other: a text that names
+// no scheme.
+enum class Scheme : std::uint8_t {
+    none, annual, season, month, hrofdy, wspeed, seashr, hrdow, hrdow7, shrdow, shrdow7, mhrdow,
+    mhrdow7, other
+};
+
 // Background concentrations.
 struct Background {
     bool L_BACKGRND = false, L_BGSECTOR = false;
@@ -236,6 +245,11 @@ struct Background {
     std::array<Text<200>, NSECTS> BGFORM{}, BKGRND_FILE{};
     std::array<int, NSECTS> IBGUNT{}, IBGMAX{}, IBKGRD{};
     Text<200> BACKUNITS;
+    // Decoded at setup: the scheme of each sector (BFLAG), and the conversion
+    // of the values to micrograms per cubic metre, value / BGDIV * BGMUL
+    // (both 1 when POLLUT and BACKUNITS ask for none).
+    std::array<Scheme, NSECTS> BSCHEME{};
+    double BGDIV = 1.0, BGMUL = 1.0;
 };
 
 // Urban areas and the urban boundary layer.
@@ -306,6 +320,7 @@ struct Sources {
     // Building dimensions (NSEC, NSRC) and emission factors (NQF, NSRC).
     Array<double> ADSBH, ADSBW, ADSBL, ADSXADJ, ADSYADJ;
     Array<double> QFACT;
+    Array<Scheme> QSCHEME;  // (NSRC): QFLAG decoded at setup
 };
 
 // Source groups, OLM groups and PSD groups.
@@ -405,6 +420,7 @@ struct Met {
     int KYEAR = 0, KMONTH = 0, KDAY = 0, KHOUR = 0, IPYEAR = 0;
     bool L_LEAPYEAR = false;
     int ISEAS = 0, IDAY_OF_WEEK = 0, IDAY_OF_WEEK7 = 0;
+    int IUCAT = 0;  // wind-speed class 1-6 of UREF against UCAT
     int IENDMN = 0, IENDDY = 0, IENDHOUR = 0, NHOURS = 0;
     // Surface-file header state beyond the version and its flags.
     Text<6> KOVA_VERSION;
@@ -462,6 +478,7 @@ struct HourLoop {
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
     double O3CONC = 0;
     bool O3MISS = false;
+    double BGCONC = 0;  // background of the hour
     std::array<std::array<double, NSECTS>, 24> O3_MAX24HR;  // [hour-1][sector-1]
     int NSUBBGHOUR = 0;
     Array<double> AXR_SAV, AYR_SAV, AZELEV_SAV, AZFLAG_SAV, AZHILL_SAV;  // (NREC)
@@ -501,6 +518,10 @@ struct Results {
     Array<Text<1>> HMCLM;                 // (NHIVAL, NUMGRP, NUMAVE, NUMTYP)
     Array<double> MXPMVAL;                // (10, NUMGRP, NHIVAL)
     Array<int> MXPMLOC;                   // (10, NUMGRP, NHIVAL)
+    // Hour counts of the PERIOD/ANNUAL averages and of the season-by-hour
+    // averages ([season-1][hour-1]), and the hours SCIM skipped.
+    int IANHRS = 0, IANCLM = 0, IANMSG = 0, NSKIPTOT = 0;
+    std::array<std::array<int, 24>, 4> NSEAHR{}, NSEACM{};
 };
 
 // Per-hour stores of the met and hourly inputs: one day (24, 1) in an

@@ -1,9 +1,8 @@
-// Placeholders until the hour loop is built.
+// Placeholders until the hour loop is built (resini: sums.cpp).
 #include "plumex/hourloop/hourloop.hpp"
 
 namespace plumex {
 
-void resini(State&) {}
 void rsinit(State&) {}
 void hrloop(State&) {}
 void rsdump(State&) {}

@@ -1,12 +1,13 @@
 // Hour loop, result accumulators and restart file (subsystem 5): the entry
-// points that the main program calls. Not built yet: each does nothing.
+// points that the main program calls. Not built yet, apart from resini:
+// each does nothing.
 #pragma once
 
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-void resini(State& s);         // clears the result accumulators
+void resini(State& s);         // clears the result accumulators (sums.cpp)
 void rsinit(State& s);         // reads the restart file on IRSUNT
 void hrloop(State& s);         // processes every hour of the met files
 void rsdump(State& s);         // writes the restart file

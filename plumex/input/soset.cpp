@@ -8,6 +8,7 @@
 
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/includ.hpp"
+#include "plumex/hourloop/emfact.hpp"
 #include "plumex/input/soset.hpp"
 #include "plumex/input/soset_later.hpp"
 #include "plumex/input/srckind.hpp"
@@ -322,6 +323,7 @@ void finished(State& s)
     set_source_kinds(s);
     if (s.bl.NBLINES > 0) buoyant_lines(s);
     srcqa(s);
+    decode_schemes(s);
     if (d.LDPART || d.LDGAS) vdp1(s);
 
     if (o.DFAULT) modops[0] = "RegDFAULT";

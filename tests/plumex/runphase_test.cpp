@@ -1,5 +1,6 @@
 // The end-of-run steps of a normal run and the closing boxes, on a state
-// set up by hand (the hour loop and the result reports are not built yet).
+// set up by hand (the hour loop and the result reports are not built yet;
+// results set by hand go to end_of_run, since run_phase clears them first).
 #include "plumex/framework/mainprog.hpp"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ TEST_F(RunPhaseTest, MultiYearAveragesAndRemainingHours)
     ASSERT_TRUE(s->res.ANNVAL.allocate({2, 1, 1}, 0.0));
     ASSERT_TRUE(s->res.SUMHNH.allocate({2, 1, 2}, 8.0));
     s->res.SUMANN(2, 1, 1) = 6.0;
-    EXPECT_TRUE(plumex::run_phase(*s));
+    EXPECT_TRUE(plumex::end_of_run(*s));
     EXPECT_FALSE(s->msg.RUNERR);
     EXPECT_EQ(s->res.ANNVAL(1, 1, 1), 2.5);
     EXPECT_EQ(s->res.ANNVAL(2, 1, 1), 1.5);
@@ -83,7 +84,7 @@ TEST_F(RunPhaseTest, FormatLimitWarningUnlessExponentialFormat)
         ASSERT_TRUE(s->res.ANNVAL.allocate({2, 1, 1}, 1.0));
         s->res.ANNVAL(2, 1, 1) = 10000000.0;
         ASSERT_TRUE(s->res.HIVALU.allocate({1, 1, 1, 1, 1}, 9999999.99999));
-        EXPECT_TRUE(plumex::run_phase(*s));
+        EXPECT_TRUE(plumex::end_of_run(*s));
         if (std::string(form) == "FIX") EXPECT_EQ(codes(), V{"W400|= EXP"});
         else EXPECT_TRUE(codes().empty());
         EXPECT_EQ(s->opt.ITYP, 2);  // hiper ran for output types 1 to NUMTYP

@@ -1,0 +1,23 @@
+// Background concentrations from the table of a sector (SO BACKGRND with a
+// scheme), in micrograms per cubic metre.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+// Decodes the conversion of background values to micrograms per cubic
+// metre from POLLUT and BACKUNITS into BGDIV and BGMUL: NO2 and SO2 in PPB
+// or PPM are divided by their factor, CO is multiplied by its factor, any
+// other pollutant or unit is left as it is.
+void decode_bgunits(State& s);
+
+// A background value in the run's units, in micrograms per cubic metre.
+inline double bg_to_ugm3(const Background& bg, double v) { return v / bg.BGDIV * bg.BGMUL; }
+
+// The table value of sector isec (1-6) for the current hour, converted:
+// value 1 for an ANNUAL table, else the entry the sector's scheme indexes;
+// 0 for a sector without a scheme.
+double bgval(const State& s, int isec);
+
+}  // namespace plumex
