@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
@@ -26,7 +28,9 @@ inline fs::path scratch_dir()
     for (char& c : name) {
         if (c == '/') c = '_';
     }
-    fs::path dir = fs::temp_directory_path() / ("plumex_test_" + name);
+    // The process id keeps two test runs at the same time (two checkouts)
+    // out of each other's folders.
+    fs::path dir = fs::temp_directory_path() / ("plumex_test_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
