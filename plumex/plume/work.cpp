@@ -38,6 +38,16 @@ void Sink::record_text(int unit, std::string text)
     entries_.push_back(std::move(e));
 }
 
+SourceKind source_kind(std::string_view srctyp)
+{
+    const std::string_view t = common::trimr(srctyp);
+    if (t.substr(0, 5) == "POINT") return SourceKind::point;
+    if (t == "VOLUME") return SourceKind::volume;
+    for (std::string_view a : {"AREA", "AREAPOLY", "AREACIRC", "LINE", "OPENPIT"})
+        if (t == a) return SourceKind::area;
+    return SourceKind::other;
+}
+
 void size_work(const State& s, Work& w)
 {
     const std::size_t nv = s.sz.NVMAX >= 1 ? static_cast<std::size_t>(s.sz.NVMAX) + 1 : 0;
