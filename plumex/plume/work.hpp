@@ -122,6 +122,8 @@ struct SourceWork {
     // Deposition parameters of the source for the hour.
     std::vector<double> VDEP, SCHMIDT, PSCVRT, WASHOUT, ECOLL;  // (NPDMAX)
     double VDEPG = 0, GSCVRT = 0;
+    double ZRDEP = 0, XNU = 0, RM = 0, RCUT = 0;  // reference height, viscosity, resistances
+    double ZSUBP = 0, DENOM = 0, FRACSAT = 0, LIQCONT = 0;  // wet scavenging of a gas
 };
 
 struct ReceptorWork {
@@ -166,8 +168,7 @@ struct ReceptorWork {
     // Depletion factors and deposition working values at the receptor.
     std::vector<double> DQCOR, WQCOR;  // (NPDMAX)
     double DQCORG = 1.0, WQCORG = 1.0;
-    double VSETL = 0, DENOM = 0, FRACSAT = 0, ZRDEP = 0, ZSUBP = 0, XNU = 0;
-    double LIQCONT = 0, RCUT = 0, RM = 0;
+    double VSETL = 0;
 
     // Hourly values of the source at the receptor, by output type
     // (entry k-1 for the k-th type requested).
