@@ -408,6 +408,7 @@ struct Met {
     bool L_BULKRN = false, L_NAD_ADJ_FLAGS = false, L_TURBDATA = false, PFLERR = false;
     Text<200> METINP, PROINP, METFRM, PROFRM;
     double SFX = 0, SFY = 0, UAX = 0, UAY = 0, ROTANG = 0;
+    double ZBASE = 0;  // base elevation of the profile site (m above sea level)
     int IMETMSG = 0;
     double WOLD = 0, F2 = 0, TOTAL_PRECIP = 0;
     Text<10> ALAT;                    // latitude text of the surface-file header

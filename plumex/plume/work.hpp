@@ -29,10 +29,11 @@
 
 #include "common/text.hpp"
 #include "platform/format.hpp"
+#include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-struct State;
+
 
 // Messages and debug records raised while a source is computed, kept in
 // the order they were raised until the source loop flushes them.
@@ -77,6 +78,14 @@ void flush(State& s, Sink& sink);
 struct PrimeWork {
 };
 
+// The source types by the dispersion routines they use: the point types
+// (POINT, POINTCAP, POINTHOR), VOLUME, the area types (AREA, AREAPOLY,
+// AREACIRC, LINE, OPENPIT) and the others (BUOYLINE).
+enum class PlumeKind : unsigned char { point, volume, area, other };
+
+// The plume kind of a decoded source type.
+PlumeKind plume_kind(SourceKind k);
+
 struct SourceWork {
     // Current source (setsrc).
     int ISRC = 0;
@@ -87,7 +96,6 @@ struct SourceWork {
     double PALPHA = 0, PDEFF = 0, PITLEN = 0, PITWID = 0, EMIHGT = 0;
     int NPD = 0;
     std::vector<double> PDIAM, PHI, PDENS, VGRAV, TSTOP;  // (NPDMAX)
-    bool SURFAC = false;
     double QTK = 0;  // the hour's emission rate (g/s)
     bool URBSRC_Y = false;  // the source is modelled as urban
     int IURB = 0;           // its urban area
@@ -102,11 +110,10 @@ struct SourceWork {
     // Fluxes and plume rise.
     double FB = 0, FM = 0, DHF = 0, DHFQOR = 0, XMAX = 0, HSP = 0, PPF = 0, PSUBS = 0, HEDHH = 0;
     // Reference heights and distances of the effective parameters.
-    double CENTER = 0, DHCRIT = 0, XFINAL = 0, XMIXED = 0, ZMIDMX = 0;
-
-    // Convective velocity distribution.
-    double SKEW = 0, R = 0, ALPHPD = 0, BETAPD = 0, ASUB1 = 0, ASUB2 = 0, BSUB1 = 0, BSUB2 = 0;
-    double LAMDA1 = 0, LAMDA2 = 0;
+    double DHCRIT = 0, XFINAL = 0, XMIXED = 0, ZMIDMX = 0;
+    // Which dispersion routines the plume-layer meteorology calls for the
+    // source (decoded from its type by metini).
+    PlumeKind KIND = PlumeKind::other;
 
     // Building-downwash inputs.
     bool WAKE = false;
@@ -117,6 +124,8 @@ struct SourceWork {
     // Deposition parameters of the source for the hour.
     std::vector<double> VDEP, SCHMIDT, PSCVRT, WASHOUT, ECOLL;  // (NPDMAX)
     double VDEPG = 0, GSCVRT = 0;
+    double ZRDEP = 0, XNU = 0, RM = 0, RCUT = 0;  // reference height, viscosity, resistances
+    double ZSUBP = 0, DENOM = 0, FRACSAT = 0, LIQCONT = 0;  // wet scavenging of a gas
 };
 
 struct ReceptorWork {
@@ -127,6 +136,12 @@ struct ReceptorWork {
 
     // Plume rise at the receptor's distance.
     double DHP = 0, DHP1 = 0, DHP2 = 0, DHP3 = 0;
+
+    // Plume centroid and the convective velocity distribution about it.
+    double CENTER = 0;
+    bool SURFAC = false;
+    double SKEW = 0, R = 0, ALPHPD = 0, BETAPD = 0, ASUB1 = 0, ASUB2 = 0, BSUB1 = 0, BSUB2 = 0;
+    double LAMDA1 = 0, LAMDA2 = 0;
 
     // Effective meteorology about the plume.
     double HTEFF = 0, UEFF = 0, SVEFF = 0, SWEFF = 0, TGEFF = 0, EPSEFF = 0;
@@ -155,8 +170,7 @@ struct ReceptorWork {
     // Depletion factors and deposition working values at the receptor.
     std::vector<double> DQCOR, WQCOR;  // (NPDMAX)
     double DQCORG = 1.0, WQCORG = 1.0;
-    double VSETL = 0, DENOM = 0, FRACSAT = 0, ZRDEP = 0, ZSUBP = 0, XNU = 0;
-    double LIQCONT = 0, RCUT = 0, RM = 0;
+    double VSETL = 0;
 
     // Hourly values of the source at the receptor, by output type
     // (entry k-1 for the k-th type requested).

@@ -1,0 +1,146 @@
+// Plume centroid, convective velocity distribution, effective heights and
+// the reflecting lid.
+#include "plumex/plume/heff.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plumex/met/grid.hpp"
+#include "plumex/met/iblval.hpp"
+#include "plumex/plume/plume_class.hpp"
+
+#if __has_include("plumex/plume/prise.hpp")
+#include "plumex/plume/prise.hpp"
+#define PLUMEX_HAVE_PLUME_RISE 1
+#endif
+
+namespace plumex {
+
+namespace {
+
+constexpr double GRAV = 9.80616;
+
+// The rise DHP1 of the direct convective plume at xd. Without the
+// plume-rise routines in the library, DHP1 stands as the caller left it.
+void direct_rise(const State& s, Work& w, double xd)
+{
+#ifdef PLUMEX_HAVE_PLUME_RISE
+    cblprd(s, w, xd);
+#else
+    (void)s;
+    (void)w;
+    (void)xd;
+#endif
+}
+
+}  // namespace
+
+void centroid(const State& s, Work& w, double xarg)
+{
+    const double zi = s.met.ZI;
+    const double xd = std::max(xarg, 1.0);
+    if (s.met.UNSTAB && zi > w.HS) {
+        if (w.KIND == PlumeKind::point) {
+            direct_rise(s, w, xd);
+            w.HTEFF = std::min(w.HSP + w.DHP1, zi);
+        } else {
+            w.HTEFF = w.HSP;
+            w.DHCRIT = 0.0;
+            w.XFINAL = 0.0;
+        }
+        if (xd < w.XFINAL) {
+            w.CENTER = w.HTEFF;
+        } else if (xd >= w.XMIXED) {
+            w.CENTER = w.ZMIDMX;
+        } else {
+            // From the initial height at XFINAL to mid-layer at XMIXED.
+            const double cb = std::min(w.HSP + w.DHCRIT, zi);
+            w.CENTER = cb + (xd - w.XFINAL) / (w.XMIXED - w.XFINAL) * (w.ZMIDMX - cb);
+        }
+    } else {
+        w.CENTER = w.HSP;
+    }
+    w.SURFAC = 0.1 * zi > w.CENTER;
+}
+
+void pdf(const State& s, Work& w)
+{
+    const double wstar = s.met.WSTAR;
+    const double ratio3 = std::pow(wstar / w.SWEFFD, 3);
+    w.SKEW = w.SURFAC ? 1.25 * (w.CENTER / s.met.ZI) * ratio3 : 0.125 * ratio3;
+    w.R = 2.0;
+    w.ALPHPD = (w.R * w.R + 1.0) / (3.0 * w.R * w.R + 1.0);
+    w.BETAPD = w.R * w.R + 1.0;
+    const double root = 0.5 * std::sqrt(w.ALPHPD * w.ALPHPD * w.SKEW * w.SKEW + 4.0 / w.BETAPD);
+    const double half = 0.5 * w.ALPHPD * w.SKEW;
+    w.ASUB1 = (half + root) * w.SWEFFD / wstar;
+    w.ASUB2 = (half - root) * w.SWEFFD / wstar;
+    w.BSUB1 = w.R * w.ASUB1;
+    w.BSUB2 = -w.R * w.ASUB2;
+    w.LAMDA1 = w.ASUB2 / (w.ASUB2 - w.ASUB1);
+    w.LAMDA2 = 1.0 - w.LAMDA1;
+}
+
+void heff(const State& s, Work& w, double xarg)
+{
+    switch (plume_class(s, w)) {
+    case PlumeClass::stable:
+        w.HE = std::max(w.HSP + w.DHP, 0.0);
+        w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = 0.0;
+        break;
+    case PlumeClass::convective: {
+        const double zi = s.met.ZI;
+        const double wx = s.met.WSTAR * xarg;
+        w.HE = 0.0;
+        w.HED1 = w.HSP + w.DHP1 + w.ASUB1 * wx / w.UEFFD;
+        w.HED2 = w.HSP + w.DHP1 + w.ASUB2 * wx / w.UEFFD;
+        w.HEN1 = w.HSP + w.DHP1 - w.DHP2 + w.ASUB1 * wx / w.UEFFN;
+        w.HEN2 = w.HSP + w.DHP1 - w.DHP2 + w.ASUB2 * wx / w.UEFFN;
+        if (w.PPF > 0.0) {
+            const double gap = zi - w.HSP;
+            w.DHP3 = w.PPF == 1.0 ? gap * w.HEDHH : 0.5 * gap + 0.75 * gap * w.HEDHH;
+            w.HE3 = w.HSP + w.DHP3;
+        } else {
+            w.DHP3 = w.HE3 = 0.0;
+        }
+        break;
+    }
+    case PlumeClass::none: break;
+    }
+}
+
+void refl_ht(const State& s, Work& w, double hearg, double xarg, double szbarg, double vszarg,
+             double& hlid)
+{
+    const Met& m = s.met;
+    const int k = locate(m.GRIDHT, 1, MXGLVL, hearg);
+    double sv = grid_value(m.GRIDHT, m.GRIDSV, k, hearg);
+    double sw = grid_value(m.GRIDHT, m.GRIDSW, k, hearg);
+    double u = grid_value(m.GRIDHT, m.GRIDWS, k, hearg);
+    const double tg = grid_value(m.GRIDHT, m.GRIDTG, k, hearg);
+    const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, hearg);
+
+    const double tlag = sw >= 0.02 ? 0.54 * sw : 0.0108;
+    floor_effective(s, u, sv, sw);
+    const double tt = xarg / u;
+
+    if (m.STABLE) {
+        w.SZSURF = (s.cst.RTOF2 / s.cst.RTOFPI) * m.USTAR * tt *
+                   std::pow(1.0 + 0.7 * xarg / m.OBULEN, -s.cst.THIRD);
+    } else {
+        w.SZSURF = 0.0;
+    }
+    double bvf = std::sqrt(GRAV * tg / pt);
+    if (!(bvf >= 1.0e-10)) bvf = 1.0e-10;
+    const double zh = std::max(w.HS, hearg);
+    const double rz = zh < 1.0e-4 ? 13888.888888888889 : 1.0 / (0.72 * zh);
+    const double szamb = sw * tt / std::sqrt(1.0 + sw * tt * (bvf / tlag + rz));
+    double szt = szamb;
+    if (hearg < m.ZI) {
+        const double f = hearg / m.ZI;
+        szt = szamb * f + w.SZSURF * (1.0 - f);
+    }
+    hlid = std::max(m.ZI, hearg + 2.15 * std::sqrt(szbarg * szbarg + szt * szt + vszarg * vszarg));
+}
+
+}  // namespace plumex

@@ -1,0 +1,31 @@
+// Vertical structure of the current plume at a receptor distance: the
+// centroid about which the effective meteorology is taken, the
+// distribution of vertical velocities of a convective hour, the effective
+// heights of the plumes, and the reflecting lid above a plume.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
+
+namespace plumex {
+
+// CENTER, HTEFF and SURFAC at distance xarg (at least 1 m); in a
+// convective hour a source that is not of a point type also gets DHCRIT =
+// XFINAL = 0.
+void centroid(const State& s, Work& w, double xarg);
+
+// The bi-Gaussian vertical velocity distribution of a convective hour:
+// SKEW, R, ALPHPD, BETAPD, ASUB1, ASUB2, BSUB1, BSUB2, LAMDA1, LAMDA2.
+void pdf(const State& s, Work& w);
+
+// Effective heights at distance xarg: HE of a stable-type plume, or HED1,
+// HED2, HEN1, HEN2, DHP3 and HE3 of a convective one (not floored at 0).
+void heff(const State& s, Work& w, double xarg);
+
+// The lid above a plume at height hearg and distance xarg with
+// buoyancy-induced sigma-z szbarg and virtual sigma-z vszarg, into hlid
+// (never below ZI); sets SZSURF.
+void refl_ht(const State& s, Work& w, double hearg, double xarg, double szbarg, double vszarg,
+             double& hlid);
+
+}  // namespace plumex

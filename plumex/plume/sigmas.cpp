@@ -1,0 +1,198 @@
+// Dispersion coefficients.
+#include "plumex/plume/sigmas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "plumex/met/grid.hpp"
+#include "plumex/plume/plume_class.hpp"
+
+namespace plumex {
+
+namespace {
+
+constexpr double GRAV = 9.80616;
+
+double rss(double a, double b, double c = 0.0) { return std::sqrt(a * a + b * b + c * c); }
+
+// Ambient sigma-y of a plume in stable air: effective speed u and sigma-v
+// sv, plume height he.
+double stable_sigy(const State& s, double u, double sv, double he, double x)
+{
+    const double f = he >= 0.46 ? he / 0.46 : 1.0;
+    const double t = (s.met.ZIMECH / (156.0 * sv)) * f;
+    return std::max(sv / u, 0.05) * x / std::pow(1.0 + x / (2.0 * u * t), 0.3);
+}
+
+void zero_all(std::initializer_list<double*> v)
+{
+    for (double* p : v) *p = 0.0;
+}
+
+}  // namespace
+
+void szsfcl(const State& s, Work& w, double x)
+{
+    const Met& m = s.met;
+    if (m.UNSTAB && w.SURFAC) {
+        const double r = m.USTAR / w.UEFFD;
+        w.SZSURF = 0.5 * (1.0 - 10.0 * w.CENTER / m.ZI) * r * r * x * x / std::abs(m.OBULEN);
+    } else if (m.STABLE) {
+        w.SZSURF = m.USTAR * (s.cst.RTOF2 / s.cst.RTOFPI) * (x / w.UEFF) *
+                   std::pow(1.0 + 0.7 * x / m.OBULEN, -s.cst.THIRD);
+    } else {
+        w.SZSURF = 0.0;
+    }
+}
+
+void sigy(const State& s, Work& w, double x)
+{
+    switch (plume_class(s, w)) {
+    case PlumeClass::stable: w.SYAMB = stable_sigy(s, w.UEFF, w.SVEFF, w.HE, x); break;
+    case PlumeClass::convective: {
+        const double iy = std::max(w.SVEFFD / w.UEFFD, 0.05);
+        // The release height, not the plume height, sets the coefficient.
+        const double a = w.HS < 0.46 ? 78.0 : std::max(78.0 * 0.46 / w.HS, 0.7);
+        w.SYAMB = w.SYAN = iy * x / std::pow(1.0 + a * iy * x / s.met.ZI, 0.3);
+        w.SYA3 = w.PPF > 0.0 ? stable_sigy(s, w.UEFF3, w.SVEFF3, w.HE3, x) : 0.0;
+        break;
+    }
+    case PlumeClass::none: break;
+    }
+}
+
+void sigz(const State& s, Work& w, double x)
+{
+    const Met& m = s.met;
+    switch (plume_class(s, w)) {
+    case PlumeClass::stable: {
+        const int k = locate(m.GRIDHT, 1, MXGLVL, w.HE);
+        const double theta = grid_value(m.GRIDHT, m.GRIDPT, k, w.HE);
+        const double n = w.TGEFF > 0.0 ? std::max(std::sqrt(GRAV * w.TGEFF / theta), 1e-10) : 1e-10;
+        const double h = std::max(w.HE, w.HS);
+        const double t = h < 0.0001 ? 13888.888888888889 : 1.0 / (0.72 * h);
+        const double tau = x / w.UEFF;
+        const double st = w.SWEFF * tau;
+        w.SZAMB = m.URBSTAB ? st / std::sqrt(1.0 + t * st)
+                            : st / std::sqrt(1.0 + st * (t + n / (0.54 * w.SWEFF)));
+        if (w.HE < m.ZI) {
+            szsfcl(s, w, x);
+            const double f = std::min(w.HE / m.ZI, 1.0);
+            w.SZAS = (1.0 - f) * w.SZSURF + f * w.SZAMB;
+        } else {
+            w.SZAS = w.SZAMB;
+        }
+        break;
+    }
+    case PlumeClass::convective: {
+        if (w.PPF >= 1.0) {
+            w.SZAD1 = w.SZAD2 = w.SZAN1 = w.SZAN2 = 1.0;
+        } else {
+            const double g = w.SURFAC ? 0.6 + 0.4 * w.CENTER / (0.1 * m.ZI) : 1.0;
+            const double wx = g * m.WSTAR * x / w.UEFFD;
+            szsfcl(s, w, x);
+            w.SZAD1 = w.SZAN1 = rss(w.BSUB1 * wx, w.SZSURF);
+            w.SZAD2 = w.SZAN2 = rss(w.BSUB2 * wx, w.SZSURF);
+        }
+        if (w.PPF > 0.0) {
+            const double s3 = x * w.SWEFF3 / w.UEFF3;
+            w.SZA3 = s3 / std::sqrt(1.0 + s3 / (0.72 * w.HE3));
+        } else {
+            w.SZA3 = 0.0;
+        }
+        break;
+    }
+    case PlumeClass::none: break;
+    }
+}
+
+void bid(const State& s, Work& w)
+{
+    const double r2 = s.cst.RTOF2;
+    switch (plume_class(s, w)) {
+    case PlumeClass::stable:
+        w.SZB = w.SYB = 0.4 * w.DHP / r2;
+        zero_all({&w.SZBD, &w.SZBN, &w.SYB3, &w.SZB3});
+        break;
+    case PlumeClass::convective:
+        w.SZBD = w.SZBN = w.SYB = 0.4 * w.DHP1 / r2;
+        w.SZB3 = w.SYB3 = w.PPF > 0.0 ? 0.4 * w.PPF * w.DHP3 / r2 : 0.0;
+        break;
+    case PlumeClass::none: break;
+    }
+}
+
+void rmssig(const State& s, Work& w)
+{
+    switch (plume_class(s, w)) {
+    case PlumeClass::stable:
+        w.SY = rss(w.SYB, w.SYAMB, w.VSIGY);
+        w.SZ = rss(w.SZB, w.SZAS, w.VSIGZ);
+        zero_all({&w.SYN, &w.SZD1, &w.SZD2, &w.SZN1, &w.SZN2, &w.SY3, &w.SZ3});
+        break;
+    case PlumeClass::convective:
+        w.SY = rss(w.SYAMB, w.SYB, w.VSIGY);
+        w.SYN = rss(w.SYAN, w.SYB, w.VSYN);
+        w.SZD1 = rss(w.SZAD1, w.SZBD, w.VSZD1);
+        w.SZD2 = rss(w.SZAD2, w.SZBD, w.VSZD2);
+        w.SZN1 = rss(w.SZAN1, w.SZBN, w.VSZN1);
+        w.SZN2 = rss(w.SZAN2, w.SZBN, w.VSZN2);
+        if (w.PPF > 0.0) {
+            w.SY3 = rss(w.SYB3, w.SYA3);
+            w.SZ3 = rss(w.SZB3, w.SZA3);
+        } else {
+            w.SY3 = w.SZ3 = 0.0;
+        }
+        break;
+    case PlumeClass::none: break;
+    }
+}
+
+void pdis(const State& s, Work& w, double x)
+{
+    const PlumeClass cls = plume_class(s, w);
+    if (cls == PlumeClass::none) return;
+    sigz(s, w, x);
+    sigy(s, w, x);
+    zero_all({&w.VSIGY, &w.VSYN, &w.VSIGZ, &w.VSZD1, &w.VSZD2, &w.VSZN1, &w.VSZN2, &w.VSZ3,
+              &w.VSY3});
+    if (!s.opt.NOBID) {
+        bid(s, w);
+    } else if (cls == PlumeClass::stable) {
+        zero_all({&w.SYB, &w.SZB});
+    } else {
+        zero_all({&w.SYB, &w.SZBD, &w.SZBN, &w.SYB3, &w.SZB3});
+    }
+    rmssig(s, w);
+}
+
+void vdis(const State& s, Work& w, double x)
+{
+    if (plume_class(s, w) == PlumeClass::none) return;
+    sigy(s, w, x);
+    sigz(s, w, x);
+    w.VSIGY = w.VSYN = w.SYINIT;
+    w.VSIGZ = w.VSZD1 = w.VSZD2 = w.VSZN1 = w.VSZN2 = w.SZINIT;
+    zero_all({&w.VSZ3, &w.VSY3, &w.SYB, &w.SZB, &w.SZBD, &w.SZBN, &w.SYB3, &w.SZB3});
+    rmssig(s, w);
+}
+
+void adisy(const State& s, Work& w, double x)
+{
+    if (plume_class(s, w) == PlumeClass::none) return;
+    sigy(s, w, x);
+    zero_all({&w.VSIGY, &w.VSY3, &w.SYB, &w.SYB3});
+    w.SY = w.SYAMB;
+}
+
+void adisz(const State& s, Work& w, double x)
+{
+    if (plume_class(s, w) == PlumeClass::none) return;
+    sigz(s, w, x);
+    w.VSIGZ = w.VSZD1 = w.VSZD2 = w.VSZN1 = w.VSZN2 = w.SZINIT;
+    zero_all({&w.VSZ3, &w.SZB, &w.SZBD, &w.SZBN, &w.SZB3});
+    rmssig(s, w);
+}
+
+}  // namespace plumex

@@ -1,0 +1,34 @@
+// Dispersion coefficients (sigma-y and sigma-z, m) of the current plume at
+// a downwind distance x: the ambient, buoyancy-induced and virtual
+// (initial-size) spreads and their root-sum-square totals, for the one
+// plume of a stable-type hour or the direct, indirect and penetrated
+// plumes of a convective one. On an hour that is neither, every routine
+// leaves its results as they are.
+#pragma once
+
+#include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
+
+namespace plumex {
+
+// Surface-layer sigma-z SZSURF.
+void szsfcl(const State& s, Work& w, double x);
+// Ambient sigma-y: SYAMB, or SYAMB, SYAN and SYA3.
+void sigy(const State& s, Work& w, double x);
+// Ambient sigma-z: SZAMB and SZAS, or SZAD1, SZAD2, SZAN1, SZAN2 and SZA3.
+void sigz(const State& s, Work& w, double x);
+// Buoyancy-induced spreads from the rise at the current distance.
+void bid(const State& s, Work& w);
+// Totals: SY and SZ, or SY, SYN, SZD1, SZD2, SZN1, SZN2, SY3 and SZ3; the
+// totals of the other class are 0 (but for SZ on a convective hour).
+void rmssig(const State& s, Work& w);
+
+// The wrappers by source kind, each setting the virtual and buoyancy parts
+// that suit it: point sources, volume sources, and the lateral and the
+// vertical spread of area-type sources.
+void pdis(const State& s, Work& w, double x);
+void vdis(const State& s, Work& w, double x);
+void adisy(const State& s, Work& w, double x);
+void adisz(const State& s, Work& w, double x);
+
+}  // namespace plumex
