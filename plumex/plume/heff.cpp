@@ -8,30 +8,13 @@
 #include "plumex/met/grid.hpp"
 #include "plumex/met/iblval.hpp"
 #include "plumex/plume/plume_class.hpp"
-
-#if __has_include("plumex/plume/prise.hpp")
 #include "plumex/plume/prise.hpp"
-#define PLUMEX_HAVE_PLUME_RISE 1
-#endif
 
 namespace plumex {
 
 namespace {
 
 constexpr double GRAV = 9.80616;
-
-// The rise DHP1 of the direct convective plume at xd. Without the
-// plume-rise routines in the library, DHP1 stands as the caller left it.
-void direct_rise(const State& s, Work& w, double xd)
-{
-#ifdef PLUMEX_HAVE_PLUME_RISE
-    cblprd(s, w, xd);
-#else
-    (void)s;
-    (void)w;
-    (void)xd;
-#endif
-}
 
 }  // namespace
 
@@ -41,7 +24,7 @@ void centroid(const State& s, Work& w, double xarg)
     const double xd = std::max(xarg, 1.0);
     if (s.met.UNSTAB && zi > w.HS) {
         if (w.KIND == PlumeKind::point) {
-            direct_rise(s, w, xd);
+            cblprd(s, w, xd);  // the direct convective rise DHP1 at xd
             w.HTEFF = std::min(w.HSP + w.DHP1, zi);
         } else {
             w.HTEFF = w.HSP;
@@ -97,8 +80,7 @@ void heff(const State& s, Work& w, double xarg)
         w.HEN1 = w.HSP + w.DHP1 - w.DHP2 + w.ASUB1 * wx / w.UEFFN;
         w.HEN2 = w.HSP + w.DHP1 - w.DHP2 + w.ASUB2 * wx / w.UEFFN;
         if (w.PPF > 0.0) {
-            const double gap = zi - w.HSP;
-            w.DHP3 = w.PPF == 1.0 ? gap * w.HEDHH : 0.5 * gap + 0.75 * gap * w.HEDHH;
+            cblpr3(s, w);
             w.HE3 = w.HSP + w.DHP3;
         } else {
             w.DHP3 = w.HE3 = 0.0;
