@@ -72,7 +72,6 @@ void heff(const State& s, Work& w, double xarg)
         w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = 0.0;
         break;
     case PlumeClass::convective: {
-        const double zi = s.met.ZI;
         const double wx = s.met.WSTAR * xarg;
         w.HE = 0.0;
         w.HED1 = w.HSP + w.DHP1 + w.ASUB1 * wx / w.UEFFD;
