@@ -818,7 +818,8 @@ TEST_F(CosetTest, EventFile)
     EXPECT_EQ(std::string(s->ctl.EVFILE.trimmed()), name);
     EXPECT_TRUE(s->ctl.EVENTS);
     EXPECT_TRUE(s->io.units.is_open(s->fil.IEVUNT));
-    EXPECT_EQ(plumex_test::fs::file_size(name), 0u);
+    // Connected as it is: only the event writer replaces its contents.
+    EXPECT_EQ(read_lines(name), V{"old"});
 
     SetUp();
     co({"CO STARTING", "CO EVENTFIL " + path("e.inp") + " SOCONT"});
