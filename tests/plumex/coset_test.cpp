@@ -26,9 +26,9 @@ std::string det(const std::string& d)
 
 // The sizes of most tests: four averaging periods, the four output types,
 // two sources and three receptors.
-std::string sizes(const std::string& options = "CONC DEPOS DDEP WDEP")
+std::string sizes(const std::string& options = "CONC DEPOS DDEP WDEP", const std::string& co = "")
 {
-    return "CO STARTING\nCO MODELOPT " + options + "\nCO AVERTIME 1 3 8 24\n"
+    return "CO STARTING\nCO MODELOPT " + options + "\nCO AVERTIME 1 3 8 24\n" + co +
            "SO STARTING\nSO LOCATION S1 POINT 0 0\nSO LOCATION S2 POINT 0 0\n"
            "RE STARTING\nRE DISCCART 0 0\nRE DISCCART 0 0\nRE DISCCART 0 0\n";
 }
@@ -42,10 +42,10 @@ protected:
     }
     // A fresh state sized for a run with the given MODELOPT words (the
     // pre-scan takes the NO2 options from them).
-    void resize(const std::string& options)
+    void resize(const std::string& options, const std::string& co = "")
     {
         fresh();
-        size(sizes(options));
+        size(sizes(options, co));
     }
 
     void co1(const std::string& rec) { feed(rec); }
@@ -297,6 +297,25 @@ TEST_F(CosetTest, ToxicsWithAreaSourcesUsesFastArea)
     co({"CO STARTING", "CO MODELOPT CONC TOXICS"});
     EXPECT_EQ(ids(), (V{"W198 FASTAREA"}));
     EXPECT_TRUE(s->opt.FASTAREA);
+}
+
+TEST_F(CosetTest, LowWindWithoutAFranmaxOfTheUser)
+{
+    co({"CO STARTING", "CO MODELOPT CONC ALPHA LOW_WIND"});
+    EXPECT_EQ(ids(), (V{"W136 NonDFAULT", "W198 LOW_WIND", "W117 0.9D0"}));
+    EXPECT_EQ(msgs()[2].text, "LOW_WIND Option Without User-specified FRANMAX:   ");
+    EXPECT_EQ(msgs()[2].module, "MODOPT");
+    EXPECT_TRUE(s->opt.LOW_WIND);
+
+    // A FRANMAX on CO LOW_WIND (its third value), seen by the pre-scan.
+    resize("CONC ALPHA LOW_WIND", "CO LOW_WIND 0.3 0.5 0.9\n");
+    co({"CO STARTING", "CO MODELOPT CONC ALPHA LOW_WIND"});
+    EXPECT_EQ(ids(), (V{"W136 NonDFAULT", "W198 LOW_WIND"}));
+
+    // Without ALPHA the word is refused, with no word on FRANMAX.
+    resize("CONC LOW_WIND");
+    co({"CO STARTING", "CO MODELOPT CONC LOW_WIND"});
+    EXPECT_EQ(ids(), (V{"E133 NonDFAULT", "W198 LOW_WIND"}));
 }
 
 // ---------------------------------------------------------------------
@@ -661,6 +680,27 @@ TEST_F(CosetTest, SaveAndInitFileHandlers)
     co({"CO STARTING", "CO SAVEFILE " + std::string(201, 'a')});
     EXPECT_EQ(ids(), (V{"E291 200"}));
     EXPECT_FALSE(s->ctl.RSTSAV);
+}
+
+TEST_F(CosetTest, SaveIntervalIsTheNearestIntegerWithinTheIntegerRange)
+{
+    // An interval beyond the integer range is the largest integer, which
+    // the hour loop never reaches, not a wrapped small one (4294967297 is
+    // 2^32 + 1).
+    struct Case {
+        std::string days;
+        int incrst;
+    };
+    const std::vector<Case> cases = {
+        {"4294967297", 2147483647}, {"3000000000", 2147483647}, {"-3000000000", -2147483647 - 1},
+        {"2.5", 3},                 {"365", 365},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        co({"CO STARTING", "CO SAVEFILE f.sav " + c.days});
+        EXPECT_EQ(ids(), V{}) << c.days;
+        EXPECT_EQ(s->ctl.INCRST, c.incrst) << c.days;
+    }
 }
 
 TEST_F(CosetTest, MultiYearConflictsAndForms)

@@ -173,18 +173,27 @@ protected:
         plumex::getfld(*s);
     }
 
-    // The record feeder: line as the next runstream record, split, its
-    // pathway and keyword looked up, handed to its pathway's handler, as the
-    // setup pass does (without its order check and event-file copy).
-    void feed(const std::string& line)
+    // line as the current record, numbered line_number, split, its pathway
+    // and keyword looked up (a blank pathway or keyword continues the
+    // previous one).
+    void take(const std::string& line, int line_number)
     {
         plumex::Runstream& r = s->rs;
-        split(line, r.ILINE + 1);
+        split(line, line_number);
         ASSERT_TRUE(plumex::lookup_path(*s, static_cast<int>(plumex::PATHWAYS.size()), ""))
             << line;
         int status = 0;
         plumex::exkey(*s, r.FIELD[1].view(), status);
         ASSERT_EQ(status, 0) << "not a keyword: " << line;
+    }
+
+    // The record feeder: line as the next runstream record handed to its
+    // pathway's handler, as the setup pass does (without its order check
+    // and event-file copy).
+    void feed(const std::string& line)
+    {
+        plumex::Runstream& r = s->rs;
+        take(line, r.ILINE + 1);
         plumex::card(*s);
         r.PKEYWD = r.KEYWRD;
         r.PPATH = r.PATH;
