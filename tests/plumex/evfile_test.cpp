@@ -4,7 +4,6 @@
 // operations on a state of their own.
 #include "plumex/framework/evfile.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,6 @@ std::string runstream(const std::string& co, const std::string& so = "")
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE FINISHED\nME STARTING\n"
            "ME FINISHED\nOU STARTING\nOU FINISHED\n";
 }
-
-bool has(const V& ids, const std::string& id) { return std::count(ids.begin(), ids.end(), id) > 0; }
 
 class EventFileTest : public StateTest {};
 

@@ -79,7 +79,9 @@ TEST_F(RecordTest, NumbersTakeOnlyPlainValues)
         EXPECT_EQ(r.real(4, d), c.dbl_ok) << c.field;
         EXPECT_EQ(r.real(4, f), c.sgl_ok) << c.field;
         EXPECT_EQ(d, c.dbl_ok ? c.dbl : 7.0) << c.field;  // unchanged after E208
-        if (!c.sgl_ok) EXPECT_EQ(f, 7.0f) << c.field;
+        if (!c.sgl_ok) {
+            EXPECT_EQ(f, 7.0f) << c.field;
+        }
         V expected;
         if (!c.dbl_ok) expected.push_back("E208 SRCPARAM");
         if (!c.sgl_ok) expected.push_back("E208 SRCPARAM");
