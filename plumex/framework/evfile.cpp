@@ -46,16 +46,14 @@ bool refuse_event_input(State& s, std::string_view modnam, std::string_view inpu
 
 void refuse_event_inputs(State& s, std::string_view modnam)
 {
-    auto input = [&](bool named, const Text<200>& name) {
-        if (named) refuse_event_input(s, modnam, name.view());
-    };
-    input(s.ctl.RSTINP, s.ctl.INIFIL);
-    input(true, s.met.METINP);
-    input(true, s.met.PROINP);
-    input(s.src.HOURLY, s.src.HRFILE);
+    // By name, whether the input could be opened or not (its open fails
+    // when the event file holds the file).
+    for (const Text<200>* name : {&s.ctl.INIFIL, &s.met.METINP, &s.met.PROINP, &s.src.HRFILE}) {
+        refuse_event_input(s, modnam, name->view());
+    }
     for (std::size_t k = 0; k < NSECTS; ++k) {
-        input(s.o3.L_O3FILE[k], s.o3.OZONFL[k]);
-        input(s.bg.L_BGFILE[k], s.bg.BKGRND_FILE[k]);
+        refuse_event_input(s, modnam, s.o3.OZONFL[k].view());
+        refuse_event_input(s, modnam, s.bg.BKGRND_FILE[k].view());
     }
 }
 

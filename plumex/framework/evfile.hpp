@@ -23,7 +23,7 @@ bool open_event_file(State& s, std::string_view modnam);
 bool refuse_event_input(State& s, std::string_view modnam, std::string_view input);
 
 // The same for every input file that the setup pass has named (the
-// restart file, the met files, the hourly emission, ozone and background
+// restart input, the met files, the hourly emission, ozone and background
 // files); the setup pass calls it at its end.
 void refuse_event_inputs(State& s, std::string_view modnam);
 

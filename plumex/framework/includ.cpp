@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/evfile.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/pathways.hpp"

@@ -1,7 +1,6 @@
 #include "plumex/framework/keyword.hpp"
 
-#include "common/runstream.hpp"
-#include "plumex/framework/errhdl.hpp"
+#include "common/text.hpp"
 
 namespace plumex {
 

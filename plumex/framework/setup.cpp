@@ -7,7 +7,6 @@
 #include <array>
 #include <string_view>
 
-#include "common/runstream.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/evfile.hpp"
 #include "plumex/framework/keyword.hpp"
