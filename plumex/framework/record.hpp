@@ -2,26 +2,31 @@
 // handler sees it, and the handler's messages. A handler makes one Record
 // with its own name and does everything through it:
 //
-//     void edecay(State& s)
+//     void flagdf(State& s)
 //     {
-//         Record r(s, "EDECAY");          // the name its messages carry
-//         if (!r.fields(3, 3)) return;    // E200 / E202, detail the keyword
-//         double value = 0.0;
-//         if (!r.real(3, value)) return;  // E208, detail the keyword
-//         if (value < 0.0) r.error("209", "DECAY");
+//         Record r(s, "FLAGDF");            // the name its messages carry
+//         if (!r.fields(2, 3)) return;      // E200 / E201 / E202 with the keyword
+//         double height = 0.0;
+//         if (!r.real(3, height)) return;   // E208 with the keyword
+//         if (!r.require(height >= 0.0, "209", "ZFLAG")) return;
 //         ...
+//         r.error("290", r.detail("('NAVE=',I7)", {s.sz.NAVE}));
 //     }
+//
+// The pathway's dispatcher (dispatch.hpp) calls the handler after it has
+// counted the keyword and applied the repeat, order and option rules.
 //
 // Fields are numbered from 1, as the reader numbers them: field 1 is the
 // pathway id, field 2 the keyword, fields 3 to count() the parameters.
+// field() is upper case; typed(), file_name() and text_after() give the
+// record as typed, case kept.
 //
 // Messages go to the message recorder with the record's pathway (PATH) and
 // line (ILINE). The detail is the keyword unless one is given; the recorder
 // keeps its first 12 characters, and detail() writes numbers into 12
-// columns under a format, as the model writes its 12-character details. A
-// code is a literal ("208") checked against the message table when the
-// program is built: a code that is in no slot of the table does not
-// compile.
+// columns under a format, as the model builds its numeric details. A code
+// is a literal ("208") checked against the message table when the program
+// is built: a code that is in no slot of the table does not compile.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +63,7 @@ class Record {
 public:
     Record(State& s, std::string_view modnam) : s(s), modnam_(modnam) {}
 
-    State& s;
+    State& s;  // the state the handler works on
 
     // The record.
     int count() const { return s.rs.IFC; }  // fields, pathway and keyword included
