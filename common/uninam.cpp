@@ -1,7 +1,10 @@
 // Unique temporary file names. Candidates, each taken when no file of that
 // name exists: prefix_name; prefix_YYYYMMDD_name; prefix_YYYYMMDDhhmmss_name;
 // prefix_YYYYMMDDhhmmss.sss_name, the last rebuilt from a fresh clock reading
-// up to 999999 times. When all exist the last candidate is returned.
+// up to 999999 times. When all exist the last candidate is returned. An
+// empty prefix drops "prefix_" from every candidate: the name itself is
+// taken only when no file of that name exists, so that a file of the user's
+// is never replaced (and then deleted) as a temporary file.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -19,12 +22,13 @@ bool exists(const std::string& path)
     return std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
-// prefix + "_" + stamp + "_" + name, or prefix + "_" + name without a stamp.
+// prefix + "_" + stamp + "_" + name, without the stamp part when there is
+// no stamp and without the prefix part when there is no prefix.
 std::string candidate(std::string_view prefix, std::string_view stamp, std::string_view name)
 {
     std::string c;
     c.reserve(prefix.size() + stamp.size() + name.size() + 2);
-    c.append(prefix).push_back('_');
+    if (!prefix.empty()) c.append(prefix).push_back('_');
     if (!stamp.empty()) c.append(stamp).push_back('_');
     c.append(name);
     return c;
@@ -40,7 +44,6 @@ void uninam(std::string_view prefix, std::string_view name, Text<300>& out, int&
         length = static_cast<int>(std::min<std::size_t>(s.size(), Text<300>::size()));
     };
 
-    if (prefix.empty()) return give(std::string(name));
     cand = candidate(prefix, "", name);
     if (!exists(cand)) return give(cand);
 

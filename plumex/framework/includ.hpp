@@ -13,9 +13,15 @@ namespace plumex {
 // and restores its own ILINE. On return the file is closed and EOF false.
 void includ(State& s);
 
+// The INCLUDED keyword of a pathway handler: includ with the runstream's
+// line number kept, so that the records after the INCLUDED record keep
+// their own numbers.
+void included(State& s);
+
 // Opens the file named in field 3 of the current record (as typed) on
 // INCUNT for reading and sets INCFIL; false after E291 (name longer than
-// 200) or E500 "INCFILE", recorded under modnam.
+// 200) or E500 "INCFILE", recorded under modnam. An event file of that name
+// is refused (E500 "EVENTFIL").
 bool open_included(State& s, std::string_view modnam);
 
 // Splits the current record of an included file: upper-casing and fields,

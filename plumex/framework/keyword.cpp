@@ -1,7 +1,6 @@
 #include "plumex/framework/keyword.hpp"
 
-#include "common/runstream.hpp"
-#include "plumex/framework/errhdl.hpp"
+#include "common/text.hpp"
 
 namespace plumex {
 
@@ -52,20 +51,6 @@ void exkey(State& s, std::string_view field, int& status)
     } else {
         s.rs.KEYWRD = "blank";
     }
-}
-
-const std::array<std::string_view, 7> PATHWAYS = {"CO", "SO", "RE", "ME", "OU", "**", "EV"};
-
-bool lookup_path(State& s, int n, std::string_view modnam)
-{
-    Runstream& r = s.rs;
-    int status = 0;
-    common::expath(r.FIELD[0].view().substr(0, 2), PATHWAYS, n, r.PATH, r.IPNUM, r.PPATH,
-                   r.IPPNUM, status);
-    if (status == 0) return true;
-    if (!modnam.empty()) errhdl(s, r.PPATH.view(), modnam, "E", "100", r.PATH.view());
-    r.PATH = r.PPATH;
-    return false;
 }
 
 }  // namespace plumex

@@ -16,13 +16,4 @@ extern const std::array<std::string_view, NKEYWD> KEYWD;
 // after STARTING, when KEYWRD becomes "blank" (status 1).
 void exkey(State& s, std::string_view field, int& status);
 
-// The pathway ids of a record; "EV" comes last, as only an INCLUDED file and
-// the pre-scan take it.
-extern const std::array<std::string_view, 7> PATHWAYS;
-
-// Looks the pathway field of the current record up among the first n ids.
-// When it is not there, records E100 from modnam (unless modnam is empty),
-// keeps the previous pathway and returns false.
-bool lookup_path(State& s, int n, std::string_view modnam);
-
 }  // namespace plumex

@@ -118,8 +118,10 @@ void finish(State& s)
             putline(s, SCREEN, "+Error Opening the Detailed Message File (ERRORFIL)!");
         }
     }
-    s.io.units.close(s.fil.IERUNT, platform::Disposition::remove);
-    s.io.units.close(s.fil.ITEVUT, platform::Disposition::remove);
+    const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
+                                            : platform::Disposition::remove;
+    s.io.units.close(s.fil.IERUNT, temp);
+    s.io.units.close(s.fil.ITEVUT, temp);
 }
 
 void closing(State& s)

@@ -11,14 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/nint.hpp"
 #include "common/parse.hpp"
 #include "common/runstream.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/fsplit.hpp"
 #include "plumex/framework/includ.hpp"
 #include "plumex/framework/keyword.hpp"
+#include "plumex/framework/pathways.hpp"
 #include "plumex/framework/prenet.hpp"
 #include "plumex/framework/reader.hpp"
+#include "plumex/framework/slots.hpp"
 
 namespace plumex {
 
@@ -61,14 +64,6 @@ int qualifier_values(std::string_view q, bool annual_allowed)
     return 0;
 }
 
-// Nearest integer (halves away from zero), held within the int range.
-int nint(double v)
-{
-    if (!(v > INT_MIN)) return INT_MIN;
-    if (!(v < INT_MAX)) return INT_MAX;
-    return static_cast<int>(std::lround(v));
-}
-
 void raise(int& v, int to)
 {
     if (to > v) v = to;
@@ -100,7 +95,7 @@ Read next_record(State& s, int unit, bool included)
         getfld(s);
     }
     if (noecho(s)) return Read::skip;
-    if (!lookup_path(s, 7, "")) return Read::skip;
+    if (!lookup_path(s, static_cast<int>(PATHWAYS.size()), "")) return Read::skip;
     if (r.PATH == "**") return Read::skip;
     int status = 0;
     exkey(s, r.FIELD[1].view(), status);
@@ -231,7 +226,7 @@ void co_record(State& s)
             if (r.IFC >= 4) s.sz.L_USERWSMIN = true;
             if (r.IFC == 5) s.sz.L_USERFRANMAX = true;
         }
-        s.hdr.MODOPS[21] = "LOW_WIND";
+        modops(s, 22) = "LOW_WIND";
     }
 }
 
@@ -273,7 +268,7 @@ void me_record(State& s)
         float v = 0;
         int st = 0;
         common::stonum(field(s, 3), ILEN_FLD, v, st);
-        if (st == 1) s.met.NYEARS = nint(v);
+        if (st == 1) s.met.NYEARS = common::nint(v);
     }
 }
 
@@ -364,7 +359,7 @@ void srcparam(State& s)
         errhdl(s, s.rs.PATH.view(), "SRCSIZ", "E", "208", s.rs.KEYWRD.view());
         return;
     }
-    raise(z.NVMAX, nint(v + 4.0));
+    raise(z.NVMAX, common::nint(v + 4.0));
 }
 
 // AREAVERT and PARTDIAM: values of consecutive records of one source add up.
@@ -503,7 +498,7 @@ void set_window(State& s)
         m.ISTRT_WIND = 50;
         return;
     }
-    s.sz.ISYEAR = nint(v);
+    s.sz.ISYEAR = common::nint(v);
     if (s.sz.ISYEAR > 99) {
         m.ISTRT_CENT = s.sz.ISYEAR / 100;
         m.ISTRT_WIND = std::max(s.sz.ISYEAR % 100 - 1, 0);

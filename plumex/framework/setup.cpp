@@ -7,14 +7,14 @@
 #include <array>
 #include <string_view>
 
-#include "common/runstream.hpp"
 #include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/evfile.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/lines.hpp"
+#include "plumex/framework/pathways.hpp"
 #include "plumex/framework/reader.hpp"
-#include "plumex/input/input.hpp"
-#include "plumex/met/met.hpp"
-#include "plumex/output/output.hpp"
+#include "plumex/framework/record.hpp"
+#include "plumex/framework/slots.hpp"
 
 namespace plumex {
 
@@ -42,24 +42,18 @@ void copy_event(State& s)
     putline(s, s.fil.ITEVUT, s.rs.RUNST1.trimmed());
 }
 
-void dispatch(State& s)
+// Hands the record to its pathway's handler, with the copy of the records
+// that an event-only run needs; the option string follows every ME record.
+void to_handler(State& s)
 {
-    const Runstream& r = s.rs;
-    const Text<2>& p = r.PATH;
-    if (p == "CO") {
-        cocard(s);
-        if (!listed(CO_NOT_COPIED, r.KEYWRD)) copy_event(s);
-    } else if (p == "SO") {
-        copy_event(s);
-        socard(s);
-    } else if (p == "RE") {
-        recard(s);
-    } else if (p == "ME") {
-        mecard(s);
-        if (!listed(ME_NOT_COPIED, r.KEYWRD)) copy_event(s);
+    const Pathway p = pathway(s);
+    const Text<8>& key = s.rs.KEYWRD;
+    if (p == Pathway::SO) copy_event(s);
+    card(s);
+    if (p == Pathway::CO && !listed(CO_NOT_COPIED, key)) copy_event(s);
+    if (p == Pathway::ME) {
+        if (!listed(ME_NOT_COPIED, key)) copy_event(s);
         modops_string(s);
-    } else if (p == "OU") {
-        oucard(s);
     }
 }
 
@@ -75,7 +69,7 @@ bool record(State& s, bool& copy_comments_off)
         r.ECHO = false;
         return true;
     }
-    if (!lookup_path(s, 6, MODNAM)) return true;
+    if (!lookup_path(s, NORMAL_PATHWAYS, MODNAM)) return true;
     if (r.PATH == "RE" || r.PATH == "OU") copy_comments_off = true;
     else if (r.PATH == "ME") copy_comments_off = false;
     if (r.PATH == "**") {
@@ -87,16 +81,16 @@ bool record(State& s, bool& copy_comments_off)
     if (status != 0) {
         if (r.FIELD[1] == "BLPGROUP") {
             // Accepted for the buoyant-line groups, but without effect.
-            errhdl(s, r.PATH.view(), MODNAM, "W", "385", "combined");
+            Record(s, MODNAM).warning("385", "combined");
             r.KEYWRD = r.PKEYWD;
         } else {
-            errhdl(s, r.PATH.view(), MODNAM, "E", "105", r.KEYWRD.view());
+            Record(s, MODNAM).error("105");
             r.PKEYWD = r.KEYWRD;
         }
         return true;
     }
     setord(s);
-    dispatch(s);
+    to_handler(s);
     r.PKEYWD = r.KEYWRD;
     return !(r.PATH == "OU" && r.KEYWRD == "FINISHED");
 }
@@ -106,10 +100,9 @@ bool record(State& s, bool& copy_comments_off)
 void end_check(State& s)
 {
     s.rs.ILINE = 0;
-    const Keywords& k = s.kw;
-    const int last = NSTAT - 1;
-    const int counts[5] = {k.ICSTAT[last], k.ISSTAT[last], k.IRSTAT[last], k.IMSTAT[last],
-                           k.IOSTAT[last]};
+    const int counts[5] = {counter(s, CoSlot::FINISHED), counter(s, SoSlot::FINISHED),
+                           counter(s, ReSlot::FINISHED), counter(s, MeSlot::FINISHED),
+                           counter(s, OuSlot::FINISHED)};
     bool complete = true;
     int status = 0;
     for (int c : counts) {
@@ -117,9 +110,8 @@ void end_check(State& s)
         status = status * 10 + c;
     }
     if (complete) return;
-    std::string dummy;
-    platform::write_internal(s.io.formats, dummy, 12, "(I5.5)", {status});
-    errhdl(s, s.rs.PATH.view(), MODNAM, "E", "125", dummy);
+    Record r(s, MODNAM);
+    r.error("125", r.detail("(I5.5)", {status}));
     if (status == 0) {
         for (int unit : {s.fil.IOUNIT, platform::screen_unit}) {
             putline(s, unit, "");
@@ -193,6 +185,7 @@ void setup(State& s)
     }
     end_check(s);
     if (s.ctl.STOP) return;
+    refuse_event_inputs(s, MODNAM);
     s.calc.MAXDIST = (s.opt.FASTALL || s.opt.FASTAREA) ? 80000.0 : 1.0E20;
 }
 

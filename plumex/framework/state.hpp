@@ -128,6 +128,9 @@ struct Files {
     int PDEPDBG = 30;
     // Names of the temporary files of this run (from uninam).
     Text<300> ERRMSG_TMP, EVENT_TMP;
+    // Test hook: the temporary files are kept at the end of the run, so
+    // that a test can read them.
+    bool KEEP_TEMP_FILES = false;
 };
 
 // Data of the report page header.

@@ -4,45 +4,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
 
-#include "common/parse.hpp"
-#include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/record.hpp"
 #include "plumex/input/soset.hpp"
 
 namespace plumex {
 
 void bl_inputs(State& s)
 {
-    constexpr std::string_view MOD = "BL_INPUTS";
-    Runstream& r = s.rs;
+    Record r(s, "BL_INPUTS");
     BuoyantLine& b = s.bl;
-    std::string_view code;
-    if (r.IFC < 3) code = "200";
-    else if (r.IFC < 8) code = "201";
-    else if (r.IFC > 8) code = "202";
-    if (!code.empty()) {
-        errhdl(s, r.PATH.view(), MOD, "E", code, r.KEYWRD.view());
-        return;
-    }
+    if (!r.fields(8, 8)) return;
     // Fields 3 to 8 in order; the first that is no number ends the record.
     const std::array<double*, 6> to = {&b.BLAVGBLEN, &b.BLAVGBHGT, &b.BLAVGBWID,
                                        &b.BLAVGLWID, &b.BLAVGBSEP, &b.BLAVGFPRM};
     for (std::size_t k = 0; k < to.size(); ++k) {
-        double v = 0.0;
-        common::stodbl(r.FIELD[k + 2].view(), ILEN_FLD, v, r.IMIT);
-        if (r.IMIT != 1) {
-            errhdl(s, r.PATH.view(), MOD, "E", "208", r.KEYWRD.view());
-            return;
-        }
-        *to[k] = v;
+        if (!r.real(static_cast<int>(k) + 3, *to[k])) return;
     }
     b.L_BLSOURCE = true;
 }
 
 void bl_rotate1(State& s)
 {
-    constexpr std::string_view MOD = "BL_ROTATE1";
+    Record r(s, "BL_ROTATE1");
     BuoyantLine& b = s.bl;
     // The records that exist (SO FINISHED refuses lines beyond them).
     const long long room = b.BLINEPARMS.allocated() ? b.BLINEPARMS.extent(1) : 0;
@@ -76,7 +60,7 @@ void bl_rotate1(State& s)
         const BlineParms& l = b.BLINEPARMS(i);
         const BlineParms& p = b.BLINEPARMS(last);
         if (l.LN_Y1R > p.LN_Y1R && l.LN_Y2R > p.LN_Y2R) last = i;
-        else errhdl(s, s.rs.PATH.view(), MOD, "E", "389", l.LN_SRCID.view());
+        else r.error("389", l.LN_SRCID);
     }
 }
 

@@ -2,11 +2,10 @@
 // coordinates and base elevation, and handing its release parameters to
 // the handler of its type.
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "common/parse.hpp"
-#include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/record.hpp"
 #include "plumex/input/soset.hpp"
 
 namespace plumex {
@@ -45,104 +44,55 @@ const SourceType* source_type(const Text<8>& word)
     return nullptr;
 }
 
-const Text<ILEN_FLD>& field(const State& s, int n)
-{
-    return s.rs.FIELD[static_cast<std::size_t>(n - 1)];
-}
-
-// Field n as a single number; E208 (under modnam) when it is none.
-bool number(State& s, std::string_view modnam, int n, double& value)
-{
-    double v = 0.0;
-    common::stodbl(field(s, n).view(), ILEN_FLD, v, s.rs.IMIT);
-    if (s.rs.IMIT != 1) {
-        errhdl(s, s.rs.PATH.view(), modnam, "E", "208", s.rs.KEYWRD.view());
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-// Field count check: E200 below 3 fields, E201 below least, E202 above most.
-bool field_count(State& s, std::string_view modnam, int least, int most)
-{
-    const int ifc = s.rs.IFC;
-    std::string_view code;
-    if (ifc < 3) code = "200";
-    else if (ifc < least) code = "201";
-    else if (ifc > most) code = "202";
-    if (code.empty()) return true;
-    errhdl(s, s.rs.PATH.view(), modnam, "E", code, s.rs.KEYWRD.view());
-    return false;
-}
-
 }  // namespace
 
 void soloca(State& s)
 {
-    constexpr std::string_view MOD = "SOLOCA";
-    Runstream& r = s.rs;
+    Record r(s, "SOLOCA");
     Sources& c = s.src;
-    const std::string_view path = r.PATH.view();
 
-    const bool line = field(s, 4) == "LINE" || field(s, 4) == "BUOYLINE";
+    const bool line = r.is(4, "LINE") || r.is(4, "BUOYLINE");
     const int need = line ? 8 : 6;
-    if (!field_count(s, MOD, need, need + 1)) return;
-
-    if (r.LOCE[2] - r.LOCB[2] > 11) {
-        errhdl(s, path, MOD, "E", "230", field(s, 3).view().substr(0, 12));
-        return;
-    }
-    const Text<12> id = field(s, 3);
-    if (field(s, 3) == "BACKGROUND" || field(s, 3) == "BACKGRND") {
-        errhdl(s, path, MOD, "E", "285", id.view());
-        return;
-    }
+    if (!r.fields(need, need + 1)) return;
+    if (!r.require(r.length(3) <= 12, "230", r.field(3).view().substr(0, 12))) return;
+    const Text<12> id = r.field(3);
+    if (!r.require(!r.is(3, "BACKGROUND") && !r.is(3, "BACKGRND"), "285", id)) return;
     int pos = 0;
     bool found = false;
     common::sindex(c.SRCID, s.sz.NSRC, id.view(), pos, found);
-    if (found) {
-        errhdl(s, path, MOD, "E", "310", id.view());
-        return;
-    }
+    if (!r.require(!found, "310", id)) return;
     int& isrc = s.calc.ISRC;
     if (++isrc > s.sz.NSRC) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "NSRC=%7d", s.sz.NSRC);
-        r.DUMMY = buf;
-        errhdl(s, path, MOD, "E", "290", r.DUMMY.view());
+        r.error("290", r.detail("('NSRC=',I7)", {s.sz.NSRC}));
         return;
     }
     c.SRCID(isrc) = id;
-    Text<8> type = field(s, 4);
+    Text<8> type = r.field(4);
     if (type == "OPEN_PIT" || type == "OPEN-PIT") type = "OPENPIT";
     c.SRCTYP(isrc) = type;
-    if (source_type(type) == nullptr) {
-        errhdl(s, path, MOD, "E", "203", "SRCTYP");
-        return;
-    }
+    if (!r.require(source_type(type) != nullptr, "203", "SRCTYP")) return;
 
     if (line) {
-        number(s, MOD, 5, c.AXS1(isrc));
-        number(s, MOD, 6, c.AYS1(isrc));
-        number(s, MOD, 7, c.AXS2(isrc));
-        number(s, MOD, 8, c.AYS2(isrc));
+        r.real(5, c.AXS1(isrc));
+        r.real(6, c.AYS1(isrc));
+        r.real(7, c.AXS2(isrc));
+        r.real(8, c.AYS2(isrc));
     } else {
-        number(s, MOD, 5, c.AXS(isrc));
-        number(s, MOD, 6, c.AYS(isrc));
+        r.real(5, c.AXS(isrc));
+        r.real(6, c.AYS(isrc));
     }
 
     const int elev = need + 1;
     double z = 0.0;
-    if (r.IFC < elev) {
+    if (r.count() < elev) {
         c.AZS(isrc) = 0.0;
-        if (s.opt.ELEV) errhdl(s, path, MOD, "W", "205", "ZS = 0.0");
-    } else if (field(s, elev) == "FLAT" && s.opt.FLATSRCS) {
+        if (s.opt.ELEV) r.warning("205", "ZS = 0.0");
+    } else if (r.is(elev, "FLAT") && s.opt.FLATSRCS) {
         c.L_FLATSRC(isrc) = true;
         ++c.NUMFLAT;
-    } else if (number(s, MOD, elev, z)) {
+    } else if (r.real(elev, z)) {
         c.AZS(isrc) = z;
-        if (z < -9998.99) errhdl(s, path, MOD, "E", "249", id.view());
+        if (z < -9998.99) r.error("249", id);
         else if (c.SOELEV == "FEET") c.AZS(isrc) = z * 0.3048;
     }
 
@@ -153,43 +103,29 @@ void soloca(State& s)
 
 void soparm(State& s)
 {
-    constexpr std::string_view MOD = "SOPARM";
-    Runstream& r = s.rs;
+    Record r(s, "SOPARM");
     Sources& c = s.src;
-    const std::string_view path = r.PATH.view();
 
-    if (!field_count(s, MOD, 4, IFMAX)) return;
+    if (!r.fields(4)) return;
     int isrc = 0;
     bool found = false;
-    common::sindex(c.SRCID, s.sz.NSRC, field(s, 3).view(), isrc, found);
-    if (!found) {
-        errhdl(s, path, MOD, "E", "300", r.KEYWRD.view());
-        return;
-    }
-    if (c.SOPCRD(isrc) == "Y") {
-        errhdl(s, path, MOD, "E", "315", c.SRCID(isrc).view());
-        return;
-    }
+    common::sindex(c.SRCID, s.sz.NSRC, r.field(3).view(), isrc, found);
+    if (!r.require(found, "300")) return;
+    if (!r.require(!(c.SOPCRD(isrc) == "Y"), "315", c.SRCID(isrc))) return;
     c.SOPCRD(isrc) = "Y";
 
     std::array<double, NPARMS> p{};
-    const int n = r.IFC - 3;
-    for (int k = 0; k < n; ++k) number(s, MOD, k + 4, p[static_cast<std::size_t>(k)]);
+    const int n = r.count() - 3;
+    for (int k = 0; k < n; ++k) r.real(k + 4, p[static_cast<std::size_t>(k)]);
 
     // A source whose type was refused by LOCATION has no handler.
     const SourceType* t = source_type(c.SRCTYP(isrc));
     if (t == nullptr) return;
-    if (n < t->least || n > t->most) {
-        errhdl(s, path, MOD, "E", n < t->least ? "201" : "202", r.KEYWRD.view());
-        return;
-    }
+    if (!r.fields(3 + t->least, 3 + t->most)) return;
     // The area-source arrays exist only when the pre-scan found area-type
     // sources; it counts only those after the last SO STARTING, so a
     // repeated STARTING can leave them missing. Nothing is stored then.
-    if (t->area && !c.AXVERT.allocated()) {
-        errhdl(s, path, MOD, "E", "406", c.SRCID(isrc).view());
-        return;
-    }
+    if (t->area && !r.require(c.AXVERT.allocated(), "406", c.SRCID(isrc))) return;
     t->handler(s, isrc, std::span<const double>(p.data(), static_cast<std::size_t>(n)));
 }
 

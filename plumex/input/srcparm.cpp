@@ -2,11 +2,11 @@
 // source, checks them (the checks report and go on; only the floors named
 // change a value), and the area-type handlers build the closed polygon of
 // the source's shape and its centre.
-#include <climits>
 #include <cmath>
 #include <string_view>
 
-#include "plumex/framework/errhdl.hpp"
+#include "common/nint.hpp"
+#include "plumex/framework/record.hpp"
 #include "plumex/input/soset.hpp"
 
 namespace plumex {
@@ -17,19 +17,13 @@ constexpr double FLOOR = 1.0E-5;
 // The floor as a single-precision constant, as the LINE check compares it.
 constexpr double FLOOR_SP = static_cast<double>(1.0E-5f);
 
-// The handler being run: its name in messages and its source.
+// The handler being run: its messages and its source.
 struct Ctx {
-    State& s;
-    std::string_view mod;
+    Record r;
     int isrc;
 };
 
-void say(const Ctx& x, std::string_view type, std::string_view code, std::string_view detail)
-{
-    errhdl(x.s, x.s.rs.PATH.view(), x.mod, type, code, detail);
-}
-
-std::string_view srcid(const Ctx& x) { return x.s.src.SRCID(x.isrc).view(); }
+const Text<12>& srcid(const Ctx& x) { return x.r.s.src.SRCID(x.isrc); }
 
 // Value k (0-based) of p, or def when not given.
 double value(std::span<const double> p, std::size_t k, double def = 0.0)
@@ -37,27 +31,18 @@ double value(std::span<const double> p, std::size_t k, double def = 0.0)
     return k < p.size() ? p[k] : def;
 }
 
-// The integer nearest to v, halves away from zero, kept in the int range.
-int nint(double v)
-{
-    const double r = std::round(v);
-    if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(r);
-}
-
 void check_qs(const Ctx& x, double qs)
 {
-    if (qs == 0.0) say(x, "W", "320", " QS ");
+    if (qs == 0.0) x.r.warning("320", " QS ");
 }
 
 // Release height: E209 below 0, else E324 above 3000 (when checked), else
 // W320 above warn.
 void check_hs(const Ctx& x, double hs, double warn, bool limit3000 = true)
 {
-    if (hs < 0.0) say(x, "E", "209", " HS ");
-    else if (limit3000 && hs > 3000.0) say(x, "E", "324", srcid(x));
-    else if (hs > warn) say(x, "W", "320", " HS ");
+    if (hs < 0.0) x.r.error("209", " HS ");
+    else if (limit3000 && hs > 3000.0) x.r.error("324", srcid(x));
+    else if (hs > warn) x.r.warning("320", " HS ");
 }
 
 // A side or initial dimension: E209 below 0, else W320 and the floor below
@@ -65,12 +50,12 @@ void check_hs(const Ctx& x, double hs, double warn, bool limit3000 = true)
 void check_dimension(const Ctx& x, double& v, std::string_view detail, double most)
 {
     if (v < 0.0) {
-        say(x, "E", "209", detail);
+        x.r.error("209", detail);
     } else if (v < FLOOR) {
-        say(x, "W", "320", detail);
+        x.r.warning("320", detail);
         v = FLOOR;
     } else if (v > most) {
-        say(x, "W", "320", detail);
+        x.r.warning("320", detail);
     }
 }
 
@@ -78,14 +63,14 @@ void check_dimension(const Ctx& x, double& v, std::string_view detail, double mo
 // below low, else W320 above 200.
 void check_szinit(const Ctx& x, double& v, double low = FLOOR)
 {
-    if (v < 0.0) say(x, "E", "209", " SZINIT ");
+    if (v < 0.0) x.r.error("209", " SZINIT ");
     else if (v < low) v = FLOOR;
-    else if (v > 200.0) say(x, "W", "320", " SZINIT ");
+    else if (v > 200.0) x.r.warning("320", " SZINIT ");
 }
 
 void check_angle(const Ctx& x, double angle)
 {
-    if (std::fabs(angle) > 180.0) say(x, "W", "320", " ANGLE ");
+    if (std::fabs(angle) > 180.0) x.r.warning("320", " ANGLE ");
 }
 
 // Either side ratio above limit.
@@ -123,7 +108,7 @@ void rectangle(State& s, int i, double x0, double y0, double ylen, double xlen, 
 
 void pparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "PPARM", isrc};
+    Ctx x{Record(s, "PPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
@@ -139,31 +124,31 @@ void pparm(State& s, int isrc, std::span<const double> p)
     if (ts == 0.0) {
         ts = -1.0E-5;
     } else if (ts > 2000.0) {
-        say(x, "W", "320", " TS ");
+        x.r.warning("320", " TS ");
     } else if (ts > 0.0 && ts < 200.0) {
-        say(x, "E", "320", " TS ");
+        x.r.error("320", " TS ");
         s.msg.RUNERR = true;
     }
 
     double& vs = c.AVS(isrc);
     if (vs < 0.0) {
-        say(x, "W", "325", srcid(x));
+        x.r.warning("325", srcid(x));
         vs = FLOOR;
     } else if (vs < FLOOR) {
         vs = FLOOR;
     } else if (vs > 50.0) {
-        say(x, "W", "320", " VS ");
+        x.r.warning("320", " VS ");
     }
 
     double& ds = c.ADS(isrc);
-    if (ds < 0.0) say(x, "E", "209", " DS ");
+    if (ds < 0.0) x.r.error("209", " DS ");
     else if (ds < FLOOR) ds = FLOOR;
-    else if (ds > 20.0) say(x, "W", "320", " DS ");
+    else if (ds > 20.0) x.r.warning("320", " DS ");
 }
 
 void vparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "VPARM", isrc};
+    Ctx x{Record(s, "VPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
@@ -178,7 +163,7 @@ void vparm(State& s, int isrc, std::span<const double> p)
 
 void aparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "APARM", isrc};
+    Ctx x{Record(s, "APARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
@@ -193,56 +178,56 @@ void aparm(State& s, int isrc, std::span<const double> p)
     check_dimension(x, c.AYINIT(isrc), " YINIT ", 2000.0);
     check_angle(x, c.AANGLE(isrc));
     check_szinit(x, c.ASZINI(isrc));
-    if (elongated(c.AYINIT(isrc), c.AXINIT(isrc), 100.00001)) say(x, "W", "391", srcid(x));
+    if (elongated(c.AYINIT(isrc), c.AXINIT(isrc), 100.00001)) x.r.warning("391", srcid(x));
 
     rectangle(s, isrc, c.AXS(isrc), c.AYS(isrc), c.AYINIT(isrc), c.AXINIT(isrc), c.AANGLE(isrc));
 }
 
 void apparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "APPARM", isrc};
+    Ctx x{Record(s, "APPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
-    c.NVERTS(isrc) = nint(value(p, 2));
+    c.NVERTS(isrc) = common::nint(value(p, 2));
     c.ASZINI(isrc) = value(p, 3);
 
     check_qs(x, c.AQS(isrc));
     check_hs(x, c.AHS(isrc), 100.0);
     check_szinit(x, c.ASZINI(isrc));
     if (c.NVERTS(isrc) < 3) {
-        say(x, "E", "380", " NVERT ");
+        x.r.error("380", " NVERT ");
         return;
     }
-    if (c.NVERTS(isrc) >= s.sz.NVMAX - 7) say(x, "W", "406", srcid(x));
+    if (c.NVERTS(isrc) >= s.sz.NVMAX - 7) x.r.warning("406", srcid(x));
 }
 
 void acparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "ACPARM", isrc};
+    Ctx x{Record(s, "ACPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
     c.RADIUS(isrc) = value(p, 2);
-    c.NVERTS(isrc) = p.size() == 3 ? 20 : nint(p[3]);
+    c.NVERTS(isrc) = p.size() == 3 ? 20 : common::nint(p[3]);
     c.ASZINI(isrc) = value(p, 4);
 
     check_qs(x, c.AQS(isrc));
     check_hs(x, c.AHS(isrc), 100.0);
     const double r = c.RADIUS(isrc);
-    if (r < 0.0) say(x, "E", "209", " RADIUS ");
-    else if (r <= 0.5) say(x, "E", "203", " RADIUS ");
-    else if (r > 10000.0) say(x, "W", "320", " RADIUS ");
+    if (r < 0.0) x.r.error("209", " RADIUS ");
+    else if (r <= 0.5) x.r.error("203", " RADIUS ");
+    else if (r > 10000.0) x.r.warning("320", " RADIUS ");
     check_szinit(x, c.ASZINI(isrc));
     if (c.NVERTS(isrc) < 3) {
-        say(x, "E", "380", " NVERT ");
+        x.r.error("380", " NVERT ");
         return;
     }
     // The vertex arrays were sized by the pre-scan; a polygon that would
     // not fit them is refused and the source keeps no vertices.
     const long long rows = c.AXVERT.allocated() ? c.AXVERT.extent(1) : 0;
     if (static_cast<long long>(c.NVERTS(isrc)) + 1 > rows) {
-        say(x, "E", "406", srcid(x));
+        x.r.error("406", srcid(x));
         c.NVERTS(isrc) = 0;
         return;
     }
@@ -275,7 +260,7 @@ void gencir(State& s, int isrc)
 
 void lparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "LPARM", isrc};
+    Ctx x{Record(s, "LPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
@@ -286,7 +271,7 @@ void lparm(State& s, int isrc, std::span<const double> p)
     check_hs(x, c.AHS(isrc), 100.0, false);
     check_szinit(x, c.ASZINI(isrc), FLOOR_SP);
     const double w = c.AWIDTH(isrc);
-    if (w < 1.0) say(x, "E", "320", " WIDTH ");
+    if (w < 1.0) x.r.error("320", " WIDTH ");
 
     const double x1 = c.AXS1(isrc), y1 = c.AYS1(isrc);
     const double dx = c.AXS2(isrc) - x1, dy = c.AYS2(isrc) - y1;
@@ -296,7 +281,7 @@ void lparm(State& s, int isrc, std::span<const double> p)
     c.AXINIT(isrc) = w;
     c.AYINIT(isrc) = len;
     c.AANGLE(isrc) = std::atan2(dx, dy) * s.cst.RTODEG;
-    if (elongated(len, w, 100.00001)) say(x, "W", "390", srcid(x));
+    if (elongated(len, w, 100.00001)) x.r.warning("390", srcid(x));
 
     // The rectangle is centred on the line: its first corner lies half the
     // width to the left of end 1.
@@ -307,7 +292,7 @@ void lparm(State& s, int isrc, std::span<const double> p)
 
 void oparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "OPARM", isrc};
+    Ctx x{Record(s, "OPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);
@@ -321,11 +306,11 @@ void oparm(State& s, int isrc, std::span<const double> p)
     check_dimension(x, c.AXINIT(isrc), " XINIT ", 2000.0);
     check_dimension(x, c.AYINIT(isrc), " YINIT ", 2000.0);
     check_angle(x, c.AANGLE(isrc));
-    if (c.AVOLUM(isrc) <= 0.0) say(x, "E", "209", " AVOLUM ");
+    if (c.AVOLUM(isrc) <= 0.0) x.r.error("209", " AVOLUM ");
     const double xi = c.AXINIT(isrc), yi = c.AYINIT(isrc);
-    if (elongated(yi, xi, 10.0)) say(x, "W", "392", srcid(x));
+    if (elongated(yi, xi, 10.0)) x.r.warning("392", srcid(x));
     const double depth = c.AVOLUM(isrc) / (xi * yi);
-    if (c.AHS(isrc) > depth) say(x, "E", "322", srcid(x));
+    if (c.AHS(isrc) > depth) x.r.error("322", srcid(x));
 
     rectangle(s, isrc, c.AXS(isrc), c.AYS(isrc), yi, xi, c.AANGLE(isrc));
     c.AALPHA(isrc) = yi >= xi ? c.AANGLE(isrc) : c.AANGLE(isrc) + 90.0;
@@ -335,7 +320,7 @@ void oparm(State& s, int isrc, std::span<const double> p)
 
 void blparm(State& s, int isrc, std::span<const double> p)
 {
-    const Ctx x{s, "BLPARM", isrc};
+    Ctx x{Record(s, "BLPARM"), isrc};
     Sources& c = s.src;
     c.AQS(isrc) = value(p, 0);
     c.AHS(isrc) = value(p, 1);

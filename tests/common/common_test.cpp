@@ -156,12 +156,23 @@ protected:
     int length = 0;
 };
 
-TEST_F(Uninam, EmptyPrefixGivesTheNameUnchecked)
+TEST_F(Uninam, EmptyPrefixTakesTheNameOnlyWhenNoFileHasIt)
 {
-    touch((dir / "ERRMSG.TMP").string());
+    // The names are relative: they are tried in the working folder.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
     common::uninam("", "ERRMSG.TMP", out, length);
     EXPECT_EQ(std::string(out.trimmed()), "ERRMSG.TMP");
     EXPECT_EQ(length, 10);
+
+    touch("ERRMSG.TMP");
+    const std::string before = platform::date_stamp(platform::read_clock());
+    common::uninam("", "ERRMSG.TMP", out, length);
+    const std::string after = platform::date_stamp(platform::read_clock());
+    const std::string got(out.trimmed());
+    fs::current_path(cwd);
+    EXPECT_TRUE(got == before + "_ERRMSG.TMP" || got == after + "_ERRMSG.TMP") << got;
+    EXPECT_EQ(length, 9 + 10);
 }
 
 TEST_F(Uninam, TriesPrefixThenDateThenTimeStampedNames)

@@ -19,10 +19,8 @@ protected:
     V msgs()
     {
         V out;
-        for (const std::string& r : messages()) {
-            out.push_back(r.substr(3, 4) + "|" + std::string(common::triml(r.substr(16, 12))) +
-                          "|" + r.substr(81));
-        }
+        for (const plumex_test::Message& m : message_records())
+            out.push_back(m.type + m.code + "|" + m.module + "|" + m.detail);
         return out;
     }
 };

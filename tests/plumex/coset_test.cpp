@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "plumex/framework/keyword.hpp"
-#include "plumex/framework/reader.hpp"
-#include "plumex/framework/varini.hpp"
+#include "plumex/framework/slots.hpp"
 
 namespace {
 
@@ -19,12 +17,6 @@ using plumex_test::read_lines;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
-// A message as "E130 TITLEONE": type and code, then the detail without
-// its surrounding blanks.
-struct Msg {
-    std::string id, module, detail;  // detail: the 12 columns as written
-};
-
 // A detail as the record holds it: right-aligned in 12 columns.
 std::string det(const std::string& d)
 {
@@ -32,50 +24,32 @@ std::string det(const std::string& d)
     return std::string(12 - t.size(), ' ') + t;
 }
 
+// The sizes of most tests: four averaging periods, the four output types,
+// two sources and three receptors.
+std::string sizes(const std::string& options = "CONC DEPOS DDEP WDEP", const std::string& co = "")
+{
+    return "CO STARTING\nCO MODELOPT " + options + "\nCO AVERTIME 1 3 8 24\n" + co +
+           "SO STARTING\nSO LOCATION S1 POINT 0 0\nSO LOCATION S2 POINT 0 0\n"
+           "RE STARTING\nRE DISCCART 0 0\nRE DISCCART 0 0\nRE DISCCART 0 0\n";
+}
+
 class CosetTest : public StateTest {
 protected:
     void SetUp() override
     {
         StateTest::SetUp();
-        plumex::State& t = *s;
-        t.sz.NAVE = 4;
-        t.sz.NTYP = 4;
-        t.sz.NSRC = 2;
-        t.sz.NREC = 3;
-        plumex::Options& o = t.opt;
-        ASSERT_TRUE(o.KAVE.allocate({4}));
-        ASSERT_TRUE(o.CHRAVE.allocate({4}));
-        ASSERT_TRUE(o.OUTTYP.allocate({4}));
-        ASSERT_TRUE(o.CHIDEP.allocate({6, 4}));
-        ASSERT_TRUE(o.EMILBL.allocate({4}));
-        ASSERT_TRUE(o.OUTLBL.allocate({4}));
-        ASSERT_TRUE(o.PERLBL.allocate({4}));
-        ASSERT_TRUE(o.EMIFAC.allocate({4}));
-        ASSERT_TRUE(o.ANO2_RATIO.allocate({2}));
-        ASSERT_TRUE(t.rec.AZFLAG.allocate({3}));
-        plumex::varini(t);
+        size(sizes());
+    }
+    // A fresh state sized for a run with the given MODELOPT words (the
+    // pre-scan takes the NO2 options from them).
+    void resize(const std::string& options, const std::string& co = "")
+    {
+        fresh();
+        size(sizes(options, co));
     }
 
-    // Splits rec as the next runstream record and hands it to cocard.
-    void co1(const std::string& rec)
-    {
-        plumex::Runstream& r = s->rs;
-        ++r.ILINE;
-        r.RUNST1 = rec;
-        r.RUNST = rec;
-        plumex::lwrupr(*s);
-        plumex::define(*s);
-        plumex::getfld(*s);
-        r.PATH = "CO";
-        int status = 0;
-        plumex::exkey(*s, r.FIELD[1].view(), status);
-        plumex::cocard(*s);
-        r.PKEYWD = r.KEYWRD;
-    }
-    void co(const V& recs)
-    {
-        for (const std::string& r : recs) co1(r);
-    }
+    void co1(const std::string& rec) { feed(rec); }
+    void co(const V& recs) { feed(recs); }
 
     // A complete CO pathway with the given MODELOPT words, periods and
     // pollutant, and extra records before FINISHED.
@@ -88,31 +62,12 @@ protected:
         co1("CO FINISHED");
     }
 
-    std::vector<Msg> msgs()
-    {
-        std::vector<Msg> m;
-        for (const std::string& l : messages()) {
-            if (l.size() < 93) continue;
-            std::string mod = l.substr(16, 12);
-            mod.erase(0, mod.find_first_not_of(' '));
-            m.push_back({l.substr(3, 4), mod, l.substr(81, 12)});
-        }
-        return m;
-    }
+    std::vector<plumex_test::Message> msgs() { return message_records(); }
     // The messages as "E130 TITLEONE".
-    V ids()
-    {
-        V v;
-        for (const Msg& m : msgs()) {
-            std::string d = m.detail;
-            d.erase(0, d.find_first_not_of(' '));
-            v.push_back(d.empty() ? m.id : m.id + " " + d);
-        }
-        return v;
-    }
+    V ids() { return message_ids(); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string label(int e) const { return std::string(s->hdr.MODOPS[static_cast<std::size_t>(e - 1)].trimmed()); }
+    std::string label(int e) const { return std::string(plumex::modops(*s, e).trimmed()); }
 };
 
 // ---------------------------------------------------------------------
@@ -304,8 +259,7 @@ TEST_F(CosetTest, OptionWordRules)
     }
     // The pre-scan has set PSDCREDIT from the same record; without ALPHA
     // the word has no effect, and the flag it left still lacks PVMRM.
-    SetUp();
-    s->opt.PSDCREDIT = true;
+    resize("CONC PSDCREDIT");
     co({"CO STARTING", "CO MODELOPT CONC PSDCREDIT"});
     EXPECT_EQ(ids(), (V{"E198 PSDCREDIT", "E143 PSDCREDIT"}));
 }
@@ -343,6 +297,25 @@ TEST_F(CosetTest, ToxicsWithAreaSourcesUsesFastArea)
     co({"CO STARTING", "CO MODELOPT CONC TOXICS"});
     EXPECT_EQ(ids(), (V{"W198 FASTAREA"}));
     EXPECT_TRUE(s->opt.FASTAREA);
+}
+
+TEST_F(CosetTest, LowWindWithoutAFranmaxOfTheUser)
+{
+    co({"CO STARTING", "CO MODELOPT CONC ALPHA LOW_WIND"});
+    EXPECT_EQ(ids(), (V{"W136 NonDFAULT", "W198 LOW_WIND", "W117 0.9D0"}));
+    EXPECT_EQ(msgs()[2].text, "LOW_WIND Option Without User-specified FRANMAX:   ");
+    EXPECT_EQ(msgs()[2].module, "MODOPT");
+    EXPECT_TRUE(s->opt.LOW_WIND);
+
+    // A FRANMAX on CO LOW_WIND (its third value), seen by the pre-scan.
+    resize("CONC ALPHA LOW_WIND", "CO LOW_WIND 0.3 0.5 0.9\n");
+    co({"CO STARTING", "CO MODELOPT CONC ALPHA LOW_WIND"});
+    EXPECT_EQ(ids(), (V{"W136 NonDFAULT", "W198 LOW_WIND"}));
+
+    // Without ALPHA the word is refused, with no word on FRANMAX.
+    resize("CONC LOW_WIND");
+    co({"CO STARTING", "CO MODELOPT CONC LOW_WIND"});
+    EXPECT_EQ(ids(), (V{"E133 NonDFAULT", "W198 LOW_WIND"}));
 }
 
 // ---------------------------------------------------------------------
@@ -639,7 +612,7 @@ TEST_F(CosetTest, OzoneAndRatioDefaultsOfTheNitrogenOptions)
     EXPECT_DOUBLE_EQ(s->opt.ARM2_MAX, 0.9);
     EXPECT_EQ(std::string(s->o3.OZONEUNITS.trimmed()), "PPB");
 
-    SetUp();
+    resize("CONC PVMRM");
     s->opt.ANO2_RATIO.fill(0.5);
     pathway("CONC PVMRM", "1", "NO2");
     EXPECT_EQ(ids(), (V{"E283 PVMRM Option"}));
@@ -707,6 +680,27 @@ TEST_F(CosetTest, SaveAndInitFileHandlers)
     co({"CO STARTING", "CO SAVEFILE " + std::string(201, 'a')});
     EXPECT_EQ(ids(), (V{"E291 200"}));
     EXPECT_FALSE(s->ctl.RSTSAV);
+}
+
+TEST_F(CosetTest, SaveIntervalIsTheNearestIntegerWithinTheIntegerRange)
+{
+    // An interval beyond the integer range is the largest integer, which
+    // the hour loop never reaches, not a wrapped small one (4294967297 is
+    // 2^32 + 1).
+    struct Case {
+        std::string days;
+        int incrst;
+    };
+    const std::vector<Case> cases = {
+        {"4294967297", 2147483647}, {"3000000000", 2147483647}, {"-3000000000", -2147483647 - 1},
+        {"2.5", 3},                 {"365", 365},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        co({"CO STARTING", "CO SAVEFILE f.sav " + c.days});
+        EXPECT_EQ(ids(), V{}) << c.days;
+        EXPECT_EQ(s->ctl.INCRST, c.incrst) << c.days;
+    }
 }
 
 TEST_F(CosetTest, MultiYearConflictsAndForms)
@@ -818,7 +812,8 @@ TEST_F(CosetTest, EventFile)
     EXPECT_EQ(std::string(s->ctl.EVFILE.trimmed()), name);
     EXPECT_TRUE(s->ctl.EVENTS);
     EXPECT_TRUE(s->io.units.is_open(s->fil.IEVUNT));
-    EXPECT_EQ(plumex_test::fs::file_size(name), 0u);
+    // Connected as it is: only the event writer replaces its contents.
+    EXPECT_EQ(read_lines(name), V{"old"});
 
     SetUp();
     co({"CO STARTING", "CO EVENTFIL " + path("e.inp") + " SOCONT"});

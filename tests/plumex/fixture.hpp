@@ -1,9 +1,17 @@
-// A fresh plumex state in a scratch folder of its own, with the temporary
-// message file and the report open, and helpers to read files back.
+// The shared fixtures of the plumex tests:
+//   - Message and parse_messages: a record of the temporary message file in
+//     its fields;
+//   - StateTest: a fresh state in a scratch folder of its own with the
+//     message file and the report open; size() sizes it through the real
+//     pre-scan, allocation and initial values; feed() hands one runstream
+//     record to its pathway handler as the setup pass does;
+//   - run_plumex: a whole run of the main program in process, with its exit
+//     status, report, messages and screen lines.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,7 +20,13 @@
 
 #include <unistd.h>
 
+#include "common/text.hpp"
+#include "platform/system.hpp"
 #include "plumex/framework/allocate.hpp"
+#include "plumex/framework/keyword.hpp"
+#include "plumex/framework/mainprog.hpp"
+#include "plumex/framework/pathways.hpp"
+#include "plumex/framework/preset.hpp"
 #include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
@@ -49,19 +63,80 @@ inline void write_file(const fs::path& p, const std::string& text)
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// One record of the temporary message file (93 columns), in its fields.
+struct Message {
+    std::string path, type, code;
+    int line = 0;
+    std::string module;  // without the blanks before it
+    std::string text;    // the 50 columns of the text
+    std::string detail;  // the 12 columns of the detail, as written
+
+    // "E130 TITLEONE": type and code, then the detail without the blanks
+    // around it (nothing after the code when the detail is blank).
+    std::string id() const
+    {
+        const std::string d(common::triml(common::trimr(detail)));
+        return d.empty() ? type + code : type + code + " " + d;
+    }
+    // "SO|E130|12|SOCARD|LOCATION": pathway, type and code, line, module
+    // and the detail without the blanks before it.
+    std::string fields() const
+    {
+        return path + "|" + type + code + "|" + std::to_string(line) + "|" + module + "|" +
+               std::string(common::triml(detail));
+    }
+};
+
+inline Message parse_message(const std::string& record)
+{
+    const std::string r = common::fit(record, 93);
+    Message m;
+    m.path = r.substr(0, 2);
+    m.type = r.substr(3, 1);
+    m.code = r.substr(4, 3);
+    m.line = std::stoi(r.substr(7, 8));
+    m.module = std::string(common::triml(r.substr(16, 12)));
+    m.text = r.substr(30, 50);
+    m.detail = r.substr(81, 12);
+    return m;
+}
+
+inline std::vector<Message> parse_messages(const std::vector<std::string>& records)
+{
+    std::vector<Message> out;
+    for (const std::string& r : records) out.push_back(parse_message(r));
+    return out;
+}
+
+// The ids of the messages ("E130 TITLEONE"), from message from on.
+inline std::vector<std::string> ids(const std::vector<Message>& messages, std::size_t from = 0)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < messages.size(); ++i) out.push_back(messages[i].id());
+    return out;
+}
+
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         dir = scratch_dir();
-        s = std::make_unique<plumex::State>();
-        open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
-        open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
+        fresh();
     }
     void TearDown() override
     {
         s.reset();
         fs::remove_all(dir);
+    }
+
+    // A new state, with the message file and the report opened again
+    // (emptied).
+    void fresh()
+    {
+        s.reset();
+        s = std::make_unique<plumex::State>();
+        open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
+        open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
     }
 
     void open(int unit, const fs::path& p, platform::FileStatus st,
@@ -72,6 +147,23 @@ protected:
         opts.status = st;
         opts.action = act;
         ASSERT_EQ(s->io.units.open(unit, opts), platform::Status::ok) << p;
+    }
+
+    // Sizes the state as a run of the runstream text would be sized: the
+    // pre-scan counts it, the setup arrays are allocated to the counts and
+    // the initial values given, as the main program does before the setup
+    // pass. The runstream is not read again.
+    void size(const std::string& runstream)
+    {
+        write_file(dir / "sizing.inp", runstream);
+        open(s->fil.INUNIT, dir / "sizing.inp", platform::FileStatus::old_file,
+             platform::Action::read);
+        plumex::preset(*s);
+        s->io.units.close(s->fil.INUNIT);
+        if (s->met.NYEARS == 0) s->met.NYEARS = 5;
+        plumex::allsetup(*s);
+        ASSERT_FALSE(s->sz.ALLOC_ERR);
+        plumex::varini(*s);
     }
 
     // Makes rec the current record, numbered line, split into its fields.
@@ -94,6 +186,37 @@ protected:
         plumex::varini(*s);
     }
 
+    // line as the current record, numbered line_number, split, its pathway
+    // and keyword looked up (a blank pathway or keyword continues the
+    // previous one).
+    void take(const std::string& line, int line_number)
+    {
+        plumex::Runstream& r = s->rs;
+        split(line, line_number);
+        ASSERT_TRUE(plumex::lookup_path(*s, static_cast<int>(plumex::PATHWAYS.size()), ""))
+            << line;
+        int status = 0;
+        plumex::exkey(*s, r.FIELD[1].view(), status);
+        ASSERT_EQ(status, 0) << "not a keyword: " << line;
+    }
+
+    // The record feeder: line as the next runstream record handed to its
+    // pathway's handler, as the setup pass does (without its order check
+    // and event-file copy).
+    void feed(const std::string& line)
+    {
+        plumex::Runstream& r = s->rs;
+        take(line, r.ILINE + 1);
+        plumex::card(*s);
+        r.PKEYWD = r.KEYWRD;
+        r.PPATH = r.PATH;
+        r.IPPNUM = r.IPNUM;
+    }
+    void feed(const std::vector<std::string>& lines)
+    {
+        for (const std::string& l : lines) feed(l);
+    }
+
     std::vector<std::string> messages()
     {
         s->io.units.flush(s->fil.IERUNT);
@@ -104,12 +227,16 @@ protected:
     std::vector<std::string> message_keys()
     {
         std::vector<std::string> out;
-        for (const std::string& r : messages()) {
-            const std::string_view v(r);
-            out.push_back(r.substr(3, 4) + "|" + std::string(common::triml(v.substr(16, 12))) + "|" +
-                          std::string(common::triml(common::trimr(v.size() > 81 ? v.substr(81) : ""))));
-        }
+        for (const Message& m : message_records())
+            out.push_back(m.type + m.code + "|" + m.module + "|" +
+                          std::string(common::triml(common::trimr(m.detail))));
         return out;
+    }
+    std::vector<Message> message_records() { return parse_messages(messages()); }
+    // The ids of the messages ("E130 TITLEONE"), from message from on.
+    std::vector<std::string> message_ids(std::size_t from = 0)
+    {
+        return ids(message_records(), from);
     }
     std::vector<std::string> report()
     {
@@ -120,5 +247,42 @@ protected:
     fs::path dir;
     std::unique_ptr<plumex::State> s;
 };
+
+// A whole run of plumex in process.
+struct PlumexRun {
+    int status = 0;                     // exit status of the main program
+    std::vector<std::string> report;    // the report's lines
+    std::vector<Message> messages;      // the temporary message file, in its fields
+    std::vector<std::string> screen;    // lines written to the screen
+    std::vector<std::string> ids() const { return plumex_test::ids(messages); }
+};
+
+// Runs the main program on the runstream text, written as run.inp in dir,
+// with the command line "run.inp run.out" (full paths), and collects what
+// the run leaves. The temporary files are kept to the end of the run and
+// read before they are removed.
+inline PlumexRun run_plumex(const fs::path& dir, const std::string& runstream)
+{
+    write_file(dir / "run.inp", runstream);
+    PlumexRun run;
+    auto state = std::make_unique<plumex::State>();
+    state->fil.KEEP_TEMP_FILES = true;
+    const platform::CommandLine cl({(dir / "run.inp").string(), (dir / "run.out").string()});
+    ::testing::internal::CaptureStdout();
+    run.status = plumex::main_program(*state, cl);
+    state->io.units.close_all();
+    const std::string screen = ::testing::internal::GetCapturedStdout();
+    for (std::size_t b = 0; b < screen.size();) {
+        const std::size_t e = std::min(screen.find('\n', b), screen.size());
+        run.screen.push_back(screen.substr(b, e - b));
+        b = e + 1;
+    }
+    run.report = read_lines(dir / "run.out");
+    const fs::path messages(std::string(state->fil.ERRMSG_TMP.trimmed()));
+    run.messages = parse_messages(read_lines(messages));
+    fs::remove(messages);
+    if (!state->fil.EVENT_TMP.blank()) fs::remove(std::string(state->fil.EVENT_TMP.trimmed()));
+    return run;
+}
 
 }  // namespace plumex_test

@@ -24,12 +24,7 @@ protected:
     V msgs()
     {
         V out;
-        for (const std::string& r : messages()) {
-            out.push_back(r.substr(0, 2) + "|" + r.substr(3, 4) + "|" +
-                          std::string(common::triml(r.substr(7, 8))) + "|" +
-                          std::string(common::triml(r.substr(16, 12))) + "|" +
-                          std::string(common::trimr(common::triml(r.substr(81)))));
-        }
+        for (const Message& m : message_records()) out.push_back(m.fields());
         return out;
     }
 };

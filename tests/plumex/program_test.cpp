@@ -134,17 +134,22 @@ TEST_F(ProgramTest, RunstreamWithoutAnyPathwayStopsAfterTheMissingPathwaysLine)
     EXPECT_EQ(msgs[0].substr(81), "       00000");
 }
 
-TEST_F(ProgramTest, DefaultNamesReplaceExistingTemporaryFiles)
+TEST_F(ProgramTest, DefaultNamesLeaveFilesOfTheUserAlone)
 {
+    // Files of the temporary names are the user's: the run takes the
+    // date-stamped names instead (left in place, as the run stops).
     write_file(dir / "plumex.inp", "");
     write_file(dir / "ERRMSG.TMP", "old contents\n");
     write_file(dir / "EVENT.TMP", "old contents\n");
+    const std::string date = platform::date_stamp(platform::read_clock());
     EXPECT_EQ(run(""), (V{"+Now Processing SETUP Information", "", ABORT}));
-    EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "plumex.inp", "plumex.out"}));
-    const V msgs = read_lines(dir / "ERRMSG.TMP");
+    EXPECT_EQ(read_lines(dir / "ERRMSG.TMP"), V{"old contents"});
+    EXPECT_EQ(read_lines(dir / "EVENT.TMP"), V{"old contents"});
+    const V msgs = read_lines(dir / (date + "_ERRMSG.TMP"));
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].substr(81), "       00000");
-    EXPECT_TRUE(read_lines(dir / "EVENT.TMP").empty());
+    EXPECT_TRUE(fs::exists(dir / (date + "_EVENT.TMP")));
+    EXPECT_TRUE(read_lines(dir / (date + "_EVENT.TMP")).empty());
 }
 
 TEST_F(ProgramTest, ExistingTemporaryNameGetsTheDateStampedName)

@@ -18,9 +18,8 @@ protected:
     std::vector<std::string> codes()
     {
         std::vector<std::string> c;
-        for (const std::string& r : messages()) {
-            c.push_back(r.substr(3, 4) + "|" + std::string(common::triml(r.substr(81))));
-        }
+        for (const plumex_test::Message& m : message_records())
+            c.push_back(m.type + m.code + "|" + std::string(common::triml(m.detail)));
         return c;
     }
 };

@@ -32,13 +32,8 @@ protected:
     V msgs()
     {
         V out;
-        for (const std::string& r : messages()) {
-            const std::string_view mod = common::triml(std::string_view(r).substr(16, 12));
-            if (mod != "SETUP" && mod != "SETORD") continue;
-            out.push_back(r.substr(0, 2) + "|" + r.substr(3, 4) + "|" +
-                          std::string(common::triml(r.substr(7, 8))) + "|" +
-                          std::string(common::triml(r.substr(16, 12))) + "|" +
-                          std::string(common::triml(r.substr(81))));
+        for (const plumex_test::Message& m : message_records()) {
+            if (m.module == "SETUP" || m.module == "SETORD") out.push_back(m.fields());
         }
         return out;
     }

@@ -7,81 +7,47 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "plumex/framework/keyword.hpp"
-#include "plumex/framework/reader.hpp"
-#include "plumex/framework/varini.hpp"
 
 namespace {
 
 using plumex_test::StateTest;
+
+// The sizes of most tests, as the pre-scan finds them: 20 sources (three
+// of them buoyant lines), and a circle without a vertex count, which takes
+// the vertex arrays to 24 vertices.
+std::string sizes()
+{
+    std::string text = "SO STARTING\nSO LOCATION C0 AREACIRC 0 0\nSO SRCPARAM C0 1 0 100\n";
+    for (int i = 1; i <= 3; ++i) text += "SO LOCATION B" + std::to_string(i) + " BUOYLINE 0 0 1 1\n";
+    for (int i = 1; i <= 16; ++i) text += "SO LOCATION P" + std::to_string(i) + " POINT 0 0\n";
+    return text;
+}
 
 class SosetTest : public StateTest {
 protected:
     void SetUp() override
     {
         StateTest::SetUp();
-        allocate();
+        size_for(sizes());
     }
 
-    // A fresh state with the message file and report opened again.
-    void fresh()
+    // A fresh state sized by the pre-scan of text (by default the sizes
+    // above), with the one output type that the CO pathway would choose.
+    void fresh(const std::string& text = sizes())
     {
-        s.reset();
-        s = std::make_unique<plumex::State>();
-        open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
-        open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
-        allocate();
+        StateTest::fresh();
+        size_for(text);
     }
-
-    // The source arrays this pathway writes, sized as the pre-scan would,
-    // then the initial values.
-    void allocate(int nsrc = 20, int nvmax = 24, int nblines = 3)
+    void size_for(const std::string& text)
     {
-        plumex::Sources& c = s->src;
-        s->sz.NSRC = nsrc;
-        s->sz.NVMAX = nvmax;
-        for (plumex::Array<double>* a :
-             {&c.AXS, &c.AYS, &c.AZS, &c.AQS, &c.AHS, &c.ATS, &c.AVS, &c.ADS, &c.ASYINI,
-              &c.ASZINI, &c.AXS1, &c.AYS1, &c.AXS2, &c.AYS2, &c.AWIDTH, &c.AXINIT, &c.AYINIT,
-              &c.AANGLE, &c.AXCNTR, &c.AYCNTR, &c.RADIUS, &c.AVOLUM, &c.APDEFF, &c.AALPHA}) {
-            ASSERT_TRUE(a->allocate({nsrc}));
-        }
-        ASSERT_TRUE(c.AXVERT.allocate({nvmax + 1, nsrc}));
-        ASSERT_TRUE(c.AYVERT.allocate({nvmax + 1, nsrc}));
-        ASSERT_TRUE(c.NVERTS.allocate({nsrc}));
-        ASSERT_TRUE(c.SRCID.allocate({nsrc}));
-        ASSERT_TRUE(c.SRCTYP.allocate({nsrc}));
-        ASSERT_TRUE(c.SOPCRD.allocate({nsrc}));
-        ASSERT_TRUE(c.L_FLATSRC.allocate({nsrc}));
-        ASSERT_TRUE(c.IWRK2.allocate({nsrc, 13}));
-        ASSERT_TRUE(s->bl.BLINEPARMS.allocate({nblines}));
-        ASSERT_TRUE(s->bl.YS_SCS.allocate({nblines}));
-        plumex::varini(*s);
+        size(text);
         s->opt.NUMTYP = 1;
         s->opt.CONC = true;
     }
 
-    // One runstream record read and handed to socard as the setup pass does.
-    void rec(const std::string& line)
-    {
-        plumex::Runstream& r = s->rs;
-        ++r.ILINE;
-        r.RUNST1 = line;
-        r.RUNST = line;
-        plumex::lwrupr(*s);
-        plumex::define(*s);
-        plumex::getfld(*s);
-        r.PATH = r.FIELD[0];
-        int status = 0;
-        plumex::exkey(*s, r.FIELD[1].view(), status);
-        ASSERT_EQ(status, 0) << line;
-        plumex::socard(*s);
-        r.PKEYWD = r.KEYWRD;
-    }
-    void recs(const std::vector<std::string>& lines)
-    {
-        for (const std::string& l : lines) rec(l);
-    }
+    // One runstream record handed to socard as the setup pass does.
+    void rec(const std::string& line) { feed(line); }
+    void recs(const std::vector<std::string>& lines) { feed(lines); }
 
     // A complete pathway: one point source, the extra records, the group.
     void pathway(const std::vector<std::string>& extra)
@@ -96,19 +62,16 @@ protected:
     std::vector<std::string> got(std::size_t from = 0)
     {
         std::vector<std::string> out;
-        const auto all = messages();
+        const auto all = message_records();
         for (std::size_t i = from; i < all.size(); ++i) {
-            const std::string& m = all[i];
-            out.push_back(m.substr(3, 4) + " " +
-                          std::string(common::triml(common::trimr(m.substr(81)))));
+            const plumex_test::Message& m = all[i];
+            out.push_back(m.type + m.code + " " +
+                          std::string(common::triml(common::trimr(m.detail))));
         }
         return out;
     }
     std::size_t count() { return messages().size(); }
-    std::string module_of(std::size_t i)
-    {
-        return std::string(common::triml(messages().at(i).substr(16, 12)));
-    }
+    std::string module_of(std::size_t i) { return message_records().at(i).module; }
 
     plumex::Sources& src() { return s->src; }
 };
@@ -153,7 +116,8 @@ TEST_F(SosetTest, TwelveCharacterIdIsAcceptedAndADuplicateLeavesTheFirst)
 
 TEST_F(SosetTest, TypeWordsAreStoredInEightCharactersAndCountedWhenKnown)
 {
-    recs({"SO LOCATION P1 POINTCAPXYZ 0 0 0", "SO LOCATION P2 OPEN_PIT 0 0 0",
+    // STARTING clears the line count that the pre-scan left.
+    recs({"SO STARTING", "SO LOCATION P1 POINTCAPXYZ 0 0 0", "SO LOCATION P2 OPEN_PIT 0 0 0",
           "SO LOCATION P3 OPEN-PIT 0 0 0", "SO LOCATION B1 BUOYLINE 0 0 10 0 0",
           "SO LOCATION X1 STACK 0 0 0"});
     EXPECT_EQ(got(), (Msgs{"E203 SRCTYP"}));
@@ -218,6 +182,8 @@ TEST_F(SosetTest, ElevationsInFeetMissingAndFlat)
 
 TEST_F(SosetTest, MoreSourcesThanThePreScanCountedAreRefused)
 {
+    // The arrays are larger than the count, so that the second source can
+    // be seen not to be stored.
     s->sz.NSRC = 1;
     recs({"SO LOCATION P1 POINT 0 0 0", "SO LOCATION P2 POINT 0 0 0"});
     EXPECT_EQ(got(), (Msgs{"E290 NSRC=      1"}));
@@ -522,14 +488,10 @@ TEST_F(SosetTest, AreaTypesWithoutTheAreaArraysAreRefused)
         {"OPENPIT 0 0 0", "1 5 100 20 40000"},
     };
     for (const auto& [location, values] : cases) {
-        fresh();
+        fresh("SO STARTING\nSO LOCATION R1 " + location + "\nSO STARTING\n"
+              "SO LOCATION R1 POINT 0 0\n");
         plumex::Sources& c = src();
-        for (plumex::Array<double>* a : {&c.AXINIT, &c.AYINIT, &c.AANGLE, &c.AXVERT, &c.AYVERT,
-                                         &c.AALPHA, &c.APDEFF, &c.AVOLUM, &c.RADIUS, &c.AXCNTR,
-                                         &c.AYCNTR}) {
-            a->release();
-        }
-        c.NVERTS.release();
+        ASSERT_FALSE(c.AXVERT.allocated()) << location;
         recs({"SO LOCATION R1 " + location, "SO SRCPARAM R1 " + values});
         EXPECT_EQ(got(), (Msgs{"E406 R1"})) << location;
         EXPECT_EQ(module_of(0), "SOPARM");
@@ -537,8 +499,8 @@ TEST_F(SosetTest, AreaTypesWithoutTheAreaArraysAreRefused)
         EXPECT_EQ(c.AQS(1), 0.0) << location;
     }
     // Point and buoyant-line sources do not need them.
-    fresh();
-    src().AXVERT.release();
+    fresh("SO STARTING\nSO LOCATION P1 POINT 0 0\nSO LOCATION B1 BUOYLINE 0 0 100 0\n");
+    ASSERT_FALSE(src().AXVERT.allocated());
     recs({"SO LOCATION P1 POINT 0 0 0", "SO SRCPARAM P1 1 10 400 10 1",
           "SO LOCATION B1 BUOYLINE 0 0 100 0 0", "SO SRCPARAM B1 1 10"});
     EXPECT_EQ(got(), Msgs{});
@@ -765,10 +727,9 @@ TEST_F(SosetTest, EachKeywordCountsInItsOwnSlot)
 TEST_F(SosetTest, MoreBuoyantLinesThanRecordsAreRefused)
 {
     // Only possible when a repeated STARTING hides lines from the pre-scan.
-    s.reset();
-    s = std::make_unique<plumex::State>();
-    open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
-    allocate(20, 24, 1);
+    fresh("SO STARTING\nSO LOCATION B1 BUOYLINE 0 0 100 0\nSO STARTING\n"
+          "SO LOCATION B1 BUOYLINE 0 0 100 0\nSO LOCATION P1 POINT 0 0\n");
+    ASSERT_EQ(s->bl.BLINEPARMS.extent(1), 1);
     recs({"SO STARTING", "SO LOCATION B1 BUOYLINE 0 0 100 0 0",
           "SO LOCATION B2 BUOYLINE 0 30 100 30 0",
           "SO SRCPARAM B1 1 10", "SO SRCPARAM B2 1 10", "SO BLPINPUT 100 10 20 5 15 900",

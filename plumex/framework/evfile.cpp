@@ -1,0 +1,68 @@
+#include "plumex/framework/evfile.hpp"
+
+#include <string>
+
+#include "plumex/framework/record.hpp"
+
+namespace plumex {
+
+namespace {
+
+bool open_as(State& s, platform::FileStatus status)
+{
+    platform::OpenSpec opts;
+    opts.file = std::string(s.ctl.EVFILE.trimmed());
+    opts.status = status;
+    opts.action = platform::Action::readwrite;
+    return platform::ok(s.io.units.open(s.fil.IEVUNT, opts));
+}
+
+// E500 "EVENTFIL": no event file is written.
+void refuse(State& s, std::string_view modnam)
+{
+    Record(s, modnam).error("500", "EVENTFIL");
+    s.ctl.EVENTS = false;
+    s.io.units.close(s.fil.IEVUNT);
+}
+
+}  // namespace
+
+bool open_event_file(State& s, std::string_view modnam)
+{
+    if (open_as(s, platform::FileStatus::unknown)) return true;
+    refuse(s, modnam);
+    return false;
+}
+
+bool refuse_event_input(State& s, std::string_view modnam, std::string_view input)
+{
+    const std::string name(common::trimr(input));
+    if (!s.ctl.EVENTS || name.empty()) return false;
+    const platform::Inquiry q = s.io.units.inquire_file(name);
+    if (!q.opened || q.unit != s.fil.IEVUNT) return false;
+    refuse(s, modnam);
+    return true;
+}
+
+void refuse_event_inputs(State& s, std::string_view modnam)
+{
+    // By name, whether the input could be opened or not (its open fails
+    // when the event file holds the file).
+    for (const Text<200>* name : {&s.ctl.INIFIL, &s.met.METINP, &s.met.PROINP, &s.src.HRFILE}) {
+        refuse_event_input(s, modnam, name->view());
+    }
+    for (std::size_t k = 0; k < NSECTS; ++k) {
+        refuse_event_input(s, modnam, s.o3.OZONFL[k].view());
+        refuse_event_input(s, modnam, s.bg.BKGRND_FILE[k].view());
+    }
+}
+
+bool begin_event_file(State& s)
+{
+    s.io.units.close(s.fil.IEVUNT);
+    if (open_as(s, platform::FileStatus::replace)) return true;
+    refuse(s, "EVEFIL");
+    return false;
+}
+
+}  // namespace plumex

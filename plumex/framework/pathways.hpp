@@ -1,0 +1,37 @@
+// The pathway table of the runstream: the pathway ids in their fixed order,
+// and the handler of each. The setup pass, the INCLUDED files and the setup
+// of an event-only run hand their records to the pathway handlers through
+// card(); this table and the main program are the only parts of the
+// framework that reach the subsystems after it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+// The pathways, numbered by their position in PATHWAYS (IPNUM).
+enum class Pathway { none = 0, CO = 1, SO = 2, RE = 3, ME = 4, OU = 5, comment = 6, EV = 7 };
+
+// The pathway ids. The setup pass of a normal run takes the first six;
+// INCLUDED files and the pre-scan take "EV" as well.
+inline constexpr std::array<std::string_view, 7> PATHWAYS = {"CO", "SO", "RE", "ME", "OU", "**",
+                                                             "EV"};
+inline constexpr int NORMAL_PATHWAYS = 6;
+
+// Looks the pathway field of the current record up among the first n ids
+// (a blank field continues the previous pathway). When it is not there,
+// records E100 from modnam (unless modnam is empty), keeps the previous
+// pathway and returns false.
+bool lookup_path(State& s, int n, std::string_view modnam);
+
+// The pathway of the current record (PATH); none for an id not in the table.
+Pathway pathway(const State& s);
+
+// Hands the current record to the handler of its pathway: cocard, socard,
+// recard, mecard, oucard or evcard; a comment has none.
+void card(State& s);
+
+}  // namespace plumex

@@ -1,0 +1,111 @@
+// CO SAVEFILE, INITFILE, MULTYEAR and EVENTFIL: the names and switches of
+// the restart and event files. The restart files are opened at CO FINISHED
+// (cocard.cpp); the event file is connected here without being emptied
+// (plumex/framework/evfile.hpp).
+#include <string_view>
+
+#include "plumex/framework/evfile.hpp"
+#include "plumex/framework/record.hpp"
+#include "plumex/input/coset.hpp"
+
+namespace plumex {
+
+namespace {
+
+// The save-only first year, or, with a restart name, a later year of a
+// multi-year series (fields save and restart, restart 0 for none).
+void multi_year(Record& r, int save, int restart)
+{
+    Control& c = r.s.ctl;
+    Text<200> name;
+    if (!r.file_name(save, name)) return;
+    c.RSTSAV = true;
+    c.MULTYR = true;
+    c.SAVFIL = name;
+    c.SAVFL2 = name;
+    if (restart == 0 || !r.file_name(restart, name)) return;
+    c.RSTINP = true;
+    c.INIFIL = name;
+}
+
+// The file name of field 3 into name, or, on a record without parameters,
+// the name def after W207. False after E291.
+bool name_or_default(Record& r, Text<200>& name, std::string_view def)
+{
+    if (r.count() > 2) return r.file_name(3, name);
+    r.warning("207");
+    name = def;
+    return true;
+}
+
+}  // namespace
+
+void savefl(State& s)
+{
+    Record r(s, "SAVEFL");
+    Control& c = s.ctl;
+    if (!r.require(!c.MULTYR, "150") || !r.fields(2, 5)) return;
+    Text<200> name;
+    if (!name_or_default(r, name, "SAVE.FIL")) return;
+    c.RSTSAV = true;
+    c.SAVFIL = name;
+    c.SAVFL2 = name;
+    c.INCRST = 1;
+    // The interval in days, to the nearest integer: one beyond the integer
+    // range is the largest integer, an interval that is never reached.
+    if (r.count() >= 4) r.integer(4, c.INCRST);
+    if (r.count() == 5 && r.file_name(5, name)) c.SAVFL2 = name;
+}
+
+void initfl(State& s)
+{
+    Record r(s, "INITFL");
+    Control& c = s.ctl;
+    if (!r.require(!c.MULTYR, "150") || !r.fields(2, 3)) return;
+    Text<200> name;
+    if (!name_or_default(r, name, "SAVE.FIL")) return;
+    c.RSTINP = true;
+    c.INIFIL = name;
+}
+
+void myear(State& s)
+{
+    Record r(s, "MYEAR");
+    const Control& c = s.ctl;
+    if (!r.require(!c.RSTSAV, "150", "SAVEFILE") || !r.require(!c.RSTINP, "150", "INITFILE"))
+        return;
+    const bool pollutant = one_of(s.opt.POLLUT.view(), {"PM10", "PM-10", "NO2", "SO2", "LEAD",
+                                                         "OTHER", "PM25", "PM-2.5", "PM-25",
+                                                         "PM2.5"});
+    if (!r.require(pollutant, "150", s.opt.POLLUT) || !r.fields(3)) return;
+    const bool h6h = r.is(3, "H6H");
+    if (r.count() == 3) {
+        if (r.require(!h6h, "201")) multi_year(r, 3, 0);
+        return;
+    }
+    const int first = h6h ? 4 : 3;  // first name
+    if (h6h) r.warning("352", "Keyword");
+    const int names = r.count() - first + 1;
+    if (r.require(names <= 2, "202")) multi_year(r, first, names == 2 ? first + 1 : 0);
+}
+
+void evntfl(State& s)
+{
+    Record r(s, "EVNTFL");
+    Control& c = s.ctl;
+    if (!r.fields(2, 4)) return;
+    Text<200> name;
+    if (!name_or_default(r, name, "EVENTS.INP")) return;
+    c.EVENTS = true;
+    c.EVFILE = name;
+    c.EVPARM = "DETAIL";
+    if (r.count() == 4) {
+        c.EVPARM = r.field(4).view().substr(0, 6);
+        if (!(c.EVPARM == "DETAIL" || c.EVPARM == "SOCONT")) r.warning("203", "EVPARM");
+    }
+    // The file exists from setup on, as it was; its contents are replaced
+    // only when the event records are written.
+    open_event_file(s, "EVNTFL");
+}
+
+}  // namespace plumex
