@@ -57,6 +57,18 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::fqc3, "(a,2x,3(f12.5,2x))"},
     {F::fqcn, "(a,2x,f12.5,I14,2x,f12.5)"},
     {F::fqc2, "(a,2x,2(f12.5,2x))"},
+    {F::ds_reset, "(1x,a,3(f12.4,2x))"},
+    {F::step_head, "('   NNP       X      Y      Z      R      U     V      W     USC     PHI"
+                   "    DEN   TP     UA     RA    TA      DUDZ    DPDZ   DZDS   DYDS IPOS DELTAZ')"},
+    {F::step_row, "(1x,i5,f9.2,3f7.2,4f7.2,f8.4,f6.3,f7.2,f6.2,f7.3,f7.2,f8.3,f8.3,2f7.3,i5,f7.3)"},
+    {F::entry4, "(1x,a,4(f12.5,2x))"},
+    {F::entry3, "(1x,a,3(f12.5,2x))"},
+    {F::entry2, "(1x,a,2(f12.5,2x))"},
+    {F::tr_head, "(/4x,'I',10x,'XTR',8x,'YTR',8x,'ZTR',8x,'RTR',8x,'sz?'/)"},
+    {F::tr_row, "(i5,3x,5(f10.4,1x))"},
+    {F::dbg_head, "('     XB      X      Z   Hwake   Hcav    Sz     S',"
+                  "'y    Ufac  dUfac  R->Sz  dRdx  Pos  Szcav  Sycav')"},
+    {F::dbg_row, "(1x,7f7.1,2f7.3,f7.1,f7.3,i4,2f7.1)"},
 }};
 
 }  // namespace

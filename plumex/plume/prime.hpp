@@ -39,6 +39,16 @@ enum class PrimeFormat : int {
     fqc3,       // wake_fqc
     fqcn,
     fqc2,
+    ds_reset,   // numrise: first step lowered
+    step_head,  // numrise: step table
+    step_row,
+    entry4,     // numrise: wake entry
+    entry3,
+    entry2,
+    tr_head,    // numrise: reduced trajectory
+    tr_row,
+    dbg_head,   // wake_dbg: wake along the trajectory
+    dbg_row,
     count
 };
 

@@ -150,6 +150,7 @@ struct ReceptorWork {
 
     // Plume rise at the receptor's distance.
     double DHP = 0, DHP1 = 0, DHP2 = 0, DHP3 = 0;
+    double ZEFF = 0;  // height of the building-downwash plume at the distance
 
     // Effective meteorology about the plume.
     double HTEFF = 0, UEFF = 0, SVEFF = 0, SWEFF = 0, TGEFF = 0, EPSEFF = 0;
