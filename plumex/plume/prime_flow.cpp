@@ -55,7 +55,7 @@ int position(const PrimeWork& p, double xb, double yb, double z)
     if (xb / p.XLB < 0.99998 && z / p.HB < 0.99998 && ay / (0.5 * p.WB) < 0.99998) return 1;
 
     // Inside the cavity: under its top and within its half-width. The first
-    // piece of each shape (over the roof, up to RB) holds whatever the
+    // arc of each shape (over the roof, up to RB) holds whatever the
     // cavity length.
     const double xe = p.XLB + p.XLR;
     const bool first_top = p.XLB > p.XLC ? xb < p.XLB : xb <= 0.5 * p.RB;

@@ -48,7 +48,7 @@ double wake_drdx(const PrimeWork& p, double x);
 void wake_dbg(const State& s, Work& w, int unit, std::span<const double> xtr, std::span<const double> ytr,
               std::span<const double> ztr, std::span<const double> rtr, bool nobid, double h);
 
-// Pieces of numrise.
+// The start, the extension and the reduction of numrise, on their own.
 struct FinalRise {
     double xmom = 0;  // distance to final rise of a momentum plume
     double xfin = 0;  // distance to final rise
