@@ -411,7 +411,7 @@ struct Met {
     bool L_BULKRN = false, L_NAD_ADJ_FLAGS = false, L_TURBDATA = false, PFLERR = false;
     Text<200> METINP, PROINP, METFRM, PROFRM;
     double SFX = 0, SFY = 0, UAX = 0, UAY = 0, ROTANG = 0;
-    double ZBASE = 0;  // base elevation of the profile site (m above sea level)
+    double ZBASE = 0;  // base elevation of the profile data (PROFBASE), m above sea level
     int IMETMSG = 0;
     double WOLD = 0, F2 = 0, TOTAL_PRECIP = 0;
     Text<10> ALAT;                    // latitude text of the surface-file header
@@ -471,6 +471,22 @@ struct Calc {
     Array<double> ABVAL, BCVAL;  // (NREC, NTYP)
     std::array<double, 6> VIRTPNT_URB{3.5, 3.5, 5.5, 10.5, 15.5, 15.5};
     std::array<double, 6> VIRTPNT_RUR{3.5, 5.5, 7.5, 12.5, 15.5, 25.5};
+};
+
+// Constants of the building-downwash (PRIME) calculation, set once before
+// the first hour (prime1, numpr1) and never changed afterwards, with the
+// record formats of its debug lines, parsed once there.
+struct Prime {
+    // Wake dispersion and flow (prime1).
+    double AFAC = 0, XBYRMAX = 0, WIZ0 = 0, WIY0 = 0, WFZ = 0, WFY = 0, DUA_UA = 0;
+    double XDECAY = 0, XDECAYI = 0;
+    // Numerical plume rise (numpr1). DS is the step length each integration
+    // starts from; the integration works on its own copy (PrimeWork::DS).
+    double GRAVI = 0, ZMIN = 0, DS = 0, SLAST = 0, RP = 0;
+    int NSTEP = 0;
+    double ADIA = 0;  // dry adiabatic lapse rate, K/m
+    // Parsed debug formats, indexed by plumex::PrimeFormat (prime_debug.hpp).
+    std::vector<const platform::Format*> FMT;
 };
 
 // Hour-loop counters, hourly background and ozone, and the receptor copies
@@ -622,6 +638,7 @@ struct State {
     Receptors rec;
     Met met;
     Calc calc;
+    Prime prime;
     HourLoop hr;
     Results res;
     HourStores hs;

@@ -73,9 +73,33 @@ private:
 // their units), sets RUNERR when the Sink asks for it, and empties it.
 void flush(State& s, Sink& sink);
 
-// Building-downwash (PRIME) state of the current source: constants,
-// plume-element state, building scales, wake tables and trajectory.
+// Building-downwash (PRIME) state of the current source: plume-element
+// state, building scales, wake tables and trajectory. (Its constants are
+// the run's: State::prime.) Tables hold entry k at [k-1].
+inline constexpr int PRIME_NTAB = 50;  // entries of the wake tables and of the trajectory
 struct PrimeWork {
+    // Plume element of the numerical rise; V stays 0, so Y stays 0.
+    double X = 0, Y = 0, Z = 0, R = 0, U = 0, V = 0, W = 0, USC = 0, PHI = 0, DEN = 0, TP = 0;
+    double S = 0;
+    double DS = 0;  // step length of the integration (lowered at a low start)
+
+    // Building for the flow sector and its scales (wake_ini, wake_scales).
+    double HB = 0, WB = 0, XLB = 0, XBADJ = 0, YBADJ = 0, UB = 0, URH = 0, THIRD = 0;
+    bool LRURL = false;
+    double RB = 0, HR = 0, XLR = 0, XLC = 0;
+
+    // Wake table of the primary plume and table of the cavity source, with
+    // the virtual spreads that continue them, and the captured fraction.
+    int NWAK = 0, NCAV = 0;
+    std::array<double, PRIME_NTAB> XWAK{}, SZWAK{}, SYWAK{}, DRWAK{};
+    std::array<double, PRIME_NTAB> XCAV{}, SZCAV{}, SYCAV{};
+    double VSIGY = 0, VSIGZ = 0, VSIGYC = 0, VSIGZC = 0;
+    double FQCAV = 0;
+
+    // Reduced trajectory and the values prmdelh keeps between calls.
+    std::array<double, PRIME_NTAB> XTR{}, YTR{}, ZTR{}, RTR{};
+    double HSEFF = 0, REFF = 0;
+    bool CAPPED = false, HORIZ = false, L_INWAKE_SAVE = false;
 };
 
 // The source types by the dispersion routines they use: the point types
@@ -136,6 +160,7 @@ struct ReceptorWork {
 
     // Plume rise at the receptor's distance.
     double DHP = 0, DHP1 = 0, DHP2 = 0, DHP3 = 0;
+    double ZEFF = 0;  // height of the building-downwash plume at the distance
 
     // Plume centroid and the convective velocity distribution about it.
     double CENTER = 0;
