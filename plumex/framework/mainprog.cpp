@@ -7,6 +7,7 @@
 
 #include "common/cmdline.hpp"
 #include "common/datime.hpp"
+#include "common/text_io.hpp"
 #include "plumex/event/event.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/debug.hpp"
@@ -252,8 +253,7 @@ void years_check(State& s)
         multi_year_averages(s);
     }
     if (s.hr.NREMAIN != 0 && !s.out.L_SKIPMESSAGES) {
-        s.rs.DUMMY.clear();
-        platform::write_internal(s.io.formats, s.rs.DUMMY.buffer(), 12, "(I8)", {s.hr.NREMAIN});
+        s.rs.DUMMY = common::write_text<12>(s.io.formats, "(I8)", {s.hr.NREMAIN});
         message(s, "W", "481", s.rs.DUMMY.view());
     }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/parse.hpp"
+#include "common/text_io.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/input/coset_later.hpp"
 
@@ -51,8 +52,7 @@ const Text<ILEN_FLD>& field(const State& s, int i)
 // Writes items under fmt into the 12-character scratch text DUMMY.
 std::string_view dummy(State& s, std::string_view fmt, std::initializer_list<platform::Value> items)
 {
-    s.rs.DUMMY.clear();
-    platform::write_internal(s.io.formats, s.rs.DUMMY.buffer(), 12, fmt, items);
+    s.rs.DUMMY = common::write_text<12>(s.io.formats, fmt, items);
     return s.rs.DUMMY.view();
 }
 
