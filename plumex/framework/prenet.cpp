@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/nint.hpp"
 #include "common/parse.hpp"
 
 namespace plumex {
@@ -33,14 +34,6 @@ bool numeric(const State& s, int i, float& v)
     int st = 0;
     common::stonum(field(s, i), ILEN_FLD, v, st);
     return st != -1;
-}
-
-// Nearest integer (halves away from zero), held within the int range.
-int nint(double v)
-{
-    if (!(v > INT_MIN)) return INT_MIN;
-    if (!(v < INT_MAX)) return INT_MAX;
-    return static_cast<int>(std::lround(v));
 }
 
 // ISC: the position after the field equal to the secondary keyword.
@@ -187,7 +180,7 @@ void pregenpol(State& s)
         r.RECERR = true;
         return;
     }
-    r.JCOUNT = nint(v[0]);
+    r.JCOUNT = common::nint(v[0]);
     if (r.JCOUNT > s.sz.IYM) s.sz.IYM = r.JCOUNT;
 }
 
@@ -212,9 +205,9 @@ void pregencar(State& s)
         return;
     }
     r.XINT = d[0];
-    r.ICOUNT = nint(nx);
+    r.ICOUNT = common::nint(nx);
     r.YINT = d[3];
-    r.JCOUNT = nint(ny);
+    r.JCOUNT = common::nint(ny);
     if (r.ICOUNT > s.sz.IXM) s.sz.IXM = r.ICOUNT;
     if (r.JCOUNT > s.sz.IYM) s.sz.IYM = r.JCOUNT;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/nint.hpp"
 #include "common/parse.hpp"
 #include "common/runstream.hpp"
 #include "plumex/framework/errhdl.hpp"
@@ -59,14 +60,6 @@ int qualifier_values(std::string_view q, bool annual_allowed)
         if (common::same(q, e.name)) return (e.name == "ANNUAL" && !annual_allowed) ? 0 : e.values;
     }
     return 0;
-}
-
-// Nearest integer (halves away from zero), held within the int range.
-int nint(double v)
-{
-    if (!(v > INT_MIN)) return INT_MIN;
-    if (!(v < INT_MAX)) return INT_MAX;
-    return static_cast<int>(std::lround(v));
 }
 
 void raise(int& v, int to)
@@ -273,7 +266,7 @@ void me_record(State& s)
         float v = 0;
         int st = 0;
         common::stonum(field(s, 3), ILEN_FLD, v, st);
-        if (st == 1) s.met.NYEARS = nint(v);
+        if (st == 1) s.met.NYEARS = common::nint(v);
     }
 }
 
@@ -364,7 +357,7 @@ void srcparam(State& s)
         errhdl(s, s.rs.PATH.view(), "SRCSIZ", "E", "208", s.rs.KEYWRD.view());
         return;
     }
-    raise(z.NVMAX, nint(v + 4.0));
+    raise(z.NVMAX, common::nint(v + 4.0));
 }
 
 // AREAVERT and PARTDIAM: values of consecutive records of one source add up.
@@ -503,7 +496,7 @@ void set_window(State& s)
         m.ISTRT_WIND = 50;
         return;
     }
-    s.sz.ISYEAR = nint(v);
+    s.sz.ISYEAR = common::nint(v);
     if (s.sz.ISYEAR > 99) {
         m.ISTRT_CENT = s.sz.ISYEAR / 100;
         m.ISTRT_WIND = std::max(s.sz.ISYEAR % 100 - 1, 0);
