@@ -213,11 +213,11 @@ void result_allocation_failure(State& s)
 // Releases the work arrays of the setup pass.
 void release_setup_work(State& s)
 {
-    s.src.IWRK2.release();
+    release_array(s, s.src.IWRK2);
     if (s.sz.EVONLY) return;
     Receptors& r = s.rec;
     for (Array<double>* a : {&r.ZETMP1, &r.ZETMP2, &r.ZHTMP1, &r.ZHTMP2, &r.ZFTMP1, &r.ZFTMP2})
-        a->release();
+        release_array(s, *a);
 }
 
 // Season-by-hour averages with their format-limit check.
@@ -274,10 +274,10 @@ bool maxdcont_arrays(State& s)
     const long long nrec = s.sz.NREC;
     HourLoop& h = s.hr;
     const int rpt = rptunit(s);
-    bool ok = h.AXR_SAV.allocate({nrec}) && h.AYR_SAV.allocate({nrec}) &&
-              h.AZELEV_SAV.allocate({nrec}) && h.AZFLAG_SAV.allocate({nrec}) &&
-              h.AZHILL_SAV.allocate({nrec}) &&
-              h.SUMVAL_MAXD.allocate({s.sz.NVAL, s.sz.NGRP, s.sz.NGRP, nrec});
+    bool ok = allocate_array(s, h.AXR_SAV, {nrec}) && allocate_array(s, h.AYR_SAV, {nrec}) &&
+              allocate_array(s, h.AZELEV_SAV, {nrec}) && allocate_array(s, h.AZFLAG_SAV, {nrec}) &&
+              allocate_array(s, h.AZHILL_SAV, {nrec}) &&
+              allocate_array(s, h.SUMVAL_MAXD, {s.sz.NVAL, s.sz.NGRP, s.sz.NGRP, nrec});
     auto failed = [&](std::string_view what) {
         message(s, "E", "409", "Setup Arrays");
         s.sz.ALLOC_ERR = true;
@@ -285,9 +285,9 @@ bool maxdcont_arrays(State& s)
     };
     if (!ok) failed("Rec Arrays for MAXDCONT!");
     if (s.bl.L_BLSOURCE) {
-        const bool bl_ok = s.bl.XR_SCS_SAV.allocate({nrec}) &&
-                           s.bl.YR_SCS_SAV.allocate({nrec}) &&
-                           s.bl.BL_RFLAG_SAV.allocate({nrec});
+        const bool bl_ok = allocate_array(s, s.bl.XR_SCS_SAV, {nrec}) &&
+                           allocate_array(s, s.bl.YR_SCS_SAV, {nrec}) &&
+                           allocate_array(s, s.bl.BL_RFLAG_SAV, {nrec});
         if (!bl_ok) failed("BuoyLine Rec Arrays for MAXDCONT!");
         ok = ok && bl_ok;
     }

@@ -45,10 +45,12 @@ void size_work(const State& s, Work& w)
     w.XVERT.assign(nv, 0.0);
     w.YVERT.assign(nv, 0.0);
     for (auto* v : {&w.PDIAM, &w.PHI, &w.PDENS, &w.VGRAV, &w.TSTOP, &w.VDEP, &w.SCHMIDT, &w.PSCVRT,
-                    &w.WASHOUT, &w.ECOLL})
+                    &w.WASHOUT, &w.ECOLL, &w.EFRAC, &w.QPART})
         v->assign(np, 0.0);
     w.DQCOR.assign(np, 1.0);
     w.WQCOR.assign(np, 1.0);
+    w.DQCORG = 1.0;
+    w.WQCORG = 1.0;
 }
 
 void flush(State& s, Sink& sink)

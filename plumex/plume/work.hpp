@@ -116,6 +116,10 @@ struct SourceWork {
     // Deposition parameters of the source for the hour.
     std::vector<double> VDEP, SCHMIDT, PSCVRT, WASHOUT, ECOLL;  // (NPDMAX)
     double VDEPG = 0, GSCVRT = 0;
+
+    // Open-pit working values: the escape fraction and the emission rate
+    // that escapes, per particle category.
+    std::vector<double> EFRAC, QPART;  // (NPDMAX)
 };
 
 struct ReceptorWork {
@@ -168,7 +172,8 @@ struct Work : SourceWork, ReceptorWork {
 };
 
 // Sizes the vertex and particle arrays of w from the run's counts (NVMAX,
-// NPDMAX), every entry 0 (the depletion factors 1).
+// NPDMAX), every entry 0 and the depletion factors (DQCOR, WQCOR, DQCORG,
+// WQCORG) 1: no depletion.
 void size_work(const State& s, Work& w);
 
 }  // namespace plumex
