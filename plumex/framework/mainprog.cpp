@@ -2,6 +2,7 @@
 #include "plumex/framework/mainprog.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -383,7 +384,9 @@ bool command_line(State& s, const platform::CommandLine& cl, common::CommandName
 
 }  // namespace
 
-int main_program(State& s, const platform::CommandLine& cl)
+namespace {
+
+int run_program(State& s, const platform::CommandLine& cl)
 {
     // A stop before the closing sequence fails the run; so does any run
     // that ends with the UN-successfully box.
@@ -471,6 +474,34 @@ int main_program(State& s, const platform::CommandLine& cl)
     }
     closing(s);
     return ended();
+}
+
+// Closes every file and reports on the screen, once, the first write that
+// the system refused during the run (a full disk, say): the run then fails
+// whatever its own outcome. A failing screen itself is reported on the
+// standard error.
+int write_failure(State& s, int status)
+{
+    s.io.units.close_all();
+    if (std::fflush(stdout) != 0) s.io.units.note_write_error(SCREEN, "standard output");
+    const platform::Units::WriteError& e = s.io.units.first_write_error();
+    if (platform::ok(e.status)) return status;
+    const std::string line = "+Error Writing to File " + e.file + " (Unit " + std::to_string(e.unit) +
+                             ")!  Output Is Incomplete.";
+    if (e.unit == SCREEN) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    } else {
+        putline(s, SCREEN, line);
+        std::fflush(stdout);
+    }
+    return status != 0 ? status : 1;
+}
+
+}  // namespace
+
+int main_program(State& s, const platform::CommandLine& cl)
+{
+    return write_failure(s, run_program(s, cl));
 }
 
 }  // namespace plumex

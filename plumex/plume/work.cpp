@@ -60,10 +60,8 @@ void flush(State& s, Sink& sink)
             const char type[1] = {e.type};
             errhdl(s, e.path.view(), e.modnam.view(), std::string_view(type, 1), e.code.view(),
                    e.detail.view());
-        } else if (e.unit == platform::screen_unit && !s.io.units.is_open(e.unit)) {
-            std::fwrite(e.text.data(), 1, e.text.size(), stdout);
         } else {
-            s.io.units.write_text(e.unit, e.text);
+            s.io.write_text(e.unit, e.text);
         }
     }
     if (sink.runerr) s.msg.RUNERR = true;

@@ -227,6 +227,23 @@ TEST_F(ProgramTest, HugeVertexCountEndsWithTheAllocationFailureReport)
     EXPECT_EQ(files(), (V{"run.inp", "run.out"}));  // no temporary file left
 }
 
+TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    write_file(dir / "run.inp",
+               "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+               "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+               "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
+    // The same runstream succeeds with a report on a file.
+    run("run.inp run.lst", true);
+    EXPECT_EQ(run("run.inp /dev/full"),
+              (V{"+Now Processing SETUP Information",
+                 "+Error Writing to File /dev/full (Unit 8)!  Output Is Incomplete."}));
+    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+}
+
 TEST_F(ProgramTest, ReportThatCannotBeOpenedTakesTheSetupFailureExit)
 {
     write_file(dir / "run.inp", "CO STARTING\n");
