@@ -20,11 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -39,9 +37,50 @@ namespace plumex {
 
 namespace array_detail {
 
+inline constexpr int max_rank = 5;
+
+// Bounds, strides and size of an allocated array.
+struct Shape {
+    std::array<long long, max_rank> ext{};
+    std::array<std::ptrdiff_t, max_rank> stride{};
+    std::ptrdiff_t origin = 0;  // the offset that indices (1, 1, ...) give
+    int rank = 0;
+    std::size_t size = 0;
+};
+
+// The element count of bounds for elements of elem bytes, or -1 when the
+// rank is not 1 to 5 or the count or the byte size would overflow a signed
+// 64-bit integer; the shape goes to *sh when given.
+inline long long shape_of(std::initializer_list<long long> bounds, std::size_t elem, Shape* sh = nullptr)
+{
+    if (bounds.size() == 0 || bounds.size() > static_cast<std::size_t>(max_rank)) return -1;
+    const long long limit = std::numeric_limits<std::int64_t>::max() / static_cast<long long>(elem);
+    Shape s;
+    long long n = 1;
+    for (long long b : bounds) {
+        const long long e = b < 0 ? 0 : b;
+        if (e != 0 && n > limit / e) return -1;
+        const auto d = static_cast<std::size_t>(s.rank++);
+        s.ext[d] = e;
+        s.stride[d] = static_cast<std::ptrdiff_t>(n);
+        s.origin += static_cast<std::ptrdiff_t>(n);
+        n *= e;
+    }
+    s.size = static_cast<std::size_t>(n);
+    if (sh) *sh = s;
+    return n;
+}
+
+// Storage for n elements of elem bytes: zeroed by the system when zero
+// (fresh pages are not written at all), else uninitialised.
+inline void* storage(std::size_t n, std::size_t elem, bool zero)
+{
+    return zero ? std::calloc(n, elem) : std::malloc(n * elem);
+}
+
 // Aborts with the bounds of the array and the index that missed them
 // (rank < 0: the array is not allocated).
-[[noreturn]] inline void out_of_bounds(const long long* ext, int rank, const long long* idx, int n)
+[[noreturn]] inline void out_of_bounds(const Shape& s, int rank, const long long* idx, int n)
 {
     std::fprintf(stderr, "plumex: array index (");
     for (int d = 0; d < n; ++d) std::fprintf(stderr, d ? ",%lld" : "%lld", idx[d]);
@@ -49,10 +88,21 @@ namespace array_detail {
         std::fprintf(stderr, ") of an array that is not allocated\n");
     } else {
         std::fprintf(stderr, ") outside the bounds (");
-        for (int d = 0; d < rank; ++d) std::fprintf(stderr, d ? ",%lld" : "%lld", ext[d]);
+        for (int d = 0; d < rank; ++d) std::fprintf(stderr, d ? ",%lld" : "%lld", s.ext[static_cast<std::size_t>(d)]);
         std::fprintf(stderr, ")\n");
     }
     std::abort();
+}
+
+// Aborts unless the array is allocated with rank n and idx[d] lies in
+// 1..extent(d+1) for every d from first on.
+inline void check(const Shape& s, bool allocated, const long long* idx, int n, int first)
+{
+    if (!allocated) out_of_bounds(s, -1, idx, n);
+    if (n != s.rank) out_of_bounds(s, s.rank, idx, n);
+    for (int d = first; d < n; ++d) {
+        if (idx[d] < 1 || idx[d] > s.ext[static_cast<std::size_t>(d)]) out_of_bounds(s, s.rank, idx, n);
+    }
 }
 
 }  // namespace array_detail
@@ -62,7 +112,7 @@ class Array {
     static_assert(alignof(T) <= alignof(std::max_align_t));
 
 public:
-    static constexpr int max_rank = 5;
+    static constexpr int max_rank = array_detail::max_rank;
     static constexpr bool checked = PLUMEX_ARRAY_CHECKED;
 
     Array() = default;
@@ -86,29 +136,15 @@ public:
     // overflow a signed 64-bit integer, or when memory is short.
     bool allocate(std::initializer_list<long long> bounds, const T& init = T{})
     {
-        if (alloc_ || bounds.size() == 0 || bounds.size() > max_rank) return false;
-        std::array<long long, max_rank> ext{};
-        int k = 0;
-        for (long long b : bounds) ext[static_cast<std::size_t>(k++)] = b < 0 ? 0 : b;
-        const long long n = count(ext, k);
-        if (n < 0) return false;
+        array_detail::Shape sh;
+        if (alloc_ || array_detail::shape_of(bounds, sizeof(T), &sh) < 0) return false;
         T* p = nullptr;
-        if (n > 0) {
-            p = make(static_cast<std::size_t>(n), init);
+        if (sh.size > 0) {
+            p = make(sh.size, init);
             if (!p) return false;
         }
         data_ = p;
-        ext_ = ext;
-        rank_ = k;
-        size_ = static_cast<std::size_t>(n);
-        origin_ = 0;
-        std::ptrdiff_t stride = 1;
-        stride_ = {};
-        for (int d = 0; d < k; ++d) {
-            stride_[static_cast<std::size_t>(d)] = stride;
-            origin_ += stride;
-            stride *= static_cast<std::ptrdiff_t>(ext[static_cast<std::size_t>(d)]);
-        }
+        sh_ = sh;
         alloc_ = true;
         return true;
     }
@@ -117,13 +153,7 @@ public:
     // byte size would overflow a signed 64-bit integer.
     static long long elements(std::initializer_list<long long> bounds)
     {
-        std::array<long long, max_rank> ext{};
-        int k = 0;
-        for (long long b : bounds) {
-            if (k == max_rank) return -1;
-            ext[static_cast<std::size_t>(k++)] = b < 0 ? 0 : b;
-        }
-        return count(ext, k);
+        return array_detail::shape_of(bounds, sizeof(T));
     }
 
     // Releases the storage; false when the array was not allocated.
@@ -132,30 +162,26 @@ public:
         if (!alloc_) return false;
         free_storage();
         data_ = nullptr;
-        ext_ = {};
-        stride_ = {};
-        origin_ = 0;
-        rank_ = 0;
-        size_ = 0;
+        sh_ = {};
         alloc_ = false;
         return true;
     }
 
     bool allocated() const { return alloc_; }
-    std::size_t size() const { return size_; }
-    std::size_t bytes() const { return size_ * sizeof(T); }
-    int rank() const { return rank_; }
-    long long extent(int dim) const { return ext_[static_cast<std::size_t>(dim - 1)]; }
+    std::size_t size() const { return sh_.size; }
+    std::size_t bytes() const { return sh_.size * sizeof(T); }
+    int rank() const { return sh_.rank; }
+    long long extent(int dim) const { return sh_.ext[static_cast<std::size_t>(dim - 1)]; }
 
     // Every element set to v (nothing when not allocated).
-    void fill(const T& v) { std::fill_n(data_, size_, v); }
+    void fill(const T& v) { std::fill_n(data_, sh_.size, v); }
 
     T* data() { return data_; }
     const T* data() const { return data_; }
     T* begin() { return data_; }
-    T* end() { return data_ + size_; }
+    T* end() { return data_ + sh_.size; }
     const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
+    const T* end() const { return data_ + sh_.size; }
 
     // Element by its 1-based indices, one for each dimension.
     template <std::integral... I>
@@ -178,31 +204,19 @@ public:
     std::span<T> column(I... j)
     {
         const std::ptrdiff_t off = column_offset(static_cast<std::ptrdiff_t>(j)...);
-        return size_ == 0 ? std::span<T>() : std::span<T>(data_ + off, static_cast<std::size_t>(ext_[0]));
+        if (sh_.size == 0) return {};
+        return std::span<T>(data_ + off, static_cast<std::size_t>(sh_.ext[0]));
     }
     template <std::integral... I>
         requires(sizeof...(I) <= max_rank - 1)
     std::span<const T> column(I... j) const
     {
         const std::ptrdiff_t off = column_offset(static_cast<std::ptrdiff_t>(j)...);
-        return size_ == 0 ? std::span<const T>()
-                          : std::span<const T>(data_ + off, static_cast<std::size_t>(ext_[0]));
+        if (sh_.size == 0) return {};
+        return std::span<const T>(data_ + off, static_cast<std::size_t>(sh_.ext[0]));
     }
 
 private:
-    static long long count(const std::array<long long, max_rank>& ext, int k)
-    {
-        const long long limit =
-            std::numeric_limits<std::int64_t>::max() / static_cast<long long>(sizeof(T));
-        long long n = 1;
-        for (int d = 0; d < k; ++d) {
-            const long long e = ext[static_cast<std::size_t>(d)];
-            if (e != 0 && n > limit / e) return -1;
-            n *= e;
-        }
-        return n;
-    }
-
     static bool zero_bytes(const T& v)
     {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
@@ -211,53 +225,37 @@ private:
 
     static T* make(std::size_t n, const T& init)
     {
-        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
         if constexpr (std::is_trivially_copyable_v<T>) {
-            if (zero_bytes(init)) return static_cast<T*>(std::calloc(n, sizeof(T)));
-        }
-        T* p = static_cast<T*>(std::malloc(n * sizeof(T)));
-        if (!p) return nullptr;
-        if constexpr (std::is_nothrow_copy_constructible_v<T>) {
-            std::uninitialized_fill_n(p, n, init);
+            const bool zero = zero_bytes(init);
+            T* p = static_cast<T*>(array_detail::storage(n, sizeof(T), zero));
+            if (p && !zero) std::uninitialized_fill_n(p, n, init);
+            return p;
         } else {
+            T* p = static_cast<T*>(array_detail::storage(n, sizeof(T), false));
+            if (!p) return nullptr;
             try {
                 std::uninitialized_fill_n(p, n, init);
             } catch (...) {
                 std::free(p);
                 return nullptr;
             }
+            return p;
         }
-        return p;
     }
 
     void free_storage()
     {
-        if (!data_) return;
-        if constexpr (!std::is_trivially_destructible_v<T>) std::destroy_n(data_, size_);
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            if (data_) std::destroy_n(data_, sh_.size);
+        }
         std::free(data_);
     }
 
     void take(Array& o)
     {
         data_ = std::exchange(o.data_, nullptr);
-        ext_ = std::exchange(o.ext_, {});
-        stride_ = std::exchange(o.stride_, {});
-        origin_ = std::exchange(o.origin_, 0);
-        rank_ = std::exchange(o.rank_, 0);
-        size_ = std::exchange(o.size_, 0);
+        sh_ = std::exchange(o.sh_, {});
         alloc_ = std::exchange(o.alloc_, false);
-    }
-
-    // Aborts unless the array is allocated with rank n and idx[d] lies in
-    // 1..extent(d+1) for every d from first on.
-    void check(const long long* idx, int n, int first) const
-    {
-        if (!alloc_) array_detail::out_of_bounds(ext_.data(), -1, idx, n);
-        if (n != rank_) array_detail::out_of_bounds(ext_.data(), rank_, idx, n);
-        for (int d = first; d < n; ++d) {
-            if (idx[d] < 1 || idx[d] > ext_[static_cast<std::size_t>(d)])
-                array_detail::out_of_bounds(ext_.data(), rank_, idx, n);
-        }
     }
 
     template <class... P>
@@ -267,10 +265,10 @@ private:
         const std::ptrdiff_t idx[n] = {i...};
         if constexpr (checked) {
             const long long all[n] = {static_cast<long long>(i)...};
-            check(all, static_cast<int>(n), 0);
+            array_detail::check(sh_, alloc_, all, static_cast<int>(n), 0);
         }
-        std::ptrdiff_t off = -origin_;
-        for (std::size_t d = 0; d < n; ++d) off += idx[d] * stride_[d];
+        std::ptrdiff_t off = -sh_.origin;
+        for (std::size_t d = 0; d < n; ++d) off += idx[d] * sh_.stride[d];
         return off;
     }
 
@@ -282,20 +280,16 @@ private:
         const std::ptrdiff_t idx[n] = {1, j...};
         if constexpr (checked) {
             const long long all[n] = {1, static_cast<long long>(j)...};
-            check(all, static_cast<int>(n), 1);
+            array_detail::check(sh_, alloc_, all, static_cast<int>(n), 1);
         }
-        if (size_ == 0) return 0;
-        std::ptrdiff_t off = -origin_;
-        for (std::size_t d = 0; d < n; ++d) off += idx[d] * stride_[d];
+        if (sh_.size == 0) return 0;
+        std::ptrdiff_t off = -sh_.origin;
+        for (std::size_t d = 0; d < n; ++d) off += idx[d] * sh_.stride[d];
         return off;
     }
 
     T* data_ = nullptr;
-    std::array<long long, max_rank> ext_{};
-    std::array<std::ptrdiff_t, max_rank> stride_{};
-    std::ptrdiff_t origin_ = 0;
-    int rank_ = 0;
-    std::size_t size_ = 0;
+    array_detail::Shape sh_;
     bool alloc_ = false;
 };
 
