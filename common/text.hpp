@@ -4,7 +4,9 @@
 // text equals a shorter literal when the rest of it is blank.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,43 +49,52 @@ inline bool is_blank(std::string_view s) { return trimr(s).empty(); }
 // Equality of two texts with the shorter one taken as blank-padded.
 inline bool same(std::string_view a, std::string_view b) { return trimr(a) == trimr(b); }
 
+// N characters held in place: no heap, trivially copyable, sizeof N. The
+// length is part of the type; what a caller can change is the characters.
 template <std::size_t N>
 class Text {
-public:
-    Text() : s_(N, ' ') {}
-    Text(std::string_view v) : s_(fit(v, N)) {}
-    Text(const char* v) : s_(fit(v, N)) {}
-    Text(const std::string& v) : s_(fit(v, N)) {}
-    template <std::size_t M>
-    Text(const Text<M>& o) : s_(fit(o.view(), N)) {}
+    static_assert(N > 0);
 
-    Text& operator=(std::string_view v) { s_ = fit(v, N); return *this; }
-    Text& operator=(const char* v) { s_ = fit(v, N); return *this; }
-    Text& operator=(const std::string& v) { s_ = fit(v, N); return *this; }
+public:
+    Text() { c_.fill(' '); }
+    Text(std::string_view v) { assign(v); }
+    Text(const char* v) { assign(v); }
+    Text(const std::string& v) { assign(v); }
     template <std::size_t M>
-    Text& operator=(const Text<M>& o) { s_ = fit(o.view(), N); return *this; }
+    Text(const Text<M>& o) { assign(o.view()); }
+
+    Text& operator=(std::string_view v) { assign(v); return *this; }
+    Text& operator=(const char* v) { assign(v); return *this; }
+    Text& operator=(const std::string& v) { assign(v); return *this; }
+    template <std::size_t M>
+    Text& operator=(const Text<M>& o) { assign(o.view()); return *this; }
 
     static constexpr std::size_t size() { return N; }
-    const std::string& str() const { return s_; }
-    std::string_view view() const { return s_; }
-    std::string_view trimmed() const { return trimr(s_); }
-    std::size_t len_trim() const { return trimr(s_).size(); }
-    bool blank() const { return is_blank(s_); }
-    void clear() { s_.assign(N, ' '); }
+    std::string str() const { return std::string(c_.data(), N); }
+    std::string_view view() const { return std::string_view(c_.data(), N); }
+    std::string_view trimmed() const { return trimr(view()); }
+    std::size_t len_trim() const { return trimmed().size(); }
+    bool blank() const { return is_blank(view()); }
+    void clear() { c_.fill(' '); }
 
     // Character at 0-based position i (column i+1).
-    char operator[](std::size_t i) const { return s_[i]; }
-    char& operator[](std::size_t i) { return s_[i]; }
+    char operator[](std::size_t i) const { return c_[i]; }
+    char& operator[](std::size_t i) { return c_[i]; }
 
-    // The string itself, for a formatted read that fills it at length N.
-    std::string& buffer() { return s_; }
-
-    friend bool operator==(const Text& a, std::string_view b) { return same(a.s_, b); }
+    friend bool operator==(const Text& a, std::string_view b) { return same(a.view(), b); }
     template <std::size_t M>
     friend bool operator==(const Text& a, const Text<M>& b) { return same(a.view(), b.view()); }
 
 private:
-    std::string s_;
+    // v may be a view of this text itself.
+    void assign(std::string_view v)
+    {
+        const std::size_t n = v.size() < N ? v.size() : N;
+        if (n > 0) std::memmove(c_.data(), v.data(), n);
+        std::memset(c_.data() + n, ' ', N - n);
+    }
+
+    std::array<char, N> c_;
 };
 
 }  // namespace common

@@ -31,13 +31,16 @@ Status Io::write(int unit, const Format& fmt, std::span<const Value> items)
 {
     out_.clear();
     Status st = write_formatted(fmt, items, out_);
-    Status wst;
-    if (unit == screen_unit && !units.is_open(unit)) {
-        wst = std::fwrite(out_.data(), 1, out_.size(), stdout) == out_.size() ? Status::ok : Status::io_error;
-    } else {
-        wst = units.write_text(unit, out_);
-    }
+    Status wst = write_text(unit, out_);
     return ok(wst) ? st : wst;
+}
+
+Status Io::write_text(int unit, std::string_view records)
+{
+    if (unit != screen_unit || units.is_open(unit)) return units.write_text(unit, records);
+    if (std::fwrite(records.data(), 1, records.size(), stdout) == records.size()) return Status::ok;
+    units.note_write_error(unit, "standard output");
+    return Status::io_error;
 }
 
 Status Io::write(int unit, std::string_view fmt, std::initializer_list<Value> items)

@@ -27,6 +27,8 @@ public:
     // make under fmt. The screen unit writes to standard output.
     Status write(int unit, std::string_view fmt, std::initializer_list<Value> items = {});
     Status write(int unit, const Format& fmt, std::span<const Value> items);
+    // Records already formatted (each ended by '\n'), as write makes them.
+    Status write_text(int unit, std::string_view records);
 
     // One formatted read statement from a unit.
     Status read(int unit, std::string_view fmt, std::initializer_list<Target> items);

@@ -90,6 +90,8 @@ struct Units::Connection {
     std::int64_t os_pos = -1;  // where the FILE stands, -1 when unknown
     Op last_op = Op::none;
     std::int64_t last_rec = -1;  // last direct record read, to tell a scan from a jump
+    Units* table = nullptr;      // where a refused write is recorded, as unit
+    int unit = 0;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -134,6 +136,7 @@ struct Units::Connection {
         if (w != n) {
             std::clearerr(f);
             os_pos = -1;
+            if (table) table->note_write_error(unit, name);
             return Status::io_error;
         }
         return Status::ok;
@@ -313,6 +316,14 @@ Units::~Units()
     close_all();
 }
 
+void Units::note_write_error(int unit, std::string_view file)
+{
+    if (!ok(write_error_.status)) return;
+    write_error_.status = Status::io_error;
+    write_error_.unit = unit;
+    write_error_.file = std::string(file);
+}
+
 Units::Connection* Units::find(int unit) const
 {
     if (last_conn_ && last_unit_ == unit) return last_conn_;
@@ -378,6 +389,8 @@ Status Units::open(int unit, const OpenSpec& opts)
     }
 
     auto c = std::make_unique<Connection>();
+    c->table = this;
+    c->unit = unit;
     c->form = opts.form;
     c->access = opts.access;
     c->recl = opts.recl;
@@ -433,7 +446,10 @@ Status Units::close(int unit, Disposition disp)
     if (it == units_.end()) return Status::ok;
     Connection& c = *it->second;
     Status st = c.to_idle();
-    if (std::fclose(c.f) != 0 && ok(st)) st = Status::io_error;
+    if (std::fclose(c.f) != 0) {
+        note_write_error(unit, c.name);
+        if (ok(st)) st = Status::io_error;
+    }
     c.f = nullptr;
     if (c.scratch || disp == Disposition::remove) {
         std::error_code ec;

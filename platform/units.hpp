@@ -106,9 +106,23 @@ public:
     Status read_direct_records(int unit, std::int64_t rec, std::size_t count,
                                std::vector<std::uint8_t>& bytes);
 
+    // The first write of this table's life that the operating system
+    // refused (a full disk, a device that takes no data), kept so that a
+    // run can report it at its end; status ok while there is none.
+    struct WriteError {
+        Status status = Status::ok;
+        int unit = 0;
+        std::string file;
+    };
+    const WriteError& first_write_error() const { return write_error_; }
+    // Records a refused write (the first one only), also for a write made
+    // outside the table (the screen).
+    void note_write_error(int unit, std::string_view file);
+
     struct Connection;  // see units.cpp
 
 private:
+    WriteError write_error_;
     Connection* find(int unit) const;
     std::map<int, std::unique_ptr<Connection>> units_;
     // The last unit looked up: most calls name the same unit as the one before.

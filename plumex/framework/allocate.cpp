@@ -3,8 +3,11 @@
 // not keep the next groups from being tried.
 #include "plumex/framework/allocate.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,33 +23,48 @@ constexpr long long GLVL = MXGLVL;
 constexpr long long PLVL = MXPLVL;
 const std::string FAILURE = "  Error Occurred During Allocation";
 
-// Allocates a with bounds, under the test limit ALLOC_LIMIT on its element
-// count.
-template <class T>
-bool get(const State& s, Array<T>& a, std::initializer_list<long long> bounds)
+// The machine's physical memory in bytes (the largest value when the
+// system does not say).
+long long physical_memory()
 {
-    if (s.sz.ALLOC_LIMIT > 0) {
-        long long n = 1;
-        for (long long b : bounds) {
-            const long long e = std::max(b, 0LL);
-            if (e != 0 && n > s.sz.ALLOC_LIMIT / e) return false;
-            n *= e;
-        }
-        if (n > s.sz.ALLOC_LIMIT) return false;
-    }
-    return a.allocate(bounds);
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return std::numeric_limits<long long>::max();
+    if (pages > std::numeric_limits<long long>::max() / page) return std::numeric_limits<long long>::max();
+    return static_cast<long long>(pages) * page;
 }
+
+}  // namespace
+
+bool reserve_bytes(State& s, long long elements, std::size_t size)
+{
+    Sizes& z = s.sz;
+    if (elements < 0) return false;
+    if (z.ALLOC_LIMIT > 0 && elements > z.ALLOC_LIMIT) return false;
+    if (z.ALLOC_CAP <= 0) z.ALLOC_CAP = physical_memory();
+    const long long room = z.ALLOC_CAP - z.ALLOC_BYTES;
+    if (elements > room / static_cast<long long>(size)) return false;
+    z.ALLOC_BYTES += elements * static_cast<long long>(size);
+    return true;
+}
+
+void return_bytes(State& s, std::size_t bytes)
+{
+    s.sz.ALLOC_BYTES -= std::min(static_cast<long long>(bytes), s.sz.ALLOC_BYTES);
+}
+
+namespace {
 
 // One group of arrays. By default the rest of a group is not tried after
 // its first failure; every = true tries every array.
 class Group {
 public:
-    explicit Group(const State& s, bool every = false) : s_(s), every_(every) {}
+    explicit Group(State& s, bool every = false) : s_(s), every_(every) {}
 
     template <class T>
     Group& operator()(Array<T>& a, std::initializer_list<long long> bounds)
     {
-        if (ok_ || every_) ok_ = get(s_, a, bounds) && ok_;
+        if (ok_ || every_) ok_ = allocate_array(s_, a, bounds) && ok_;
         return *this;
     }
     template <class T>
@@ -58,7 +76,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    const State& s_;
+    State& s_;
     bool every_;
     bool ok_ = true;
 };
@@ -136,10 +154,9 @@ void setup_groups(State& s)
         const long long P = z.NPDMAX;
         Group g(s);
         g.all<double>({&d.APDIAM, &d.APHI, &d.APDENS, &d.AVGRAV, &d.ATSTOP}, {P, S});
-        g.all<double>({&c.EFRAC, &c.QPART, &c.PDIAM, &c.PHI, &c.PDENS, &c.VGRAV, &c.TSTOP, &c.SCHMIDT,
-                       &c.VDEP, &d.SCF, &c.WQCOR, &c.DQCOR, &c.PSCVRT, &c.WASHOUT, &c.ECOLL},
-                      {P});
-        g(d.FINEMASS, {S});
+        // The per-category working values of the source calculations are
+        // the Work's (size_work).
+        g(d.SCF, {P})(d.FINEMASS, {S});
         setup_failed(s, g, "Source Particle Deposition Arrays!");
     }
     {
@@ -354,7 +371,7 @@ void result_groups(State& s)
     const long long H = s.out.NHIVAL, M = s.sz.NMXVAL, C = s.rec.NUMARC;
     {  // no group name; a failure is reported all the same
         Group g(s);
-        g.all<double>({&r.HRVAL, &r.QORVAL, &r.PRMVAL}, {T});
+        // HRVAL, QORVAL and PRMVAL are the Work's, four by output type.
         g.all<double>({&r.BACKAVE, &r.BACKANN}, {G});
         if (C >= 1) {
             g.all<double>({&r.ARCMAX, &r.QMAX, &r.DXMAX, &r.UMAX, &r.SVMAX, &r.SWMAX, &r.SYMAX, &r.SY3MX,

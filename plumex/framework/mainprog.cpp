@@ -2,11 +2,13 @@
 #include "plumex/framework/mainprog.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "common/cmdline.hpp"
 #include "common/datime.hpp"
+#include "common/text_io.hpp"
 #include "plumex/event/event.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/debug.hpp"
@@ -214,11 +216,11 @@ void result_allocation_failure(State& s)
 // Releases the work arrays of the setup pass.
 void release_setup_work(State& s)
 {
-    s.src.IWRK2.release();
+    release_array(s, s.src.IWRK2);
     if (s.sz.EVONLY) return;
     Receptors& r = s.rec;
     for (Array<double>* a : {&r.ZETMP1, &r.ZETMP2, &r.ZHTMP1, &r.ZHTMP2, &r.ZFTMP1, &r.ZFTMP2})
-        a->release();
+        release_array(s, *a);
 }
 
 // Season-by-hour averages with their format-limit check.
@@ -254,8 +256,7 @@ void years_check(State& s)
         multi_year_averages(s);
     }
     if (s.hr.NREMAIN != 0 && !s.out.L_SKIPMESSAGES) {
-        s.rs.DUMMY.clear();
-        platform::write_internal(s.io.formats, s.rs.DUMMY.buffer(), 12, "(I8)", {s.hr.NREMAIN});
+        s.rs.DUMMY = common::write_text<12>(s.io.formats, "(I8)", {s.hr.NREMAIN});
         message(s, "W", "481", s.rs.DUMMY.view());
     }
 }
@@ -276,10 +277,10 @@ bool maxdcont_arrays(State& s)
     const long long nrec = s.sz.NREC;
     HourLoop& h = s.hr;
     const int rpt = rptunit(s);
-    bool ok = h.AXR_SAV.allocate({nrec}) && h.AYR_SAV.allocate({nrec}) &&
-              h.AZELEV_SAV.allocate({nrec}) && h.AZFLAG_SAV.allocate({nrec}) &&
-              h.AZHILL_SAV.allocate({nrec}) &&
-              h.SUMVAL_MAXD.allocate({s.sz.NVAL, s.sz.NGRP, s.sz.NGRP, nrec});
+    bool ok = allocate_array(s, h.AXR_SAV, {nrec}) && allocate_array(s, h.AYR_SAV, {nrec}) &&
+              allocate_array(s, h.AZELEV_SAV, {nrec}) && allocate_array(s, h.AZFLAG_SAV, {nrec}) &&
+              allocate_array(s, h.AZHILL_SAV, {nrec}) &&
+              allocate_array(s, h.SUMVAL_MAXD, {s.sz.NVAL, s.sz.NGRP, s.sz.NGRP, nrec});
     auto failed = [&](std::string_view what) {
         message(s, "E", "409", "Setup Arrays");
         s.sz.ALLOC_ERR = true;
@@ -287,9 +288,9 @@ bool maxdcont_arrays(State& s)
     };
     if (!ok) failed("Rec Arrays for MAXDCONT!");
     if (s.bl.L_BLSOURCE) {
-        const bool bl_ok = s.bl.XR_SCS_SAV.allocate({nrec}) &&
-                           s.bl.YR_SCS_SAV.allocate({nrec}) &&
-                           s.bl.BL_RFLAG_SAV.allocate({nrec});
+        const bool bl_ok = allocate_array(s, s.bl.XR_SCS_SAV, {nrec}) &&
+                           allocate_array(s, s.bl.YR_SCS_SAV, {nrec}) &&
+                           allocate_array(s, s.bl.BL_RFLAG_SAV, {nrec});
         if (!bl_ok) failed("BuoyLine Rec Arrays for MAXDCONT!");
         ok = ok && bl_ok;
     }
@@ -389,7 +390,9 @@ bool command_line(State& s, const platform::CommandLine& cl, common::CommandName
 
 }  // namespace
 
-int main_program(State& s, const platform::CommandLine& cl)
+namespace {
+
+int run_program(State& s, const platform::CommandLine& cl)
 {
     // A stop before the closing sequence fails the run; so does any run
     // that ends with the UN-successfully box.
@@ -477,6 +480,34 @@ int main_program(State& s, const platform::CommandLine& cl)
     }
     closing(s);
     return ended();
+}
+
+// Closes every file and reports on the screen, once, the first write that
+// the system refused during the run (a full disk, say): the run then fails
+// whatever its own outcome. A failing screen itself is reported on the
+// standard error.
+int write_failure(State& s, int status)
+{
+    s.io.units.close_all();
+    if (std::fflush(stdout) != 0) s.io.units.note_write_error(SCREEN, "standard output");
+    const platform::Units::WriteError& e = s.io.units.first_write_error();
+    if (platform::ok(e.status)) return status;
+    const std::string line = "+Error Writing to File " + e.file + " (Unit " + std::to_string(e.unit) +
+                             ")!  Output Is Incomplete.";
+    if (e.unit == SCREEN) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    } else {
+        putline(s, SCREEN, line);
+        std::fflush(stdout);
+    }
+    return status != 0 ? status : 1;
+}
+
+}  // namespace
+
+int main_program(State& s, const platform::CommandLine& cl)
+{
+    return write_failure(s, run_program(s, cl));
 }
 
 }  // namespace plumex

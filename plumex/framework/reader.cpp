@@ -22,7 +22,9 @@ platform::Status rdrec(State& s, int unit)
 
 void lwrupr(State& s)
 {
-    common::lwrupr(s.rs.RUNST.buffer());
+    std::string rec = s.rs.RUNST.str();
+    common::lwrupr(rec);
+    s.rs.RUNST = rec;
 }
 
 namespace {

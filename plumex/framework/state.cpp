@@ -1,4 +1,5 @@
-// Module initial values that are tables rather than single numbers.
+// The State is built and destroyed here only, with the module initial
+// values that are tables rather than single numbers.
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -21,5 +22,8 @@ HourLoop::HourLoop()
 {
     for (auto& hour : O3_MAX24HR) hour.fill(78.4);
 }
+
+State::State() = default;
+State::~State() = default;
 
 }  // namespace plumex

@@ -94,6 +94,10 @@ struct Sizes {
     Text<8> PREVGRPID;
     int NVTEMP = 0, NPTEMP = 0, ISYEAR = 0;
     std::vector<Text<12>> CIRCID;
+    // Bytes that the run's arrays take, and the most they may take: an
+    // allocation that would pass ALLOC_CAP fails (0: the machine's physical
+    // memory, found at the first allocation).
+    long long ALLOC_BYTES = 0, ALLOC_CAP = 0;
     // Test hook: an array of more elements than this cannot be allocated
     // (0: no limit), so that allocation failures can be shown.
     long long ALLOC_LIMIT = 0;
@@ -458,14 +462,14 @@ struct Met {
     Met();
 };
 
-// Working values of the source calculations that the initial values touch.
+// What the source calculations keep for the whole run. Their per-source
+// and per-receptor working values are not here: they live in the Work
+// object of the source loop (plumex/plume/work.hpp).
 struct Calc {
+    // The source counter of the SO handlers during setup (the source loop
+    // keeps its own in Work), and the OLM group counter.
     int ISRC = 0, IOLM = 0;
     double MAXDIST = 0;  // largest source-receptor distance computed, m
-    bool WAKE = false, SURFAC = false;
-    Array<double> EFRAC, QPART, PDIAM, PHI, PDENS, VGRAV, TSTOP, SCHMIDT, VDEP;  // (NPDMAX)
-    Array<double> PSCVRT, WASHOUT, ECOLL, WQCOR, DQCOR;                          // (NPDMAX)
-    double DQCORG = 0, WQCORG = 0;
     Array<double> CHI;  // (NREC, NSRC, NTYP)
     Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)
     Array<double> ABVAL, BCVAL;  // (NREC, NTYP)
@@ -512,7 +516,6 @@ struct Results {
     Array<double> SUMHNH;          // (NUMREC, NUMGRP, NHIVAL)
     Array<double> HIVALU;          // (NUMREC, NHIVAL, NUMGRP, NUMAVE, NUMTYP)
     Array<double> SHVALS;          // (NUMREC, NUMGRP, 4, 24, NUMTYP)
-    Array<double> HRVAL, QORVAL, PRMVAL;  // (NUMTYP)
     Array<double> BACKAVE, BACKANN;       // (NUMGRP)
     // Evaluation-arc values (NUMARC).
     Array<double> ARCMAX, QMAX, DXMAX, UMAX, SVMAX, SWMAX, SYMAX, SY3MX, U3MAX, HEMAX, ARCCL;
@@ -617,7 +620,13 @@ struct Events {
 };
 
 // One run of plumex: the file units and formats, and the global state.
+// Built and destroyed in state.cpp only; never copied.
 struct State {
+    State();
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     platform::Io io;
     Runstream rs;
     Messages msg;

@@ -49,9 +49,9 @@ void switches(State& s)
              &o.NOSTD, &o.NOBID, &o.NOWARN, &o.PERIOD, &o.ANNUAL, &o.MONTH, &o.FLAT, &k.FLGPOL,
              &o.RUN, &k.EVENTS, &k.RSTSAV, &k.RSTINP, &k.MULTYR, &u.DAYTAB, &u.MXFILE,
              &u.PPFILE, &u.PLFILE, &u.SUMMFILE, &u.QXFILE, &u.RKFILE, &u.ANPOST, &u.ANPLOT,
-             &s.rec.RECERR, &m.PFLERR, &m.ENDMON, &s.hr.CALCS, &s.calc.SURFAC, &k.DEBUG,
+             &s.rec.RECERR, &m.PFLERR, &m.ENDMON, &s.hr.CALCS, &k.DEBUG,
              &k.METEORDBG, &k.AREADBG, &k.PRIMEDBG, &k.OLMDEBUG, &k.ARM2DEBUG, &k.PVMRMDBG,
-             &k.DEPOSDBG, &s.calc.WAKE, &o.SCREEN, &s.src.HOURLY, &d.LDPART, &d.LWPART,
+             &k.DEPOSDBG, &o.SCREEN, &s.src.HOURLY, &d.LDPART, &d.LWPART,
              &d.LWGAS, &d.LDGAS, &o.DDPLETE, &o.WDPLETE, &o.ARDPLETE, &o.WETDPLT, &o.DRYDPLT,
              &o.NOWETDPLT, &o.NODRYDPLT, &s.ev.SOCONT, &s.ev.DETAIL, &o.L_VECTORWS,
              &o.LOW_WIND, &m.L_ADJUSTAR, &m.L_BULKRN, &m.L_KOVA_DATA, &m.L_KOVA_PROFILE,
@@ -142,14 +142,14 @@ void no2_options(State& s)
     }
 }
 
+// Steps 9 and 10. The per-category working values of the source
+// calculations (EFRAC, QPART, PDIAM to ECOLL) and the depletion factors of
+// step 11 are the Work's: size_work gives them their starting values.
 void deposition_and_urban(State& s)
 {
     Deposition& d = s.dep;
-    Calc& c = s.calc;
     Urban& u = s.urb;
-    fill_all<double>({&d.APDIAM, &d.APHI, &d.APDENS, &d.AVGRAV, &d.ATSTOP, &c.EFRAC, &c.QPART,
-                      &c.PDIAM, &c.PHI, &c.PDENS, &c.VGRAV, &c.TSTOP, &c.SCHMIDT, &c.VDEP,
-                      &d.SCF, &c.PSCVRT, &c.WASHOUT, &c.ECOLL, &d.FINEMASS},
+    fill_all<double>({&d.APDIAM, &d.APHI, &d.APDENS, &d.AVGRAV, &d.ATSTOP, &d.SCF, &d.FINEMASS},
                      0.0);
     u.IURBGRP.fill(0);
     u.URBID.fill(BLANK8);
@@ -157,10 +157,6 @@ void deposition_and_urban(State& s)
     fill_all<double>({&u.URBPOP, &u.URBZ0, &u.ZIURB, &u.URBWSTR, &u.URBUSTR, &u.URBOBULEN,
                       &u.GRDSWU, &u.GRDSVU, &u.GRDTGU, &u.GRDPTU},
                      0.0);
-    // Depletion factors: 1 means no depletion.
-    c.DQCORG = 1.0;
-    c.WQCORG = 1.0;
-    fill_all<double>({&c.WQCOR, &c.DQCOR}, 1.0);
 }
 
 void receptors_and_events(State& s)
@@ -227,7 +223,7 @@ void varini(State& s)
     s.opt.POLLUT = "undefine";
     s.rs.ISTART = false;
     s.rs.IFINIS = true;
-    switches(s);                                       // 3
+    switches(s);                                       // 3 (WAKE, SURFAC: Work)
     if (s.out.FILE_FORMAT.view().substr(0, 3) != "EXP") s.out.FILE_FORMAT = "FIX";  // 4
     else s.out.FILE_FORMAT = "EXP";
     s.src.SOELEV = "METERS";                           // 5
@@ -245,7 +241,7 @@ void varini(State& s)
     sources(s);                                        // 6
     sectors_and_groups(s);                             // 7
     no2_options(s);                                    // 8
-    deposition_and_urban(s);                           // 9 to 11
+    deposition_and_urban(s);                           // 9, 10 (11: size_work)
 
     Receptors& r = s.rec;                              // 12
     r.IREC = 0;

@@ -65,10 +65,12 @@ void size_work(const State& s, Work& w)
     w.XVERT.assign(nv, 0.0);
     w.YVERT.assign(nv, 0.0);
     for (auto* v : {&w.PDIAM, &w.PHI, &w.PDENS, &w.VGRAV, &w.TSTOP, &w.VDEP, &w.SCHMIDT, &w.PSCVRT,
-                    &w.WASHOUT, &w.ECOLL})
+                    &w.WASHOUT, &w.ECOLL, &w.EFRAC, &w.QPART})
         v->assign(np, 0.0);
     w.DQCOR.assign(np, 1.0);
     w.WQCOR.assign(np, 1.0);
+    w.DQCORG = 1.0;
+    w.WQCORG = 1.0;
 }
 
 void flush(State& s, Sink& sink)
@@ -78,10 +80,8 @@ void flush(State& s, Sink& sink)
             const char type[1] = {e.type};
             errhdl(s, e.path.view(), e.modnam.view(), std::string_view(type, 1), e.code.view(),
                    e.detail.view());
-        } else if (e.unit == platform::screen_unit && !s.io.units.is_open(e.unit)) {
-            std::fwrite(e.text.data(), 1, e.text.size(), stdout);
         } else {
-            s.io.units.write_text(e.unit, e.text);
+            s.io.write_text(e.unit, e.text);
         }
     }
     if (sink.runerr) s.msg.RUNERR = true;

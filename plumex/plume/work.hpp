@@ -150,6 +150,10 @@ struct SourceWork {
     double VDEPG = 0, GSCVRT = 0;
     double ZRDEP = 0, XNU = 0, RM = 0, RCUT = 0;  // reference height, viscosity, resistances
     double ZSUBP = 0, DENOM = 0, FRACSAT = 0, LIQCONT = 0;  // wet scavenging of a gas
+
+    // Open-pit working values: the escape fraction and the emission rate
+    // that escapes, per particle category.
+    std::vector<double> EFRAC, QPART;  // (NPDMAX)
 };
 
 struct ReceptorWork {
@@ -208,7 +212,8 @@ struct Work : SourceWork, ReceptorWork {
 };
 
 // Sizes the vertex and particle arrays of w from the run's counts (NVMAX,
-// NPDMAX), every entry 0 (the depletion factors 1).
+// NPDMAX), every entry 0 and the depletion factors (DQCOR, WQCOR, DQCORG,
+// WQCORG) 1: no depletion.
 void size_work(const State& s, Work& w);
 
 }  // namespace plumex

@@ -4,13 +4,18 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/cmdline.hpp"
 #include "common/datime.hpp"
 #include "common/runstream.hpp"
+#include "common/nint.hpp"
 #include "common/text.hpp"
+#include "common/text_io.hpp"
 
 namespace {
 
@@ -29,6 +34,52 @@ TEST(Text, KeepsItsLengthAndComparesWithoutTrailingBlanks)
     EXPECT_EQ(t.str(), "ABCDEFGH");
     EXPECT_EQ(common::right("SETUP", 12), "       SETUP");
     EXPECT_EQ(common::right("ABCDEFGHIJKLMNOP", 12), "ABCDEFGHIJKL");
+}
+
+TEST(Text, HoldsItsCharactersInPlace)
+{
+    static_assert(sizeof(common::Text<1>) == 1);
+    static_assert(sizeof(common::Text<200>) == 200);
+    static_assert(std::is_trivially_copyable_v<common::Text<12>>);
+    common::Text<6> a{"METERS"}, b = a;
+    b[0] = 'X';
+    EXPECT_EQ(a.str(), "METERS");
+    EXPECT_EQ(b.str(), "XETERS");
+    b = b.view().substr(2);  // from a view of itself
+    EXPECT_EQ(b.str(), "TERS  ");
+    const common::Text<3> c{a};
+    EXPECT_EQ(c.str(), "MET");
+    EXPECT_TRUE(common::Text<8>(c) == c);
+    EXPECT_EQ(c.len_trim(), 3u);
+    EXPECT_TRUE(common::Text<4>("").blank());
+}
+
+TEST(Text, InternalWritesTakeTheirLengthFromTheText)
+{
+    platform::FormatCache cache;
+    platform::Status st = platform::Status::bad_format;
+    const common::Text<12> d = common::write_text<12>(cache, "('NAVE=',I7)", {42}, &st);
+    EXPECT_EQ(st, platform::Status::ok);
+    EXPECT_EQ(d.str(), "NAVE=     42");
+    // Two details in one expression are two values.
+    EXPECT_EQ(common::write_text<12>(cache, "(I8)", {1}).str() +
+                  common::write_text<12>(cache, "(I8)", {2}).str(),
+              "       1           2    ");
+    // A record longer than the text is cut to it, and the write says so.
+    EXPECT_EQ(common::write_text<4>(cache, "(I8)", {123456}, &st).str(), "  12");
+    EXPECT_EQ(st, platform::Status::end_of_record);
+}
+
+TEST(Nint, HalvesAwayFromZeroWithinTheIntRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+    const std::pair<double, int> cases[] = {
+        {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {0.49999999999999994, 0}, {-0.5, -1},
+        {2147483646.4, 2147483646}, {2147483646.5, max}, {4294967297.0, max}, {3.0e9, max},
+        {-3.0e9, min}, {99999999999.0, max}, {inf, max}, {-inf, min}, {nan, 0}};
+    for (auto [v, want] : cases) EXPECT_EQ(common::nint(v), want) << v;
 }
 
 TEST(Lwrupr, ChangesOnlyTheLettersAtoZ)

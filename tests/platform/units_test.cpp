@@ -510,6 +510,30 @@ TEST_F(UnitsTest, FlushMakesOutputVisibleBeforeClose)
     EXPECT_EQ(get(f), "hello\n");
 }
 
+TEST_F(UnitsTest, TheFirstRefusedWriteIsKept)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(u.first_write_error().status, Status::ok);
+    ASSERT_EQ(u.open(10, opts(path("ok.txt"), FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.write_line(10, "fine"), Status::ok);
+    ASSERT_EQ(u.flush(10), Status::ok);
+    // Buffered records fail when they reach the device: at the flush, or
+    // at the close that writes them.
+    ASSERT_EQ(u.open(11, opts("/dev/full", FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.write_line(11, "lost"), Status::ok);
+    EXPECT_EQ(u.flush(11), Status::io_error);
+    EXPECT_EQ(u.first_write_error().status, Status::io_error);
+    EXPECT_EQ(u.first_write_error().unit, 11);
+    EXPECT_EQ(u.first_write_error().file, "/dev/full");
+    // A later failure does not replace the first one.
+    ASSERT_EQ(u.write_line(11, "lost too"), Status::ok);
+    EXPECT_EQ(u.close(11), Status::io_error);
+    u.note_write_error(6, "standard output");
+    EXPECT_EQ(u.first_write_error().unit, 11);
+    EXPECT_EQ(u.close(10), Status::ok);
+    EXPECT_EQ(u.first_write_error().unit, 11);
+}
+
 // ---- unformatted sequential ----
 
 TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength)

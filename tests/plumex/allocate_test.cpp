@@ -134,6 +134,49 @@ TEST_F(AllocateTest, AreaArraysOfAVertexCountAtTheIntMaximumFailInsteadOfComingO
     EXPECT_EQ(msgs(), (V{"  |E409|0|ALLSET|Setup Arrays"}));
 }
 
+TEST_F(AllocateTest, RunningTotalOfBytesRefusesWhatWouldPassTheCap)
+{
+    s->sz.ALLOC_CAP = 1000;
+    plumex::Array<double> a, b;
+    plumex::Array<int> c;
+    EXPECT_TRUE(plumex::allocate_array(*s, a, {10, 10}));  // 800 bytes
+    EXPECT_EQ(s->sz.ALLOC_BYTES, 800);
+    EXPECT_FALSE(plumex::allocate_array(*s, b, {26}));     // 1008 would pass 1000
+    EXPECT_FALSE(b.allocated());
+    EXPECT_EQ(s->sz.ALLOC_BYTES, 800);
+    EXPECT_TRUE(plumex::allocate_array(*s, c, {50}));      // exactly 1000
+    EXPECT_FALSE(plumex::allocate_array(*s, c, {0}));      // already allocated
+    EXPECT_EQ(s->sz.ALLOC_BYTES, 1000);
+    plumex::release_array(*s, a);
+    EXPECT_EQ(s->sz.ALLOC_BYTES, 200);
+    EXPECT_TRUE(plumex::allocate_array(*s, b, {100}));
+    EXPECT_TRUE(plumex::allocate_array(*s, a, {0}));       // nothing left, but nothing asked
+    EXPECT_EQ(s->sz.ALLOC_BYTES, 1000);
+    // A count beyond a 64-bit byte size is refused before the cap is asked.
+    s->sz.ALLOC_CAP = 0;
+    EXPECT_FALSE(plumex::allocate_array(*s, a, {1LL << 40, 1LL << 40}));
+}
+
+TEST_F(AllocateTest, HugeVertexCountFailsTheAreaArraysAgainstTheMemoryCap)
+{
+    // 99999999999 vertices: NVMAX at the int maximum, 17 GB for each vertex
+    // array; under a cap of 1 GB the Area Source Arrays fail, the other
+    // groups do not.
+    runstream("CO STARTING\nCO FINISHED\nSO STARTING\nSO LOCATION A1 AREACIRC 0 0 0\n"
+              "SO SRCPARAM A1 1 10 100 99999999999\nSO FINISHED\n");
+    plumex::preset(*s);
+    EXPECT_EQ(s->sz.NVMAX, 2147483647);
+    s->sz.ALLOC_CAP = 1LL << 30;
+    plumex::allsetup(*s);
+    EXPECT_TRUE(s->sz.ALLOC_ERR);
+    EXPECT_FALSE(s->src.AXVERT.allocated());
+    EXPECT_TRUE(s->src.AXINIT.allocated());  // before AXVERT in its group
+    EXPECT_TRUE(s->out.IDCONC.allocated());  // a later group
+    EXPECT_LT(s->sz.ALLOC_BYTES, 1LL << 20);
+    EXPECT_EQ(report_lines(), (V{FAIL + "Area Source Arrays!"}));
+    EXPECT_EQ(msgs(), (V{"  |E409|0|ALLSET|Setup Arrays"}));
+}
+
 TEST_F(AllocateTest, SetupGroupFailuresAreReportedAndLaterGroupsTried)
 {
     ones();
@@ -203,7 +246,7 @@ TEST_F(AllocateTest, EventOnlyRunGetsTheUnnamedAndTheEventArraysOnly)
     plumex::allresult(*s);
     EXPECT_FALSE(s->sz.ALLOC_ERR);
     EXPECT_EQ(s->sz.STORE, 0.0f);
-    EXPECT_TRUE(s->res.HRVAL.allocated() && s->res.BACKAVE.allocated());
+    EXPECT_TRUE(s->res.BACKAVE.allocated());  // HRVAL is the Work's (work_test)
     ASSERT_TRUE(s->hs.ASFCHF.allocated());
     EXPECT_EQ(s->hs.ASFCHF.size(), 24u);
     ASSERT_TRUE(s->ev.GRPVAL.allocated());

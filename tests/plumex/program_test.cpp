@@ -205,6 +205,50 @@ TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFile
     EXPECT_EQ(std::count(rep.begin(), rep.end(), "CO never read"), 0);
 }
 
+TEST_F(ProgramTest, HugeVertexCountEndsWithTheAllocationFailureReport)
+{
+    // The pre-scan sizes the vertex arrays at 17 GB each: the allocations
+    // that would pass the machine's memory fail, and the run ends with its
+    // report instead of being killed.
+    write_file(dir / "run.inp",
+               "CO STARTING\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
+               "CO RUNORNOT NOT\nCO FINISHED\n"
+               "SO STARTING\nSO LOCATION A1 AREACIRC 0 0 0\n"
+               "SO SRCPARAM A1 1 10 100 99999999999\nSO SRCGROUP ALL\nSO FINISHED\n"
+               "RE STARTING\nRE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
+    const V screen = run("run.inp run.out");
+    const std::string error = "  ERROR OCCURRED DURING ALLOCATION OF SETUP ARRAYS! ABORTING MODEL EXECUTION!";
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), error), 1);
+    const V rep = read_lines(dir / "run.out");
+    const V expected = {"  Error Occurred During Allocation of Area Source Arrays!", error,
+                        "   ARRAY PARAMETER SETTINGS: ",
+                        "         NVMAX  = ********",  // I8 cannot show 2147483647
+                        "    *** PLUMEX Finishes UN-successfully ***"};
+    auto at = rep.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, rep.end(), line);
+        ASSERT_NE(at, rep.end()) << "missing or out of order: " << line;
+    }
+    EXPECT_EQ(files(), (V{"run.inp", "run.out"}));  // no temporary file left
+}
+
+TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    write_file(dir / "run.inp",
+               "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+               "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+               "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
+    // The same runstream succeeds with a report on a file.
+    run("run.inp run.lst", true);
+    EXPECT_EQ(run("run.inp /dev/full"),
+              (V{"+Now Processing SETUP Information",
+                 "+Error Writing to File /dev/full (Unit 8)!  Output Is Incomplete."}));
+    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+}
+
 TEST_F(ProgramTest, ReportThatCannotBeOpenedTakesTheSetupFailureExit)
 {
     write_file(dir / "run.inp", "CO STARTING\n");

@@ -126,15 +126,14 @@ TEST(Varini, AllocatedArraysGetTheirStartingValues)
     ASSERT_TRUE(s->src.SRCID.allocate({3}, plumex::Text<12>{"OLD"}));
     ASSERT_TRUE(s->src.SOPCRD.allocate({3}, plumex::Text<1>{"Y"}));
     ASSERT_TRUE(s->o3.O3VARY.allocate({2, 1}, 5.0));
-    ASSERT_TRUE(s->calc.DQCOR.allocate({2}, 0.0));
     ASSERT_TRUE(s->rec.XCOORD.allocate({4, 2}, 7.0));
     // AXVERT and the other optional arrays stay unallocated and are skipped.
+    // (The depletion factors, 1 for every category, are the Work's: work_test.)
     plumex::varini(*s);
     for (double v : s->opt.ANO2_RATIO) EXPECT_EQ(v, -9.0);
     for (const auto& id : s->src.SRCID) EXPECT_TRUE(id.blank());
     for (const auto& c : s->src.SOPCRD) EXPECT_EQ(c.str(), "N");
     for (double v : s->o3.O3VARY) EXPECT_EQ(v, -99.0);
-    for (double v : s->calc.DQCOR) EXPECT_EQ(v, 1.0);
     for (double v : s->rec.XCOORD) EXPECT_EQ(v, 0.0);
     EXPECT_FALSE(s->src.AXVERT.allocated());
 }
