@@ -35,6 +35,13 @@ struct OpenSpec {
     Access access = Access::sequential;
     std::size_t recl = 0;  // record length in bytes, direct access only
     Position position = Position::asis;
+    // Refuse anything but a regular file (a device, a pipe, a directory),
+    // before opening it: for files that are read more than once.
+    bool regular_only = false;
+    // A temporary file of the program's own under status replace: whatever
+    // stands at the name (a link, a file of several names, a pipe) is
+    // removed and a new file made.
+    bool fresh = false;
 };
 
 struct Inquiry {
@@ -87,6 +94,9 @@ public:
     // Writes text holding one or more records each ended by '\n'.
     Status write_text(int unit, std::string_view records);
     Status read_line(int unit, std::string& record);
+    // The same, keeping at most keep characters of the record: the rest of
+    // a longer line is passed over without being held.
+    Status read_line(int unit, std::string& record, std::size_t keep);
 
     // Unformatted sequential records.
     Status write_record(int unit, std::span<const std::uint8_t> bytes);
