@@ -8,6 +8,7 @@
 #include "common/parse.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/input/soset.hpp"
+#include "plumex/input/srcindex.hpp"
 
 namespace plumex {
 
@@ -100,7 +101,7 @@ void soloca(State& s)
     }
     int pos = 0;
     bool found = false;
-    common::sindex(c.SRCID, s.sz.NSRC, id.view(), pos, found);
+    find_source(s, id.view(), pos, found);
     if (found) {
         errhdl(s, path, MOD, "E", "310", id.view());
         return;
@@ -113,7 +114,7 @@ void soloca(State& s)
         errhdl(s, path, MOD, "E", "290", r.DUMMY.view());
         return;
     }
-    c.SRCID(isrc) = id;
+    set_source_id(s, isrc, id);
     Text<8> type = field(s, 4);
     if (type == "OPEN_PIT" || type == "OPEN-PIT") type = "OPENPIT";
     c.SRCTYP(isrc) = type;
@@ -161,7 +162,7 @@ void soparm(State& s)
     if (!field_count(s, MOD, 4, IFMAX)) return;
     int isrc = 0;
     bool found = false;
-    common::sindex(c.SRCID, s.sz.NSRC, field(s, 3).view(), isrc, found);
+    find_source(s, field(s, 3).view(), isrc, found);
     if (!found) {
         errhdl(s, path, MOD, "E", "300", r.KEYWRD.view());
         return;
