@@ -16,10 +16,12 @@ namespace common {
 
 namespace {
 
+// Something stands at the name, a link included (even one that leads
+// nowhere): the name is in use.
 bool exists(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path), ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // prefix + "_" + stamp + "_" + name, without the stamp part when there is

@@ -42,8 +42,23 @@ struct FormatParser {
     std::string s;
     std::size_t i = 0;
     Format& f;
+    // Work of one pass (see max_format_work) of each open group level, the
+    // format itself first.
+    std::vector<std::uint64_t> work{0};
 
     explicit FormatParser(Format& fmt) : f(fmt) {}
+
+    // Adds units of work to the current level; false beyond the limit.
+    bool charge(std::uint64_t units)
+    {
+        work.back() += units;
+        return work.back() <= max_format_work;
+    }
+    // The work of one item repeated n times that spans cols columns.
+    bool charge(int n, int cols)
+    {
+        return charge(static_cast<std::uint64_t>(n) * (1 + static_cast<std::uint64_t>(cols < 0 ? 0 : cols)));
+    }
 
     bool at(char c) const { return i < s.size() && s[i] == c; }
     bool digit() const { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); }
@@ -92,6 +107,7 @@ struct FormatParser {
                 text.push_back(c);
             }
         }
+        if (!charge(repeat, static_cast<int>(text.size()))) return false;
         std::string all;
         for (int k = 0; k < repeat; ++k) all += text;
         push(Node::Op::Lit);
@@ -116,6 +132,7 @@ struct FormatParser {
             if (e <= 0) return false;
         }
         if (need_d && (w < 0 || d < 0)) return false;
+        if (!charge(repeat, w)) return false;
         for (int k = 0; k < repeat; ++k) push(op, w, d, e);
         return true;
     }
@@ -133,12 +150,15 @@ struct FormatParser {
         if (i >= s.size()) return false;
         char c = s[i];
         if (neg && c != 'P') return false;
+        // A repeat count is positive; only the scale factor may be 0.
+        if (count == 0 && c != 'P') return false;
         int repeat = count < 0 ? 1 : count;
         if (c == '(') {
             ++i;
             if (open.size() + 1 >= max_group_depth) return false;
             open.push_back(f.nodes_.size());
             push(Node::Op::Open, -1, -1, -1, repeat);
+            work.push_back(0);
             return true;
         }
         if (c == '\'' || c == '"') return literal(repeat);
@@ -160,24 +180,33 @@ struct FormatParser {
                 return widths(Node::Op::EN, repeat, true, true);
             }
             return widths(Node::Op::E, repeat, true, true);
-        case 'X': push(Node::Op::X, -1, -1, -1, repeat); return true;
+        case 'X':
+            if (!charge(1, repeat)) return false;
+            push(Node::Op::X, -1, -1, -1, repeat);
+            return true;
         case 'T': {
             Node::Op op = Node::Op::T;
             if (at('L')) { op = Node::Op::TL; ++i; }
             else if (at('R')) { op = Node::Op::TR; ++i; }
             int n = number();
             if (n < 0 || (op == Node::Op::T && n < 1)) return false;
+            if (!charge(1, n)) return false;
             push(op, -1, -1, -1, n);
             return true;
         }
         case 'P':
             if (count < 0) return false;
+            if (!charge(1, 0)) return false;
             push(Node::Op::P, -1, -1, -1, neg ? -count : count);
             return true;
         case '/':
+            if (!charge(repeat, 0)) return false;
             for (int k = 0; k < repeat; ++k) push(Node::Op::Slash);
             return true;
-        case ':': push(Node::Op::Colon); return true;
+        case ':':
+            if (!charge(1, 0)) return false;
+            push(Node::Op::Colon);
+            return true;
         case 'S':
             if (at('P')) { ++i; push(Node::Op::SP); }
             else if (at('S')) { ++i; push(Node::Op::SS); }
@@ -214,13 +243,21 @@ struct FormatParser {
                 push(Node::Op::Close);
                 f.nodes_.back().match = start;
                 if (open.empty()) last_top_group = start;
+                // The group's body, and its parentheses, once per repetition.
+                const std::uint64_t body = work.back() + 2;
+                work.pop_back();
+                if (!charge(body * static_cast<std::uint64_t>(f.nodes_[start].n))) return false;
                 continue;
             }
             if (!item(open)) return false;
         }
         if (i != s.size()) return false;
         f.revert_ = last_top_group;
-        for (const Node& n : f.nodes_) f.has_data_ = f.has_data_ || n.is_data();
+        for (std::size_t k = 0; k < f.nodes_.size(); ++k) {
+            const bool data = f.nodes_[k].is_data();
+            f.has_data_ = f.has_data_ || data;
+            if (k >= last_top_group) f.revert_data_ = f.revert_data_ || data;
+        }
         return true;
     }
 };

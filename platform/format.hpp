@@ -89,6 +89,13 @@ private:
 // Deepest nesting of groups a format text may have.
 inline constexpr std::size_t max_group_depth = 32;
 
+// Most work one pass through a format may ask for: one unit for each edit
+// step and one for each column it writes, skips or reads, every repetition
+// of a repeated item or group counted. A format beyond it is refused, so
+// that no format text can keep a statement busy for hours or build records
+// of gigabytes; real record formats stay below a thousandth of it.
+inline constexpr std::uint64_t max_format_work = 1000000;
+
 // One parsed item of a format text.
 struct Node {
     enum class Op : std::uint8_t {
@@ -121,12 +128,16 @@ public:
     const std::vector<Node>& nodes() const { return nodes_; }
     std::size_t reversion_point() const { return revert_; }
     bool has_data_descriptor() const { return has_data_; }
+    // The part that reversion re-enters holds a data edit descriptor: only
+    // then can a statement go on taking items after the end of the format.
+    bool reversion_has_data() const { return revert_data_; }
 
 private:
     Format() = default;
     std::vector<Node> nodes_;
     std::size_t revert_ = 0;
     bool has_data_ = false;
+    bool revert_data_ = false;
     friend struct FormatParser;
 };
 

@@ -13,7 +13,7 @@ namespace platform {
 class FormatWalk {
 public:
     explicit FormatWalk(const Format& f)
-        : nodes_(f.nodes()), revert_(f.reversion_point()), has_data_(f.has_data_descriptor()) {}
+        : nodes_(f.nodes()), revert_(f.reversion_point()), revert_data_(f.reversion_has_data()) {}
 
     enum class Step { node, new_record, done, no_data };
 
@@ -25,7 +25,9 @@ public:
         for (;;) {
             if (pc_ >= nodes_.size()) {
                 if (!items_left) return Step::done;
-                if (!has_data_) return Step::no_data;  // nothing would take the items
+                // A pass through the reverted part would take no item (and
+                // so never end): nothing can take the items that remain.
+                if (!revert_data_) return Step::no_data;
                 // Reversion re-enters the last top-level group, with its
                 // repeat count, or the whole format when it has no group.
                 pc_ = revert_;
@@ -61,7 +63,7 @@ private:
     const std::vector<Node>& nodes_;
     std::size_t revert_;
     std::size_t pc_ = 0;
-    bool has_data_;
+    bool revert_data_;
     std::array<int, max_group_depth> counts_{};
     std::size_t depth_ = 0;
 };

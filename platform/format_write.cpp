@@ -369,6 +369,10 @@ bool Writer::general(const Node& n, double x)
     if (!std::isfinite(x)) return special(n.w, x);
     int d = n.d;
     if (d < 0) return false;
+    if (n.w > max_numeric_width || d > max_numeric_width - 40) {  // as under E
+        stars(n.w);
+        return true;
+    }
     int blanks = n.e > 0 ? n.e + 2 : 4;
     double a = std::fabs(x);
     int s = 1;  // decimal exponent of the value rounded to d digits

@@ -8,6 +8,10 @@
 #include <random>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -39,16 +43,27 @@ std::uint32_t get_u32(const std::uint8_t* p)
            std::uint32_t(p[3]) << 24;
 }
 
-// The absolute path of name with symbolic links and dot segments resolved
-// as far as the path exists: two names of one file give the same text.
-std::string canonical_of(const std::string& name)
+// The identity of a file: its device and inode. Two names lead to one
+// file, whatever their paths and links, exactly when their identities agree.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool valid = false;
+    bool operator==(const FileId& o) const { return valid && o.valid && dev == o.dev && ino == o.ino; }
+};
+
+FileId id_of(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, true};
+}
+
+// The absolute form of name, as a path to unlink later even after the
+// working directory changed; links in it are not resolved.
+std::string absolute_of(const std::string& name)
 {
     std::error_code ec;
     fs::path abs = fs::absolute(name, ec);
-    if (ec) return name;
-    fs::path canon = fs::weakly_canonical(abs, ec);
-    if (ec) return abs.lexically_normal().string();
-    return canon.string();
+    return ec ? name : abs.string();
 }
 
 // A file name as the programs hold it, in a blank-padded text: trailing
@@ -71,8 +86,9 @@ struct Units::Connection {
     enum class Op { none, read, write };
 
     std::FILE* f = nullptr;
-    std::string name;   // as given to open (the generated path of a scratch file)
-    std::string canon;  // canonical path, the identity of the file
+    std::string name;  // as given to open (the generated path of a scratch file)
+    std::string path;  // the name as an absolute path, for deletion
+    FileId id;         // the file itself
     Form form = Form::formatted;
     Access access = Access::sequential;
     std::size_t recl = 0;
@@ -264,9 +280,7 @@ struct Units::Connection {
         std::int64_t size = 0;
         if (Status st = file_size(size); !ok(st)) return st;
         if (off < size) {
-            std::error_code ec;
-            fs::resize_file(canon, static_cast<std::uintmax_t>(off), ec);
-            if (ec) return Status::io_error;
+            if (::ftruncate(::fileno(f), static_cast<off_t>(off)) != 0) return Status::io_error;
         } else if (form == Form::formatted && off > 0) {
             std::uint8_t last = 0;
             std::size_t got = 0;
@@ -336,6 +350,39 @@ Units::Connection* Units::find(int unit) const
 
 namespace {
 
+// Makes a new file at name, which nothing may stand at (not even a
+// dangling link).
+std::FILE* create_new(const std::string& name)
+{
+    return std::fopen(name.c_str(), "w+bx");
+}
+
+// Status replace. A name that is a link to a regular file, or a file that
+// has other names too, is removed and a new file made in its place, so that
+// no user's file is emptied through it; so is anything under fresh. A link
+// to a device or a pipe is written through. Otherwise the file is emptied
+// in place, without following a link that may have appeared meanwhile.
+std::FILE* open_replace(const std::string& name, bool fresh)
+{
+    struct stat at {};
+    if (::lstat(name.c_str(), &at) == 0) {
+        struct stat target {};
+        const bool link = S_ISLNK(at.st_mode);
+        const bool through = link && ::stat(name.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
+        const bool shared = S_ISREG(at.st_mode) && at.st_nlink > 1;
+        if (fresh || (link && !through) || shared) {
+            if (::unlink(name.c_str()) != 0) return nullptr;
+            return create_new(name);
+        }
+        if (through) return std::fopen(name.c_str(), "w+b");
+    }
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) ::close(fd);
+    return f;
+}
+
 // Opens an existing file without emptying it.
 std::FILE* open_existing(const std::string& name, Action action, bool& writable)
 {
@@ -378,15 +425,17 @@ Status Units::open(int unit, const OpenSpec& opts)
     if (!scratch && file.empty()) return Status::bad_request;
     if (opts.access == Access::direct && opts.recl == 0) return Status::bad_request;
 
-    const std::string canon = scratch ? std::string() : canonical_of(file);
+    // What the name leads to (following links), and what stands at it.
+    struct stat target {}, at {};
+    const bool exists = !scratch && ::stat(file.c_str(), &target) == 0;
+    const bool named = !scratch && ::lstat(file.c_str(), &at) == 0;
+    const FileId id = exists ? id_of(target) : FileId{};
     if (Connection* c = find(unit)) {
-        if (!scratch && !c->scratch && c->canon == canon) return Status::ok;
+        if (!scratch && !c->scratch && c->id == id) return Status::ok;
         return Status::already_open;
     }
-    if (!scratch) {
-        for (const auto& [u, c] : units_)
-            if (c->canon == canon) return Status::already_open;
-    }
+    for (const auto& [u, c] : units_)
+        if (c->id == id) return Status::already_open;
 
     auto c = std::make_unique<Connection>();
     c->table = this;
@@ -398,9 +447,8 @@ Status Units::open(int unit, const OpenSpec& opts)
     c->readable = opts.action != Action::write;
     c->writable = opts.action != Action::read;
 
-    std::error_code ec;
-    const bool exists = !scratch && fs::exists(file, ec);
-    if (exists && fs::is_directory(file, ec)) return Status::io_error;
+    if (exists && S_ISDIR(target.st_mode)) return Status::io_error;
+    if (opts.regular_only && exists && !S_ISREG(target.st_mode)) return Status::bad_request;
 
     switch (opts.status) {
     case FileStatus::old_file:
@@ -408,16 +456,16 @@ Status Units::open(int unit, const OpenSpec& opts)
         c->f = open_existing(file, opts.action, c->writable);
         break;
     case FileStatus::new_file:
-        if (exists) return Status::exists;
-        c->f = std::fopen(file.c_str(), "w+bx");
-        if (!c->f && fs::exists(file, ec)) return Status::exists;
+        if (named) return Status::exists;
+        c->f = create_new(file);
+        if (!c->f && ::lstat(file.c_str(), &at) == 0) return Status::exists;
         break;
     case FileStatus::replace:
-        c->f = std::fopen(file.c_str(), "w+b");
+        c->f = open_replace(file, opts.fresh);
         break;
     case FileStatus::unknown:
-        c->f = exists ? open_existing(file, opts.action, c->writable)
-                      : std::fopen(file.c_str(), "w+b");
+        // A missing file is made new: never through a dangling link.
+        c->f = exists ? open_existing(file, opts.action, c->writable) : create_new(file);
         break;
     case FileStatus::scratch:
         c->f = open_scratch(c->name);
@@ -428,7 +476,10 @@ Status Units::open(int unit, const OpenSpec& opts)
     std::setvbuf(c->f, nullptr, _IONBF, 0);
 
     if (!scratch) c->name = file;
-    c->canon = canonical_of(c->name);
+    c->path = absolute_of(c->name);
+    struct stat own {};
+    if (::fstat(::fileno(c->f), &own) == 0) c->id = id_of(own);
+    if (opts.regular_only && !S_ISREG(own.st_mode)) return Status::bad_request;
     c->os_pos = 0;
     if (opts.position == Position::append) {
         std::int64_t size = 0;
@@ -452,9 +503,13 @@ Status Units::close(int unit, Disposition disp)
     }
     c.f = nullptr;
     if (c.scratch || disp == Disposition::remove) {
-        std::error_code ec;
-        fs::remove(c.canon, ec);
-        if (ec && ok(st)) st = Status::io_error;
+        // Only while the name still stands for the connected file itself:
+        // a link or another file put there meanwhile is left alone.
+        struct stat at {};
+        if (::lstat(c.path.c_str(), &at) == 0) {
+            const bool own = id_of(at) == c.id && !S_ISLNK(at.st_mode);
+            if ((!own || ::unlink(c.path.c_str()) != 0) && ok(st)) st = Status::io_error;
+        }
     }
     units_.erase(it);
     last_conn_ = nullptr;
@@ -542,11 +597,11 @@ Inquiry Units::inquire_file(const std::string& name) const
     const std::string path = trim_name(name);
     q.name = path;
     if (path.empty()) return q;
-    std::error_code ec;
-    q.exists = fs::exists(path, ec);
-    const std::string canon = canonical_of(path);
+    struct stat st {};
+    q.exists = ::stat(path.c_str(), &st) == 0;
+    const FileId id = q.exists ? id_of(st) : FileId{};
     for (const auto& [u, c] : units_) {
-        if (c->canon == canon) {
+        if (c->id == id) {
             q.opened = true;
             q.unit = u;
             q.name = c->name;
@@ -561,8 +616,8 @@ Inquiry Units::inquire_unit(int unit) const
     Inquiry q;
     const Connection* c = find(unit);
     if (!c) return q;
-    std::error_code ec;
-    q.exists = fs::exists(c->canon, ec);
+    struct stat st {};
+    q.exists = ::stat(c->path.c_str(), &st) == 0;
     q.opened = true;
     q.unit = unit;
     q.name = c->name;
@@ -604,35 +659,38 @@ Status Units::write_text(int unit, std::string_view records)
 
 Status Units::read_line(int unit, std::string& record)
 {
+    return read_line(unit, record, std::string::npos);
+}
+
+Status Units::read_line(int unit, std::string& record, std::size_t keep)
+{
     Connection* c = find(unit);
     if (!c) return Status::not_open;
     if (c->form != Form::formatted || c->access != Access::sequential || !c->readable)
         return Status::bad_request;
     if (c->at_eof) return Status::end_of_file;
     if (Status st = c->begin_read(); !ok(st)) return st;
-    std::size_t scanned = 0;  // bytes after cur already searched for '\n'
+    record.clear();
+    std::size_t total = 0;  // bytes of the line so far, kept or not
     for (;;) {
-        const char* b = reinterpret_cast<const char*>(c->buf.data()) + c->cur;
         const std::size_t avail = c->len - c->cur;
-        if (const void* nl = avail > scanned ? std::memchr(b + scanned, '\n', avail - scanned)
-                                             : nullptr) {
-            std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
-            c->cur += n + 1;
-            if (n > 0 && b[n - 1] == '\r') --n;
-            record.assign(b, n);
-            return Status::ok;
+        if (avail == 0) {
+            std::size_t have = 0;
+            if (Status st = c->ensure(1, big_chunk, have); !ok(st)) return st;
+            if (have > 0) continue;
+            if (total > 0) return Status::ok;  // a last line without its line end
+            c->at_eof = true;
+            return Status::end_of_file;
         }
-        scanned = avail;
-        std::size_t have = 0;
-        if (Status st = c->ensure(avail + 1, big_chunk, have); !ok(st)) return st;
-        if (have == avail) {
-            if (avail == 0) {
-                c->at_eof = true;
-                return Status::end_of_file;
-            }
-            // A last line without its line end.
-            record.assign(reinterpret_cast<const char*>(c->buf.data()) + c->cur, avail);
-            c->cur = c->len;
+        const char* b = reinterpret_cast<const char*>(c->buf.data()) + c->cur;
+        const void* nl = std::memchr(b, '\n', avail);
+        const std::size_t n = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
+        if (record.size() < keep) record.append(b, std::min(n, keep - record.size()));
+        total += n;
+        c->cur += nl ? n + 1 : n;
+        if (nl) {
+            // A carriage return before the line end is not part of the record.
+            if (total == record.size() && total > 0 && record.back() == '\r') record.pop_back();
             return Status::ok;
         }
     }

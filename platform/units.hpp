@@ -35,6 +35,13 @@ struct OpenSpec {
     Access access = Access::sequential;
     std::size_t recl = 0;  // record length in bytes, direct access only
     Position position = Position::asis;
+    // Refuse anything but a regular file (a device, a pipe, a directory),
+    // before opening it: for files that are read more than once.
+    bool regular_only = false;
+    // A temporary file of the program's own under status replace: whatever
+    // stands at the name (a link, a file of several names, a pipe) is
+    // removed and a new file made.
+    bool fresh = false;
 };
 
 struct Inquiry {
@@ -55,15 +62,21 @@ public:
     // name, here and in inquire_file). Opening a unit that is already connected
     // to the same file is a no-op; to another file, or a file already
     // connected to another unit, returns already_open (files are compared
-    // by canonical path). old on a missing file returns not_found, new on
-    // an existing one exists; replace empties or creates the file; unknown
+    // by device and inode, so every name and link of a file is that file).
+    // old on a missing file returns not_found, new on an existing name
+    // exists; replace empties or creates the file, except that a name that
+    // links to a regular file or is one of several names of a file is
+    // replaced by a new file (the linked file keeps its bytes); unknown
     // opens the file as it is or creates it; scratch makes a file of a new
-    // name in the temporary directory. An existing file that cannot be
-    // opened for writing under readwrite is connected for reading only,
-    // and a write then returns bad_request.
+    // name in the temporary directory. No file is created through a
+    // dangling link. An existing file that cannot be opened for writing
+    // under readwrite is connected for reading only, and a write then
+    // returns bad_request.
     Status open(int unit, const OpenSpec& opts);
     // Closing a unit that is not connected does nothing and returns ok.
-    // A scratch file is deleted whatever disp says.
+    // A scratch file is deleted whatever disp says. Deletion removes the
+    // name that was opened, and only while it still names the connected
+    // file (else io_error, and the name is left alone).
     Status close(int unit, Disposition disp = Disposition::keep);
     void close_all();  // at the end of a run: keep all, delete scratch
     Status rewind(int unit);
@@ -87,6 +100,9 @@ public:
     // Writes text holding one or more records each ended by '\n'.
     Status write_text(int unit, std::string_view records);
     Status read_line(int unit, std::string& record);
+    // The same, keeping at most keep characters of the record: the rest of
+    // a longer line is passed over without being held.
+    Status read_line(int unit, std::string& record, std::size_t keep);
 
     // Unformatted sequential records.
     Status write_record(int unit, std::span<const std::uint8_t> bytes);

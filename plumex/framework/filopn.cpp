@@ -31,6 +31,7 @@ void filopn(State& s, bool report_ok)
     in.file = std::string(s.fil.INPFIL.trimmed());
     in.status = platform::FileStatus::old_file;
     in.action = platform::Action::read;
+    in.regular_only = true;  // read twice, so never a pipe or a device
     if (!platform::ok(s.io.units.open(s.fil.INUNIT, in))) {
         errhdl(s, "  ", "FILOPN", "E", "500", "RUN-STRM");
         putline(s, platform::screen_unit, "+Error Opening Runstream Input File!  Aborting.");

@@ -73,6 +73,7 @@ bool open_included(State& s, std::string_view modnam)
     opts.file = std::string(s.ctl.INCFIL.trimmed());
     opts.status = platform::FileStatus::old_file;
     opts.action = platform::Action::read;
+    opts.regular_only = true;  // read twice, so never a pipe or a device
     if (!platform::ok(s.io.units.open(s.fil.INCUNT, opts))) {
         Record(s, modnam).error("500", "INCFILE");
         return false;

@@ -42,13 +42,15 @@ void message(State& s, std::string_view type, std::string_view code, std::string
     errhdl(s, s.rs.PATH.view(), MODNAM, type, code, detail);
 }
 
-// Opens a temporary file on unit with status replace.
+// Opens a temporary file on unit with status replace, as a new file of
+// the program's own whatever stands at the name.
 bool open_temp(State& s, int unit, const Text<300>& name)
 {
     platform::OpenSpec opts;
     opts.file = std::string(name.trimmed());
     opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::readwrite;
+    opts.fresh = true;
     return platform::ok(s.io.units.open(unit, opts));
 }
 

@@ -316,7 +316,6 @@ void location(State& s)
 {
     Sizes& z = s.sz;
     ++z.NSRC;
-    z.CIRCID.resize(static_cast<std::size_t>(z.NSRC));
     const std::string_view t = common::trimr(field(s, 4));
     if (t.substr(0, 5) == "POINT") {
         ++z.NPNT;
@@ -333,7 +332,7 @@ void location(State& s)
             ++z.NPOLY;
         } else if (t == "AREACIRC") {
             ++z.NCIRC;
-            z.CIRCID.back() = field(s, 3);
+            z.CIRCID.insert(std::string(Text<12>(field(s, 3)).trimmed()));
         }
     } else if (t == "OPENPIT" || t == "OPEN_PIT" || t == "OPEN-PIT") {
         ++z.NPIT;
@@ -347,7 +346,7 @@ void srcparam(State& s)
 {
     Sizes& z = s.sz;
     const Text<12> id(field(s, 3));
-    if (id.blank() || std::find(z.CIRCID.begin(), z.CIRCID.end(), id) == z.CIRCID.end()) return;
+    if (id.blank() || !z.CIRCID.contains(std::string(id.trimmed()))) return;
     if (s.rs.IFC < 7) {
         raise(z.NVMAX, 24);
         return;

@@ -12,8 +12,10 @@ namespace plumex {
 platform::Status rdrec(State& s, int unit)
 {
     ++s.rs.ILINE;
+    // Only what the record can hold is kept: a longer line, however long,
+    // takes no more memory.
     std::string line;
-    platform::Status st = s.io.units.read_line(unit, line);
+    platform::Status st = s.io.units.read_line(unit, line, IRSIZE);
     if (!platform::ok(st)) return st;
     s.rs.RUNST1 = line;
     s.rs.RUNST = line;

@@ -12,8 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "common/idindex.hpp"
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "plumex/framework/array.hpp"
@@ -89,11 +91,11 @@ struct Sizes {
     float STORE = 0.0f;
     // Pre-scan working state: ids of the previous AREAVERT/PARTDIAM and
     // group records, running value counts, the SURFDATA year, and the ids of
-    // the AREACIRC sources by source number (blank for other sources).
+    // the AREACIRC sources (without trailing blanks).
     Text<12> PREVSRCID;
     Text<8> PREVGRPID;
     int NVTEMP = 0, NPTEMP = 0, ISYEAR = 0;
-    std::vector<Text<12>> CIRCID;
+    std::unordered_set<std::string> CIRCID;
     // Bytes that the run's arrays take, and the most they may take: an
     // allocation that would pass ALLOC_CAP fails (0: the machine's physical
     // memory, found at the first allocation).
@@ -303,7 +305,11 @@ enum class SourceKind : std::uint8_t {
 // factors, and the per-source work arrays of the setup pass.
 struct Sources {
     int NUMSRC = 0;
-    Array<Text<12>> SRCID;
+    Array<Text<12>> SRCID;  // written only through set_source_id (srcindex.hpp)
+    common::IdIndex SRCID_INDEX;  // the ids of SRCID, for find_source
+    // Bench hook: find_source scans SRCID instead of using the index (the
+    // reference of bench/source_setup).
+    bool LINEAR_SRCID_SEARCH = false;
     Array<Text<8>> SRCTYP, QFLAG;
     Array<SourceKind> SRCKIND;  // SRCTYP decoded (set_source_kinds)
     Array<double> AXS, AYS, AZS, AQS, AHS, ATS, AVS, ADS, ASYINI, ASZINI, AFP;

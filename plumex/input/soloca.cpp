@@ -7,6 +7,7 @@
 #include "common/parse.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/input/soset.hpp"
+#include "plumex/input/srcindex.hpp"
 
 namespace plumex {
 
@@ -59,14 +60,14 @@ void soloca(State& s)
     if (!r.require(!r.is(3, "BACKGROUND") && !r.is(3, "BACKGRND"), "285", id)) return;
     int pos = 0;
     bool found = false;
-    common::sindex(c.SRCID, s.sz.NSRC, id.view(), pos, found);
+    find_source(s, id.view(), pos, found);
     if (!r.require(!found, "310", id)) return;
     int& isrc = s.calc.ISRC;
     if (++isrc > s.sz.NSRC) {
         r.error("290", r.detail("('NSRC=',I7)", {s.sz.NSRC}));
         return;
     }
-    c.SRCID(isrc) = id;
+    set_source_id(s, isrc, id);
     Text<8> type = r.field(4);
     if (type == "OPEN_PIT" || type == "OPEN-PIT") type = "OPENPIT";
     c.SRCTYP(isrc) = type;
@@ -109,7 +110,7 @@ void soparm(State& s)
     if (!r.fields(4)) return;
     int isrc = 0;
     bool found = false;
-    common::sindex(c.SRCID, s.sz.NSRC, r.field(3).view(), isrc, found);
+    find_source(s, r.field(3).view(), isrc, found);
     if (!r.require(found, "300")) return;
     if (!r.require(!(c.SOPCRD(isrc) == "Y"), "315", c.SRCID(isrc))) return;
     c.SOPCRD(isrc) = "Y";

@@ -4,6 +4,7 @@
 
 #include "common/parse.hpp"
 #include "plumex/framework/fsplit.hpp"
+#include "plumex/input/srcindex.hpp"
 
 namespace plumex {
 
@@ -64,11 +65,13 @@ void split_range(Record& r, int i, Text<12>& low, Text<12>& high, bool& has_dash
     high = after;
 }
 
-int find_id(const State& s, int n, std::string_view id)
+int find_id(State& s, std::string_view id)
 {
+    // Ids beyond NUMSRC are blank, and a field is never blank: the first
+    // source of the id among the NSRC entries is the one among the NUMSRC.
     int pos = 0;
     bool found = false;
-    common::sindex(s.src.SRCID, n, common::trimr(id), pos, found);
+    find_source(s, common::trimr(id), pos, found);
     return found ? pos : 0;
 }
 

@@ -44,9 +44,9 @@ enum class Selected {
 
 // Hands every source that field i of the record selects, in input order
 // (1 to NUMSRC), to each(isrc). A rejected range records E203 with
-// range_detail ("SRCRANGE", "PSDRANGE"). For id_or_range a single id
-// selects the first source of that id; for lookup_or_range a field whose
-// bounds are equal is looked up among the NSRC ids.
+// range_detail ("SRCRANGE", "PSDRANGE"). A single id (id_or_range) or a
+// field whose bounds are equal (lookup_or_range) selects the first source
+// of that id.
 template <class Each>
 Selected select_sources(Record& r, int i, Selection how, std::string_view range_detail, Each&& each);
 
@@ -54,18 +54,18 @@ namespace detail {
 // The low and high bounds of field i (E203 or E217 from the split, with the
 // keyword); has_dash tells whether the field held the delimiter.
 void split_range(Record& r, int i, Text<12>& low, Text<12>& high, bool& has_dash);
-int find_id(const State& s, int n, std::string_view id);
+int find_id(State& s, std::string_view id);  // the source of the id, 0 when none
 }  // namespace detail
 
 template <class Each>
 Selected select_sources(Record& r, int i, Selection how, std::string_view range_detail, Each&& each)
 {
-    const State& s = r.s;
+    State& s = r.s;
     const std::string_view field = r.field(i).view();
     bool has_dash = false;
     Text<12> low, high;
     if (how == Selection::id_or_range && field.find('-') == std::string_view::npos) {
-        const int isrc = detail::find_id(s, s.src.NUMSRC, field);
+        const int isrc = detail::find_id(s, field);
         if (isrc == 0) return Selected::not_found;
         each(isrc);
         return Selected::sources;
@@ -76,7 +76,7 @@ Selected select_sources(Record& r, int i, Selection how, std::string_view range_
         detail::split_range(r, i, low, high, has_dash);
     }
     if (how == Selection::lookup_or_range && low == high) {
-        const int isrc = detail::find_id(s, s.sz.NSRC, field);
+        const int isrc = detail::find_id(s, field);
         if (isrc == 0) return Selected::not_found;
         each(isrc);
         return Selected::sources;

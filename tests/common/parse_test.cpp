@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/idindex.hpp"
 #include "common/parse.hpp"
 
 namespace {
@@ -130,6 +133,47 @@ TEST(Sindex, FirstEqualEntryIgnoringTrailingBlanks)
     EXPECT_FALSE(found);
     common::sindex(list, 2, "AREA", pos, found);  // only the first n entries
     EXPECT_FALSE(found);
+}
+
+// The index answers as the scan does, whatever the list holds: repeated
+// texts, blanks, trailing blanks, entries changed in any order, texts
+// longer than an entry, and a list shorter than the count asked for.
+TEST(IdIndex, AnswersAsSindexDoesThroughEveryChange)
+{
+    const char* words[] = {"", "A", "A  ", "B", "STACK1", "STACK10", "S", " A", "AB"};
+    std::mt19937 rng(2024);
+    auto word = [&] { return std::string(words[rng() % std::size(words)]); };
+    for (int round = 0; round < 200; ++round) {
+        const int size = static_cast<int>(rng() % 12);
+        const int n = static_cast<int>(rng() % 14);  // may exceed the list
+        std::vector<common::Text<6>> list(static_cast<std::size_t>(size));
+        for (auto& e : list) e = word();
+        common::IdIndex ix;
+        ix.build(list, n);
+        ASSERT_TRUE(ix.mirrors(list, n));
+        for (int step = 0; step < 40; ++step) {
+            if (size > 0 && rng() % 2) {
+                const int pos = static_cast<int>(rng() % static_cast<unsigned>(size)) + 1;
+                common::Text<6>& e = list[static_cast<std::size_t>(pos - 1)];
+                const common::Text<6> now(word());
+                ix.change(pos, e.view(), now.view());
+                e = now;
+            }
+            for (const std::string& text : {word(), word() + "  ", std::string("STACK1X")}) {
+                int pos = -1;
+                bool found = false;
+                common::sindex(list, n, text, pos, found);
+                ASSERT_EQ(ix.first(text), pos) << "round " << round << " text [" << text << "]";
+            }
+        }
+    }
+    // Another list, or another count, is not the list indexed.
+    std::vector<common::Text<6>> a(3), b(3);
+    common::IdIndex ix;
+    ix.build(a, 3);
+    EXPECT_TRUE(ix.mirrors(a, 3));
+    EXPECT_FALSE(ix.mirrors(b, 3));
+    EXPECT_FALSE(ix.mirrors(a, 2));
 }
 
 }  // namespace

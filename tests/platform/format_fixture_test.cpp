@@ -504,6 +504,57 @@ TEST(FormatFixtureHand, BadFormatTexts)
     }
 }
 
+// Repeat counts must be positive: gfortran refuses a zero count before
+// anything but P ("Expected P edit descriptor in format"). 0P is the scale
+// factor zero, no repeat.
+TEST(FormatFixtureHand, ZeroRepeatCountsAreRefused)
+{
+    for (const char* text : {"(0I5)", "(0G5)", "(0L2)", "(0F5.1)", "(0A)", "(I3,0I)", "(I3,0I2)",
+                             "(0(I2))", "(0X,I2)", "(I2,0/)", "(0'ab',I2)"}) {
+        Status st = Status::ok;
+        EXPECT_EQ(Format::parse(text, &st).get(), nullptr) << text;
+        EXPECT_EQ(st, Status::bad_format) << text;
+    }
+    Status st = Status::bad_value;
+    const Format* f = cache().get("(0P,I2)", &st);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(st, Status::ok);
+    std::string out;
+    const Value one[] = {Value(7)};
+    EXPECT_EQ(write_formatted(*f, one, out), Status::ok);
+    EXPECT_EQ(out, " 7\n");
+}
+
+// When items remain at the end of the format and the part that reversion
+// re-enters takes none, gfortran stops with "Insufficient data descriptors
+// in format after reversion"; the records before the reversion are written.
+TEST(FormatFixtureHand, ReversionIntoAPartWithoutDataDescriptorIsAnError)
+{
+    struct Row {
+        const char* fmt;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"(A,(1X))", "a\n"},
+        {"(A4,())", "   a\n"},
+        {"(1X,'*** ',A,' ***',/,1X,3('-'))", " *** a ***\n ---\n"},
+    };
+    for (const auto& r : rows) {
+        Status st = Status::ok;
+        const Format* fmt = cache().get(r.fmt, &st);
+        ASSERT_NE(fmt, nullptr) << r.fmt;
+        std::string out;
+        const Value two[] = {Value("a"), Value("b")};
+        EXPECT_EQ(write_formatted(*fmt, two, out), Status::bad_format) << r.fmt;
+        EXPECT_EQ(out, r.written) << r.fmt;
+
+        std::string x(1, ' '), y(1, ' ');
+        const Target targets[] = {Target(x), Target(y)};
+        TextSource src(std::vector<std::string_view>{"a", "b", "c"});
+        EXPECT_EQ(read_formatted(*fmt, targets, src), Status::bad_format) << r.fmt;
+    }
+}
+
 // Fields gfortran refuses with "bad value during ... read".
 TEST(FormatFixtureHand, BadFieldsReadAsBadValue)
 {

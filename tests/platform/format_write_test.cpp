@@ -73,6 +73,50 @@ TEST(FormatWrite, Errors)
     EXPECT_EQ(st, Status::bad_format);
 }
 
+// Fields wider than the writer builds are asterisks under G as under F
+// and E; a field of 10 columns cannot show 420 decimals in any case.
+TEST(FormatWrite, HugeDigitCountsWriteAsterisks)
+{
+    struct Case {
+        const char* fmt;
+        std::size_t width;
+    } cases[] = {
+        {"(G10.420)", 10}, {"(G20.1000)", 20}, {"(G401.3)", 401}, {"(G500.450E3)", 500},
+        {"(F10.420)", 10}, {"(E20.1000)", 20}, {"(ES10.999)", 10}, {"(EN10.999)", 10},
+    };
+    for (const Case& c : cases) {
+        for (double x : {1.5, -2.0e-300, 0.0, 3.0e300}) {
+            Status st = Status::bad_format;
+            EXPECT_EQ(rec(c.fmt, {x}, &st), std::string(c.width, '*') + "\n") << c.fmt << " " << x;
+            EXPECT_EQ(st, Status::ok) << c.fmt;
+        }
+    }
+    // The widest fields the writer still builds.
+    EXPECT_EQ(rec("(G400.360)", {0.5}).size(), 401u);
+    EXPECT_EQ(rec("(F400.360)", {0.5}).size(), 401u);
+}
+
+// One pass through a format may ask for at most a million steps and
+// columns (a repeated item or group counts each repetition), so that no
+// format text can make a statement run for hours or build a record of
+// gigabytes. Formats of any real size are far below it.
+TEST(FormatWrite, RepeatWorkOfAFormatIsCapped)
+{
+    for (const char* text : {"(1000000(1000000(1X)))", "(1000(1000(1000(I1))))",
+                             "(100(TR1000000),'a')", "(999999'abcdefghij')", "(200000I5)",
+                             "(10(10(10(10(10(10(10(1X,I1))))))))"}) {
+        Status st = Status::ok;
+        EXPECT_EQ(Format::parse(text, &st), nullptr) << text;
+        EXPECT_EQ(st, Status::bad_format) << text;
+    }
+    Status st = Status::ok;
+    const std::string out = rec("(1000(1X,F13.5))", {1.0, 2.0}, &st);
+    EXPECT_EQ(st, Status::ok);
+    EXPECT_EQ(out, "       1.00000       2.00000\n");
+    EXPECT_NE(Format::parse("(100000(I1))", &st), nullptr);
+    EXPECT_NE(Format::parse("(T500000,A)", &st), nullptr);
+}
+
 TEST(FormatWrite, InternalFileOfFixedLength)
 {
     FormatCache cache;

@@ -1,5 +1,6 @@
 #include "platform/units.hpp"
 #include "platform/io.hpp"
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -247,6 +248,130 @@ TEST_F(UnitsTest, InquireByNameAndByUnit)
     EXPECT_FALSE(u.inquire_unit(17).opened);
 }
 
+// ---- links ----
+
+// A file is the same file under any of its names: another hard link or a
+// symbolic link to a connected file is already open, whatever its path.
+TEST_F(UnitsTest, EveryNameOfAConnectedFileIsAlreadyOpen)
+{
+    const std::string a = path("run.inp"), hard = path("hard.out"), soft = path("soft.out");
+    put(a, "CO STARTING\n");
+    fs::create_hard_link(a, hard);
+    fs::create_symlink(a, soft);
+    ASSERT_EQ(u.open(7, opts(a, FileStatus::old_file, Action::read)), Status::ok);
+    for (const std::string& name : {hard, soft}) {
+        for (FileStatus st : {FileStatus::replace, FileStatus::unknown, FileStatus::old_file}) {
+            EXPECT_EQ(u.open(8, opts(name, st, Action::write)), Status::already_open) << name;
+            EXPECT_FALSE(u.is_open(8));
+        }
+        const Inquiry q = u.inquire_file(name);
+        EXPECT_TRUE(q.opened) << name;
+        EXPECT_EQ(q.unit, 7) << name;
+        // On its own unit another name of the file changes nothing.
+        EXPECT_EQ(u.open(7, opts(name, FileStatus::old_file, Action::read)), Status::ok);
+    }
+    u.close_all();
+    EXPECT_EQ(get(a), "CO STARTING\n");
+}
+
+// Replacing a name never empties a user's file that the name links to: a
+// symbolic link to a regular file, or a hard link, is taken away and a new
+// file made in its place. A link to a device is written through. A
+// temporary file (fresh) is always a new file of its own.
+TEST_F(UnitsTest, ReplaceMakesANewFileInsteadOfWritingThroughALink)
+{
+    const std::string user = path("user.txt");
+    put(user, "my data\n");
+    fs::create_symlink(user, path("soft.out"));
+    fs::create_hard_link(user, path("hard.out"));
+    fs::create_symlink(path("nowhere/missing.txt"), path("dangling.out"));
+    fs::create_symlink("/dev/null", path("null.out"));
+    fs::create_symlink("/dev/null", path("null.tmp"));
+    struct Case {
+        const char* name;
+        bool fresh;
+        bool link_after;
+    } cases[] = {
+        {"soft.out", false, false}, {"hard.out", false, false}, {"dangling.out", false, false},
+        {"null.out", false, true},  {"null.tmp", true, false},
+    };
+    int unit = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSpec o = opts(path(c.name), FileStatus::replace, Action::write);
+        o.fresh = c.fresh;
+        ASSERT_EQ(u.open(unit, o), Status::ok);
+        ASSERT_EQ(u.write_line(unit, "report"), Status::ok);
+        ASSERT_EQ(u.close(unit), Status::ok);
+        EXPECT_EQ(fs::is_symlink(path(c.name)), c.link_after);
+        if (!c.link_after) {
+            EXPECT_EQ(get(path(c.name)), "report\n");
+        }
+        ++unit;
+    }
+    EXPECT_EQ(get(user), "my data\n");
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+
+    // status new and unknown do not create a file through a dangling link.
+    fs::create_symlink(path("nowhere/other.txt"), path("dangling3.out"));
+    EXPECT_EQ(u.open(21, opts(path("dangling3.out"), FileStatus::new_file)), Status::exists);
+    EXPECT_NE(u.open(21, opts(path("dangling3.out"), FileStatus::unknown)), Status::ok);
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+}
+
+// Deleting on close removes the name that was opened, never the file a
+// link leads to; a name that no longer leads to the connected file is left
+// alone and the close says so.
+TEST_F(UnitsTest, CloseWithDeletionRemovesOnlyTheConnectedFile)
+{
+    const std::string user = path("user.txt");
+    put(user, "my data\n");
+    fs::create_symlink(user, path("ERRMSG.TMP"));
+    OpenSpec o = opts(path("ERRMSG.TMP"), FileStatus::replace);
+    o.fresh = true;
+    ASSERT_EQ(u.open(10, o), Status::ok);
+    ASSERT_EQ(u.write_line(10, "message"), Status::ok);
+    ASSERT_EQ(u.close(10, Disposition::remove), Status::ok);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path("ERRMSG.TMP"))));
+    EXPECT_EQ(get(user), "my data\n");
+
+    // The name was taken over by a link while the file was connected.
+    ASSERT_EQ(u.open(11, o), Status::ok);
+    fs::remove(path("ERRMSG.TMP"));
+    fs::create_symlink(user, path("ERRMSG.TMP"));
+    EXPECT_EQ(u.close(11, Disposition::remove), Status::io_error);
+    EXPECT_TRUE(fs::is_symlink(path("ERRMSG.TMP")));
+    EXPECT_EQ(get(user), "my data\n");
+}
+
+// Files read more than once (a runstream and its INCLUDED files) must be
+// regular files: a device, a pipe or a directory is refused before it is
+// opened, so that a pipe without a writer cannot block the open.
+TEST_F(UnitsTest, RegularOnlyRefusesDevicesAndPipes)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    put(path("real.inp"), "x\n");
+    put(path("other.inp"), "y\n");
+    fs::create_symlink(path("other.inp"), path("link.inp"));
+    fs::create_symlink("/dev/zero", path("zero.inp"));
+    struct Case {
+        std::string name;
+        Status want;
+    } cases[] = {
+        {"/dev/zero", Status::bad_request},     {path("pipe"), Status::bad_request},
+        {path("zero.inp"), Status::bad_request}, {dir_.string(), Status::io_error},
+        {path("real.inp"), Status::ok},          {path("link.inp"), Status::ok},
+    };
+    int unit = 10;
+    for (const Case& c : cases) {
+        OpenSpec o = opts(c.name, FileStatus::old_file, Action::read);
+        o.regular_only = true;
+        EXPECT_EQ(u.open(unit, o), c.want) << c.name;
+        EXPECT_EQ(u.is_open(unit), c.want == Status::ok) << c.name;
+        ++unit;
+    }
+}
+
 TEST_F(UnitsTest, ConnectionAllowsOnlyItsOwnKindOfTransfer)
 {
     put(path("in.txt"), "x\n");
@@ -320,6 +445,35 @@ TEST_F(UnitsTest, ReadLineRecords)
         EXPECT_EQ(u.read_line(unit, rec), Status::end_of_file);
         ++unit;
     }
+}
+
+// A record cut to what its reader keeps: the rest of a long line is passed
+// over, however long it is, and a carriage return before the line end
+// goes only when the whole line was kept.
+TEST_F(UnitsTest, ReadLineKeepsAtMostTheRecordLength)
+{
+    const std::string f = path("long.inp");
+    put(f, "short\r\n" + std::string(3000000, 'x') + "\n" + std::string(512, 'z') + "\r\n" +
+               std::string(511, 'w') + "\r\n" + "abc" + std::string(600, 'y') + "\r\n" + "tail");
+    ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::read)), Status::ok);
+    const std::vector<std::string> want = {"short", std::string(512, 'x'), std::string(512, 'z'),
+                                           std::string(511, 'w'), "abc" + std::string(509, 'y'),
+                                           "tail"};
+    std::string rec;
+    for (const std::string& w : want) {
+        ASSERT_EQ(u.read_line(10, rec, 512), Status::ok);
+        EXPECT_EQ(rec, w);
+    }
+    EXPECT_EQ(u.read_line(10, rec, 512), Status::end_of_file);
+    // Backspace and a second pass see the same records.
+    ASSERT_EQ(u.rewind(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec, 512), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec, 512), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec, 512), Status::ok);
+    EXPECT_EQ(rec, std::string(512, 'z'));
+    ASSERT_EQ(u.backspace(10), Status::ok);
+    ASSERT_EQ(u.read_line(10, rec, 4), Status::ok);
+    EXPECT_EQ(rec, "zzzz");
 }
 
 TEST_F(UnitsTest, LinesLongerThanAnyBufferAndManyRecordsRoundTrip)

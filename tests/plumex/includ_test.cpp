@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
@@ -85,7 +87,11 @@ TEST_F(IncludTest, ParameterCountAndOpenErrorsReadNothing)
         {"RE INCLUDED a.txt b.txt", "RE|E202|7|INCLUD|INCLUDED"},
         {"RE INCLUDED " + (dir / "missing.txt").string(), "RE|E500|7|INCLUD|INCFILE"},
         {"RE INCLUDED " + std::string(201, 'x'), "RE|E291|7|INCLUD|200"},
+        // Files that are no regular files: a device that never ends, a pipe.
+        {"RE INCLUDED /dev/zero", "RE|E500|7|INCLUD|INCFILE"},
+        {"RE INCLUDED " + (dir / "pipe").string(), "RE|E500|7|INCLUD|INCFILE"},
     };
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const Case& c : cases) {
         std::string before = std::to_string(messages().size());
         include("RE STARTING", c.rec);

@@ -4,8 +4,12 @@
 // be opened, and a complete (empty) setup.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "fixture.hpp"
 #include "platform/system.hpp"
@@ -247,6 +251,106 @@ TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
               (V{"+Now Processing SETUP Information",
                  "+Error Writing to File /dev/full (Unit 8)!  Output Is Incomplete."}));
     EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+}
+
+const std::string COMPLETE =
+    "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+    "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+    "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+    "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+    "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n";
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The temporary files are the program's own: a link or a second name at
+// ERRMSG.TMP or EVENT.TMP is a name in use, passed over for the next
+// candidate; nothing is written through it and the deletion at the end
+// removes the program's files, not the user's.
+TEST_F(ProgramTest, LinkedTemporaryNamesLeaveTheUsersFilesAlone)
+{
+    fs::create_directory(dir / "mine");
+    write_file(dir / "mine" / "a.txt", "first file\n");
+    write_file(dir / "mine" / "b.txt", "second file\n");
+    write_file(dir / "plumex.inp", COMPLETE);
+    fs::create_symlink(dir / "mine" / "a.txt", dir / "ERRMSG.TMP");
+    fs::create_hard_link(dir / "mine" / "b.txt", dir / "EVENT.TMP");
+    run("", true);
+    EXPECT_EQ(bytes_of(dir / "mine" / "a.txt"), "first file\n");
+    EXPECT_EQ(bytes_of(dir / "mine" / "b.txt"), "second file\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "ERRMSG.TMP"));
+    EXPECT_EQ(bytes_of(dir / "EVENT.TMP"), "second file\n");
+    EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "mine", "plumex.inp", "plumex.out"}));
+}
+
+// A dangling link counts as a name in use: the next candidate is taken and
+// nothing is made at the link's target.
+TEST_F(ProgramTest, DanglingLinkAtATemporaryNameIsPassedOver)
+{
+    fs::create_directory(dir / "mine");
+    write_file(dir / "case1.inp", "");  // no pathway: the temporary files stay
+    fs::create_symlink(dir / "mine" / "x.txt", dir / "case1_ERRMSG.TMP");
+    const std::string date = platform::date_stamp(platform::read_clock());
+    run("case1.inp");
+    EXPECT_FALSE(fs::exists(dir / "mine" / "x.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "case1_ERRMSG.TMP"));
+    EXPECT_EQ(read_lines(dir / ("case1_" + date + "_ERRMSG.TMP")).size(), 1u);
+}
+
+// A report or an event file that is the runstream under another name (a
+// hard or a symbolic link) is already open: E500, and the runstream keeps
+// every byte.
+TEST_F(ProgramTest, OutputNamedAfterTheRunstreamUnderAnotherNameIsRefused)
+{
+    const std::string with_event = "CO STARTING\nCO EVENTFIL same.inp\n" + COMPLETE.substr(12);
+    struct Case {
+        const char* what;
+        std::string runstream;
+        bool hard;
+        std::string link;
+    } cases[] = {
+        {"report, hard link", COMPLETE, true, "run.lst"},
+        {"report, symbolic link", COMPLETE, false, "run.lst"},
+        {"event file, hard link", with_event, true, "same.inp"},
+        {"event file, symbolic link", with_event, false, "same.inp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "run.inp", c.runstream);
+        if (c.hard) fs::create_hard_link(dir / "run.inp", dir / c.link);
+        else fs::create_symlink(dir / "run.inp", dir / c.link);
+        const V screen = run("run.inp run.lst");
+        EXPECT_EQ(bytes_of(dir / "run.inp"), c.runstream);
+        EXPECT_NE(std::find(screen.begin(), screen.end(), "+Fatal Error Occurred During Setup Phase!"),
+                  screen.end());
+        // The report (on the screen when it could not be opened) lists E500.
+        const V out = c.link == "run.lst" ? screen : read_lines(dir / "run.lst");
+        const std::string detail = c.link == "run.lst" ? "OUTPUT" : "EVENTFIL";
+        EXPECT_NE(std::find_if(out.begin(), out.end(),
+                               [&](const std::string& l) {
+                                   return l.find("E500") != std::string::npos &&
+                                          l.find(detail) != std::string::npos;
+                               }),
+                  out.end());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+}
+
+// A runstream must be a regular file: a pipe (which would block the open)
+// or a device (which never ends) cannot be opened as one.
+TEST_F(ProgramTest, RunstreamThatIsNoRegularFileCannotBeOpened)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe.inp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.inp");
+    for (const char* name : {"pipe.inp", "zero.inp"}) {
+        const V screen = run(std::string(name) + " run.out");
+        EXPECT_EQ(screen, V{"+Error Opening Runstream Input File!  Aborting."}) << name;
+        EXPECT_FALSE(fs::exists(dir / "run.out")) << name;
+    }
 }
 
 TEST_F(ProgramTest, ReportThatCannotBeOpenedTakesTheSetupFailureExit)

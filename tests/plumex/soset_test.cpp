@@ -191,6 +191,48 @@ TEST_F(SosetTest, MoreSourcesThanThePreScanCountedAreRefused)
     EXPECT_TRUE(src().SRCID(2).blank());
 }
 
+// A source is found by its id as the scan of SRCID in source order finds
+// it: the first entry with the id, also once a repeated STARTING has begun
+// writing the sources over from the first; a blank id matches the first
+// entry that holds no source yet.
+TEST_F(SosetTest, SourceIdsAreFoundAsTheScanOfSrcidFindsThem)
+{
+    fresh();
+    s->sz.NSRC = 4;
+    const std::string point = " POINT 0 0 0";
+    const std::string parms = " 1 10 400 10 1";
+    recs({"SO STARTING",
+          "SO LOCATION A" + point, "SO LOCATION B" + point,
+          "SO LOCATION A VOLUME 0 0",                     // E310 A
+          "SO LOCATION \"\"" + point,                     // the unused third entry: E310
+          "SO SRCPARAM B" + parms,                        // source 2
+          "SO SRCPARAM C" + parms,                        // E300
+          "SO LOCATION X NOTYPE 0 0",                     // E203, the id is stored
+          "SO SRCPARAM X 1 2",                            // source 3, no handler
+          "SO STARTING",                                  // E135; sources written over from 1
+          "SO LOCATION C" + point,                        // C replaces A
+          "SO SRCPARAM A" + parms,                        // E300
+          "SO LOCATION B" + point,                        // E310 B
+          "SO LOCATION D" + point,                        // D replaces B
+          "SO SRCPARAM B" + parms,                        // E300
+          "SO SRCPARAM D" + parms,                        // source 2 had its record: E315 D
+          "SO LOCATION E" + point, "SO LOCATION F" + point,
+          "SO LOCATION \"\"" + point,                     // no entry blank, none left: E290
+          "SO STARTING",                                  // E135
+          "SO LOCATION \"\"" + point,                     // source 1 becomes blank
+          "SO SRCPARAM C" + parms,                        // E300
+          "SO LOCATION \"\"" + point,                     // E310
+          "SO SRCPARAM F" + parms});                      // source 4
+    EXPECT_EQ(got(), (Msgs{"E310 A", "E310 ", "E300 SRCPARAM", "E203 SRCTYP", "E135 STARTING",
+                           "E300 SRCPARAM", "E310 B", "E300 SRCPARAM", "E315 D",
+                           "E290 NSRC=      4", "E135 STARTING", "E300 SRCPARAM", "E310 "}));
+    EXPECT_TRUE(src().SRCID(1).blank());
+    EXPECT_EQ(src().SRCID(2), "D");
+    EXPECT_EQ(src().SRCID(3), "E");
+    EXPECT_EQ(src().SRCID(4), "F");
+    EXPECT_EQ(src().SOPCRD(4), "Y");
+}
+
 TEST_F(SosetTest, ElevationUnitWords)
 {
     struct Case {
