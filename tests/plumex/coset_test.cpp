@@ -116,8 +116,10 @@ TEST_F(CosetTest, DecayAfterModeloptAndPollutidIsInOrder)
 
 TEST_F(CosetTest, RepeatAndOptionRules)
 {
-    co({"CO STARTING", "CO TITLEONE one", "CO TITLEONE two", "CO URBANOPT 1000",
-        "CO URBANOPT 2000", "CO OZONEVAL 40 PPB", "CO OZONEVAL 40 PPB", "CO OZONUNIT PPB",
+    // One urban area in the pre-scan: both records define it.
+    resize("CONC DEPOS DDEP WDEP", "CO URBANOPT 50000\n");
+    co({"CO STARTING", "CO TITLEONE one", "CO TITLEONE two", "CO URBANOPT 50000",
+        "CO URBANOPT 60000", "CO OZONEVAL 40 PPB", "CO OZONEVAL 40 PPB", "CO OZONUNIT PPB",
         "CO NO2STACK 0.5", "CO LOW_WIND 0.3", "CO LOW_WIND 0.3", "CO ARMRATIO 0.5 0.9",
         "CO ELEVUNIT METERS", "CO STARTING"});
     EXPECT_EQ(ids(), (V{"E135 TITLEONE", "E140 URBANOPT", "E140 URBANOPT", "E142 OZONEVAL",
