@@ -72,19 +72,19 @@ bool Record::fields(int least, int most, Detail few) const
 // Field i as one plain number, read by reader (stodbl or stonum).
 template <class T>
 bool plain_number(const Record& r, int i, T& v, int width,
-                  void (*reader)(std::string_view, int, T&, int&))
+                  void (*reader)(std::string_view, int, T&, int&), Detail bad = {})
 {
     T value{};
     int status = 0;
     reader(width_of(r.field(i), width), width, value, status);
-    if (!r.require(status == 1, "208")) return false;
+    if (!r.require(status == 1, "208", bad)) return false;
     v = value;
     return true;
 }
 
-bool Record::real(int i, double& v, int width) const
+bool Record::real(int i, double& v, int width, Detail bad) const
 {
-    return plain_number(*this, i, v, width, common::stodbl);
+    return plain_number(*this, i, v, width, common::stodbl, bad);
 }
 
 bool Record::real(int i, float& v, int width) const
@@ -100,12 +100,12 @@ bool Record::integer(int i, int& v, int width) const
     return true;
 }
 
-bool Record::repeated(int i, double& v, int& repeat) const
+bool Record::repeated(int i, double& v, int& repeat, Detail bad) const
 {
     double value = 0.0;
     int status = 0;
     common::stodbl(field(i).view(), ILEN_FLD, value, status);
-    if (!require(status != -1, "208")) return false;
+    if (!require(status != -1, "208", bad)) return false;
     v = value;
     repeat = status;
     return true;
@@ -118,6 +118,24 @@ bool Record::file_name(int i, Text<200>& name) const
         return false;
     }
     name = typed(i);
+    return true;
+}
+
+bool Record::open_input(int unit, const Text<200>& name, Detail failed) const
+{
+    const std::string file(name.trimmed());
+    if (s.io.units.inquire_file(file).opened || s.io.units.is_open(unit)) {
+        error("501");
+        return false;
+    }
+    platform::OpenSpec opts;
+    opts.file = file;
+    opts.status = platform::FileStatus::old_file;
+    opts.action = platform::Action::read;
+    if (!platform::ok(s.io.units.open(unit, opts))) {
+        error("500", failed);
+        return false;
+    }
     return true;
 }
 

@@ -86,22 +86,29 @@ public:
 
     // Numbers, read from the first width characters of field i. A value is
     // taken only as one plain number; anything else (not a number, or a
-    // number with a repeat prefix n*) records E208 with the keyword and
-    // returns false, leaving v unchanged.
-    bool real(int i, double& v, int width = ILEN_FLD) const;  // double precision
+    // number with a repeat prefix n*) records E208 with the keyword (or
+    // with bad, where given) and returns false, leaving v unchanged.
+    bool real(int i, double& v, int width = ILEN_FLD, Detail bad = {}) const;  // double precision
     bool real(int i, float& v, int width = ILEN_FLD) const;   // single precision
     // A single-precision number taken to the nearest integer (halves away
     // from zero, held within the integer range).
     bool integer(int i, int& v, int width = ILEN_FLD) const;
     // A double-precision value that may carry a repeat prefix: repeat is
-    // its count (0 or more, 1 without a prefix). E208 only for a field that
-    // is no number.
-    bool repeated(int i, double& v, int& repeat) const;
+    // its count (0 or more, 1 without a prefix). E208 (with the keyword, or
+    // with bad) only for a field that is no number.
+    bool repeated(int i, double& v, int& repeat, Detail bad = {}) const;
 
     // Field i as a file name, case kept. False after E291 (detail 200)
     // when it is longer than the 200 characters of a file name; name is
     // then unchanged.
     bool file_name(int i, Text<200>& name) const;
+
+    // Opens the hourly input file name on unit for formatted sequential
+    // reading (status old, read only). False after E501 with the keyword
+    // when a file of that name or the unit is already open (a second
+    // record must not read the file of the first), or after E500 with
+    // failed when the file cannot be opened.
+    bool open_input(int unit, const Text<200>& name, Detail failed) const;
 
     // Messages.
     void error(Code code, Detail detail = {}) const { message("E", code, detail); }

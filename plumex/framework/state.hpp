@@ -229,8 +229,14 @@ struct Ozone {
     Array<double> O3VARY;  // (NO3F, NUMO3SECTS)
     std::array<Text<8>, NSECTS> O3FLAG{};
     std::array<int, NSECTS> IO3SET{}, IO3MAX{}, IO3UNT{};
-    Text<200> O3FILUNITS, O3VALUNITS, OZONEUNITS;
+    Text<200> O3VALUNITS, OZONEUNITS;
+    // Units of each sector's hourly file, set by its own OZONEFIL record.
+    std::array<Text<200>, NSECTS> O3FILUNITS{};
     std::array<Text<200>, NSECTS> OZONFL{}, O3FORM{};
+    // The read format of each sector's file, parsed once at setup; nullptr
+    // for free-format reading (O3FORM "FREE") or no usable format.
+    std::array<const platform::Format*, NSECTS> O3FMT{};
+    int IO3SECT = 0;  // sector of the record being read
 };
 
 // Temporally varying scheme of a table of emission factors or background
@@ -254,6 +260,10 @@ struct Background {
     std::array<Text<200>, NSECTS> BGFORM{}, BKGRND_FILE{};
     std::array<int, NSECTS> IBGUNT{}, IBGMAX{}, IBKGRD{};
     Text<200> BACKUNITS;
+    // The read format of each sector's file, parsed once at setup; nullptr
+    // for free-format reading (BGFORM "FREE") or no usable format.
+    std::array<const platform::Format*, NSECTS> BGFMT{};
+    int IBGSECT = 0;  // sector of the record being read
     // Decoded at setup: the scheme of each sector (BFLAG), and the conversion
     // of the values to micrograms per cubic metre, value / BGDIV * BGMUL
     // (both 1 when POLLUT and BACKUNITS ask for none).

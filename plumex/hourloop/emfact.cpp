@@ -26,6 +26,40 @@ Scheme decode_scheme(std::string_view text)
     return Scheme::other;
 }
 
+int scheme_values(Scheme scheme)
+{
+    switch (scheme) {
+    case Scheme::annual: return 1;
+    case Scheme::season: return 4;
+    case Scheme::month: return 12;
+    case Scheme::hrofdy: return 24;
+    case Scheme::wspeed: return 6;
+    case Scheme::seashr: return 96;
+    case Scheme::hrdow: return 72;
+    case Scheme::hrdow7: return 168;
+    case Scheme::shrdow: return 288;
+    case Scheme::shrdow7: return 672;
+    case Scheme::mhrdow: return 864;
+    case Scheme::mhrdow7: return 2016;
+    case Scheme::none:
+    case Scheme::other: break;
+    }
+    return 0;
+}
+
+bool by_day_of_week(Scheme scheme)
+{
+    switch (scheme) {
+    case Scheme::hrdow:
+    case Scheme::hrdow7:
+    case Scheme::shrdow:
+    case Scheme::shrdow7:
+    case Scheme::mhrdow:
+    case Scheme::mhrdow7: return true;
+    default: return false;
+    }
+}
+
 int scheme_index(Scheme scheme, const Met& m)
 {
     const int hour = m.IHOUR, seas = m.ISEAS - 1, month = m.IMONTH - 1;

@@ -15,6 +15,15 @@ namespace plumex {
 // blank text or HOURLY, other for a text that names no scheme.
 Scheme decode_scheme(std::string_view text);
 
+// The number of values a table of the scheme holds (1 for annual, 4 for
+// season, up to 2016 for mhrdow7); 0 for none and other, which have no
+// table.
+int scheme_values(Scheme scheme);
+
+// Whether the scheme's table varies with the day of the week, so that the
+// day is worked out every hour.
+bool by_day_of_week(Scheme scheme);
+
 // Index (from 1) of the current hour's entry in a table of the scheme; the
 // first key varies fastest (hours, then seasons or months, then the days of
 // the week). 1 for annual; 0 for none and other, which have no table.

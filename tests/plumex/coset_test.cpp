@@ -116,8 +116,10 @@ TEST_F(CosetTest, DecayAfterModeloptAndPollutidIsInOrder)
 
 TEST_F(CosetTest, RepeatAndOptionRules)
 {
-    co({"CO STARTING", "CO TITLEONE one", "CO TITLEONE two", "CO URBANOPT 1000",
-        "CO URBANOPT 2000", "CO OZONEVAL 40 PPB", "CO OZONEVAL 40 PPB", "CO OZONUNIT PPB",
+    // One urban area in the pre-scan: both records define it.
+    resize("CONC DEPOS DDEP WDEP", "CO URBANOPT 50000\n");
+    co({"CO STARTING", "CO TITLEONE one", "CO TITLEONE two", "CO URBANOPT 50000",
+        "CO URBANOPT 60000", "CO OZONEVAL 40 PPB", "CO OZONEVAL 40 PPB", "CO OZONUNIT PPB",
         "CO NO2STACK 0.5", "CO LOW_WIND 0.3", "CO LOW_WIND 0.3", "CO ARMRATIO 0.5 0.9",
         "CO ELEVUNIT METERS", "CO STARTING"});
     EXPECT_EQ(ids(), (V{"E135 TITLEONE", "E140 URBANOPT", "E140 URBANOPT", "E142 OZONEVAL",
@@ -630,19 +632,24 @@ TEST_F(CosetTest, OzoneInputsBySector)
     z.L_O3FILE = {false, true, false, false, false, false};
     z.IO3SET = {4, 0, 0, 3, 100, 0};
     z.IO3MAX = {4, 0, 0, 12, 288, 0};
+    // The two records only count their keywords: under the sectors set by
+    // hand they lack a sector id.
     pathway("CONC OLM", "1", "NO2", {"CO OZONEVAL 40", "CO O3VALUES SEASON 1 2 3 4"});
-    EXPECT_EQ(ids(), (V{"E148 OLM SECT1", "W271 O3SECT2", "E261 O3SECT3 Msg", "E261 O3SECT4 N= 3",
-                        "E261 SECT5 N= 100"}));
-    EXPECT_EQ(msgs()[0].detail, det("  OLM SECT1"));
+    EXPECT_EQ(ids(), (V{"E203 O3SECTOR ID", "E203 O3SECTOR ID", "E148 OLM SECT1", "W271 O3SECT2",
+                        "E261 O3SECT3 Msg", "E261 O3SECT4 N= 3", "E261 SECT5 N= 100"}));
+    EXPECT_EQ(msgs()[2].detail, det("  OLM SECT1"));
 
     SetUp();
-    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL o3.dat", "CO OZONUNIT PPB"});
-    EXPECT_EQ(ids(), (V{"E193 CO O3VALUES"}));
+    write_file(dir / "o3.dat", "");
+    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL " + path("o3.dat"), "CO OZONUNIT PPB"});
+    EXPECT_EQ(ids(), (V{"E193 CO O3VALUES", "W271"}));
 
-    // An ozone file alone is an ozone input: no E283, no E148.
+    // An ozone file alone is an ozone input: no E283, no E148 (W271: no
+    // values to fall back on).
     SetUp();
-    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL o3.dat"});
-    EXPECT_EQ(ids(), V{});
+    write_file(dir / "o3.dat", "");
+    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL " + path("o3.dat")});
+    EXPECT_EQ(ids(), V{"W271"});
 }
 
 // ---------------------------------------------------------------------
