@@ -35,16 +35,14 @@ bool numeric(const State& s, int i, float& v)
     return st != -1;
 }
 
-// ISC: the position after the field equal to the secondary keyword.
+// ISC: the position after the last field equal to the secondary keyword,
+// as the network handlers take it (0 when there is none).
 void find_isc(State& s, std::string_view word)
 {
     Receptors& r = s.rec;
     r.ISC = 0;
     for (int i = 3; i <= s.rs.IFC; ++i) {
-        if (common::same(field(s, i), word)) {
-            r.ISC = i + 1;
-            return;
-        }
+        if (common::same(field(s, i), word)) r.ISC = i + 1;
     }
 }
 

@@ -354,10 +354,12 @@ struct Groups {
     Array<Text<8>> GRPID;
     Array<bool> GRP_BACK;
     int NUMOLM = 0;
+    int IOLM = 0;  // index of the OLM group defined last
     Array<int> IGRP_OLM;  // (NSRC, NOLM)
     Array<Text<8>> OLMID;
     Array<bool> L_OLMGRP;
     int NUMPSD = 0;
+    int IPSD = 0;  // index of the PSD group defined last
     Array<int> IGRP_PSD;  // (NSRC, NPSD)
     Array<Text<8>> PSDID;
     Array<Text<2>> PSDSRCTYP;
@@ -413,6 +415,13 @@ struct Receptors {
     int ICOUNT = 0, JCOUNT = 0, ISET = 0, ISC = 0;
     double XINT = 0, YINT = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
+    int INNET = 0;  // the current network
+    int IDC1 = 0;   // IRXR at the current network's STA
+    int IZE = 0, IZH = 0, IZF = 0;  // values read into the row stores
+    // Record counts of the current network: polar ORIG, DIST, DDIR, GDIR;
+    // Cartesian XYINC, XPNTS and YPNTS; ELEV, HILL, FLAG of either kind.
+    int IORSET = 0, IXRSET = 0, IDRSET = 0, IGRSET = 0, INCSET = 0, IXYSET = 0;
+    int IEVSET = 0, IHLSET = 0, IFGSET = 0;
     Array<double> ZETMP1, ZETMP2, ZHTMP1, ZHTMP2, ZFTMP1, ZFTMP2;  // (NREC), setup only
     Text<6> REELEV;
 };

@@ -1,4 +1,5 @@
-// CO, SO and RE pathway handlers (subsystem 2). Not built yet.
+// The dispatchers of the CO, SO and RE pathways (subsystem 2); each hands
+// the current record to the handler of its keyword.
 #pragma once
 
 #include "plumex/framework/state.hpp"

@@ -14,6 +14,7 @@
 #include "common/datime.hpp"
 #include "common/runstream.hpp"
 #include "common/nint.hpp"
+#include "common/sbyval.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 
@@ -251,6 +252,18 @@ TEST_F(Uninam, TriesPrefixThenDateThenTimeStampedNames)
     EXPECT_EQ(third.substr(0, prefix.size() + 1), prefix + "_");
     EXPECT_EQ(third.substr(prefix.size() + 15), "_ERRMSG.TMP");
     EXPECT_FALSE(fs::exists(third));
+}
+
+TEST(Sbyval, OrdersTheFirstNEntriesByKeyKeepingTheOrderOfEqualKeys)
+{
+    // Row 1 in two pieces around row 2, and an entry past n left in place.
+    std::vector<double> keys = {1, 2, 2, 1, 0};
+    std::vector<double> values = {10, 20, 21, 11, 99};
+    common::sbyval(keys, values, 4);
+    EXPECT_EQ(keys, (std::vector<double>{1, 1, 2, 2, 0}));
+    EXPECT_EQ(values, (std::vector<double>{10, 11, 20, 21, 99}));
+    common::sbyval(keys, values, 0);
+    EXPECT_EQ(values, (std::vector<double>{10, 11, 20, 21, 99}));
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ std::string runstream(const std::string& co, const std::string& so = "")
            "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\n"
            "SO SRCPARAM S1 1 10 400 10 1\n" +
            so +
-           "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE FINISHED\nME STARTING\n"
-           "ME FINISHED\nOU STARTING\nOU FINISHED\n";
+           "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
+           "ME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n";
 }
 
 class EventFileTest : public StateTest {};

@@ -50,10 +50,14 @@ TEST_F(IncludTest, RecordsOfTheFileCarryItsLineNumbers)
                "  SO STARTING\n"
                "  CO TITLEONE x\n"
                "  RE DISCCART 300.0 400.0\n");
+    // Room for the file's two receptors, which (elevated terrain, no
+    // elevations given) draw W228 from the receptor handler.
+    size("RE STARTING\nRE DISCCART 0 0\nRE DISCCART 0 0\n");
     include("  RE STARTING", "  RE INCLUDED " + (dir / "recs.txt").string());
-    EXPECT_EQ(msgs(), (V{"RE|E105|5|INCLUD|BADKEYWD", "RE|E140|6|INCLUD|STARTING",
-                         "RE|E135|7|INCLUD|INCLUDED", "SO|E140|8|INCLUD|STARTING",
-                         "RE|E120|9|SETORD|CO", "CO|E120|10|SETORD|RE"}));
+    EXPECT_EQ(msgs(), (V{"RE|W228|3|DISCAR|DISCCART", "RE|E105|5|INCLUD|BADKEYWD",
+                         "RE|E140|6|INCLUD|STARTING", "RE|E135|7|INCLUD|INCLUDED",
+                         "SO|E140|8|INCLUD|STARTING", "RE|E120|9|SETORD|CO",
+                         "CO|E120|10|SETORD|RE", "RE|W228|10|DISCAR|DISCCART"}));
     EXPECT_FALSE(s->io.units.is_open(s->fil.INCUNT));
     EXPECT_FALSE(s->rs.END_OF_FILE);
     EXPECT_EQ(s->rs.KEYWRD, "DISCCART");  // the last record reached the handler

@@ -178,6 +178,9 @@ TEST_F(PrescanTest, ReceptorNetworks)
                                 "RE GRIDPOLR P1 DIST 100 200 300\nRE GRIDPOLR P1 GDIR 36 10 10\n", 2, 1, 3, 36},
         {"unreadable distance", "RE DISCCART 0 0\nRE GRIDPOLR P1 STA\nRE GRIDPOLR P1 DIST 1O0 200\n"
                                 "RE GRIDPOLR P1 GDIR 4 10 10\nRE GRIDPOLR P1 END\n", 1, 1, 2, 4},
+        // The values follow the last field that is the secondary keyword.
+        {"keyword repeated in the record", "RE GRIDPOLR P1 STA\nRE GRIDPOLR P1 DIST 100 DIST 200 300\n"
+                                           "RE GRIDPOLR P1 GDIR 4 10 10\nRE GRIDPOLR P1 END\n", 8, 1, 2, 4},
         {"cartesian 50 by 50", "RE GRIDCART C1 STA\nRE GRIDCART C1 XYINC 0 50 100 0 50 100\nRE GRIDCART C1 END\n",
          2500, 1, 50, 50},
         {"negative count counts zero", "RE DISCCART 0 0\nRE DISCCART 0 0\nRE DISCCART 0 0\n"

@@ -188,7 +188,7 @@ TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFile
                "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
                "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
                "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\n"
                "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED  rest\n"
                "CO never read\n");
     EXPECT_EQ(run("run.inp run.lst", true), V{"+Now Processing SETUP Information"});
@@ -243,7 +243,7 @@ TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
                "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
                "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
                "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\n"
                "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
     // The same runstream succeeds with a report on a file.
     run("run.inp run.lst", true);
@@ -257,7 +257,7 @@ const std::string COMPLETE =
     "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
     "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
     "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-    "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+    "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\n"
     "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n";
 
 std::string bytes_of(const fs::path& p)

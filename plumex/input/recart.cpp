@@ -1,0 +1,80 @@
+// RE GRIDCART: Cartesian receptor networks, a receptor at every crossing of
+// a set of x points with a set of y points. Records between STA and END
+// set the points (XYINC for evenly spaced ones, or XPNTS and YPNTS) and the
+// rows of elevations, hill heights and flagpole heights, a row holding the
+// values of one y point; END generates the receptors.
+#include <array>
+
+#include "common/nint.hpp"
+#include "plumex/input/renet.hpp"
+#include "plumex/input/reset.hpp"
+
+namespace plumex {
+
+namespace {
+
+void xypnts(State& s)
+{
+    Record r(s, "XYPNTS");
+    Receptors& c = s.rec;
+    if (c.KTYPE == "XPNTS") append_points(r, {c.XCOORD, c.ICOUNT, s.sz.IXM, "('IXM =',I7)", false});
+    else append_points(r, {c.YCOORD, c.JCOUNT, s.sz.IYM, "('IYM =',I7)", false});
+}
+
+// XYINC: x0 nx dx y0 ny dy, the start, number and step of each series.
+void gencar(State& s)
+{
+    Record r(s, "GENCAR");
+    Receptors& c = s.rec;
+    double v[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    if (!series_values(r, 6, v)) return;
+    c.XINT = v[0];
+    c.ICOUNT = common::nint(v[1]);
+    c.YINT = v[3];
+    c.JCOUNT = common::nint(v[4]);
+    if (c.ICOUNT > s.sz.IXM) {
+        r.error("290", r.detail("('IXM =',I7)", {s.sz.IXM}));
+        c.RECERR = true;
+    } else {
+        for (int i = 1; i <= c.ICOUNT; ++i) c.XCOORD(i, c.INNET) = c.XINT + (i - 1) * v[2];
+    }
+    if (c.JCOUNT > s.sz.IYM) {
+        r.error("290", r.detail("('IYM =',I7)", {s.sz.IYM}));
+        c.RECERR = true;
+    } else {
+        for (int j = 1; j <= c.JCOUNT; ++j) c.YCOORD(j, c.INNET) = c.YINT + (j - 1) * v[5];
+    }
+}
+
+void cartesian_point(const State& s, int i, int j, double& x, double& y)
+{
+    x = s.rec.XCOORD(i, s.rec.INNET);
+    y = s.rec.YCOORD(j, s.rec.INNET);
+}
+
+void setcar(State& s) { generate(s, {"SETCAR", "GRIDCART", "GC", 2, cartesian_point}); }
+
+void cartesian_end(Record& r)
+{
+    Receptors& c = r.s.rec;
+    close_network(r, setcar);
+    if (c.INCSET == 0 && c.IXYSET == 0) r.error("212", c.NETIDT);
+    end_checks(r);
+}
+
+using R = Receptors;
+
+constexpr std::array<Secondary, 6> CARTESIAN = {{
+    {"XYINC", gencar, &R::INCSET, &R::IXYSET},
+    {"XPNTS", xypnts, &R::IXYSET, &R::INCSET},
+    {"YPNTS", xypnts, &R::IXYSET, &R::INCSET},
+    {"ELEV", terhgt, &R::IEVSET},
+    {"HILL", hilhgt, &R::IHLSET},
+    {"FLAG", flghgt, &R::IFGSET},
+}};
+
+}  // namespace
+
+void recart(State& s) { network(s, {"RECART", CARTESIAN, cartesian_end}); }
+
+}  // namespace plumex

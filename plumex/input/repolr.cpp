@@ -1,0 +1,131 @@
+// RE GRIDPOLR: polar receptor networks, rings of distances about an origin
+// along a set of directions. Records between STA and END set the origin
+// (ORIG), the distances (DIST), the directions (DDIR, or GDIR for evenly
+// spaced ones) and the rows of elevations, hill heights and flagpole
+// heights; END generates the receptors.
+#include <array>
+#include <cmath>
+
+#include "common/nint.hpp"
+#include "common/parse.hpp"
+#include "plumex/input/renet.hpp"
+#include "plumex/input/reset.hpp"
+
+namespace plumex {
+
+namespace {
+
+// ORIG: x and y, or the id of a defined source whose location is taken.
+void polorg(State& s)
+{
+    Record r(s, "POLORG");
+    Receptors& c = s.rec;
+    const int from = values_from(r);
+    const int given = r.count() - from + 1;
+    bool ok = true;
+    if (given == 0) {
+        r.error("200");
+        ok = false;
+    } else if (given > 2) {
+        r.error("202", c.KTYPE);
+        ok = false;
+    } else if (given == 1) {
+        // One value is always a source id, even when it looks like a number.
+        int isrc = 0;
+        bool found = false;
+        if (r.length(from) > 12) {
+            r.error("230", r.field(from));
+            ok = false;
+        } else {
+            common::sindex(s.src.SRCID, s.src.NUMSRC, common::trimr(r.field(from).view()), isrc, found);
+            ok = r.require(found, "300");
+        }
+        if (ok) {
+            c.XINT = s.src.AXS(isrc);
+            c.YINT = s.src.AYS(isrc);
+        }
+    } else {
+        ok = r.real(from, c.XINT);
+        ok = r.real(from + 1, c.YINT) && ok;
+    }
+    if (!ok) c.RECERR = true;
+}
+
+void poldst(State& s)
+{
+    Record r(s, "POLDST");
+    append_points(r, {s.rec.XCOORD, s.rec.ICOUNT, s.sz.IXM, "('IXM =',I7)", false});
+}
+
+void radrng(State& s)
+{
+    Record r(s, "RADRNG");
+    append_points(r, {s.rec.YCOORD, s.rec.JCOUNT, s.sz.IYM, "('IYM =',I7)", true});
+}
+
+// GDIR: the number of directions, the first and the increment.
+void genpol(State& s)
+{
+    Record r(s, "GENPOL");
+    Receptors& c = s.rec;
+    double v[3] = {0.0, 0.0, 0.0};
+    if (!series_values(r, 3, v)) return;
+    c.JCOUNT = common::nint(v[0]);
+    if (c.JCOUNT > s.sz.IYM) {
+        r.error("290", r.detail("('IYM =',I7)", {s.sz.IYM}));
+        c.RECERR = true;
+        return;
+    }
+    for (int k = 1; k <= c.JCOUNT; ++k) c.YCOORD(k, c.INNET) = direction_in_range(v[1] + (k - 1) * v[2]);
+}
+
+// Distance i along direction j about the origin.
+void polar_point(const State& s, int i, int j, double& x, double& y)
+{
+    const Receptors& c = s.rec;
+    const double d = c.XCOORD(i, c.INNET);
+    const double a = c.YCOORD(j, c.INNET) * s.cst.DTORAD;
+    x = c.XINT + d * std::sin(a);
+    y = c.YINT + d * std::cos(a);
+}
+
+void setpol(State& s)
+{
+    Receptors& c = s.rec;
+    if (c.ICOUNT > 0 && c.JCOUNT > 0) {
+        c.XORIG(c.INNET) = c.XINT;
+        c.YORIG(c.INNET) = c.YINT;
+    }
+    generate(s, {"SETPOL", "GRIDPOLR", "GP", 1, polar_point});
+}
+
+void polar_end(Record& r)
+{
+    Receptors& c = r.s.rec;
+    const Text<8>& id = c.NETIDT;
+    // Without ORIG the network lies about (0, 0).
+    if (c.IORSET == 0) c.XINT = c.YINT = 0.0;
+    close_network(r, setpol);
+    if (c.IORSET == 0) r.warning("220", id);
+    if (c.IXRSET == 0) r.error("221", id);
+    if (c.IGRSET == 0 && c.IDRSET == 0) r.error("221", id);
+    end_checks(r);
+}
+
+using R = Receptors;
+
+constexpr std::array<Secondary, 7> POLAR = {{
+    {"ORIG", polorg, &R::IORSET, &R::IORSET, "160"},
+    {"DIST", poldst, &R::IXRSET},
+    {"DDIR", radrng, &R::IDRSET, &R::IGRSET},
+    {"GDIR", genpol, &R::IGRSET, &R::IDRSET},
+    {"ELEV", terhgt, &R::IEVSET},
+    {"HILL", hilhgt, &R::IHLSET},
+    {"FLAG", flghgt, &R::IFGSET},
+}};
+
+}  // namespace
+
+void repolr(State& s) { network(s, {"REPOLR", POLAR, polar_end}); }
+
+}  // namespace plumex
