@@ -93,11 +93,18 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
 // The held trace file f once the setup pass is over: refused when it names
 // an input of the run, left as it was after a fatal setup, else emptied
 // and begun with the records written to it during setup.
+// The file name is connected to unit.
+bool held(const State& s, const Text<200>& name, int unit)
+{
+    const std::string file(name.trimmed());
+    return !file.empty() && s.io.units.inquire_file(file).unit == unit;
+}
+
 void begin_held_file(State& s, const HeldDebugFile& f)
 {
     Control& c = s.ctl;
     const int unit = s.fil.*f.unit;
-    if (!(c.*f.on) || !s.io.units.is_open(unit)) return;
+    if (!(c.*f.on) || !held(s, c.*f.name, unit)) return;
     bool input = false;
     for (std::string_view name : setup_input_names(s)) {
         const std::string file(common::trimr(name));
@@ -157,15 +164,20 @@ void dbgfil(State& s)
                                            : b(18);
     const std::string text = label + desc;
 
+    // A trace file held since DEBUGOPT, or else opened now.
+    const auto ready = [&s](const Text<200>& name, int unit, bool check_unit,
+                            std::string_view detail) {
+        return held(s, name, unit) || open_debug(s, name.view(), unit, check_unit, detail);
+    };
     if (c.PVMRMDBG) {
-        if (open_debug(s, c.DBPVFIL.view(), f.PVMDBG, true, "PVMRMDBG"))
+        if (ready(c.DBPVFIL, f.PVMDBG, true, "PVMRMDBG"))
             header_block(s, f.PVMDBG, text, pvmrm_titles(event));
         if (open_debug(s, c.RDISPFIL.view(), f.RDISPUNT, true, "PVMRMDBG"))
             header_block(s, f.RDISPUNT, text, "");
     }
-    if (c.OLMDEBUG && open_debug(s, c.DBOLMFIL.view(), f.OLMDBG, true, "OLMDEBUG"))
+    if (c.OLMDEBUG && ready(c.DBOLMFIL, f.OLMDBG, true, "OLMDEBUG"))
         header_block(s, f.OLMDBG, text, olm_titles(event));
-    if (c.ARM2DEBUG && open_debug(s, c.DBARM2FIL.view(), f.ARM2DBG, false, "ARM2DEBUG"))
+    if (c.ARM2DEBUG && ready(c.DBARM2FIL, f.ARM2DBG, false, "ARM2DEBUG"))
         header_block(s, f.ARM2DBG, text, arm2_titles(event));
     if (c.DEBUG) header_block(s, f.DBGUNT, kind_text("MODEL", event), "");
     if (c.METEORDBG) header_block(s, f.DBMUNT, kind_text("METEOR", event), "");

@@ -10,19 +10,22 @@
 
 namespace plumex {
 
-// The trace files that CO DEBUGOPT connects during setup: switch, file
-// name, unit and the detail of their messages.
+// The trace files whose names CO DEBUGOPT gives, which it connects during
+// setup: switch, file name, unit and the detail of their messages.
 struct HeldDebugFile {
     bool Control::*on;
     Text<200> Control::*name;
     int Files::*unit;
     std::string_view detail;
 };
-inline constexpr std::array<HeldDebugFile, 4> HELD_DEBUG_FILES = {{
+inline constexpr std::array<HeldDebugFile, 7> HELD_DEBUG_FILES = {{
     {&Control::DEBUG, &Control::DBGFIL, &Files::DBGUNT, "DebugFile"},
     {&Control::METEORDBG, &Control::DBMFIL, &Files::DBMUNT, "DbgMetFile"},
     {&Control::AREADBG, &Control::DBAREAFIL, &Files::AREADBUNT, "AreaDbgFile"},
     {&Control::PRIMEDBG, &Control::DBPRMFIL, &Files::PRMDBUNT, "PrimeDbgFile"},
+    {&Control::PVMRMDBG, &Control::DBPVFIL, &Files::PVMDBG, "PVMRMDBG"},
+    {&Control::OLMDEBUG, &Control::DBOLMFIL, &Files::OLMDBG, "OLMDEBUG"},
+    {&Control::ARM2DEBUG, &Control::DBARM2FIL, &Files::ARM2DBG, "ARM2DEBUG"},
 }};
 
 // Connects the trace file f during setup, as it is (created when missing,
@@ -37,8 +40,9 @@ bool hold_debug_file(State& s, std::string_view modnam, const HeldDebugFile& f);
 // of the run (E501, the file disconnected untouched and its switch off),
 // and, when the setup had no fatal error, empties the others (the model
 // trace then begins with the records of the setup, DBGSETUP); after a
-// fatal setup they are disconnected untouched. Then opens the PVMRM,
-// relative-dispersion, OLM, ARM2 and deposition debug files and writes the
+// fatal setup they are disconnected untouched, their switches off. Then
+// opens the PVMRM, OLM and ARM2 trace files that are not held, the
+// relative-dispersion and the deposition debug files, and writes the
 // header blocks of the debug files in use (the deposition files get theirs
 // from depdbg).
 void dbgfil(State& s);

@@ -1,6 +1,6 @@
 // CO DEBUGOPT: the debug switches, the names of the trace files, whether
-// each trace applies to the run, and the connection of the model,
-// meteorology, area and PRIME trace files (plumex/framework/debug.hpp).
+// each trace applies to the run, and the connection of the trace files it
+// names (plumex/framework/debug.hpp).
 #include <algorithm>
 #include <array>
 #include <cstddef>

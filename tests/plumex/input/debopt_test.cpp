@@ -229,4 +229,37 @@ TEST_F(DeboptTest, WholeRunKeepsTheRunstreamAndAnInputFromADebugName)
     EXPECT_EQ(read_lines(dir / "hourly.dat"), V{"hourly data"});
 }
 
+TEST_F(DeboptTest, AnIncludedFileNamedAsTheOlmTraceIsKept)
+{
+    // The trace, though opened by the main program after setup, is held
+    // from DEBUGOPT on: the INCLUDED file cannot be opened, and survives.
+    write_file(dir / "src.inc", "SO LOCATION S2 POINT 0 0 0\n");
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC FLAT OLM\nCO AVERTIME 1\n"
+        "CO POLLUTID NO2\nCO RUNORNOT NOT\nCO DEBUGOPT OLM src.inc\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+        "SO INCLUDED src.inc\nSO SRCGROUP ALL\nSO FINISHED\n"
+        "RE STARTING\nRE DISCCART 10 10\nRE FINISHED\n"
+        "ME STARTING\nME SURFFILE x.sfc\nME PROFFILE x.pfl\nME SURFDATA 1 2016\n"
+        "ME UAIRDATA 1 2016\nME FINISHED\nOU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
+    const auto run = plumex_test::run_plumex(dir, runstream);
+    bool refused = false;
+    for (const std::string& id : run.ids()) refused = refused || id == "E500 INCFILE";
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(read_lines(dir / "src.inc"), V{"SO LOCATION S2 POINT 0 0 0"});
+
+    // Held and begun after a setup without fatal errors: emptied, then
+    // its header.
+    sized("CONC OLM");
+    write_file(dir / "olm.dbg", "old\n");
+    EXPECT_EQ(opt("OLM olm.dbg"), V{});
+    EXPECT_EQ(read_lines(dir / "olm.dbg"), V{"old"});
+    plumex::dbgfil(*s);
+    s->io.units.close_all();
+    const V trace = read_lines(dir / "olm.dbg");
+    ASSERT_EQ(trace.size(), 6u);
+    EXPECT_EQ(trace[0].substr(0, 21), "*** PLUMEX - VERSION ");
+    EXPECT_EQ(trace[5].substr(0, 10), "   DATE   ");
+}
+
 }  // namespace
