@@ -209,21 +209,33 @@ TEST_F(DeboptTest, ATraceNamingAnInputOfTheRunIsRefusedAndTheInputKept)
     EXPECT_EQ(read_lines(dir / "met.sfc"), V{"surface data"});
 }
 
+// A runstream that sets the run up only, with the MODELOPT words, the
+// pollutant, the DEBUGOPT parameters, an SO record and the surface file.
+std::string setup_run(const std::string& options, const std::string& pollutant,
+                      const std::string& debug, const std::string& so, const std::string& sfc)
+{
+    return "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC FLAT " + options +
+           "\nCO AVERTIME 1\nCO POLLUTID " + pollutant + "\nCO RUNORNOT NOT\nCO DEBUGOPT " +
+           debug + "\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0 0\n"
+           "SO SRCPARAM S1 1 10 400 10 1\n" + so + "SO SRCGROUP ALL\nSO FINISHED\n"
+           "RE STARTING\nRE DISCCART 10 10\nRE FINISHED\nME STARTING\nME SURFFILE " + sfc +
+           "\nME PROFFILE x.pfl\nME SURFDATA 1 2016\nME UAIRDATA 1 2016\nME FINISHED\n"
+           "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
+}
+
+bool recorded(const plumex_test::PlumexRun& run, const std::string& id)
+{
+    const V ids = run.ids();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 TEST_F(DeboptTest, WholeRunKeepsTheRunstreamAndAnInputFromADebugName)
 {
     write_file(dir / "hourly.dat", "hourly data\n");
     const std::string runstream =
-        "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
-        "CO RUNORNOT NOT\nCO DEBUGOPT MODEL run.inp METEOR hourly.dat\nCO FINISHED\n"
-        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-        "SO SRCGROUP ALL\nSO FINISHED\n"
-        "RE STARTING\nRE DISCCART 10 10\nRE FINISHED\n"
-        "ME STARTING\nME SURFFILE hourly.dat\nME PROFFILE x.pfl\nME SURFDATA 1 2016\n"
-        "ME UAIRDATA 1 2016\nME FINISHED\nOU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
+        setup_run("", "OTHER", "MODEL run.inp METEOR hourly.dat", "", "hourly.dat");
     const auto run = plumex_test::run_plumex(dir, runstream);
-    bool refused = false;
-    for (const std::string& id : run.ids()) refused = refused || id == "E501 DebugFile";
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(recorded(run, "E501 DebugFile"));
     EXPECT_EQ(read_lines(dir / "run.inp").size(),
               static_cast<std::size_t>(std::count(runstream.begin(), runstream.end(), '\n')));
     EXPECT_EQ(read_lines(dir / "hourly.dat"), V{"hourly data"});
@@ -234,18 +246,9 @@ TEST_F(DeboptTest, AnIncludedFileNamedAsTheOlmTraceIsKept)
     // The trace, though opened by the main program after setup, is held
     // from DEBUGOPT on: the INCLUDED file cannot be opened, and survives.
     write_file(dir / "src.inc", "SO LOCATION S2 POINT 0 0 0\n");
-    const std::string runstream =
-        "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC FLAT OLM\nCO AVERTIME 1\n"
-        "CO POLLUTID NO2\nCO RUNORNOT NOT\nCO DEBUGOPT OLM src.inc\nCO FINISHED\n"
-        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-        "SO INCLUDED src.inc\nSO SRCGROUP ALL\nSO FINISHED\n"
-        "RE STARTING\nRE DISCCART 10 10\nRE FINISHED\n"
-        "ME STARTING\nME SURFFILE x.sfc\nME PROFFILE x.pfl\nME SURFDATA 1 2016\n"
-        "ME UAIRDATA 1 2016\nME FINISHED\nOU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
-    const auto run = plumex_test::run_plumex(dir, runstream);
-    bool refused = false;
-    for (const std::string& id : run.ids()) refused = refused || id == "E500 INCFILE";
-    EXPECT_TRUE(refused);
+    const auto run = plumex_test::run_plumex(
+        dir, setup_run("OLM", "NO2", "OLM src.inc", "SO INCLUDED src.inc\n", "x.sfc"));
+    EXPECT_TRUE(recorded(run, "E500 INCFILE"));
     EXPECT_EQ(read_lines(dir / "src.inc"), V{"SO LOCATION S2 POINT 0 0 0"});
 
     // Held and begun after a setup without fatal errors: emptied, then
