@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/evfile.hpp"
 #include "plumex/framework/lines.hpp"
 
 namespace plumex {
@@ -65,26 +66,62 @@ void header_block(State& s, int unit, std::string_view text, std::string_view ti
     if (!titles.empty()) putline(s, unit, titles);
 }
 
-// Opens name on unit (status replace) unless the name, or (when
-// check_unit) the unit, is already in use: then E501 with detail and false.
+// Opens name on unit (status replace, or as it is with status unknown)
+// unless the name, or (when check_unit) the unit, is already in use: then
+// E501 with detail (under modnam) and false; E500 when it cannot be opened.
 bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
-                std::string_view detail)
+                std::string_view detail, std::string_view modnam = "MAIN",
+                platform::FileStatus status = platform::FileStatus::replace)
 {
     const std::string file(common::trimr(name));
     const platform::Inquiry byname = s.io.units.inquire_file(file);
     if (byname.opened || (check_unit && s.io.units.is_open(unit))) {
-        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", detail);
+        errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
         return false;
     }
     platform::OpenSpec opts;
     opts.file = file;
-    opts.status = platform::FileStatus::replace;
+    opts.status = status;
     opts.action = platform::Action::write;
     if (!platform::ok(s.io.units.open(unit, opts))) {
-        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "500", detail);
+        errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
         return false;
     }
     return true;
+}
+
+// The held trace file f once the setup pass is over: refused when it names
+// an input of the run, left as it was after a fatal setup, else emptied
+// and begun with the records written to it during setup.
+// The file name is connected to unit.
+bool held(const State& s, const Text<200>& name, int unit)
+{
+    const std::string file(name.trimmed());
+    return !file.empty() && s.io.units.inquire_file(file).unit == unit;
+}
+
+void begin_held_file(State& s, const HeldDebugFile& f)
+{
+    Control& c = s.ctl;
+    const int unit = s.fil.*f.unit;
+    if (!(c.*f.on) || !held(s, c.*f.name, unit)) return;
+    bool input = false;
+    for (std::string_view name : setup_input_names(s)) {
+        const std::string file(common::trimr(name));
+        input = input || (!file.empty() && s.io.units.inquire_file(file).unit == unit);
+    }
+    if (input) errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
+    if (input || s.msg.FATAL) {
+        s.io.units.close(unit);
+        c.*f.on = false;
+        return;
+    }
+    s.io.units.close(unit);
+    if (!open_debug(s, (c.*f.name).view(), unit, true, f.detail)) {
+        c.*f.on = false;
+        return;
+    }
+    if (unit == s.fil.DBGUNT && !c.DBGSETUP.empty()) s.io.units.write_text(unit, c.DBGSETUP);
 }
 
 }  // namespace
@@ -106,8 +143,16 @@ std::string pvmrm_titles(bool event)
            "PLUMEVOL      OrigConc  X  PercentNO2 =    " + "HRVAL         AVEVAL";
 }
 
+bool hold_debug_file(State& s, std::string_view modnam, const HeldDebugFile& f)
+{
+    return open_debug(s, (s.ctl.*f.name).view(), s.fil.*f.unit, true, f.detail, modnam,
+                      platform::FileStatus::unknown);
+}
+
 void dbgfil(State& s)
 {
+    for (const HeldDebugFile& f : HELD_DEBUG_FILES) begin_held_file(s, f);
+    s.ctl.DBGSETUP.clear();
     const bool event = s.sz.EVONLY;
     const Control& c = s.ctl;
     const Files& f = s.fil;
@@ -119,15 +164,20 @@ void dbgfil(State& s)
                                            : b(18);
     const std::string text = label + desc;
 
+    // A trace file held since DEBUGOPT, or else opened now.
+    const auto ready = [&s](const Text<200>& name, int unit, bool check_unit,
+                            std::string_view detail) {
+        return held(s, name, unit) || open_debug(s, name.view(), unit, check_unit, detail);
+    };
     if (c.PVMRMDBG) {
-        if (open_debug(s, c.DBPVFIL.view(), f.PVMDBG, true, "PVMRMDBG"))
+        if (ready(c.DBPVFIL, f.PVMDBG, true, "PVMRMDBG"))
             header_block(s, f.PVMDBG, text, pvmrm_titles(event));
         if (open_debug(s, c.RDISPFIL.view(), f.RDISPUNT, true, "PVMRMDBG"))
             header_block(s, f.RDISPUNT, text, "");
     }
-    if (c.OLMDEBUG && open_debug(s, c.DBOLMFIL.view(), f.OLMDBG, true, "OLMDEBUG"))
+    if (c.OLMDEBUG && ready(c.DBOLMFIL, f.OLMDBG, true, "OLMDEBUG"))
         header_block(s, f.OLMDBG, text, olm_titles(event));
-    if (c.ARM2DEBUG && open_debug(s, c.DBARM2FIL.view(), f.ARM2DBG, false, "ARM2DEBUG"))
+    if (c.ARM2DEBUG && ready(c.DBARM2FIL, f.ARM2DBG, false, "ARM2DEBUG"))
         header_block(s, f.ARM2DBG, text, arm2_titles(event));
     if (c.DEBUG) header_block(s, f.DBGUNT, kind_text("MODEL", event), "");
     if (c.METEORDBG) header_block(s, f.DBMUNT, kind_text("METEOR", event), "");

@@ -44,17 +44,24 @@ bool refuse_event_input(State& s, std::string_view modnam, std::string_view inpu
     return true;
 }
 
+std::vector<std::string_view> setup_input_names(const State& s)
+{
+    std::vector<std::string_view> names;
+    for (const Text<200>* name : {&s.ctl.INIFIL, &s.met.METINP, &s.met.PROINP, &s.src.HRFILE}) {
+        names.push_back(name->view());
+    }
+    for (std::size_t k = 0; k < NSECTS; ++k) {
+        names.push_back(s.o3.OZONFL[k].view());
+        names.push_back(s.bg.BKGRND_FILE[k].view());
+    }
+    return names;
+}
+
 void refuse_event_inputs(State& s, std::string_view modnam)
 {
     // By name, whether the input could be opened or not (its open fails
     // when the event file holds the file).
-    for (const Text<200>* name : {&s.ctl.INIFIL, &s.met.METINP, &s.met.PROINP, &s.src.HRFILE}) {
-        refuse_event_input(s, modnam, name->view());
-    }
-    for (std::size_t k = 0; k < NSECTS; ++k) {
-        refuse_event_input(s, modnam, s.o3.OZONFL[k].view());
-        refuse_event_input(s, modnam, s.bg.BKGRND_FILE[k].view());
-    }
+    for (std::string_view name : setup_input_names(s)) refuse_event_input(s, modnam, name);
 }
 
 bool begin_event_file(State& s)

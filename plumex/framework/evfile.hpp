@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "plumex/framework/state.hpp"
 
@@ -22,9 +23,13 @@ bool open_event_file(State& s, std::string_view modnam);
 // true when refused.
 bool refuse_event_input(State& s, std::string_view modnam, std::string_view input);
 
-// The same for every input file that the setup pass has named (the
-// restart input, the met files, the hourly emission, ozone and background
-// files); the setup pass calls it at its end.
+// The names of the input files that the setup pass names (the restart
+// input, the met files, the hourly emission, ozone and background files),
+// blank ones included.
+std::vector<std::string_view> setup_input_names(const State& s);
+
+// refuse_event_input for every one of them; the setup pass calls it at its
+// end.
 void refuse_event_inputs(State& s, std::string_view modnam);
 
 // The one entry point of the event-file writer: empties the event file and

@@ -54,15 +54,6 @@ std::string_view field(const State& s, int i)
 
 bool is(const State& s, int i, std::string_view word) { return common::same(field(s, i), word); }
 
-// The number of values of a qualifier; 0 for one not in the table (and for
-// ANNUAL when it is not allowed).
-int qualifier_values(std::string_view q, bool annual_allowed)
-{
-    for (const Qualifier& e : QUALIFIERS) {
-        if (common::same(q, e.name)) return (e.name == "ANNUAL" && !annual_allowed) ? 0 : e.values;
-    }
-    return 0;
-}
 
 void raise(int& v, int to)
 {
@@ -392,6 +383,14 @@ void urbansrc(State& s)
 }
 
 }  // namespace
+
+int qualifier_values(std::string_view q, bool annual_allowed)
+{
+    for (const Qualifier& e : QUALIFIERS) {
+        if (common::same(q, e.name)) return (e.name == "ANNUAL" && !annual_allowed) ? 0 : e.values;
+    }
+    return 0;
+}
 
 void srcsiz(State& s)
 {

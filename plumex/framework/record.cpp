@@ -100,15 +100,28 @@ bool Record::integer(int i, int& v, int width) const
     return true;
 }
 
-bool Record::repeated(int i, double& v, int& repeat, Detail bad) const
+// Field i as a number that may carry a repeat prefix, read by reader.
+template <class T>
+bool repeated_number(const Record& r, int i, T& v, int& repeat, Detail bad,
+                     void (*reader)(std::string_view, int, T&, int&))
 {
-    double value = 0.0;
+    T value{};
     int status = 0;
-    common::stodbl(field(i).view(), ILEN_FLD, value, status);
-    if (!require(status != -1, "208", bad)) return false;
+    reader(r.field(i).view(), ILEN_FLD, value, status);
+    if (!r.require(status != -1, "208", bad)) return false;
     v = value;
     repeat = status;
     return true;
+}
+
+bool Record::repeated(int i, double& v, int& repeat, Detail bad) const
+{
+    return repeated_number(*this, i, v, repeat, bad, common::stodbl);
+}
+
+bool Record::repeated(int i, float& v, int& repeat, Detail bad) const
+{
+    return repeated_number(*this, i, v, repeat, bad, common::stonum);
 }
 
 bool Record::file_name(int i, Text<200>& name) const
@@ -136,6 +149,14 @@ bool Record::open_input(int unit, const Text<200>& name, Detail failed) const
         error("500", failed);
         return false;
     }
+    return true;
+}
+
+bool Record::name_or_default(int i, Text<200>& name, std::string_view def) const
+{
+    if (count() >= i) return file_name(i, name);
+    warning("207");
+    name = def;
     return true;
 }
 

@@ -97,11 +97,15 @@ public:
     // its count (0 or more, 1 without a prefix). E208 (with the keyword, or
     // with bad) only for a field that is no number.
     bool repeated(int i, double& v, int& repeat, Detail bad = {}) const;
+    bool repeated(int i, float& v, int& repeat, Detail bad = {}) const;  // single precision
 
     // Field i as a file name, case kept. False after E291 (detail 200)
     // when it is longer than the 200 characters of a file name; name is
     // then unchanged.
     bool file_name(int i, Text<200>& name) const;
+    // The file name of field i, or, on a record that ends before field i,
+    // def after W207 (no parameters, default used). False after E291.
+    bool name_or_default(int i, Text<200>& name, std::string_view def) const;
 
     // Opens the hourly input file name on unit for formatted sequential
     // reading (status old, read only). False after E501 with the keyword
@@ -116,6 +120,9 @@ public:
     void info(Code code, Detail detail = {}) const { message("I", code, detail); }
     // ok, after an error when it is false.
     bool require(bool ok, Code code, Detail detail = {}) const;
+    // The recorder has passed its limit of fatal messages: a further one
+    // is not written, so a loop that only reports may stop.
+    bool fatal_limit_passed() const { return s.msg.NFATAL > NFATAL_LIMIT; }
 
     // A detail made of items under a format, such as "('NAVE=',I7)".
     Text<12> detail(std::string_view fmt, std::initializer_list<platform::Value> items) const;

@@ -207,6 +207,10 @@ struct Control {
     bool DEBUG = false, METEORDBG = false, AREADBG = false, PRIMEDBG = false;
     bool PVMRMDBG = false, OLMDEBUG = false, ARM2DEBUG = false, DEPOSDBG = false;
     Text<200> DBGFIL, DBMFIL, DBAREAFIL, DBPRMFIL, DBPVFIL, DBOLMFIL, DBARM2FIL, RDISPFIL;
+    // Records of the model trace written during setup (the deposition
+    // set-up), kept until the trace file is emptied after the setup pass
+    // and then written first.
+    std::string DBGSETUP;
     bool FLGPOL = false;
     Text<200> INCFIL;
     // Set by a routine that ends the program at once (the stops of the
@@ -291,7 +295,8 @@ struct Deposition {
     double USERVD = 0;
     std::array<int, 36> ILAND_GD{};
     std::array<int, 12> ISEAS_GD{};
-    double FO = 0, FSEAS2 = 0, FSEAS5 = 0, REFSPE = 0;
+    double FO = 0, FSEAS2 = 0, FSEAS5 = 0;
+    Text<40> REFSPE;  // reference species of GASDEPDF, stored only
     Array<int> INPD;                                     // (NSRC)
     Array<double> APDIAM, APHI, APDENS, AVGRAV, ATSTOP;  // (NPDMAX, NSRC)
     Array<double> SCF;                                   // (NPDMAX)
@@ -353,6 +358,7 @@ struct Groups {
     Array<int> IGROUP;  // (NSRC, NGRP)
     Array<Text<8>> GRPID;
     Array<bool> GRP_BACK;
+    int INDX_GRPALL = 0;  // index of the group ALL, found under ARM2 (0 when absent)
     int NUMOLM = 0;
     int IOLM = 0;  // index of the OLM group defined last
     Array<int> IGRP_OLM;  // (NSRC, NOLM)
@@ -525,6 +531,7 @@ struct HourLoop {
     bool CALCS = false;
     double PREC1 = 0, PREC2 = 0;
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
+    int FULLHRQ = 0;  // date of the hourly emission record read last, YYYYMMDDHH
     double O3CONC = 0;
     bool O3MISS = false;
     double BGCONC = 0;  // background of the hour

@@ -28,16 +28,6 @@ void multi_year(Record& r, int save, int restart)
     c.INIFIL = name;
 }
 
-// The file name of field 3 into name, or, on a record without parameters,
-// the name def after W207. False after E291.
-bool name_or_default(Record& r, Text<200>& name, std::string_view def)
-{
-    if (r.count() > 2) return r.file_name(3, name);
-    r.warning("207");
-    name = def;
-    return true;
-}
-
 }  // namespace
 
 void savefl(State& s)
@@ -46,7 +36,7 @@ void savefl(State& s)
     Control& c = s.ctl;
     if (!r.require(!c.MULTYR, "150") || !r.fields(2, 5)) return;
     Text<200> name;
-    if (!name_or_default(r, name, "SAVE.FIL")) return;
+    if (!r.name_or_default(3, name, "SAVE.FIL")) return;
     c.RSTSAV = true;
     c.SAVFIL = name;
     c.SAVFL2 = name;
@@ -63,7 +53,7 @@ void initfl(State& s)
     Control& c = s.ctl;
     if (!r.require(!c.MULTYR, "150") || !r.fields(2, 3)) return;
     Text<200> name;
-    if (!name_or_default(r, name, "SAVE.FIL")) return;
+    if (!r.name_or_default(3, name, "SAVE.FIL")) return;
     c.RSTINP = true;
     c.INIFIL = name;
 }
@@ -95,7 +85,7 @@ void evntfl(State& s)
     Control& c = s.ctl;
     if (!r.fields(2, 4)) return;
     Text<200> name;
-    if (!name_or_default(r, name, "EVENTS.INP")) return;
+    if (!r.name_or_default(3, name, "EVENTS.INP")) return;
     c.EVENTS = true;
     c.EVFILE = name;
     c.EVPARM = "DETAIL";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/state.hpp"
@@ -43,10 +44,11 @@ enum class Selected {
 };
 
 // Hands every source that field i of the record selects, in input order
-// (1 to NUMSRC), to each(isrc). A rejected range records E203 with
-// range_detail ("SRCRANGE", "PSDRANGE"). A single id (id_or_range) or a
-// field whose bounds are equal (lookup_or_range) selects the first source
-// of that id.
+// (1 to NUMSRC), to each(isrc), or to each(isrc, range) when each takes
+// it, range telling a range from a single id. A rejected range records
+// E203 with range_detail ("SRCRANGE", "PSDRANGE"). A single id
+// (id_or_range) or a field whose bounds are equal (lookup_or_range)
+// selects the first source of that id.
 template <class Each>
 Selected select_sources(Record& r, int i, Selection how, std::string_view range_detail, Each&& each);
 
@@ -55,6 +57,12 @@ namespace detail {
 // keyword); has_dash tells whether the field held the delimiter.
 void split_range(Record& r, int i, Text<12>& low, Text<12>& high, bool& has_dash);
 int find_id(State& s, std::string_view id);  // the source of the id, 0 when none
+template <class Each>
+void hand(Each& each, int isrc, bool range)
+{
+    if constexpr (std::is_invocable_v<Each&, int, bool>) each(isrc, range);
+    else each(isrc);
+}
 }  // namespace detail
 
 template <class Each>
@@ -67,7 +75,7 @@ Selected select_sources(Record& r, int i, Selection how, std::string_view range_
     if (how == Selection::id_or_range && field.find('-') == std::string_view::npos) {
         const int isrc = detail::find_id(s, field);
         if (isrc == 0) return Selected::not_found;
-        each(isrc);
+        detail::hand(each, isrc, false);
         return Selected::sources;
     }
     if (how == Selection::range_always) {
@@ -78,7 +86,7 @@ Selected select_sources(Record& r, int i, Selection how, std::string_view range_
     if (how == Selection::lookup_or_range && low == high) {
         const int isrc = detail::find_id(s, field);
         if (isrc == 0) return Selected::not_found;
-        each(isrc);
+        detail::hand(each, isrc, false);
         return Selected::sources;
     }
     const IdParts lo = setidg(low.view()), hi = setidg(high.view());
@@ -87,7 +95,7 @@ Selected select_sources(Record& r, int i, Selection how, std::string_view range_
         return Selected::refused;
     }
     for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
-        if (asngrp(setidg(s.src.SRCID(isrc).view()), lo, hi)) each(isrc);
+        if (asngrp(setidg(s.src.SRCID(isrc).view()), lo, hi)) detail::hand(each, isrc, true);
     }
     return Selected::sources;
 }

@@ -819,8 +819,9 @@ TEST_F(SosetTest, OrderRuleAfterTheGroupKeyword)
     s->opt.PSDCREDIT = true;
     recs({"SO STARTING", "SO PSDGROUP ABC S1", "SO LOCATION S1 POINT 0 0 0", "SO SRCGROUP ALL",
           "SO FINISHED"});
+    // S1 was defined after its PSD group, so it is in none.
     EXPECT_EQ(got(), (Msgs{"E140 PSDGROUP", "E105 SRCGROUP", "E140 SRCGROUP", "E130 SRCPARAM",
-                           "E130 SRCPARAM"}));
+                           "E130 SRCPARAM", "E317 S1"}));
     EXPECT_EQ(src().NUMSRC, 1);
 }
 
@@ -857,9 +858,11 @@ TEST_F(SosetTest, KeywordPreconditions)
     rec("SO METHOD_2 S1 0.5 1");
     EXPECT_TRUE(s->opt.L_NONDFAULT);
     EXPECT_EQ(s->kw.ISSTAT[26], 1);
+    EXPECT_EQ(got(), (Msgs{"E300 METHOD_2"}));  // handled: S1 is not defined
+    const std::size_t before = count();
     rec("SO HOUREMIS file S1");
     EXPECT_TRUE(s->src.HOURLY);
-    EXPECT_EQ(got(), Msgs{});
+    EXPECT_EQ(got(before), Msgs{});
 }
 
 TEST_F(SosetTest, RepeatsAndUnitKeywords)
@@ -941,10 +944,10 @@ TEST_F(SosetTest, DepositionFlagsAndLabels)
     EXPECT_EQ(s->hdr.MODOPS[13], "NODRYDPLT");
 
     // Particles need all three keywords; NOWETDPLT alone labels the run.
-    fresh();
+    fresh(sizes() + "SO PARTDIAM S1 1\n");
     s->opt.NOWETDPLT = true;
     pathway({"SO PARTDIAM S1 1", "SO MASSFRAX S1 1"});
-    EXPECT_EQ(got(), Msgs{});
+    EXPECT_EQ(got(), (Msgs{"E240 S1"}));  // no densities
     EXPECT_FALSE(s->dep.LDPART);
     EXPECT_FALSE(s->opt.DDPLETE);
     EXPECT_TRUE(s->hdr.MODOPS[13].blank());
