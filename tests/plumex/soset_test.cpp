@@ -859,13 +859,13 @@ TEST_F(SosetTest, KeywordPreconditions)
     EXPECT_EQ(s->kw.ISSTAT[26], 1);
     rec("SO HOUREMIS file S1");
     EXPECT_TRUE(s->src.HOURLY);
-    EXPECT_EQ(got(), Msgs{});
+    EXPECT_EQ(got(), Msgs{"E500 HOUREMIS"});  // set before the handler opens the file
 }
 
 TEST_F(SosetTest, RepeatsAndUnitKeywords)
 {
-    recs({"SO STARTING", "SO ELEVUNIT FEET", "SO ELEVUNIT FEET", "SO EMISUNIT 1 G/S",
-          "SO EMISUNIT 1 G/S", "SO CONCUNIT 1 G/S", "SO BACKUNIT PPB", "SO BACKUNIT PPB",
+    recs({"SO STARTING", "SO ELEVUNIT FEET", "SO ELEVUNIT FEET", "SO EMISUNIT 1 GRAMS/SEC G/S",
+          "SO EMISUNIT 1 GRAMS/SEC G/S", "SO CONCUNIT 1 GRAMS/SEC G/S", "SO BACKUNIT PPB", "SO BACKUNIT PPB",
           "SO BGSECTOR 0 180", "SO BGSECTOR 0 180", "SO STARTING"});
     EXPECT_EQ(got(), (Msgs{"E135 ELEVUNIT", "E135 EMISUNIT", "E159 CONCUNIT", "E135 BACKUNIT",
                            "E135 BGSECTOR", "E135 STARTING"}));
@@ -876,8 +876,8 @@ TEST_F(SosetTest, RepeatsAndUnitKeywords)
 
     // ELEVUNIT after a source; CONCUNIT repeated is still handled.
     fresh();
-    recs({"SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO ELEVUNIT FEET", "SO DEPOUNIT 1 G",
-          "SO DEPOUNIT 1 G"});
+    recs({"SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO ELEVUNIT FEET", "SO DEPOUNIT 1 GRAMS/SEC G",
+          "SO DEPOUNIT 1 GRAMS/SEC G"});
     EXPECT_EQ(got(), (Msgs{"E152 SO", "E135 DEPOUNIT"}));
     EXPECT_EQ(src().SOELEV, "METERS");
 }
