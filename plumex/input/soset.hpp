@@ -88,6 +88,9 @@ void effill(State& s, int isrc, int size);
 
 // Building dimensions (building.cpp).
 void dsbldg(State& s);  // BUILDHGT, BUILDWID, BUILDLEN, XBADJ, YBADJ
+// The sector values of the current record for source isrc, after those
+// stored before, into the table of the record's keyword.
+void dsfill(State& s, int isrc);
 
 // Area vertices, urban sources and NO2 ratios of single sources
 // (srcattrs.cpp).
