@@ -833,9 +833,10 @@ TEST_F(SosetTest, KeywordPreconditions)
     };
     const std::vector<Case> cases = {
         {"SO URBANSRC ALL", [](plumex::State&) {}, {"E130 URBANOPT"}},
-        {"SO URBANSRC ALL", [](plumex::State& x) { x.urb.URBAN = true; }, {}},
+        // Passed to the handler, which finds no source ALL.
+        {"SO URBANSRC ALL", [](plumex::State& x) { x.urb.URBAN = true; }, {"E300 URBANSRC"}},
         {"SO NO2RATIO S1 0.1", [](plumex::State&) {}, {"E142 NO2RATIO"}},
-        {"SO NO2RATIO S1 0.1", [](plumex::State& x) { x.opt.PVMRM = true; }, {}},
+        {"SO NO2RATIO S1 0.1", [](plumex::State& x) { x.opt.PVMRM = true; }, {"E300 NO2RATIO"}},
         {"SO OLMGROUP G S1", [](plumex::State& x) { x.opt.PVMRM = true; }, {"E144 OLMGROUP"}},
         {"SO OLMGROUP G S1", [](plumex::State& x) { x.opt.OLM = true; }, {}},
         {"SO PSDGROUP G S1", [](plumex::State&) {}, {"E146 PSDGROUP"}},
