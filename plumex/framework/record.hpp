@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 #include "platform/format.hpp"
@@ -99,6 +100,18 @@ public:
     bool repeated(int i, double& v, int& repeat, Detail bad = {}) const;
     bool repeated(int i, float& v, int& repeat, Detail bad = {}) const;  // single precision
 
+    // The values of fields from to count() filling a table of size
+    // entries after the iset entries already taken: each field is one value
+    // with its repeat count (E208 for a field that is no number, which is
+    // skipped), and each copy takes the next position, given to
+    // store(position, value) while it lies within the table; a copy beyond
+    // it records the fatal message surplus (with surplus_detail) and is not
+    // stored. iset ends at the last position taken (held at the integer
+    // maximum); copies beyond the recorder's limit of fatal messages are
+    // counted without a message.
+    template <class Store>
+    void fill(int from, int& iset, int size, Code surplus, Detail surplus_detail, Store&& store) const;
+
     // Field i as a file name, case kept. False after E291 (detail 200)
     // when it is longer than the 200 characters of a file name; name is
     // then unchanged.
@@ -132,5 +145,22 @@ private:
 
     std::string_view modnam_;
 };
+
+template <class Store>
+void Record::fill(int from, int& iset, int size, Code surplus, Detail surplus_detail, Store&& store) const
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    for (int i = from; i <= count(); ++i) {
+        double v = 0.0;
+        int copies = 0;
+        if (!repeated(i, v, copies)) continue;
+        for (; copies > 0 && iset < size; --copies) store(++iset, v);
+        for (; copies > 0 && s.msg.NFATAL <= NFATAL_LIMIT; --copies) {
+            if (iset < most) ++iset;
+            error(surplus, surplus_detail);
+        }
+        iset = copies > most - iset ? most : iset + copies;
+    }
+}
 
 }  // namespace plumex

@@ -81,13 +81,13 @@ void store_list(Record& r, const ParticleList& k, int isrc, bool range)
 void particle_list(State& s, const ParticleList& k)
 {
     Record r(s, k.modnam);
-    const auto each = [&](int isrc, bool range) {
+    const auto each = [&](int isrc, bool by_id) {
         // No diameters for a METHOD_2 source.
         if (k.single && s.dep.L_METHOD2(isrc)) {
             r.error("386", s.src.SRCID(isrc));
             return;
         }
-        store_list(r, k, isrc, range);
+        store_list(r, k, isrc, !by_id);
     };
     const Selected how = select_sources(r, 3, Selection::lookup_or_range, "SRCRANGE", each);
     if (how == Selected::not_found) r.error("300");

@@ -82,9 +82,15 @@ void hremis(State& s);  // HOUREMIS
 
 // Emission factors (emisfact.cpp).
 void emvary(State& s);  // EMISFACT
+// The factor values of the current EMISFACT record for source isrc, after
+// those stored before, in a table of size values.
+void effill(State& s, int isrc, int size);
 
 // Building dimensions (building.cpp).
 void dsbldg(State& s);  // BUILDHGT, BUILDWID, BUILDLEN, XBADJ, YBADJ
+// The sector values of the current record for source isrc, after those
+// stored before, into the table of the record's keyword.
+void dsfill(State& s, int isrc);
 
 // Area vertices, urban sources and NO2 ratios of single sources
 // (srcattrs.cpp).

@@ -44,11 +44,13 @@ enum class Selected {
 };
 
 // Hands every source that field i of the record selects, in input order
-// (1 to NUMSRC), to each(isrc), or to each(isrc, range) when each takes
-// it, range telling a range from a single id. A rejected range records
-// E203 with range_detail ("SRCRANGE", "PSDRANGE"). A single id
-// (id_or_range) or a field whose bounds are equal (lookup_or_range)
-// selects the first source of that id.
+// (1 to NUMSRC), to each(isrc), or to each(isrc, by_id) when each takes
+// two arguments: by_id is true when the source was named by its id rather
+// than found in a range. A rejected range records E203 with range_detail
+// ("SRCRANGE", "PSDRANGE"). The field is a single id, which selects the
+// first source of that id, when it holds no "-" (id_or_range) or when its
+// bounds are equal (lookup_or_range); range_always splits the field like
+// a range (a field without "-" is both bounds).
 template <class Each>
 Selected select_sources(Record& r, int i, Selection how, std::string_view range_detail, Each&& each);
 
@@ -57,10 +59,11 @@ namespace detail {
 // keyword); has_dash tells whether the field held the delimiter.
 void split_range(Record& r, int i, Text<12>& low, Text<12>& high, bool& has_dash);
 int find_id(State& s, std::string_view id);  // the source of the id, 0 when none
+
 template <class Each>
-void hand(Each& each, int isrc, bool range)
+void hand_over(Each& each, int isrc, bool by_id)
 {
-    if constexpr (std::is_invocable_v<Each&, int, bool>) each(isrc, range);
+    if constexpr (std::is_invocable_v<Each&, int, bool>) each(isrc, by_id);
     else each(isrc);
 }
 }  // namespace detail
@@ -75,18 +78,14 @@ Selected select_sources(Record& r, int i, Selection how, std::string_view range_
     if (how == Selection::id_or_range && field.find('-') == std::string_view::npos) {
         const int isrc = detail::find_id(s, field);
         if (isrc == 0) return Selected::not_found;
-        detail::hand(each, isrc, false);
+        detail::hand_over(each, isrc, true);
         return Selected::sources;
     }
-    if (how == Selection::range_always) {
-        low = high = field;
-    } else {
-        detail::split_range(r, i, low, high, has_dash);
-    }
+    detail::split_range(r, i, low, high, has_dash);
     if (how == Selection::lookup_or_range && low == high) {
         const int isrc = detail::find_id(s, field);
         if (isrc == 0) return Selected::not_found;
-        detail::hand(each, isrc, false);
+        detail::hand_over(each, isrc, true);
         return Selected::sources;
     }
     const IdParts lo = setidg(low.view()), hi = setidg(high.view());
@@ -95,7 +94,7 @@ Selected select_sources(Record& r, int i, Selection how, std::string_view range_
         return Selected::refused;
     }
     for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
-        if (asngrp(setidg(s.src.SRCID(isrc).view()), lo, hi)) detail::hand(each, isrc, true);
+        if (asngrp(setidg(s.src.SRCID(isrc).view()), lo, hi)) detail::hand_over(each, isrc, false);
     }
     return Selected::sources;
 }

@@ -63,6 +63,32 @@ inline void write_file(const fs::path& p, const std::string& text)
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// The integers from to to: as the fields of a record (each after a blank),
+// and as values.
+inline std::string series_text(int from, int to)
+{
+    std::string t;
+    for (int v = from; v <= to; ++v) {
+        t += ' ';
+        t += std::to_string(v);
+    }
+    return t;
+}
+inline std::vector<double> series(int from, int to)
+{
+    std::vector<double> out;
+    for (int v = from; v <= to; ++v) out.push_back(v);
+    return out;
+}
+
+// Elements from to to of column j of a two-dimensional array.
+inline std::vector<double> column(const plumex::Array<double>& a, long long j, int from, int to)
+{
+    std::vector<double> out;
+    for (int k = from; k <= to; ++k) out.push_back(a(k, j));
+    return out;
+}
+
 // One record of the temporary message file (93 columns), in its fields.
 struct Message {
     std::string path, type, code;
@@ -215,6 +241,19 @@ protected:
     void feed(const std::vector<std::string>& lines)
     {
         for (const std::string& l : lines) feed(l);
+    }
+
+    // lines and then more as a whole runstream: sized by the pre-scan, then
+    // fed one by one to their handlers.
+    void size_and_feed(const std::vector<std::string>& lines, const std::vector<std::string>& more = {})
+    {
+        std::string text;
+        for (const auto* part : {&lines, &more}) {
+            for (const std::string& l : *part) text += l + "\n";
+        }
+        size(text);
+        feed(lines);
+        feed(more);
     }
 
     std::vector<std::string> messages()

@@ -834,9 +834,10 @@ TEST_F(SosetTest, KeywordPreconditions)
     };
     const std::vector<Case> cases = {
         {"SO URBANSRC ALL", [](plumex::State&) {}, {"E130 URBANOPT"}},
-        {"SO URBANSRC ALL", [](plumex::State& x) { x.urb.URBAN = true; }, {}},
+        // Passed to the handler, which finds no source ALL.
+        {"SO URBANSRC ALL", [](plumex::State& x) { x.urb.URBAN = true; }, {"E300 URBANSRC"}},
         {"SO NO2RATIO S1 0.1", [](plumex::State&) {}, {"E142 NO2RATIO"}},
-        {"SO NO2RATIO S1 0.1", [](plumex::State& x) { x.opt.PVMRM = true; }, {}},
+        {"SO NO2RATIO S1 0.1", [](plumex::State& x) { x.opt.PVMRM = true; }, {"E300 NO2RATIO"}},
         {"SO OLMGROUP G S1", [](plumex::State& x) { x.opt.PVMRM = true; }, {"E144 OLMGROUP"}},
         {"SO OLMGROUP G S1", [](plumex::State& x) { x.opt.OLM = true; }, {}},
         {"SO PSDGROUP G S1", [](plumex::State&) {}, {"E146 PSDGROUP"}},
@@ -862,13 +863,13 @@ TEST_F(SosetTest, KeywordPreconditions)
     const std::size_t before = count();
     rec("SO HOUREMIS file S1");
     EXPECT_TRUE(s->src.HOURLY);
-    EXPECT_EQ(got(before), Msgs{});
+    EXPECT_EQ(got(before), Msgs{"E500 HOUREMIS"});  // set before the handler opens the file
 }
 
 TEST_F(SosetTest, RepeatsAndUnitKeywords)
 {
-    recs({"SO STARTING", "SO ELEVUNIT FEET", "SO ELEVUNIT FEET", "SO EMISUNIT 1 G/S",
-          "SO EMISUNIT 1 G/S", "SO CONCUNIT 1 G/S", "SO BACKUNIT PPB", "SO BACKUNIT PPB",
+    recs({"SO STARTING", "SO ELEVUNIT FEET", "SO ELEVUNIT FEET", "SO EMISUNIT 1 GRAMS/SEC G/S",
+          "SO EMISUNIT 1 GRAMS/SEC G/S", "SO CONCUNIT 1 GRAMS/SEC G/S", "SO BACKUNIT PPB", "SO BACKUNIT PPB",
           "SO BGSECTOR 0 180", "SO BGSECTOR 0 180", "SO STARTING"});
     EXPECT_EQ(got(), (Msgs{"E135 ELEVUNIT", "E135 EMISUNIT", "E159 CONCUNIT", "E135 BACKUNIT",
                            "E135 BGSECTOR", "E135 STARTING"}));
@@ -879,8 +880,8 @@ TEST_F(SosetTest, RepeatsAndUnitKeywords)
 
     // ELEVUNIT after a source; CONCUNIT repeated is still handled.
     fresh();
-    recs({"SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO ELEVUNIT FEET", "SO DEPOUNIT 1 G",
-          "SO DEPOUNIT 1 G"});
+    recs({"SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO ELEVUNIT FEET", "SO DEPOUNIT 1 GRAMS/SEC G",
+          "SO DEPOUNIT 1 GRAMS/SEC G"});
     EXPECT_EQ(got(), (Msgs{"E152 SO", "E135 DEPOUNIT"}));
     EXPECT_EQ(src().SOELEV, "METERS");
 }

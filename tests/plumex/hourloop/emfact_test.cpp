@@ -37,6 +37,22 @@ protected:
     }
 };
 
+TEST(SchemeTest, ValuesOfEachQualifierAndWhetherTheyFollowTheDayOfWeek)
+{
+    struct Case { const char* qualifier; int values; bool dow; } cases[] = {
+        {"ANNUAL", 1, false},   {"SEASON", 4, false},    {"MONTH", 12, false},
+        {"HROFDY", 24, false},  {"WSPEED", 6, false},    {"SEASHR", 96, false},
+        {"HRDOW", 72, true},    {"HRDOW7", 168, true},   {"SHRDOW", 288, true},
+        {"SHRDOW7", 672, true}, {"MHRDOW", 864, true},   {"MHRDOW7", 2016, true},
+        {"HOURLY", 0, false},   {"SEASONAL", 0, false},  {"", 0, false},
+    };
+    for (const auto& c : cases) {
+        const plumex::Scheme scheme = plumex::decode_scheme(c.qualifier);
+        EXPECT_EQ(plumex::scheme_values(scheme), c.values) << c.qualifier;
+        EXPECT_EQ(plumex::by_day_of_week(scheme), c.dow) << c.qualifier;
+    }
+}
+
 TEST_F(EmfactTest, EachSchemeTakesTheFactorOfTheHoursIndex)
 {
     for (int i = 1; i <= 2016; ++i) s->src.QFACT(i, 1) = i;  // factor = its index

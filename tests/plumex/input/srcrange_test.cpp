@@ -80,6 +80,7 @@ TEST_F(SelectTest, EachVariantSelectsInInputOrder)
         {"SO EMISFACT S9", Selection::lookup_or_range, {}, Selected::not_found},
         // The field as both bounds: S1 and S01 have equal parts.
         {"SO HOUREMIS S1", Selection::range_always, {1, 2}, Selected::sources},
+        {"SO HOUREMIS S1-S2", Selection::range_always, {1, 2, 3}, Selected::sources},
         // Ranges, whatever the variant.
         {"SO SRCGROUP S1-S2", Selection::id_or_range, {1, 2, 3}, Selected::sources},
         {"SO EMISFACT S1-T9", Selection::lookup_or_range, {1, 2, 3, 4}, Selected::sources},
