@@ -180,23 +180,23 @@ TEST_F(ProgramTest, ReportAndPrefixComeFromTheLastDotOfTheWholeArgument)
 
 TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFiles)
 {
+    const std::string head =
+        "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+        "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+        "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE FINISHED\n";
     write_file(dir / "run.inp",
-               "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
-               "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
-               "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
-               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED  rest\n"
-               "CO never read\n");
+               head + me_pathway(dir) + "OU STARTING\nOU FINISHED  rest\nCO never read\n");
     EXPECT_EQ(run("run.inp run.lst", true), V{"+Now Processing SETUP Information"});
-    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+    EXPECT_EQ(files(), (V{"met.pfl", "met.sfc", "run.inp", "run.lst"}));
     const V rep = read_lines(dir / "run.lst");
     // Echo, then (no run requested) the setup summary title, the setup box,
     // the closing title and the final box, in this order.
     const V expected = {"CO STARTING", "OU FINISHED",
                         "  *** Message Summary For PLUMEX Model Setup ***",
-                        " " + std::string(35, '*'), " *** SETUP Finishes Successfully ***",
+                        std::string(" ").append(35, '*'), " *** SETUP Finishes Successfully ***",
                         " *** Message Summary : PLUMEX Model Execution ***",
-                        "    " + std::string(36, '*'), "    *** PLUMEX Finishes Successfully ***"};
+                        std::string("    ").append(36, '*'), "    *** PLUMEX Finishes Successfully ***"};
     auto at = rep.begin();
     for (const std::string& line : expected) {
         at = std::find(at, rep.end(), line);
