@@ -497,6 +497,7 @@ void set_window(State& s)
         return;
     }
     s.sz.ISYEAR = common::nint(v);
+    m.ISYEAR = s.sz.ISYEAR;  // the station year until ME SURFDATA is read
     if (s.sz.ISYEAR > 99) {
         m.ISTRT_CENT = s.sz.ISYEAR / 100;
         m.ISTRT_WIND = std::max(s.sz.ISYEAR % 100 - 1, 0);

@@ -94,8 +94,15 @@ bool Record::real(int i, float& v, int width) const
 
 bool Record::integer(int i, int& v, int width) const
 {
+    return integer_in(width_of(field(i), width), v);
+}
+
+bool Record::integer_in(std::string_view text, int& v) const
+{
     float value = 0.0f;
-    if (!real(i, value, width)) return false;
+    int status = 0;
+    common::stonum(text, static_cast<int>(text.size()), value, status);
+    if (!require(status == 1, "208")) return false;
     v = common::nint(value);
     return true;
 }

@@ -94,6 +94,9 @@ public:
     // A single-precision number taken to the nearest integer (halves away
     // from zero, held within the integer range).
     bool integer(int i, int& v, int width = ILEN_FLD) const;
+    // The same read of a text that is not a whole field (a part of a field
+    // split at a delimiter, say).
+    bool integer_in(std::string_view text, int& v) const;
     // A double-precision value that may carry a repeat prefix: repeat is
     // its count (0 or more, 1 without a prefix). E208 (with the keyword, or
     // with bad) only for a field that is no number.

@@ -462,10 +462,18 @@ struct Met {
     int IUCAT = 0;  // wind-speed class 1-6 of UREF against UCAT
     int IENDMN = 0, IENDDY = 0, IENDHOUR = 0, NHOURS = 0;
     // Surface-file header state beyond the version and its flags.
-    Text<6> KOVA_VERSION;
+    Text<27> KOVA_VERSION;  // "KOVA VERSION" and what follows it in the header
     bool L_CCVR_SUB = false, L_TEMP_SUB = false;
     Text<10> ALON;
     int IDSURF = 0, IDUAIR = 0, IDSITE = 0;
+    // Stations of the ME pathway: data years (ISYEAR also from the pre-scan),
+    // names, and the onsite station's coordinates.
+    int ISYEAR = 0, IUYEAR = 0, IOYEAR = 0;
+    Text<40> SFNAME, UANAME, ONNAME;
+    double ONX = 0, ONY = 0;
+    // Sampled hours of the SCIM option and the files of the sampled met.
+    int NREGSTART = 0, NREGINT = 0;
+    Text<200> SCIM_SFCFIL, SCIM_PROFIL;
     // Hourly surface scalars and the values derived from them.
     double SFCHF = 0, USTAR = 0, WSTAR = 0, VPTGZI = 0, ZICONV = 0, ZIMECH = 0;
     double OBULEN = 0, SFCZ0 = 0, BOWEN = 0, ALBEDO = 0, UREF = 0, WDREF = 0, UREFHT = 0;
@@ -479,6 +487,10 @@ struct Met {
     std::array<int, MXPLVL> IFLAG{};
     int NPLVLS = 0, NTGLVL = 0;
     bool L_GOT_SIGA = false, L_GOT_SIGW = false;
+    // Levels converted so far in the run with sigma-theta and with sigma-w
+    // data, and whether the once-a-run W402 has been recorded.
+    int N_GOT_SIGA = 0, N_GOT_SIGW = 0;
+    bool L_TURB_WARN = false;
     // Gridded profiles of the hour on GRIDHT, with the rural copies.
     std::array<double, MXGLVL> GRIDWS{}, GRIDWD{}, GRIDSV{}, GRIDSW{}, GRIDTG{}, GRIDPT{};
     std::array<double, MXGLVL> GRIDRHO{}, GRIDEPS{};

@@ -12,15 +12,16 @@
 namespace {
 
 using plumex_test::fs::exists;
+using plumex_test::me_pathway;
 using plumex_test::read_lines;
 using plumex_test::run_plumex;
 using plumex_test::StateTest;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
-// A runstream that sets up without a message, with extra CO and SO
-// records.
-std::string runstream(const std::string& co, const std::string& so = "")
+// A runstream that sets up without a message, with the ME pathway me and
+// extra CO and SO records.
+std::string runstream(const std::string& me, const std::string& co, const std::string& so = "")
 {
     return "CO STARTING\nCO TITLEONE Event file\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\n"
            "CO POLLUTID OTHER\nCO RUNORNOT NOT\n" +
@@ -28,8 +29,8 @@ std::string runstream(const std::string& co, const std::string& so = "")
            "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\n"
            "SO SRCPARAM S1 1 10 400 10 1\n" +
            so +
-           "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
-           "ME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n";
+           "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n" +
+           me + "OU STARTING\nOU FINISHED\n";
 }
 
 class EventFileTest : public StateTest {};
@@ -38,14 +39,15 @@ TEST_F(EventFileTest, SetupLeavesAnExistingEventFileAsItWas)
 {
     const auto events = dir / "events.inp";
     write_file(events, "events of an earlier run\n");
-    const auto run = run_plumex(dir, runstream("CO EVENTFIL " + events.string() + "\n"));
+    const auto run =
+        run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + events.string() + "\n"));
     EXPECT_EQ(run.ids(), V{});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_lines(events), V{"events of an earlier run"});
 
     // A missing one is created (empty).
     const auto made = dir / "new.inp";
-    run_plumex(dir, runstream("CO EVENTFIL " + made.string() + " SOCONT\n"));
+    run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + made.string() + " SOCONT\n"));
     EXPECT_TRUE(exists(made));
     EXPECT_TRUE(read_lines(made).empty());
 }
@@ -54,7 +56,8 @@ TEST_F(EventFileTest, AnExistingEventFileSurvivesASetupThatFails)
 {
     const auto events = dir / "events.inp";
     write_file(events, "events of an earlier run\n");
-    const auto run = run_plumex(dir, runstream("CO EVENTFIL " + events.string() + "\nCO BADKEY\n"));
+    const auto run = run_plumex(
+        dir, runstream(me_pathway(dir), "CO EVENTFIL " + events.string() + "\nCO BADKEY\n"));
     EXPECT_EQ(run.ids(), V{"E105 BADKEY"});
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.screen.back(), "+Fatal Error Occurred During Setup Phase!");
@@ -67,7 +70,7 @@ TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
     // and the file is read all the same.
     const auto inc = dir / "sources.inc";
     write_file(inc, "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n");
-    auto run = run_plumex(dir, runstream("CO EVENTFIL " + inc.string() + "\n",
+    auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + inc.string() + "\n",
                                          "SO INCLUDED " + inc.string() + "\n"));
     EXPECT_EQ(run.ids(), V{"E500 EVENTFIL"});
     EXPECT_EQ(run.messages.at(0).fields(), "SO|E500|12|INCLUD|EVENTFIL");
@@ -76,7 +79,8 @@ TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
               (V{"SO LOCATION S2 POINT 5 5", "SO SRCPARAM S2 1 10 400 10 1"}));
 
     // The runstream itself, which the run holds open.
-    const std::string text = runstream("CO EVENTFIL " + (dir / "run.inp").string() + "\n");
+    const std::string text =
+        runstream(me_pathway(dir), "CO EVENTFIL " + (dir / "run.inp").string() + "\n");
     run = run_plumex(dir, text);
     EXPECT_EQ(run.ids(), V{"E500 EVENTFIL"});
     EXPECT_EQ(run.messages.at(0).module, "EVNTFL");

@@ -89,6 +89,33 @@ inline std::vector<double> column(const plumex::Array<double>& a, long long j, i
     return out;
 }
 
+// A surface-file header as the met preprocessor writes it: latitude and
+// longitude texts, the station ids of upper air 54321 and surface 14735
+// (no onsite station), the version 18081 in columns 93-98, and after it
+// the option words words.
+inline std::string met_header(const std::string& words = "    CCVR_Sub TEMP_Sub")
+{
+    return "   42.750N   73.800W" + std::string(8, ' ') + "  UA_ID:    54321  SF_ID:    14735" +
+           "  OS_ID: " + std::string(13, ' ') + "VERSION: 18081" + words;
+}
+
+// Writes a small pair of met files into folder (name.sfc: the header and
+// one hour; name.pfl: that hour at one level) and returns the ME pathway,
+// STARTING to FINISHED, that names them with the stations of the header
+// for 2010. Setup takes it without a message.
+inline std::string me_pathway(const fs::path& folder, const std::string& name = "met")
+{
+    const fs::path sfc = folder / (name + ".sfc"), pfl = folder / (name + ".pfl");
+    write_file(sfc, met_header() + "\n" +
+                        "10 01 01   1 01  -12.4  0.214 -9.000 -9.000  -999.   198.     72.5 "
+                        "0.1200   0.80   1.00    3.10  250.0   10.0  268.1    2.0     0   0.00"
+                        "    72.  1002.     8 NAD-SFC NoSubs\n");
+    write_file(pfl, "10 01 01 01   10.0 1  250.0     3.10    -5.05    99.00    99.00\n");
+    return "ME STARTING\nME SURFFILE " + sfc.string() + "\nME PROFFILE " + pfl.string() +
+           "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\n"
+           "ME FINISHED\n";
+}
+
 // One record of the temporary message file (93 columns), in its fields.
 struct Message {
     std::string path, type, code;

@@ -184,23 +184,23 @@ TEST_F(ProgramTest, ReportAndPrefixComeFromTheLastDotOfTheWholeArgument)
 
 TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFiles)
 {
+    const std::string head =
+        "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+        "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+        "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\nRE FINISHED\n";
     write_file(dir / "run.inp",
-               "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
-               "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
-               "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\n"
-               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED  rest\n"
-               "CO never read\n");
+               head + me_pathway(dir) + "OU STARTING\nOU FINISHED  rest\nCO never read\n");
     EXPECT_EQ(run("run.inp run.lst", true), V{"+Now Processing SETUP Information"});
-    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+    EXPECT_EQ(files(), (V{"met.pfl", "met.sfc", "run.inp", "run.lst"}));
     const V rep = read_lines(dir / "run.lst");
     // Echo, then (no run requested) the setup summary title, the setup box,
     // the closing title and the final box, in this order.
     const V expected = {"CO STARTING", "OU FINISHED",
                         "  *** Message Summary For PLUMEX Model Setup ***",
-                        " " + std::string(35, '*'), " *** SETUP Finishes Successfully ***",
+                        std::string(" ").append(35, '*'), " *** SETUP Finishes Successfully ***",
                         " *** Message Summary : PLUMEX Model Execution ***",
-                        "    " + std::string(36, '*'), "    *** PLUMEX Finishes Successfully ***"};
+                        std::string("    ").append(36, '*'), "    *** PLUMEX Finishes Successfully ***"};
     auto at = rep.begin();
     for (const std::string& line : expected) {
         at = std::find(at, rep.end(), line);
@@ -236,29 +236,29 @@ TEST_F(ProgramTest, HugeVertexCountEndsWithTheAllocationFailureReport)
     EXPECT_EQ(files(), (V{"run.inp", "run.out"}));  // no temporary file left
 }
 
+// A runstream that sets up without a message and asks for no run, with
+// small met files written into dir.
+std::string complete(const fs::path& dir)
+{
+    return "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
+           "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
+           "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+           "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\nRE FINISHED\n" +
+           plumex_test::me_pathway(dir) + "OU STARTING\nOU FINISHED\n";
+}
+
 TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    write_file(dir / "run.inp",
-               "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
-               "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
-               "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-               "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\n"
-               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n");
+    write_file(dir / "run.inp", complete(dir));
     // The same runstream succeeds with a report on a file.
     run("run.inp run.lst", true);
     EXPECT_EQ(run("run.inp /dev/full"),
               (V{"+Now Processing SETUP Information",
                  "+Error Writing to File /dev/full (Unit 8)!  Output Is Incomplete."}));
-    EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
+    EXPECT_EQ(files(), (V{"met.pfl", "met.sfc", "run.inp", "run.lst"}));
 }
 
-const std::string COMPLETE =
-    "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC\nCO AVERTIME 1\n"
-    "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
-    "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-    "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\n"
-    "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n";
 
 std::string bytes_of(const fs::path& p)
 {
@@ -275,7 +275,7 @@ TEST_F(ProgramTest, LinkedTemporaryNamesLeaveTheUsersFilesAlone)
     fs::create_directory(dir / "mine");
     write_file(dir / "mine" / "a.txt", "first file\n");
     write_file(dir / "mine" / "b.txt", "second file\n");
-    write_file(dir / "plumex.inp", COMPLETE);
+    write_file(dir / "plumex.inp", complete(dir));
     fs::create_symlink(dir / "mine" / "a.txt", dir / "ERRMSG.TMP");
     fs::create_hard_link(dir / "mine" / "b.txt", dir / "EVENT.TMP");
     run("", true);
@@ -283,7 +283,7 @@ TEST_F(ProgramTest, LinkedTemporaryNamesLeaveTheUsersFilesAlone)
     EXPECT_EQ(bytes_of(dir / "mine" / "b.txt"), "second file\n");
     EXPECT_TRUE(fs::is_symlink(dir / "ERRMSG.TMP"));
     EXPECT_EQ(bytes_of(dir / "EVENT.TMP"), "second file\n");
-    EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "mine", "plumex.inp", "plumex.out"}));
+    EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "met.pfl", "met.sfc", "mine", "plumex.inp", "plumex.out"}));
 }
 
 // A dangling link counts as a name in use: the next candidate is taken and
@@ -305,15 +305,15 @@ TEST_F(ProgramTest, DanglingLinkAtATemporaryNameIsPassedOver)
 // every byte.
 TEST_F(ProgramTest, OutputNamedAfterTheRunstreamUnderAnotherNameIsRefused)
 {
-    const std::string with_event = "CO STARTING\nCO EVENTFIL same.inp\n" + COMPLETE.substr(12);
+    const std::string with_event = "CO STARTING\nCO EVENTFIL same.inp\n" + complete(dir).substr(12);
     struct Case {
         const char* what;
         std::string runstream;
         bool hard;
         std::string link;
     } cases[] = {
-        {"report, hard link", COMPLETE, true, "run.lst"},
-        {"report, symbolic link", COMPLETE, false, "run.lst"},
+        {"report, hard link", complete(dir), true, "run.lst"},
+        {"report, symbolic link", complete(dir), false, "run.lst"},
         {"event file, hard link", with_event, true, "same.inp"},
         {"event file, symbolic link", with_event, false, "same.inp"},
     };
