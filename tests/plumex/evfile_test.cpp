@@ -29,7 +29,7 @@ std::string runstream(const std::string& co, const std::string& so = "")
            "SO SRCPARAM S1 1 10 400 10 1\n" +
            so +
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE FINISHED\nME STARTING\n"
-           "ME FINISHED\nOU STARTING\nOU FINISHED\n";
+           "ME FINISHED\nOU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
 }
 
 class EventFileTest : public StateTest {};

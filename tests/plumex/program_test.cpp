@@ -185,7 +185,8 @@ TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFile
                "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
                "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
                "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
-               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED  rest\n"
+               "RE FINISHED\nME STARTING\nME FINISHED\nOU STARTING\nOU RECTABLE ALLAVE FIRST\n"
+               "OU FINISHED  rest\n"
                "CO never read\n");
     EXPECT_EQ(run("run.inp run.lst", true), V{"+Now Processing SETUP Information"});
     EXPECT_EQ(files(), (V{"run.inp", "run.lst"}));
