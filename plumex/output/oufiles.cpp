@@ -65,6 +65,7 @@ bool run_file(const State& s, const std::string& file)
     return false;
 }
 
+// The open of a sequential result file.
 platform::OpenSpec spec(const std::string& file, platform::FileStatus status,
                         platform::Action action, platform::Form form)
 {
