@@ -88,6 +88,7 @@ void includ(State& s)
     // Problems of the INCLUDED record itself carry its own line number.
     if (!Record(s, MODNAM).fields(3, 3)) return;
     if (!open_included(s, MODNAM)) return;
+    s.ctl.INCFILES.push_back(s.ctl.INCFIL);
     r.ILINE = 0;
     while (true) {
         const platform::Status st = rdrec(s, s.fil.INCUNT);

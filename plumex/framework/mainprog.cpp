@@ -463,6 +463,7 @@ int run_program(State& s, const platform::CommandLine& cl)
     }
 
     if (!s.sz.EVONLY) resini(s);
+    replace_result_files(s);
 
     terrst(s);
     numpr1(s);

@@ -213,6 +213,7 @@ struct Control {
     std::string DBGSETUP;
     bool FLGPOL = false;
     Text<200> INCFIL;
+    std::vector<Text<200>> INCFILES;  // every INCLUDED file read, in order
     // Set by a routine that ends the program at once (the stops of the
     // main program); the main program returns when it finds it set.
     bool STOP = false;
@@ -612,6 +613,18 @@ struct HourStores {
     Array<bool> AL_MORNINGTRANS;                           // (8784, NYEARS, NURB)
 };
 
+// A result file connected during setup as it was, not yet emptied: the
+// records that setup writes into it wait here, and the file is replaced by
+// them once setup has ended without a fatal error (replace_result_files),
+// so that a run that stops at setup leaves a user's file as it found it.
+struct PendingFile {
+    int unit = 0;
+    platform::Form form = platform::Form::formatted;
+    std::string tag;  // the file tag of its messages
+    // Text files: records each ended by '\n'; unformatted files: one record each.
+    std::vector<std::string> records;
+};
+
 // Output options, result-file switches and record formats.
 struct Output {
     int NHIVAL = 0;
@@ -646,6 +659,7 @@ struct Output {
     bool L_MAXDCONT_ORIGCONC_WARNING = false, L_EVENT_ORIGCONC_WARNING = false;
     bool L_SKIPMESSAGES = false;
     bool L_DAYOFWEEKOPTS = false;
+    std::vector<PendingFile> PENDING;  // result files to be replaced at the end of setup
 };
 
 // Event definitions and values.

@@ -1,14 +1,7 @@
-// Placeholders until the output subsystem is built. oucard only counts the
-// FINISHED record (slot 50 of IOSTAT), which the end check of the setup
-// pass reads.
+// Placeholders of the end-of-run steps until they are built.
 #include "plumex/output/output.hpp"
 
 namespace plumex {
-
-void oucard(State& s)
-{
-    if (s.rs.KEYWRD == "FINISHED") ++s.kw.IOSTAT[NSTAT - 1];
-}
 
 void perave(State&) {}
 void shave(State&) {}

@@ -1,12 +1,19 @@
 // Output options and end-of-run results (subsystem 7): the entry points
-// that the main program and the setup pass call. Not built yet.
+// that the main program, the setup pass and the event pathway call.
 #pragma once
 
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-void oucard(State& s);  // OU pathway record handler
+void oucard(State& s);    // OU pathway record handler
+void fileform(State& s);  // OU FILEFORM, also of an event-only run
+
+// The result files that setup connected without emptying them are replaced
+// by what setup wrote into them, unless a fatal message was recorded: then
+// every one stays as setup found it. Called once, when setup has ended.
+void replace_result_files(State& s);
+
 void perave(State& s);  // PERIOD/ANNUAL sums into averages
 void shave(State& s);   // season-by-hour sums into averages
 void hiper(State& s);   // highest PERIOD/ANNUAL values of output type ITYP

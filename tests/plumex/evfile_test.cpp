@@ -30,7 +30,7 @@ std::string runstream(const std::string& me, const std::string& co, const std::s
            "SO SRCPARAM S1 1 10 400 10 1\n" +
            so +
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n" +
-           me + "OU STARTING\nOU FINISHED\n";
+           me + "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
 }
 
 class EventFileTest : public StateTest {};

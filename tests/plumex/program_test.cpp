@@ -190,7 +190,7 @@ TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFile
         "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
         "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\nRE FINISHED\n";
     write_file(dir / "run.inp",
-               head + me_pathway(dir) + "OU STARTING\nOU FINISHED  rest\nCO never read\n");
+               head + me_pathway(dir) + "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED  rest\nCO never read\n");
     EXPECT_EQ(run("run.inp run.lst", true), V{"+Now Processing SETUP Information"});
     EXPECT_EQ(files(), (V{"met.pfl", "met.sfc", "run.inp", "run.lst"}));
     const V rep = read_lines(dir / "run.lst");
@@ -244,7 +244,7 @@ std::string complete(const fs::path& dir)
            "CO POLLUTID OTHER\nCO RUNORNOT NOT\nCO FINISHED\n"
            "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100 0 0\nRE FINISHED\n" +
-           plumex_test::me_pathway(dir) + "OU STARTING\nOU FINISHED\n";
+           plumex_test::me_pathway(dir) + "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
 }
 
 TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)

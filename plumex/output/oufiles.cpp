@@ -1,0 +1,322 @@
+// The common rules of the OU result files: name, unit, conflicts, open or
+// restart positioning, header block, and the replacement of the new files
+// once setup has ended.
+#include "plumex/output/oufiles.hpp"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "plumex/output/output.hpp"
+
+namespace plumex {
+
+namespace {
+
+using platform::Status;
+
+constexpr std::string_view MODNAM = "OUFILE";
+
+constexpr std::string_view IDENTITY_FORMAT = "('* PLUMEX (',A6,'): ',A68,5X,A8)";
+constexpr std::string_view OPTIONS_FORMAT =
+    "('* SKYVAN (',A6,'):',T93,A8,                                     "
+    "/'* MODELING OPTIONS USED: ',A:)";
+constexpr std::string_view OPTIONS_TITLE2_FORMAT =
+    "('* SKYVAN (',A6,'): ',A68,T93,A8,                                "
+    "/'* MODELING OPTIONS USED: ',A:)";
+
+// The file waiting on unit to be replaced, or nullptr.
+PendingFile* pending(State& s, int unit)
+{
+    for (PendingFile& p : s.out.PENDING) {
+        if (p.unit == unit) return &p;
+    }
+    return nullptr;
+}
+
+// Whether file is one that the run reads or holds in its own right: the
+// runstream, the report, an INCLUDED file, the restart files, the met
+// files, the hourly emission, ozone and background files, the event file
+// and the temporary files. The names are compared by the file they name.
+bool run_file(const State& s, const std::string& file)
+{
+    namespace fs = std::filesystem;
+    auto same = [&file](std::string_view other) {
+        const std::string_view o = common::trimr(other);
+        if (o.empty()) return false;
+        std::error_code ec;
+        return fs::equivalent(file, std::string(o), ec) && !ec;
+    };
+    const Control& c = s.ctl;
+    for (std::string_view name : {s.fil.INPFIL.view(), s.fil.OUTFIL.view(), c.INIFIL.view(),
+                                  c.SAVFIL.view(), c.SAVFL2.view(), s.met.METINP.view(),
+                                  s.met.PROINP.view(), s.src.HRFILE.view(),
+                                  s.fil.ERRMSG_TMP.view(), s.fil.EVENT_TMP.view()}) {
+        if (same(name)) return true;
+    }
+    if (c.EVENTS && same(c.EVFILE.view())) return true;
+    for (const Text<200>& name : c.INCFILES) {
+        if (same(name.view())) return true;
+    }
+    for (std::size_t k = 0; k < NSECTS; ++k) {
+        if (same(s.o3.OZONFL[k].view()) || same(s.bg.BKGRND_FILE[k].view())) return true;
+    }
+    return false;
+}
+
+// The open of a sequential result file.
+platform::OpenSpec spec(const std::string& file, platform::FileStatus status,
+                        platform::Action action, platform::Form form)
+{
+    platform::OpenSpec opts;
+    opts.file = file;
+    opts.status = status;
+    opts.action = action;
+    opts.form = form;
+    return opts;
+}
+
+// Connects a new result file on unit without emptying it (it is created
+// when missing), to be replaced at the end of setup. False after E500.
+bool open_new(Record& r, const ResultKind& kind, const Text<200>& name, int unit)
+{
+    State& s = r.s;
+    platform::Units& u = s.io.units;
+    const std::string file(name.trimmed());
+    if (file.empty() || run_file(s, file)) {
+        open_failed(r, kind.tag, unit);
+        return false;
+    }
+    // A unit already connected to this file stays as it is: the file is
+    // another option's (or already waits to be replaced).
+    const bool held = u.is_open(unit);
+    const auto opts = spec(file, platform::FileStatus::unknown, platform::Action::write, kind.form);
+    if (!platform::ok(u.open(unit, opts))) {
+        open_failed(r, kind.tag, unit);
+        return false;
+    }
+    if (!held) s.out.PENDING.push_back({unit, kind.form, std::string(kind.tag), {}});
+    return true;
+}
+
+// The full date YYYYMMDDHH of the last hour saved: the first integer of
+// the restart file's first record. The restart file is left rewound.
+bool restart_date(State& s, long long& date)
+{
+    platform::Units& u = s.io.units;
+    const int unit = s.fil.IRSUNT;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t v = 0;
+    const bool ok = platform::ok(u.rewind(unit)) && platform::ok(u.read_record(unit, bytes)) &&
+                    platform::RecordReader(bytes).i4(v);
+    u.rewind(unit);
+    date = v;
+    return ok;
+}
+
+// The date YYMMDDHH of the next data record of a continued file, header
+// lines passed over.
+Status next_date(State& s, const ResultKind& kind, int unit, int& date)
+{
+    platform::Units& u = s.io.units;
+    if (kind.form == platform::Form::unformatted) {
+        std::vector<std::uint8_t> bytes;
+        if (Status st = u.read_record(unit, bytes); !platform::ok(st)) return st;
+        std::int32_t v = 0;
+        if (!platform::RecordReader(bytes).i4(v)) return Status::bad_value;
+        date = v;
+        return Status::ok;
+    }
+    std::string line;
+    while (true) {
+        if (Status st = u.read_line(unit, line); !platform::ok(st)) return st;
+        // As read into a text of line_width characters.
+        line.resize(static_cast<std::size_t>(kind.line_width), ' ');
+        if (line[0] != '*') break;
+    }
+    const std::string_view field =
+        std::string_view(line).substr(static_cast<std::size_t>(kind.date_column - 1), 8);
+    return platform::read_internal(s.io.formats, field, "(I8)", {date});
+}
+
+// Positions an existing continued file after its last record dated at or
+// before the restart date, so that the run's first record replaces the
+// first later one. False after E585, E500 or E510.
+bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int unit)
+{
+    State& s = r.s;
+    platform::Units& u = s.io.units;
+    const std::string file(name.trimmed());
+    if (file.empty() || !u.inquire_file(file).exists) {
+        r.error("585", kind.word);
+        return false;
+    }
+    if (run_file(s, file)) {
+        open_failed(r, kind.tag, unit);
+        return false;
+    }
+    const auto opts =
+        spec(file, platform::FileStatus::old_file, platform::Action::readwrite, kind.form);
+    if (!platform::ok(u.open(unit, opts))) {
+        open_failed(r, kind.tag, unit);
+        return false;
+    }
+    long long restart = 0;
+    if (!restart_date(s, restart)) {
+        r.error("510", "INITFILE");
+        return false;
+    }
+    while (true) {
+        int date = 0;
+        const Status st = next_date(s, kind, unit, date);
+        if (st == Status::end_of_file) break;
+        if (!platform::ok(st)) {
+            r.error("510", kind.word);
+            return false;
+        }
+        if (kind.whole_days) date = date / 100 * 100;
+        const int yy = date / 1000000;
+        const long long century = yy >= s.met.ISTRT_WIND ? s.met.ISTRT_CENT : s.met.ISTRT_CENT + 1;
+        if (century * 100000000LL + date > restart) {
+            if (s.ctl.MULTYR) r.error(kind.past, r.detail("(I8.8)", {date}));
+            break;
+        }
+    }
+    // Back over the record just read, or over the end of the file.
+    if (!platform::ok(u.backspace(unit))) {
+        r.error("510", kind.word);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Match compare_files(const Text<200>& name, int unit, const Text<200>& other, int other_unit)
+{
+    const bool same_name = name.view() == other.view();
+    const bool same_unit = unit == other_unit;
+    if (same_name && same_unit) return Match::shared;
+    return same_name || same_unit ? Match::conflict : Match::none;
+}
+
+bool FileCheck::against(const Text<200>& other, int other_unit)
+{
+    switch (compare_files(name_, unit_, other, other_unit)) {
+    case Match::shared: shared_ = true; break;
+    case Match::conflict: conflict_ = true; return false;
+    case Match::none: break;
+    }
+    return true;
+}
+
+Text<12> file_hint(const Record& r, std::string_view tag, int unit)
+{
+    return r.detail("(\"" + std::string(tag) + "\",I3.3)", {unit});
+}
+
+void open_failed(Record& r, std::string_view tag, int unit) { r.error("500", file_hint(r, tag, unit)); }
+
+Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<200>& name,
+                  int& unit)
+{
+    State& s = r.s;
+    r.file_name(q.name_field, name);  // after E291 the name stays as it was
+    if (q.unit_field > 0) {
+        int given = 0;
+        if (!r.integer(q.unit_field, given) || !r.require(given > 30, "560")) return Taken::dropped;
+        if (given > 100) r.warning("565");
+        unit = given;
+    } else {
+        unit = q.default_unit;
+        if (q.may_collide) r.warning("565");
+    }
+
+    FileCheck check(name, unit);
+    if (q.others) q.others(check);
+    if (check.conflict()) {
+        r.error("550");
+        if (q.conflict_ends) return Taken::dropped;
+    }
+
+    Taken taken = Taken::shared;
+    if (!check.shared()) {
+        if (s.ctl.RSTINP && kind.continued) {
+            return reposition(r, kind, name, unit) ? Taken::positioned : Taken::dropped;
+        }
+        if (!open_new(r, kind, name, unit)) return Taken::dropped;
+        taken = Taken::opened;
+    }
+    if (q.header && header_wanted(s, kind.noheader)) q.header(unit);
+    return taken;
+}
+
+bool header_wanted(const State& s, int noheader)
+{
+    const bool suppressed =
+        noheader >= 1 && noheader <= 8 && s.out.L_NOHEADER[static_cast<std::size_t>(noheader - 1)];
+    return !s.ctl.RSTINP && s.opt.RUN && !s.msg.FATAL && !suppressed;
+}
+
+void header_block(State& s, int unit, bool title2)
+{
+    const Header& h = s.hdr;
+    const std::string_view options = h.MODOPS_STRING.trimmed();
+    setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()});
+    if (title2) {
+        setup_write(s, unit, OPTIONS_TITLE2_FORMAT,
+                    {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options});
+    } else {
+        setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options});
+    }
+}
+
+bool setup_write(State& s, int unit, std::string_view fmt,
+                 std::initializer_list<platform::Value> items)
+{
+    PendingFile* p = pending(s, unit);
+    if (p == nullptr) return platform::ok(s.io.write(unit, fmt, items));
+    Status st = Status::ok;
+    p->records.push_back(platform::format_records(s.io.formats, fmt, items, &st));
+    return platform::ok(st);
+}
+
+bool setup_record(State& s, int unit, std::span<const std::uint8_t> bytes)
+{
+    PendingFile* p = pending(s, unit);
+    if (p == nullptr) return platform::ok(s.io.units.write_record(unit, bytes));
+    p->records.emplace_back(bytes.begin(), bytes.end());
+    return true;
+}
+
+void replace_result_files(State& s)
+{
+    std::vector<PendingFile> files;
+    files.swap(s.out.PENDING);
+    if (s.msg.FATAL) return;  // every file stays as setup found it
+    platform::Units& u = s.io.units;
+    Record r(s, MODNAM);
+    for (const PendingFile& p : files) {
+        const auto opts = spec(u.inquire_unit(p.unit).name, platform::FileStatus::replace,
+                               platform::Action::readwrite, p.form);
+        u.close(p.unit);
+        if (!platform::ok(u.open(p.unit, opts))) {
+            open_failed(r, p.tag, p.unit);
+            continue;
+        }
+        bool written = true;
+        for (const std::string& rec : p.records) {
+            const Status st =
+                p.form == platform::Form::formatted
+                    ? u.write_text(p.unit, rec)
+                    : u.write_record(p.unit, std::span<const std::uint8_t>(
+                                                 reinterpret_cast<const std::uint8_t*>(rec.data()),
+                                                 rec.size()));
+            written = written && platform::ok(st);
+        }
+        if (!written) r.error("520", file_hint(r, p.tag, p.unit));
+    }
+}
+
+}  // namespace plumex

@@ -1,0 +1,8 @@
+// OU SEASONHR: placeholder until it is built; it stores nothing.
+#include "plumex/output/ouset.hpp"
+
+namespace plumex {
+
+void ouseas(State&) {}
+
+}  // namespace plumex

@@ -1,0 +1,47 @@
+// The OU (output) pathway: the dispatcher oucard (output.hpp, oucard.cpp)
+// and the keyword handlers it calls, by family, each family in a source
+// file of its own. Each handler works on the current record through a
+// Record (plumex/framework/record.hpp) and stores what it finds in the
+// State; the file handlers take their files through the common rules of
+// oufiles.hpp.
+#pragma once
+
+#include "plumex/framework/record.hpp"
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+// The checks of the pathway as a whole at FINISHED (outqa.cpp).
+void outqa(State& s);
+
+// Header switches of the result files (oucard.cpp).
+void noheader(State& s);  // NOHEADER
+
+// Report tables (outables.cpp).
+void ouhigh(State& s);  // RECTABLE
+void oumxvl(State& s);  // MAXTABLE
+void oudaly(State& s);  // DAYTABLE
+
+// Result files, each family in its file.
+void oumxfl(State& s);        // MAXIFILE (oumxfl.cpp)
+void oupost(State& s);        // POSTFILE (oupost.cpp)
+void ouplot(State& s);        // PLOTFILE (ouplot.cpp)
+void ouqrnx(State& s);        // QRNXFILE (oueval.cpp)
+void oueval(State& s);        // EVALFILE (oueval.cpp)
+void ouseas(State& s);        // SEASONHR (ouseas.cpp)
+void ourank(State& s);        // RANKFILE (ourank.cpp)
+void ousumm(State& s);        // SUMMFILE (ousumm.cpp)
+void oumaxdly(State& s);      // MAXDAILY (oumaxdly.cpp)
+void oumxdly_byyr(State& s);  // MXDYBYYR (oumaxdly.cpp)
+void oumaxd_cont(State& s);   // MAXDCONT (oumaxdly.cpp)
+
+// The length in hours of the averaging period of field i: 720 for MONTH
+// in a run with monthly averages, otherwise the field read as a number
+// and taken to the nearest integer. False after E208.
+bool period_hours(const Record& r, int i, int& hours);
+
+// The index (from 1) of the first averaging period of the given length,
+// 0 when the run has none.
+int period_index(const State& s, int hours);
+
+}  // namespace plumex
