@@ -144,10 +144,9 @@ void decay(const State& s, Work& w, double xarg)
     w.D = std::exp(std::max(-w.DECAYK * xarg / u, s.cst.EXPLIM));
 }
 
-void cplume(const State& s, Work& w, double zarg, double& cout)
+bool plume_sum(const State& s, Work& w, double zarg, double q, const LateralTerms& fy, double& cout)
 {
     w.ZR = zarg;
-    const double q = w.QTK;
     switch (plume_class(s, w)) {
     case PlumeClass::stable: {
         const double h = std::max(w.HE - w.HV, 0.0);
@@ -156,8 +155,8 @@ void cplume(const State& s, Work& w, double zarg, double& cout)
         } else {
             vrtsbn(s, w, w.SZ, h);
         }
-        cout = q / w.UEFF * w.FSUBY * w.FSUBZ;
-        break;
+        cout = q / w.UEFF * fy.y * w.FSUBZ;
+        return true;
     }
     case PlumeClass::convective: {
         const double ppf = w.PPF;
@@ -177,19 +176,25 @@ void cplume(const State& s, Work& w, double zarg, double& cout)
                 vrtsbn(s, w, w.SZ3, h3);
             }
             w.FSUBZ3 = w.FSUBZ;
-            const double penetrated = q * ppf / w.UEFF3 * w.FSUBY3 * w.FSUBZ3;
-            cout = ppf < 1.0 ? q * (1.0 - ppf) / w.UEFFD * w.FSUBYD * w.FSUBZD +
-                                   q * (1.0 - ppf) / w.UEFFN * w.FSUBYN * w.FSUBZN + penetrated
+            const double penetrated = q * ppf / w.UEFF3 * fy.y3 * w.FSUBZ3;
+            cout = ppf < 1.0 ? q * (1.0 - ppf) / w.UEFFD * fy.yd * w.FSUBZD +
+                                   q * (1.0 - ppf) / w.UEFFN * fy.yn * w.FSUBZN + penetrated
                              : penetrated;
         } else {
             w.FSUBZ3 = 0.0;
             w.HPEN = 0.0;
-            cout = q / w.UEFFD * w.FSUBYD * w.FSUBZD + q / w.UEFFN * w.FSUBYN * w.FSUBZN;
+            cout = q / w.UEFFD * fy.yd * w.FSUBZD + q / w.UEFFN * fy.yn * w.FSUBZN;
         }
-        break;
+        return true;
     }
     case PlumeClass::none: break;
     }
+    return false;
+}
+
+void cplume(const State& s, Work& w, double zarg, double& cout)
+{
+    plume_sum(s, w, zarg, w.QTK, {w.FSUBY, w.FSUBYD, w.FSUBYN, w.FSUBY3}, cout);
 }
 
 namespace {

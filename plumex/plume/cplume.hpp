@@ -51,6 +51,19 @@ void decay(const State& s, Work& w, double xarg);
 // On an hour that is neither stable nor convective cout is left as it is.
 void cplume(const State& s, Work& w, double zarg, double& cout);
 
+// The lateral terms that weight the plumes' vertical terms: of the stable
+// plume, of the direct and indirect convective plumes, of the penetrated
+// one.
+struct LateralTerms {
+    double y = 1.0, yd = 1.0, yn = 1.0, y3 = 1.0;
+};
+
+// The sum that cplume forms at zarg with rate q and the lateral terms
+// fy; with q 1 and every lateral term 1, the crosswind-integrated value per
+// unit emission (s/m2). False, and cout left as it is, on an hour that is
+// neither stable nor convective.
+bool plume_sum(const State& s, Work& w, double zarg, double q, const LateralTerms& fy, double& cout);
+
 // The value of one plume for every output type into qorout: adj is the
 // mass fraction times the depletion factors, vdinp the dry deposition
 // velocity (m/s), kiter the particle size (1-based; 0 for a gas).

@@ -7,6 +7,7 @@
 
 #include "plumex/met/iblval.hpp"
 #include "plumex/plume/cplume.hpp"
+#include "plumex/plume/deplete.hpp"
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/meandr.hpp"
 #include "plumex/plume/plume_class.hpp"
@@ -32,11 +33,21 @@ double effective_lateral(const State& s, Work& w, double sy, double fran, double
 
 }  // namespace
 
-void depletion_factors(const State&, Work& w, double)
+void depletion_factors(const State& s, Work& w, double xarg)
 {
-    w.DQCORG = w.WQCORG = 1.0;
-    std::fill(w.DQCOR.begin(), w.DQCOR.end(), 1.0);
-    std::fill(w.WQCOR.begin(), w.WQCOR.end(), 1.0);
+    const Deposition& d = s.dep;
+    if (w.NPD == 0) {
+        if (d.LDGAS || d.LWGAS) {
+            pdepg(s, w, xarg);
+        } else {
+            w.DQCORG = w.WQCORG = 1.0;
+        }
+    } else if (d.LDPART || d.LWPART) {
+        pdep(s, w, xarg);
+    } else {
+        std::fill(w.DQCOR.begin(), w.DQCOR.end(), 1.0);
+        std::fill(w.WQCOR.begin(), w.WQCOR.end(), 1.0);
+    }
 }
 
 void reset_effective(const State& s, Work& w)
