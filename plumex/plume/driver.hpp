@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
+#include "plumex/hourloop/evalfile.hpp"
 #include "plumex/plume/work.hpp"
+#include "plumex/plume/xydist.hpp"
 
 namespace plumex {
 
@@ -54,5 +56,34 @@ void clear_receptor_values(Work& w);
 // The messages and records the source raised so far written out; true
 // when the run must stop (RUNERR).
 bool flush_source(State& s, Work& w);
+
+// The receptor loop of a source driver, after its set-up: for every
+// receptor (the event's location in an event-only run) its geometry; one
+// closer than rmin or beyond MAXDIST gets no value; the others get HRVAL
+// from value(s, w) and deliver it. value returning false (a fatal error)
+// abandons the source at once, without its evaluation file. The receptor
+// values are cleared after each receptor, but with keep a summed
+// receptor's stay until the next one's. Then the source's messages and
+// its evaluation-file records are written.
+template <class Value>
+void receptor_loop(State& s, Work& w, double rmin, bool keep, Value&& value)
+{
+    for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
+        w.IREC = irec;
+        xydist(s, w, geometry_index(s, irec));
+        if (w.DISTR < rmin || w.DISTR > s.calc.MAXDIST) {
+            no_value(s, w);
+            continue;
+        }
+        if (!value(static_cast<const State&>(s), w)) {
+            clear_receptor_values(w);
+            flush_source(s, w);
+            return;
+        }
+        if (!deliver(s, w) || !keep) clear_receptor_values(w);
+    }
+    flush_source(s, w);
+    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+}
 
 }  // namespace plumex

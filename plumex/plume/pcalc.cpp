@@ -16,7 +16,6 @@
 #include "plumex/plume/qorcalc.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/vdp.hpp"
-#include "plumex/plume/xydist.hpp"
 
 namespace plumex {
 
@@ -200,24 +199,7 @@ void pcalc(State& s, Work& w)
         flush_source(s, w);
         return;
     }
-    for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
-        w.IREC = irec;
-        xydist(s, w, geometry_index(s, irec));
-        if (w.DISTR < 0.99 || w.DISTR > s.calc.MAXDIST) {
-            no_value(s, w);
-            continue;
-        }
-        if (!point_value(s, w)) {
-            // The source is abandoned for the hour, without its evaluation file.
-            clear_receptor_values(w);
-            flush_source(s, w);
-            return;
-        }
-        deliver(s, w);
-        clear_receptor_values(w);
-    }
-    flush_source(s, w);
-    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+    receptor_loop(s, w, 0.99, false, point_value);
 }
 
 }  // namespace plumex
