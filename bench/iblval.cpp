@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_hour.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/met/grid.hpp"
@@ -19,26 +20,6 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point t0)
 {
     return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void hour(plumex::State& s, bool stable)
-{
-    plumex::Met& m = s.met;
-    m.STABLE = stable;
-    m.UNSTAB = !stable;
-    m.ZI = stable ? 300.0 : 1200.0;
-    m.ZIMECH = 300.0;
-    m.USTAR = 0.3;
-    m.WSTAR = stable ? 0.0 : 1.5;
-    m.OBULEN = stable ? 80.0 : -40.0;
-    for (std::size_t i = 0; i < plumex::MXGLVL; ++i) {
-        const double z = m.GRIDHT[i];
-        m.GRIDWS[i] = 1.0 + 0.8 * std::log1p(z);
-        m.GRIDSV[i] = 0.4 + 0.0002 * z;
-        m.GRIDSW[i] = stable ? 0.1 + 0.0001 * z : 0.8;
-        m.GRIDTG[i] = stable ? 0.02 : (z < m.ZI ? 0.0 : 0.01);
-        m.GRIDPT[i] = 290.0 + m.GRIDTG[i] * z;
-    }
 }
 
 }  // namespace
@@ -70,7 +51,7 @@ int main(int argc, char** argv)
     double sink = 0.0;
     double rate[2];
     for (int stable = 1; stable >= 0; --stable) {
-        hour(s, stable == 1);
+        bench::set_hour(s, stable == 1);
         const auto t0 = Clock::now();
         for (long i = 0; i < count; ++i) {
             const double x = 100.0 + static_cast<double>(i % 5000);

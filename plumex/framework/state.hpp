@@ -205,6 +205,7 @@ struct Control {
     bool ERRLST = false;
     Text<200> MSGFIL;
     bool DEBUG = false, METEORDBG = false, AREADBG = false, PRIMEDBG = false;
+    bool METHDR = false;  // the METEOR debug block of the hour is still to be written
     bool PVMRMDBG = false, OLMDEBUG = false, ARM2DEBUG = false, DEPOSDBG = false;
     Text<200> DBGFIL, DBMFIL, DBAREAFIL, DBPRMFIL, DBPVFIL, DBOLMFIL, DBARM2FIL, RDISPFIL;
     // Records of the model trace written during setup (the deposition
@@ -502,6 +503,7 @@ struct Met {
     int NDX4ZI = 0;
     // Rural values kept while an urban boundary layer is in place.
     double RURUSTR = 0, RUROBULEN = 0;
+    double ZIRUR = 0;  // rural mixing height
     bool URBSTAB = false;
     Met();
 };

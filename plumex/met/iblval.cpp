@@ -164,6 +164,31 @@ int flow_sector(double afv)
     return k == 0 ? 36 : k;
 }
 
+double grid_direction(const State& s, int k, double z)
+{
+    const Met& m = s.met;
+    double wdir = m.GRIDWD[0];
+    if (k >= 1) {
+        // Across north by the shorter way round.
+        const double d1 = m.GRIDWD[static_cast<std::size_t>(k - 1)];
+        double d2 = m.GRIDWD[static_cast<std::size_t>(k)];
+        if (d2 - d1 < -180.0) {
+            d2 += 360.0;
+        } else if (d2 - d1 > 180.0) {
+            d2 -= 360.0;
+        }
+        wdir = d1 == d2 ? d1
+                        : gintrp(m.GRIDHT[static_cast<std::size_t>(k - 1)], d1,
+                                 m.GRIDHT[static_cast<std::size_t>(k)], d2, z);
+    }
+    if (wdir > 360.0) {
+        wdir -= 360.0;
+    } else if (wdir <= 0.0) {
+        wdir += 360.0;
+    }
+    return wdir;
+}
+
 void metini(State& s, Work& w)
 {
     Met& m = s.met;
@@ -177,26 +202,7 @@ void metini(State& s, Work& w)
     w.US = value_at(s, m.GRIDWS, k, hs);
     w.TGS = value_at(s, m.GRIDTG, k, hs);
     w.PTS = value_at(s, m.GRIDPT, k, hs);
-    if (k >= 1) {
-        // The direction across north by the shorter way round.
-        const double d1 = m.GRIDWD[static_cast<std::size_t>(k - 1)];
-        double d2 = m.GRIDWD[static_cast<std::size_t>(k)];
-        if (d2 - d1 < -180.0) {
-            d2 += 360.0;
-        } else if (d2 - d1 > 180.0) {
-            d2 -= 360.0;
-        }
-        w.WDIR = d1 == d2 ? d1
-                          : gintrp(m.GRIDHT[static_cast<std::size_t>(k - 1)], d1,
-                                   m.GRIDHT[static_cast<std::size_t>(k)], d2, hs);
-    } else {
-        w.WDIR = m.GRIDWD[0];
-    }
-    if (w.WDIR > 360.0) {
-        w.WDIR -= 360.0;
-    } else if (w.WDIR <= 0.0) {
-        w.WDIR += 360.0;
-    }
+    w.WDIR = grid_direction(s, k, hs);
     floor_effective(s, w.US, w.SVS, w.SWS);
 
     if (!m.CLMHR && !m.MSGHR) {

@@ -32,6 +32,11 @@ void iblval(const State& s, Work& w, double x);
 void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
             double& zt, int& nt, double& result);
 
+// The wind direction of the hour's grid at height z (k: the level locate
+// gives for z; below the grid, that of level 1), interpolated across north
+// the shorter way round, in (0, 360].
+double grid_direction(const State& s, int k, double z);
+
 // The floors of an effective triple (speed u, sigma-v sv, sigma-w sw), in
 // this order: sw at least 0.02; sv at least SVMIN and 5 % of u; with the
 // vector-wind option u = sqrt(u^2 + 2 sv^2); u at least WSMIN. A value

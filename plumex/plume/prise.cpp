@@ -75,28 +75,11 @@ void trace_no_convergence(const State&, Work&) {}
 // successive estimates agree to 0.1 % (at least 5, at most 10 passes).
 void stable_iteration(const State& s, Work& w, double x)
 {
-    const Met& m = s.met;
     sblris(s, w, std::min(x, stable_rise_distance(w)));
     double r0 = w.DHP;
     for (int n = 1;; ++n) {
         const double zp = w.HSP + 0.5 * r0;
-        const int k = std::max(locate(m.GRIDHT, 1, MXGLVL, zp), 1);
-        const auto at = [&](const std::array<double, MXGLVL>& g) {
-            const std::size_t lo = static_cast<std::size_t>(k - 1);
-            return gintrp(m.GRIDHT[lo], g[lo], m.GRIDHT[lo + 1], g[lo + 1], zp);
-        };
-        double sv = at(m.GRIDSV);
-        double ws = at(m.GRIDWS);
-        const double tg = at(m.GRIDTG);
-        const double pt = at(m.GRIDPT);
-        sv = std::max(std::max(sv, s.opt.SVMIN), 0.05 * ws);
-        if (s.opt.L_VECTORWS) ws = std::sqrt(ws * ws + 2.0 * sv * sv);
-        ws = std::max(ws, s.opt.WSMIN);
-
-        w.UP = 0.5 * (ws + w.US);
-        w.TGP = 0.5 * (w.TGS + tg);
-        set_bvf(w, std::sqrt(GRAV * w.TGP / (0.5 * (w.PTS + pt))));
-
+        rise_met_at(s, w, zp);
         sblris(s, w, std::min(x, stable_rise_distance(w)));
         if (s.ctl.DEBUG) trace_pass(s, w, n, r0, zp);
 
@@ -113,14 +96,40 @@ void stable_iteration(const State& s, Work& w, double x)
         r0 = w.DHP;
     }
 
-    w.UP = w.US;
-    w.TGP = w.TGS;
-    set_bvf(w, std::sqrt(GRAV * w.TGS / w.PTS));
+    rise_met_at_release(w);
     w.DHP1 = direct_rise(w, w.US, x);
     w.DHP = std::min({w.DHP, w.DHP1, w.DHFQOR});
 }
 
 }  // namespace
+
+void rise_met_at(const State& s, Work& w, double zp)
+{
+    const Met& m = s.met;
+    const int k = std::max(locate(m.GRIDHT, 1, MXGLVL, zp), 1);
+    const auto at = [&](const std::array<double, MXGLVL>& g) {
+        const std::size_t lo = static_cast<std::size_t>(k - 1);
+        return gintrp(m.GRIDHT[lo], g[lo], m.GRIDHT[lo + 1], g[lo + 1], zp);
+    };
+    double sv = at(m.GRIDSV);
+    double ws = at(m.GRIDWS);
+    const double tg = at(m.GRIDTG);
+    const double pt = at(m.GRIDPT);
+    sv = std::max(std::max(sv, s.opt.SVMIN), 0.05 * ws);
+    if (s.opt.L_VECTORWS) ws = std::sqrt(ws * ws + 2.0 * sv * sv);
+    ws = std::max(ws, s.opt.WSMIN);
+
+    w.UP = 0.5 * (ws + w.US);
+    w.TGP = 0.5 * (w.TGS + tg);
+    set_bvf(w, std::sqrt(GRAV * w.TGP / (0.5 * (w.PTS + pt))));
+}
+
+void rise_met_at_release(Work& w)
+{
+    w.UP = w.US;
+    w.TGP = w.TGS;
+    set_bvf(w, std::sqrt(GRAV * w.TGS / w.PTS));
+}
 
 void sblris(const State& s, Work& w, double x)
 {

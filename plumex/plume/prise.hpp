@@ -39,6 +39,12 @@ void penfct(const State& s, Work& w);
 // values again); DHP1, DHP2, DHP3 for a convective-type plume.
 void deltah(const State& s, Work& w, double x);
 
+// The rise meteorology UP, TGP, BVF, BVPRIM of a stable plume whose rise
+// reaches mid-rise height zp: the means of the release-height values and
+// the floored grid values at zp; and the same back at the release height.
+void rise_met_at(const State& s, Work& w, double zp);
+void rise_met_at_release(Work& w);
+
 void sblris(const State& s, Work& w, double x);  // stable rise DHP at x
 void cblprd(const State& s, Work& w, double x);  // direct convective rise DHP1 at x
 void cblprn(const State& s, Work& w, double x);  // indirect convective rise DHP2 at x

@@ -33,7 +33,10 @@
 
 namespace plumex {
 
-
+// Values by output type (entry k-1 for the k-th type requested; at most
+// the four types CONC, DEPOS, DDEP, WDEP).
+inline constexpr int NTYPMAX = 4;
+using TypeValues = std::array<double, NTYPMAX>;
 
 // Messages and debug records raised while a source is computed, kept in
 // the order they were raised until the source loop flushes them.
@@ -123,6 +126,8 @@ struct SourceWork {
     double QTK = 0;  // the hour's emission rate (g/s)
     bool URBSRC_Y = false;  // the source is modelled as urban
     int IURB = 0;           // its urban area
+    double DECAYK = 0;      // its decay coefficient (1/s; 0: no decay), decoded at set-up
+    double XRAD = 0;        // exclusion radius of a volume source (m)
 
     // Release-height meteorology.
     double US = 0, SVS = 0, SWS = 0, TGS = 0, PTS = 0;
@@ -205,6 +210,8 @@ struct ReceptorWork {
     // (entry k-1 for the k-th type requested).
     std::array<double, 4> HRVAL{}, QORVAL{}, PRMVAL{};
     double GAMFACT = 0;
+    // The coherent-plume and the meander component of the hourly values.
+    TypeValues QORPLM{}, QORPAN{};
 };
 
 struct Work : SourceWork, ReceptorWork {

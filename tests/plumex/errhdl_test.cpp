@@ -95,9 +95,9 @@ TEST(MessageTable, HoldsEachCodeOnceWithItsText)
         EXPECT_TRUE(seen.insert(e.ERRCOD).second) << e.ERRCOD;
         EXPECT_LE(e.ERRMSG.size(), 50u);
     }
-    // The codes of the model, and W117 of the LOW_WIND option without a
-    // user FRANMAX.
-    EXPECT_EQ(codes, 290);
+    // The codes of the model, W117 of the LOW_WIND option without a user
+    // FRANMAX, and E407 of an urban source outside every urban area.
+    EXPECT_EQ(codes, 291);
     EXPECT_EQ(plumex::msgtext("125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");
     EXPECT_EQ(plumex::msgtext("115"), "STARTING or FINISHED Out of Sequence:  Pathway =  ");
     EXPECT_EQ(plumex::msgtext("110"), "Keyword is Not Valid for This Pathway.  Keyword is");

@@ -13,6 +13,22 @@
 
 namespace plumex_test {
 
+// The output types of the run, in their order, with their default factors
+// (1e6 for the concentration, 3600 for the deposition types); EMIFAC must
+// be allocated.
+inline void output_types(plumex::Options& o, bool conc, bool depos, bool ddep, bool wdep)
+{
+    o.CONC = conc;
+    o.DEPOS = depos;
+    o.DDEP = ddep;
+    o.WDEP = wdep;
+    o.NUMTYP = 0;
+    if (conc) o.EMIFAC(++o.NUMTYP) = 1.0e6;
+    for (bool on : {depos, ddep, wdep}) {
+        if (on) o.EMIFAC(++o.NUMTYP) = 3600.0;
+    }
+}
+
 class PhysicsTest : public StateTest {
 protected:
     void SetUp() override

@@ -1,0 +1,39 @@
+// The hour of the plume benchmarks: a stable hour (mixing height 300 m) or
+// a convective one (1200 m) with grids set from functions of height.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+#include "plumex/framework/state.hpp"
+
+namespace bench {
+
+inline void set_hour(plumex::State& s, bool stable)
+{
+    plumex::Met& m = s.met;
+    m.STABLE = stable;
+    m.UNSTAB = !stable;
+    m.ZI = stable ? 300.0 : 1200.0;
+    m.ZIMECH = 300.0;
+    m.USTAR = 0.3;
+    m.WSTAR = stable ? 0.0 : 1.5;
+    m.OBULEN = stable ? 80.0 : -40.0;
+    m.SFCZ0 = 0.1;
+    m.TA = 288.0;
+    m.VPTGZI = 0.01;
+    m.PTATZI = 295.0;
+    m.UAVG = 3.0;
+    m.SWAVG = stable ? 0.12 : 1.0;
+    for (std::size_t i = 0; i < plumex::MXGLVL; ++i) {
+        const double z = m.GRIDHT[i];
+        m.GRIDWS[i] = 1.0 + 0.8 * std::log1p(z);
+        m.GRIDWD[i] = 250.0 + 0.01 * z;
+        m.GRIDSV[i] = 0.4 + 0.0002 * z;
+        m.GRIDSW[i] = stable ? 0.1 + 0.0001 * z : 0.8;
+        m.GRIDTG[i] = stable ? 0.02 : (z < m.ZI ? 0.0 : 0.01);
+        m.GRIDPT[i] = 290.0 + m.GRIDTG[i] * z;
+    }
+}
+
+}  // namespace bench

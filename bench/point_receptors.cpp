@@ -1,0 +1,121 @@
+// Rate of the point-source receptor loop: receptor evaluations per second
+// of one stack over a 50 x 50 receptor grid on a stable and on a
+// convective hour (set-up once per hour, both plume components, the group
+// sums), beside the rate of the same number of bare exp() and erf() pairs.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench_hour.hpp"
+#include "plumex/framework/allocate.hpp"
+#include "plumex/framework/state.hpp"
+#include "plumex/framework/varini.hpp"
+#include "plumex/hourloop/emfact.hpp"
+#include "plumex/met/grid.hpp"
+#include "plumex/plume/pcalc.hpp"
+#include "plumex/plume/work.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int NX = 50;
+constexpr int NREC = NX * NX;
+
+double seconds_since(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// One stack, one group, one averaging period, concentration only.
+bool size_run(plumex::State& s)
+{
+    plumex::varini(s);
+    plumex::Sizes& z = s.sz;
+    z.NSRC = 1;
+    z.NREC = NREC;
+    z.NGRP = 1;
+    z.NAVE = 1;
+    z.NTYP = 1;
+    plumex::allsetup(s);
+    s.src.NUMSRC = 1;
+    s.rec.NUMREC = NREC;
+    s.grp.NUMGRP = 1;
+    s.opt.NUMAVE = 1;
+    s.opt.NUMTYP = 1;
+    s.opt.KAVE(1) = 1;
+    s.opt.CONC = true;
+    s.opt.EMIFAC(1) = 1.0e6;
+    plumex::allresult(s);
+    if (z.ALLOC_ERR) return false;
+    s.opt.SVMIN = 0.2;
+    s.opt.WSMIN = 0.2828;
+    s.opt.FRANMAX = 1.0;
+    s.opt.SZCOEF = 2.15;
+    s.calc.MAXDIST = 1.0e20;
+    s.rs.PATH = "CN";
+    plumex::decode_schemes(s);
+
+    plumex::Sources& c = s.src;
+    c.SRCKIND(1) = plumex::SourceKind::point;
+    c.URBSRC(1) = "N";
+    c.AHS(1) = 60.0;
+    c.AQS(1) = 100.0;
+    c.ATS(1) = 420.0;
+    c.AVS(1) = 15.0;
+    c.ADS(1) = 2.5;
+    c.NDXSTK(1) = plumex::locate(s.met.GRIDHT, 1, plumex::MXGLVL, 60.0);
+    s.grp.IGROUP(1, 1) = 1;
+    // A grid of 100 m spacing around the stack, with some terrain.
+    for (int i = 0; i < NREC; ++i) {
+        s.rec.AXR(i + 1) = -2450.0 + 100.0 * (i % NX);
+        s.rec.AYR(i + 1) = -2450.0 + 100.0 * (i / NX);
+        s.rec.AZELEV(i + 1) = 0.002 * s.rec.AXR(i + 1) + 5.0;
+        s.rec.AZHILL(i + 1) = 30.0;
+    }
+    s.opt.ELEV = true;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const long hours = argc > 1 ? std::atol(argv[1]) : 40;
+    plumex::State s;
+    if (!size_run(s)) {
+        std::fprintf(stderr, "allocation failed\n");
+        return 1;
+    }
+    plumex::Work w;
+    plumex::size_work(s, w);
+    w.ISRC = 1;
+
+    double rate[2];
+    for (int stable = 1; stable >= 0; --stable) {
+        bench::set_hour(s, stable == 1);
+        w.TA = s.met.TA;
+        const auto t0 = Clock::now();
+        for (long h = 0; h < hours; ++h) plumex::pcalc(s, w);
+        rate[stable] = static_cast<double>(hours * NREC) / seconds_since(t0);
+    }
+
+    // The reference: one exp() and one erf() per receptor evaluation.
+    const long n = hours * NREC;
+    double sink = 0.0;
+    const auto t0 = Clock::now();
+    for (long i = 0; i < n; ++i) {
+        const double x = 1.0e-4 * static_cast<double>(i % 20000);
+        sink += std::exp(-x) + std::erf(x);
+    }
+    const double ref = static_cast<double>(n) / seconds_since(t0);
+
+    std::printf("point-source receptors, stable hour:      %12.0f evaluations/s\n", rate[1]);
+    std::printf("point-source receptors, convective hour:  %12.0f evaluations/s\n", rate[0]);
+    std::printf("exp() + erf() pairs:                       %12.0f pairs/s\n", ref);
+    std::printf("pairs per evaluation:                      %12.1f (stable) %6.1f (convective)\n",
+                ref / rate[1], ref / rate[0]);
+    std::fprintf(stderr, "(checksum %g %g)\n", sink, s.res.AVEVAL(NREC / 2 + NX / 2, 1, 1, 1));
+    return 0;
+}
