@@ -501,6 +501,9 @@ struct Met {
     double ZI = 0, UAVG = 0, SVAVG = 0, SWAVG = 0, UATZI = 0, SVATZI = 0, SWATZI = 0, PTATZI = 0;
     double SWRMAX = 0;
     int NDX4ZI = 0;
+    // Stable-layer temperature scales: theta* (K), the gradient at and
+    // below 2 m and the gradient scale above 100 m (K/m).
+    double THSTAR = 0, TG4PFL = 0, TG4XTR = 0;
     // Rural values kept while an urban boundary layer is in place.
     double RURUSTR = 0, RUROBULEN = 0;
     double ZIRUR = 0;  // rural mixing height
