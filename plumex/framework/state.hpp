@@ -390,7 +390,9 @@ struct Receptors {
     Array<Text<2>> RECTYP;
     Array<Text<8>> NETID, ARCID;
     Array<int> IREF, NDXARC;
-    // Network tables (NNET; coordinates (IXM or IYM, NNET)).
+    // Network tables (NNET; coordinates (IXM or IYM, NNET)), INNET of them
+    // defined.
+    int INNET = 0;
     Array<Text<8>> NTID, NTTYP;
     Array<int> NETSTA, NETEND, NUMXPT, NUMYPT;
     Array<double> XCOORD, YCOORD, XORIG, YORIG;
