@@ -1,0 +1,15 @@
+// Placeholders of the end-of-run writers that are not built yet.
+#include "plumex/output/reports.hpp"
+
+namespace plumex {
+
+void prtann(State&) {}
+void prtpm25(State&) {}
+void maxpm25(State&) {}
+void prtpm25sum(State&, int) {}
+void prtmax(State&) {}
+void prtsum(State&, int) {}
+void shout(State&) {}
+void rankfl(State&) {}
+
+}  // namespace plumex
