@@ -6,5 +6,6 @@ namespace plumex {
 void ev_setup(State&) {}
 void evcard(State&) {}
 void evloop(State&) {}
+void evefil(State&) {}
 
 }  // namespace plumex

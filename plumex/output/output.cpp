@@ -10,12 +10,9 @@ void oucard(State& s)
     if (s.rs.KEYWRD == "FINISHED") ++s.kw.IOSTAT[NSTAT - 1];
 }
 
-void perave(State&) {}
 void shave(State&) {}
-void hiper(State&) {}
 void pstann(State&) {}
 void pltann(State&) {}
 void plotfl(State&) {}
-void output(State&) {}
 
 }  // namespace plumex
