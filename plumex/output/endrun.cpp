@@ -67,13 +67,8 @@ void hiper(State& s)
     Results& r = s.res;
     const int ityp = s.opt.ITYP;
     for (int igrp = 1; igrp <= s.grp.NUMGRP; ++igrp) {
-        const auto v = r.ANNVAL.column(igrp, ityp);
-        const auto vals = r.AMXVAL.column(igrp, ityp);
-        const auto locs = r.IMXLOC.column(igrp, ityp);
-        const int n = std::min(static_cast<int>(v.size()), s.rec.NUMREC);
-        for (int irec = 1; irec <= n; ++irec) {
-            enter_top_ten(vals, locs, v[static_cast<std::size_t>(irec - 1)], irec);
-        }
+        enter_top_ten(r.AMXVAL.column(igrp, ityp), r.IMXLOC.column(igrp, ityp),
+                      receptor_values(s, r.ANNVAL.column(igrp, ityp)));
     }
 }
 

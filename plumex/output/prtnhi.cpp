@@ -69,15 +69,9 @@ void prtnhi(State& s)
 {
     const int ityp = s.opt.ITYP;
     const bool events = ityp == 1;
-    const Array<int>& nhiave = s.out.NHIAVE;
-    const int nval = nhiave.allocated() ? static_cast<int>(nhiave.extent(1)) : 0;
     if (events) s.io.write(s.fil.ITEVUT, "('EV STARTING')");
-    std::vector<int> iwhp;  // the selected ranks of the period, ascending
     for (int iave = 1; iave <= s.opt.NUMAVE; ++iave) {
-        iwhp.clear();
-        for (int n = 1; n <= nval; ++n) {
-            if (nhiave(n, iave) == 1) iwhp.push_back(n);
-        }
+        const std::vector<int> iwhp = selected_ranks(s, iave);  // ascending
         if (iwhp.empty()) continue;
         for (int n : iwhp) sprtht(s, n, iave);
         for (int igrp = 1; igrp <= s.grp.NUMGRP; ++igrp) {

@@ -1,5 +1,7 @@
 // Receptor tables of one high-value rank: each receptor's value of the
 // rank with its calm/missing flag and date, for every group.
+#include <utility>
+
 #include "plumex/output/reports.hpp"
 #include "plumex/output/tables.hpp"
 
@@ -25,9 +27,7 @@ constexpr TableLayout HIGH_VALUES{
 };
 
 constexpr std::string_view TITLE =
-    "(/30X,'*** THE ',A5,' HIGHEST ',A5,1X,6A4,'VALUES FOR SOURCE GROUP:',2X,A8,' ***',"
-    "/34X,'INCLUDING SOURCE(S):     ',5(A12,', ',:),/17X,8(A12,', ',:)/17X,8(A12,', ',:)"
-    "/17X,8(A12,', ',:))";
+    "(/30X,'*** THE ',A5,' HIGHEST ',A5,1X,6A4,'VALUES FOR SOURCE GROUP:',2X,A8,' ***')";
 
 }  // namespace
 
@@ -37,19 +37,14 @@ void sprtht(State& s, int n, int iave)
     const int ityp = s.opt.ITYP;
     const Text<5> label = rank_label(s, n);
     for (int igrp = 1; igrp <= s.grp.NUMGRP; ++igrp) {
-        const int indgrp = source_list(s, igrp);
-        TableContent c;
-        c.title = TITLE;
-        c.title_items = {label.view(), s.opt.CHRAVE(iave).view()};
-        append_type_words(s, ityp, c.title_items);
-        c.title_items.emplace_back(s.grp.GRPID(igrp).view());
-        append_source_list(s, indgrp, c.title_items);
-        c.units_label = s.opt.OUTLBL(ityp).view();
-        c.cell = [&](int irec, Items& items) {
-            items.emplace_back(r.HIVALU(irec, n, igrp, iave, ityp));
-            items.emplace_back(r.HCLMSG(irec, n, igrp, iave, ityp).view());
-            items.emplace_back(r.NHIDAT(irec, n, igrp, iave, ityp));
-        };
+        Items head{label.view(), s.opt.CHRAVE(iave).view()};
+        append_type_words(s, ityp, head);
+        const TableContent c{group_title(s, igrp, TITLE, std::move(head)), s.opt.OUTLBL(ityp).view(),
+                             [&](int irec, Items& items) {
+                                 items.emplace_back(r.HIVALU(irec, n, igrp, iave, ityp));
+                                 items.emplace_back(r.HCLMSG(irec, n, igrp, iave, ityp).view());
+                                 items.emplace_back(r.NHIDAT(irec, n, igrp, iave, ityp));
+                             }};
         receptor_tables(s, HIGH_VALUES, c);
     }
 }

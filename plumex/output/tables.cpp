@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/text_io.hpp"
 #include "plumex/framework/header.hpp"
@@ -15,11 +16,25 @@ constexpr int MAX_LISTED = 29;  // source-list entries printed
 constexpr int ROWS_PER_PAGE = 40;
 constexpr int DISCRETE_PER_PAGE = 80;
 
+constexpr std::string_view SOURCE_LINES =
+    "(34X,'INCLUDING SOURCE(S):     ',5(A12,', ',:),/17X,8(A12,', ',:)/17X,8(A12,', ',:)/17X,8(A12,', ',:))";
 constexpr std::string_view NETWORK_LINE =
     "(/35X,'*** NETWORK ID: ',A8,' ;  NETWORK TYPE: ',A8,' ***')";
 constexpr std::string_view RULE_LINE = "(66(' -')/)";
 constexpr std::string_view DC_HEADING = "(/45X,'*** DISCRETE CARTESIAN RECEPTOR POINTS ***')";
 constexpr std::string_view DP_HEADING = "(/47X,'*** DISCRETE POLAR RECEPTOR POINTS ***')";
+
+// The lines of a ten-highest list: the first with the group id, the
+// others indented; a position with a receptor ends with its type and
+// network.
+constexpr std::string_view TOP_FIRST =
+    "(/A8,A5,' HIGHEST VALUE IS',F14.5,' AT ','(',2(F11.2,', '),2(F8.2,', '),F7.2,')',2X,A2,2X,A8)";
+constexpr std::string_view TOP_FIRST_EMPTY =
+    "(/A8,A5,' HIGHEST VALUE IS',F14.5,' AT ','(',2(F11.2,', '),2(F8.2,', '),F7.2,')')";
+constexpr std::string_view TOP_NEXT =
+    "(8X,A5,' HIGHEST VALUE IS',F14.5,' AT ','(',2(F11.2,', '),2(F8.2,', '),F7.2,')',2X,A2,2X,A8)";
+constexpr std::string_view TOP_NEXT_EMPTY =
+    "(8X,A5,' HIGHEST VALUE IS',F14.5,' AT ','(',2(F11.2,', '),2(F8.2,', '),F7.2,')')";
 
 std::string_view label_of(int n)
 {
@@ -33,13 +48,7 @@ bool discrete_cartesian(const State& s)
 
 bool discrete_polar(const State& s) { return s.kw.IRSTAT[4] != 0; }  // DISCPOLR
 
-// The page header and the title of the group's tables.
-void page_start(State& s, const TableContent& c)
-{
-    const int unit = s.fil.IOUNIT;
-    header(s, unit);
-    write_items(s, unit, c.title, c.title_items);
-}
+void page_start(State& s, const TableContent& c) { table_page(s, s.fil.IOUNIT, c.title); }
 
 void network_pages(State& s, const TableLayout& layout, const TableContent& c, int inet)
 {
@@ -87,7 +96,6 @@ void discrete_pages(State& s, const TableLayout& layout, const TableContent& c, 
     const std::string_view head = polar ? layout.dp_head : layout.dc_head;
     const std::string_view entry = polar ? layout.dp_entry : layout.dc_entry;
     const Halves& h = polar ? layout.dp_halves : layout.dc_halves;
-    const std::string_view word = s.opt.CHIDEP(3, s.opt.ITYP).view();
     LineBuffer line;
     Items items;
     int count = 0;
@@ -98,6 +106,7 @@ void discrete_pages(State& s, const TableLayout& layout, const TableContent& c, 
             page_start(s, c);
             s.io.write(unit, polar ? DP_HEADING : DC_HEADING);
             units_line(s, unit, 40, c.units_label);
+            const std::string_view word = s.opt.CHIDEP(3, s.opt.ITYP).view();
             s.io.write(unit, head, {word, word});
         }
         items.clear();
@@ -129,13 +138,25 @@ void write_items(State& s, int unit, std::string_view fmt, const Items& items)
 
 Text<5> rank_label(State& s, int n)
 {
-    if (n >= 1 && n <= 10) return label_of(n);
+    if (n < 1) return "*****";
+    if (n <= 10) return label_of(n);
     const int last = n % 10;
     if (n % 100 >= 11 && n % 100 <= 19) {
         return common::write_text<5>(s.io.formats, "(I2,I1,'TH')", {n / 10, last});
     }
     const std::string_view tail = label_of(last == 0 ? 10 : last).substr(2);
     return common::write_text<5>(s.io.formats, "(I2,A3)", {n / 10, tail});
+}
+
+std::vector<int> selected_ranks(const State& s, int iave)
+{
+    std::vector<int> ranks;
+    const Array<int>& nhiave = s.out.NHIAVE;
+    if (!nhiave.allocated() || iave < 1 || iave > nhiave.extent(2)) return ranks;
+    for (int n = 1; n <= nhiave.extent(1); ++n) {
+        if (nhiave(n, iave) == 1) ranks.push_back(n);
+    }
+    return ranks;
 }
 
 int source_list(State& s, int igrp)
@@ -162,9 +183,10 @@ int source_list(State& s, int igrp)
     return std::min(n, room);
 }
 
-void append_source_list(const State& s, int indgrp, Items& items)
+GroupTitle group_title(State& s, int igrp, std::string_view format, Items head)
 {
-    for (int i = 1; i <= indgrp; ++i) items.emplace_back(s.src.WORKID(i).view());
+    head.emplace_back(s.grp.GRPID(igrp).view());
+    return {format, std::move(head), source_list(s, igrp)};
 }
 
 void append_type_words(const State& s, int ityp, Items& items)
@@ -195,17 +217,26 @@ PageGeometry page_geometry(int ncpp, int nrpp, int numxpt, int numypt)
     return {ncpp, nrpp, (numxpt - 1) / ncpp + 1, (numypt - 1) / nrpp + 1};
 }
 
-void enter_top_ten(std::span<double> vals, std::span<int> locs, double v, int irec)
+void enter_top_ten(std::span<double> vals, std::span<int> locs, std::span<const double> values)
 {
-    const std::size_t n = vals.size();
-    if (n == 0 || !(v > vals[n - 1])) return;
-    std::size_t j = n - 1;
-    for (; j >= 1 && v > vals[j - 1]; --j) {
-        vals[j] = vals[j - 1];
-        locs[j] = locs[j - 1];
+    const std::size_t n = std::min(vals.size(), locs.size());
+    if (n == 0) return;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (!(v > vals[n - 1])) continue;
+        std::size_t j = n - 1;
+        for (; j >= 1 && v > vals[j - 1]; --j) {
+            vals[j] = vals[j - 1];
+            locs[j] = locs[j - 1];
+        }
+        vals[j] = v;
+        locs[j] = static_cast<int>(i) + 1;
     }
-    vals[j] = v;
-    locs[j] = irec;
+}
+
+std::span<const double> receptor_values(const State& s, std::span<const double> column)
+{
+    return column.first(std::min(column.size(), static_cast<std::size_t>(std::max(s.rec.NUMREC, 0))));
 }
 
 void units_line(State& s, int unit, int indent, std::string_view label)
@@ -213,6 +244,51 @@ void units_line(State& s, int unit, int indent, std::string_view label)
     const std::string_view fmt = indent == 36 ? "(/36X,'** ',A4,' OF ',A8,' IN ',A40,' **'/)"
                                               : "(/40X,'** ',A4,' OF ',A8,' IN ',A40,' **'/)";
     s.io.write(unit, fmt, {s.opt.CHIDEP(3, s.opt.ITYP).view(), s.opt.POLLUT.view(), label});
+}
+
+void table_page(State& s, int unit, std::string_view title, const Items& items)
+{
+    header(s, unit);
+    write_items(s, unit, title, items);
+}
+
+void table_page(State& s, int unit, const GroupTitle& title)
+{
+    table_page(s, unit, title.format, title.items);
+    Items ids;
+    for (int i = 1; i <= title.indgrp; ++i) ids.emplace_back(s.src.WORKID(i).view());
+    write_items(s, unit, SOURCE_LINES, ids);
+}
+
+void top_ten_lines(State& s, int unit, int igrp, std::span<const double> vals, std::span<const int> locs)
+{
+    const Receptors& r = s.rec;
+    Items items;
+    for (std::size_t k = 0; k < vals.size() && k < locs.size(); ++k) {
+        const int loc = locs[k];
+        const Text<5> label = rank_label(s, static_cast<int>(k) + 1);
+        items.clear();
+        if (k == 0) items.emplace_back(s.grp.GRPID(igrp).view());
+        items.emplace_back(label.view());
+        items.emplace_back(vals[k]);
+        if (loc == 0) {
+            for (int z = 0; z < 5; ++z) items.emplace_back(0.0);
+            write_items(s, unit, k == 0 ? TOP_FIRST_EMPTY : TOP_NEXT_EMPTY, items);
+            continue;
+        }
+        for (double v : {r.AXR(loc), r.AYR(loc), r.AZELEV(loc), r.AZHILL(loc), r.AZFLAG(loc)}) items.emplace_back(v);
+        items.emplace_back(r.RECTYP(loc).view());
+        items.emplace_back(r.NETID(loc).view());
+        write_items(s, unit, k == 0 ? TOP_FIRST : TOP_NEXT, items);
+    }
+}
+
+void types_legend(State& s, int unit, bool summary)
+{
+    s.io.write(unit, summary ? "(//' *** RECEPTOR TYPES:  GC = GRIDCART',/22X,'GP = GRIDPOLR',"
+                               "/22X,'DC = DISCCART',/22X,'DP = DISCPOLR')"
+                             : "(/1X,' *** RECEPTOR TYPES:  GC = GRIDCART',/23X,'GP = GRIDPOLR',"
+                               "/23X,'DC = DISCCART',/23X,'DP = DISCPOLR')");
 }
 
 void receptor_tables(State& s, const TableLayout& layout, const TableContent& content)

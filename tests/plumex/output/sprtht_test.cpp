@@ -10,38 +10,21 @@ namespace {
 
 using plumex_test::blanks;
 using plumex_test::disccart_records;
+using plumex_test::f;
 using plumex_test::gridcart_records;
+using plumex_test::halves;
+using plumex_test::network_pages;
+using plumex_test::NetworkPage;
+using plumex_test::points;
+using plumex_test::rule;
 using plumex_test::TableRun;
 using plumex_test::TablesTest;
 using V = std::vector<std::string>;
-
-// x or y points from first, step apart.
-std::vector<double> points(int n, double first, double step)
-{
-    std::vector<double> v;
-    for (int i = 0; i < n; ++i) v.push_back(first + step * i);
-    return v;
-}
-
-std::string f(int w, int d, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%*.*f", w, d, v);
-    return buf;
-}
 
 // A cell of the network rows: F13.5, the flag, the date in parentheses.
 std::string cell(double v, const std::string& flag, const std::string& date)
 {
     return f(13, 5, v) + flag + "(" + date + ")";
-}
-
-// The dash rule: n times " -".
-std::string rule(int n = 66)
-{
-    std::string r;
-    for (int i = 0; i < n; ++i) r += " -";
-    return r;
 }
 
 const std::string TITLE_G1 = blanks(30) +
@@ -117,31 +100,6 @@ TEST_F(SprthtTest, NetworkPageLayout)
     EXPECT_EQ(pages[0], want);
 }
 
-// The x coordinates, the labels and the number of the rows of each page of
-// a network table.
-struct NetworkPage {
-    std::string coords;
-    std::string first_row, last_row;
-    std::size_t rows;
-    bool operator==(const NetworkPage&) const = default;
-};
-
-std::vector<NetworkPage> network_pages(const std::vector<V>& pages)
-{
-    std::vector<NetworkPage> out;
-    for (const V& p : pages) {
-        std::size_t r = 0;
-        while (r < p.size() && p[r] != rule()) ++r;
-        const std::size_t first = r + 2;  // after the rule and its blank line
-        if (first >= p.size()) {
-            out.push_back({"", "", "", 0});
-            continue;
-        }
-        out.push_back({p[r - 1], p[first].substr(0, 12), p.back().substr(0, 12), p.size() - first});
-    }
-    return out;
-}
-
 TEST_F(SprthtTest, GridPagesRunAcrossBlocksOfFiveColumnsThenDownFortyRows)
 {
     grid(7, 41);  // x from -100 by 50, y from 10 by 20
@@ -204,13 +162,6 @@ TEST_F(SprthtTest, PolarGridRowsFollowTheDirections)
 std::string dc_entry(double x, double y, double v, const std::string& flag, const std::string& date)
 {
     return blanks(6) + f(11, 2, x) + "  " + f(11, 2, y) + "  " + f(13, 5, v) + flag + " (" + date + ")";
-}
-
-std::string halves(const std::string& left, int left_width, const std::string& right, int right_width)
-{
-    std::string line = left + blanks(left_width - static_cast<int>(left.size())) + right;
-    line += blanks(left_width + right_width - static_cast<int>(line.size()));
-    return line + blanks(132 - static_cast<int>(line.size()));
 }
 
 TEST_F(SprthtTest, DiscreteCartesianTwoToALineEightyToAPage)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,64 @@ inline std::vector<std::vector<std::string>> pages_of(const std::vector<std::str
 }
 
 inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// v written in w columns with d decimals (Fw.d).
+inline std::string f(int w, int d, double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%*.*f", w, d, v);
+    return buf;
+}
+
+// The dash rule: n times " -".
+inline std::string rule(int n = 66)
+{
+    std::string r;
+    for (int i = 0; i < n; ++i) r += " -";
+    return r;
+}
+
+// A two-entry line: left in its half of left_width columns, right in its
+// half, blank to column 132.
+inline std::string halves(const std::string& left, int left_width, const std::string& right, int right_width)
+{
+    std::string line = left + blanks(left_width - static_cast<int>(left.size())) + right;
+    line += blanks(left_width + right_width - static_cast<int>(line.size()));
+    return line + blanks(132 - static_cast<int>(line.size()));
+}
+
+// n x or y points from first, step apart.
+inline std::vector<double> points(int n, double first, double step)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(first + step * i);
+    return v;
+}
+
+// The coordinate line, the first 12 columns of the first and last rows and
+// the number of the rows of a page of a network table.
+struct NetworkPage {
+    std::string coords;
+    std::string first_row, last_row;
+    std::size_t rows;
+    bool operator==(const NetworkPage&) const = default;
+};
+
+inline std::vector<NetworkPage> network_pages(const std::vector<std::vector<std::string>>& pages)
+{
+    std::vector<NetworkPage> out;
+    for (const std::vector<std::string>& p : pages) {
+        std::size_t r = 0;
+        while (r < p.size() && p[r] != rule()) ++r;
+        const std::size_t first = r + 2;  // after the rule and its blank line
+        if (first >= p.size()) {
+            out.push_back({"", "", "", 0});
+            continue;
+        }
+        out.push_back({p[r - 1], p[first].substr(0, 12), p.back().substr(0, 12), p.size() - first});
+    }
+    return out;
+}
 
 class TablesTest : public StateTest {
 protected:
@@ -139,6 +198,14 @@ protected:
     }
 
     std::vector<std::vector<std::string>> pages() { return pages_of(report()); }
+    // The lines of the one page of the report (none, after a failure, when
+    // it has another number of pages).
+    std::vector<std::string> only_page()
+    {
+        auto p = pages();
+        EXPECT_EQ(p.size(), 1u);
+        return p.size() == 1 ? p[0] : std::vector<std::string>{};
+    }
     std::vector<std::string> events()
     {
         s->io.units.flush(s->fil.ITEVUT);
