@@ -3,7 +3,6 @@
 
 namespace plumex {
 
-void prtann(State&) {}
 void prtpm25(State&) {}
 void maxpm25(State&) {}
 void prtpm25sum(State&, int) {}
