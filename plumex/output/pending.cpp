@@ -3,9 +3,6 @@
 
 namespace plumex {
 
-void prtpm25(State&) {}
-void maxpm25(State&) {}
-void prtpm25sum(State&, int) {}
 void prtmax(State&) {}
 void prtsum(State&, int) {}
 void shout(State&) {}

@@ -157,9 +157,11 @@ TEST_F(EndRunTest, DesignValueRunsTakeTheRankTablesOnlyWithOneDailyPeriod)
             if (page.size() > 1 && page[1].find("1ST HIGHEST") != std::string::npos) high_value_title = true;
         }
         EXPECT_EQ(high_value_title, c.rank_tables) << c.averages;
-        // The RECTABLE tables write the EV block whether or not an event
-        // file was asked for.
-        EXPECT_EQ(!events().empty(), c.rank_tables) << c.averages;
+        // Either table writes the EV block whether or not an event file was
+        // asked for; that of the design values is empty.
+        const V ev = events();
+        if (c.rank_tables) EXPECT_EQ(ev.size(), 2u + 2u * static_cast<std::size_t>(s->opt.NUMAVE)) << c.averages;
+        else EXPECT_EQ(ev, (V{"EV STARTING", "EV FINISHED"})) << c.averages;
     }
 }
 
