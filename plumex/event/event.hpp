@@ -10,6 +10,7 @@ namespace plumex {
 void ev_setup(State& s);  // setup pass of an event-only run
 void evcard(State& s);    // EV pathway record handler
 void evloop(State& s);    // run phase of an event-only run
+void evefil(State& s);    // event file of a normal run, from the temporary event file
 
 // Adds the current source's hourly value HRVAL of the first output type to
 // the current event's sums (called by the source drivers instead of the

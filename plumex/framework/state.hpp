@@ -410,7 +410,8 @@ struct Receptors {
     Array<Text<2>> RECTYP;
     Array<Text<8>> NETID, ARCID;
     Array<int> IREF, NDXARC;
-    // Network tables (NNET; coordinates (IXM or IYM, NNET)).
+    // Network tables (NNET; coordinates (IXM or IYM, NNET)), INNET of them
+    // defined once the RE pathway has been read.
     Array<Text<8>> NTID, NTTYP;
     Array<int> NETSTA, NETEND, NUMXPT, NUMYPT;
     Array<double> XCOORD, YCOORD, XORIG, YORIG;
@@ -423,7 +424,7 @@ struct Receptors {
     int ICOUNT = 0, JCOUNT = 0, ISET = 0, ISC = 0;
     double XINT = 0, YINT = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
-    int INNET = 0;  // the current network
+    int INNET = 0;  // the current network; after the RE pathway, their number
     int IDC1 = 0;   // IRXR at the current network's STA
     int IZE = 0, IZH = 0, IZF = 0;  // values read into the row stores
     // Record counts of the current network: polar ORIG, DIST, DDIR, GDIR;

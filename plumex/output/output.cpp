@@ -3,12 +3,9 @@
 
 namespace plumex {
 
-void perave(State&) {}
 void shave(State&) {}
-void hiper(State&) {}
 void pstann(State&) {}
 void pltann(State&) {}
 void plotfl(State&) {}
-void output(State&) {}
 
 }  // namespace plumex

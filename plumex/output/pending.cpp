@@ -1,0 +1,10 @@
+// Placeholders of the end-of-run writers that are not built yet.
+#include "plumex/output/reports.hpp"
+
+namespace plumex {
+
+void prtsum(State&, int) {}
+void shout(State&) {}
+void rankfl(State&) {}
+
+}  // namespace plumex
