@@ -2,8 +2,12 @@
 // value, the cavity sources and the value itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "plumex/plume/calc.hpp"
 #include "plumex/plume/pcalc.hpp"
@@ -273,6 +277,7 @@ protected:
     void at(double x, double y, double zflag = 0.0)
     {
         receptor(1, x, y, zflag);
+        w.IREC = 1;
         plumex::xydist(*s, w, 1);
     }
     // PRMVAL(1) at the receptor in place.
@@ -493,4 +498,86 @@ TEST_F(DownwashTest, FatalRiseErrorAbandonsTheSourceAndStopsTheHour)
     plumex::calc(*s, w);
     EXPECT_FALSE(s->msg.RUNERR);
     EXPECT_GT(sum(1), 0.0);
+}
+
+TEST_F(DownwashTest, DebugRecordsChangeNoResult)
+{
+    // One stable hour at two receptors, with the debug switches off and on.
+    const auto hour_values = [&](bool dbg, std::vector<std::string>& model, std::vector<std::string>& prime) {
+        fresh();
+        run(true);
+        s->ctl.DEBUG = s->ctl.PRIMEDBG = dbg;
+        open(s->fil.DBGUNT, dir / "debug.out", platform::FileStatus::replace);
+        open(s->fil.PRMDBUNT, dir / "prime.out", platform::FileStatus::replace);
+        set_up();
+        std::vector<double> v;
+        for (double x : {150.0, 700.0}) {
+            at(x, 3.0);
+            EXPECT_TRUE(plumex::point_value(*s, w));
+            v.push_back(w.HRVAL[0]);
+        }
+        plumex::flush(*s, w.sink);
+        s->io.units.flush(s->fil.DBGUNT);
+        s->io.units.flush(s->fil.PRMDBUNT);
+        model = plumex_test::read_lines(dir / "debug.out");
+        prime = plumex_test::read_lines(dir / "prime.out");
+        return v;
+    };
+    std::vector<std::string> model, prime;
+    const std::vector<double> off = hour_values(false, model, prime);
+    EXPECT_TRUE(model.empty());
+    EXPECT_TRUE(prime.empty());
+    EXPECT_EQ(hour_values(true, model, prime), off);
+
+    // The model file: the source's records, then per receptor and plume a
+    // receptor block and the meander decomposition.
+    const auto count = [](const std::vector<std::string>& ls, const std::string& text) {
+        return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; });
+    };
+    EXPECT_EQ(count(model, "     INITIAL PLUME RISE ESTIMATE:"), 1);
+    EXPECT_EQ(count(model, "     YR/MN/DY/HR: 21070112"), 1);
+    EXPECT_EQ(count(model, " YR/MN/DY/HR:  21070112"), 1);
+    EXPECT_EQ(count(model, "QORVAL(ITYP) = FRAN*QORPAN(ITYP) + (1.-FRAN)*QORPLM(ITYP)"), 2);
+    EXPECT_GE(count(model, " GAUSSIAN "), 6);  // coherent, meander and downwash plumes
+
+    // The PRIME file: the wake layer and the blend of every receptor.
+    EXPECT_EQ(count(prime, " PRIME Effective Parameters: "), 2);
+    EXPECT_EQ(count(prime, " YR/MN/DY/HR:      21070112  ISRC:  1  IREC:  1"), 2);
+    EXPECT_EQ(count(prime, "  GAMFACT = "), 2);
+    const auto blend = std::find(prime.begin(), prime.end(), " YR/MN/DY/HR:      21070112  ISRC:  1  IREC:  1");
+    ASSERT_NE(blend, prime.end());
+    ASSERT_LT(blend + 6, prime.end());
+    EXPECT_EQ(*(blend - 1), " ");
+    EXPECT_EQ(*(blend + 1), "");
+    EXPECT_EQ(std::stod((blend + 2)->substr(12)), 1.0);  // deep in the wake
+    EXPECT_EQ((blend + 3)->substr(0, 12), "  QORVAL  = ");
+    EXPECT_EQ((blend + 4)->substr(0, 12), "  PRMVAL  = ");
+    EXPECT_EQ((blend + 5)->substr(0, 12), "  HRVAL   = ");
+    EXPECT_DOUBLE_EQ(std::stod((blend + 5)->substr(12)), off[0]);
+    EXPECT_EQ(*(blend + 6), " ");
+}
+
+TEST_F(DownwashTest, GaussianRowOfAStableHourHoldsTheHourlyValue)
+{
+    run(true);
+    for (int k = 1; k <= 36; ++k) s->src.ADSBH(k, 1) = 0.0;  // no building
+    s->opt.L_EFFSIGY = true;  // the coherent plume alone
+    s->ctl.DEBUG = true;
+    ASSERT_TRUE(plumex::point_setup(*s, w));
+    at(700.0, 3.0);
+    w.sink.clear();
+    ASSERT_TRUE(plumex::point_value(*s, w));
+    std::vector<std::string> rows;
+    for (const auto& e : w.sink.entries()) {
+        std::istringstream in(e.text);
+        for (std::string l; std::getline(in, l);) {
+            if (l.rfind(" GAUSSIAN ", 0) == 0) rows.push_back(l);
+        }
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GT(w.HRVAL[0], 0.0);
+    std::string chi;
+    const platform::Value v[] = {w.HRVAL[0]};
+    platform::write_formatted(*s->io.format("(E12.4)"), v, chi);
+    EXPECT_EQ(rows[0].substr(rows[0].size() - 12) + "\n", chi);
 }
