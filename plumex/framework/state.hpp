@@ -543,6 +543,13 @@ struct Prime {
     std::vector<const platform::Format*> FMT;
 };
 
+// The record formats of the model's debug records and of the plume
+// routines' message details, parsed once at start-up (varini), indexed by
+// plumex::DebugFormat (debug_formats.hpp).
+struct DebugFormats {
+    std::vector<const platform::Format*> FMT;
+};
+
 // Hour-loop counters, hourly background and ozone, and the receptor copies
 // of the MAXDCONT pass.
 struct HourLoop {
@@ -712,6 +719,7 @@ struct State {
     Met met;
     Calc calc;
     Prime prime;
+    DebugFormats dbgfmt;
     HourLoop hr;
     Results res;
     HourStores hs;

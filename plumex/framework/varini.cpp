@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "plumex/framework/debug_formats.hpp"
+
 namespace plumex {
 
 namespace {
@@ -294,6 +296,7 @@ void varini(State& s)
     s.sz.NMXVAL = 0;
 
     record_formats(s);                                 // 18
+    debug_formats(s);
     output_options(s);                                 // 19
 
     s.ctl.SAVFIL.clear();                              // 20

@@ -7,7 +7,7 @@
 
 #include "plumex/met/grid.hpp"
 #include "plumex/plume/plume_class.hpp"
-#include "plumex/plume/record_format.hpp"
+#include "plumex/plume/debug_record.hpp"
 #include "plumex/plume/sigmas.hpp"
 
 namespace plumex {
@@ -106,47 +106,43 @@ constexpr PlumeText PENETRATED_TEXT{"penetrated ", "Penetrated plume calculation
 
 void trace_values(const State& s, Work& w, const PlumeText& t, double u, double sv, double sw)
 {
-    static const RecordFormat fmt("(5X,A,F7.2,' m/s; ',A,F7.2,' m/s; ',A,F7.2,' m/s.')");
-    const platform::Value v[] = {t.u, u, t.sv, sv, t.sw, sw};
-    fmt.record(w.sink, s.fil.DBGUNT, v);
+    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_values, {t.u, u, t.sv, sv, t.sw, sw});
 }
 
 void trace_initial(const State& s, Work& w, const PlumeText& t, double u, double sv, double sw)
 {
     if (!s.ctl.DEBUG) return;
-    static const RecordFormat fmt("(/,5X,'Initial effective parameters ','for the ',A,'plume:')");
-    const platform::Value v[] = {t.initial};
-    fmt.record(w.sink, s.fil.DBGUNT, v);
+    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_initial, {t.initial});
     trace_values(s, w, t, u, sv, sw);
 }
 
 void trace_penetration(const State& s, Work& w)
 {
     if (!s.ctl.DEBUG) return;
-    static const RecordFormat fmt("(/,5X,'Penetration fraction = ',F6.3)");
-    const platform::Value v[] = {w.PPF};
-    fmt.record(w.sink, s.fil.DBGUNT, v);
+    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_penetration, {w.PPF});
 }
 
 void trace_layer(const State& s, Work& w, const PlumeText& t, double height, double sz,
                  const Layer& l, double u, double sv, double sw)
 {
     if (!s.ctl.DEBUG) return;
-    static const RecordFormat layer(
-        "(/,5X,A,A,I3,/,5X,'Height of plume center of mass = ',F6.1,"
-        "' m; Sigma-z estimate = ',F11.1,' m',/,5X,'Receptor height = ',F6.1,' m',/,"
-        "5X,'New ','effective parameters are averaged between ',F6.1,' and ',F6.1,' meters.')");
-    static const RecordFormat heading("(5X,'Effective parameters for ',A,'plume:')");
     const bool event = s.sz.EVONLY;
-    const platform::Value v[] = {t.calc, event ? " for EVENT # " : " for receptor # ",
-                                 event ? s.ev.IEVENT : w.IREC, height, sz, w.ZRT, l.zb, l.zt};
-    layer.record(w.sink, s.fil.DBGUNT, v);
-    const platform::Value h[] = {t.effective};
-    heading.record(w.sink, s.fil.DBGUNT, h);
+    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_layer,
+            {t.calc, event ? " for EVENT # " : " for receptor # ", event ? s.ev.IEVENT : w.IREC, height, sz,
+             w.ZRT, l.zb, l.zt});
+    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_heading, {t.effective});
     trace_values(s, w, t, u, sv, sw);
 }
 
 }  // namespace
+
+void layer_values(const State& s, double& zb, double& zt, double& u, double& sv, double& sw, double& tg)
+{
+    Layer l{zb, zt};
+    set_averaged(s, l, {u, sv, sw, &tg, nullptr});
+    zb = l.zb;
+    zt = l.zt;
+}
 
 void floor_effective(const State& s, double& u, double& sv, double& sw)
 {

@@ -32,6 +32,11 @@ void iblval(const State& s, Work& w, double x);
 void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
             double& zt, int& nt, double& result);
 
+// The averages of GRIDWS, GRIDSV, GRIDSW and GRIDTG over the layer from
+// zb to zt into u, sv, sw, tg, the first three floored as floor_effective
+// does; zb and zt as anyavg raised them.
+void layer_values(const State& s, double& zb, double& zt, double& u, double& sv, double& sw, double& tg);
+
 // The wind direction of the hour's grid at height z (k: the level locate
 // gives for z; below the grid, that of level 1), interpolated across north
 // the shorter way round, in (0, 360].

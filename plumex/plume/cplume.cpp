@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plumex/plume/plume_class.hpp"
+#include "plumex/plume/psrdeb.hpp"
 
 namespace plumex {
 
@@ -223,6 +224,14 @@ double weighted_value(const State& s, Work& w, double z_terrain, double z_flat)
 
 }  // namespace
 
+double wet_flux_factor(const State& s, const Work& w, double adj, int kiter)
+{
+    const double prate = s.met.PRATE;
+    if (!(prate > 0.0)) return 0.0;
+    if (kiter > 0) return adj * w.WASHOUT[static_cast<std::size_t>(kiter - 1)] * 0.001 * prate / (3600.0 * w.ZSUBP);
+    return adj * w.FRACSAT * prate * 1.0e6 * 8.3145 * w.TA / (s.dep.HENRY(w.ISRC) * w.ZSUBP * 1.0e9 * w.DENOM * 3600.0);
+}
+
 void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, int kiter,
               TypeValues& qorout)
 {
@@ -239,16 +248,7 @@ void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, in
     if (o.DEPOS || o.DDEP) {
         dryflux = weighted_value(s, w, w.ZRT - w.ZFLAG + w.ZRDEP, w.ZRDEP) * w.D;
     }
-    double wetflux = 0.0;
-    if ((o.DEPOS || o.WDEP) && s.met.PRATE > 0.0) {
-        const double prate = s.met.PRATE;
-        if (kiter > 0) {
-            wetflux = adj * w.WASHOUT[static_cast<std::size_t>(kiter - 1)] * 0.001 * prate / (3600.0 * w.ZSUBP);
-        } else {
-            wetflux = adj * w.FRACSAT * prate * 1.0e6 * 8.3145 * w.TA /
-                      (s.dep.HENRY(w.ISRC) * w.ZSUBP * 1.0e9 * w.DENOM * 3600.0);
-        }
-    }
+    const double wetflux = o.DEPOS || o.WDEP ? wet_flux_factor(s, w, adj, kiter) : 0.0;
     // The lateral term of the wet flux per unit speed.
     double lateral = 0.0;
     if (o.DEPOS || o.WDEP) {
@@ -271,6 +271,7 @@ void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, in
     }
     // The per-type records of the model debug file and the hour's METEOR
     // block come here: call points.
+    if (s.ctl.DEBUG) debout(s, w, qorout[0]);
 }
 
 }  // namespace plumex

@@ -64,6 +64,11 @@ struct LateralTerms {
 // neither stable nor convective.
 bool plume_sum(const State& s, Work& w, double zarg, double q, const LateralTerms& fy, double& cout);
 
+// The wet flux factor of one plume per unit lateral term and emission
+// rate: adj is the mass fraction times the depletion factors, kiter the
+// particle size (1-based; 0 for a gas). 0 without precipitation.
+double wet_flux_factor(const State& s, const Work& w, double adj, int kiter);
+
 // The value of one plume for every output type into qorout: adj is the
 // mass fraction times the depletion factors, vdinp the dry deposition
 // velocity (m/s), kiter the particle size (1-based; 0 for a gas).

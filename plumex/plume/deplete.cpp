@@ -6,7 +6,12 @@
 
 namespace plumex {
 
-void pdep(const State& s, Work& w, double xarg)
+double depletion(const State& s, Work& w, Integrand f, double vd, double xarg, bool lromb)
+{
+    return depletion_factor(vd, depletion_integral(xarg, lromb, [&](double x) { return f(s, w, x); }));
+}
+
+void particle_depletion(const State& s, Work& w, Integrand f, double xarg)
 {
     const Options& o = s.opt;
     for (int i = 1; i <= w.NPD; ++i) {
@@ -14,27 +19,30 @@ void pdep(const State& s, Work& w, double xarg)
         w.DQCOR[k] = w.WQCOR[k] = 1.0;
         if (o.DDPLETE) {
             w.VSETL = w.VGRAV[k];
-            deplete(s, w, w.VDEP[k], xarg, o.ROMBERG, w.DQCOR[k]);
+            w.DQCOR[k] = depletion(s, w, f, w.VDEP[k], xarg, o.ROMBERG);
         }
         if (o.WDPLETE && w.PSCVRT[k] > 0.0) w.WQCOR[k] = std::exp(-w.PSCVRT[k] * xarg / w.US);
     }
 }
 
-void pdepg(const State& s, Work& w, double xarg)
+void gas_depletion(const State& s, Work& w, Integrand f, double xarg)
 {
     const Options& o = s.opt;
     w.DQCORG = w.WQCORG = 1.0;
     if (o.DDPLETE) {
         w.VSETL = 0.0;
-        deplete(s, w, w.VDEPG, xarg, o.ROMBERG, w.DQCORG);
+        w.DQCORG = depletion(s, w, f, w.VDEPG, xarg, o.ROMBERG);
     }
     if (o.WDPLETE && w.GSCVRT > 0.0) w.WQCORG = std::exp(-w.GSCVRT * xarg / w.US);
 }
 
+void pdep(const State& s, Work& w, double xarg) { particle_depletion(s, w, f2int, xarg); }
+
+void pdepg(const State& s, Work& w, double xarg) { gas_depletion(s, w, f2int, xarg); }
+
 void deplete(const State& s, Work& w, double vdarg, double xarg, bool lromb, double& depl)
 {
-    const double integral = depletion_integral(xarg, lromb, [&](double x) { return f2int(s, w, x); });
-    depl = depletion_factor(vdarg, integral);
+    depl = depletion(s, w, f2int, vdarg, xarg, lromb);
 }
 
 double f2int(const State& s, Work& w, double xarg)

@@ -13,6 +13,7 @@
 #include "plumex/plume/prime_calc.hpp"
 #include "plumex/plume/prime_wake.hpp"
 #include "plumex/plume/prise.hpp"
+#include "plumex/plume/psrdeb.hpp"
 #include "plumex/plume/qorcalc.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/vdp.hpp"
@@ -41,7 +42,7 @@ void effective_parameter_set_up(const State& s, Work& w)
 {
     const Met& m = s.met;
     w.ZMIDMX = 0.5 * m.ZI;
-    // The hour header record of the model debug file comes here: a call point.
+    if (s.ctl.DEBUG) hour_header_record(s, w);
     w.XFINAL = w.XMAX;
     w.DHCRIT = w.DHFQOR;
     w.XMIXED = m.UAVG * m.ZI / m.SWAVG;
@@ -94,13 +95,14 @@ void stable_final_rise(const State& s, Work& w)
 {
     double r0 = w.DHFQOR;
     for (int n = 1;; ++n) {
-        rise_met_at(s, w, w.HSP + 0.5 * r0);
+        const double zp = w.HSP + 0.5 * r0;
+        rise_met_at(s, w, zp);
         distf(s, w);
-        // The iteration record of the model debug file comes here: a call point.
+        if (s.ctl.DEBUG) rise_pass_record(s, w, n, r0, w.DHFQOR, zp);
         if (std::abs((r0 - w.DHFQOR) / w.DHFQOR) < 0.01) break;
         if (n == 5) {
             w.DHFQOR = 0.5 * (w.DHFQOR + r0);
-            // The non-convergence record of the model debug file: a call point.
+            if (s.ctl.DEBUG) final_rise_failed_record(s, w);
             break;
         }
         r0 = w.DHFQOR;
@@ -138,7 +140,7 @@ bool point_setup(State& s, Work& w)
 
     distf(s, w);
     penfct(s, w);
-    // The initial-rise record of the model debug file comes here: a call point.
+    if (s.ctl.DEBUG) initial_rise_record(s, w);
     if (stable_plume(s, w)) stable_final_rise(s, w);
 
     w.PRM_FSTREC = true;
@@ -149,8 +151,10 @@ bool point_setup(State& s, Work& w)
     if (s.dep.LWPART || s.dep.LWGAS) wet_deposition_set_up(s, w);
     transport_direction(s, w);
     if (w.WAKE) wake_set_up(s, w);
-    // The effective-parameter record and the source block of the model
-    // debug file come here: call points.
+    if (s.ctl.DEBUG) {
+        effective_set_up_record(s, w);
+        psrdeb(s, w);
+    }
     return !flush_source(s, w);
 }
 
@@ -170,7 +174,7 @@ bool point_value(const State& s, Work& w)
             const auto k = static_cast<std::size_t>(t);
             w.QORVAL[k] = fran * w.QORPAN[k] + (1.0 - fran) * w.QORPLM[k];
         }
-        // The meander records of the model debug file come here: a call point.
+        if (s.ctl.DEBUG) meander_record(s, w, DebugFormat::meander_qorval, fran, w.QORVAL);
     }
 
     if (w.WAKE && (s.met.STABLE || w.HS <= s.met.ZI)) {
@@ -184,7 +188,7 @@ bool point_value(const State& s, Work& w)
             const auto k = static_cast<std::size_t>(t);
             w.HRVAL[k] = w.GAMFACT * w.PRMVAL[k] + (1.0 - w.GAMFACT) * w.QORVAL[k];
         }
-        // The downwash-blend records of the PRIME debug file come here: a call point.
+        if (s.ctl.PRIMEDBG) prime_blend_record(s, w);
     } else {
         w.GAMFACT = 0.0;
         w.HRVAL = w.QORVAL;

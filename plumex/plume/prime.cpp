@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "plumex/framework/debug_formats.hpp"
 
 namespace plumex {
 
@@ -69,15 +70,13 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::dbg_head, "('     XB      X      Z   Hwake   Hcav    Sz     S',"
                   "'y    Ufac  dUfac  R->Sz  dRdx  Pos  Szcav  Sycav')"},
     {F::dbg_row, "(1x,7f7.1,2f7.3,f7.1,f7.3,i4,2f7.1)"},
+    {F::aiaiai, "(1X,A,1X,I0,1X,A,1X,I0,1X,A,1X,I0)"},
 }};
+static_assert(in_enum_order(format_texts));
 
 }  // namespace
 
-void prime_formats(State& s)
-{
-    s.prime.FMT.assign(static_cast<std::size_t>(F::count), nullptr);
-    for (const auto& [f, text] : format_texts) s.prime.FMT[static_cast<std::size_t>(f)] = s.io.format(text);
-}
+void prime_formats(State& s) { parse_formats(s, format_texts, s.prime.FMT); }
 
 void prm_rec(const State& s, Work& w, int unit, PrimeFormat f, std::initializer_list<platform::Value> items)
 {

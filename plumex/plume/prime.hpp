@@ -49,6 +49,7 @@ enum class PrimeFormat : int {
     tr_row,
     dbg_head,   // wake_dbg: wake along the trajectory
     dbg_row,
+    aiaiai,     // text, integer, text, integer, text, integer
     count
 };
 

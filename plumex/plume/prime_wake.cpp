@@ -29,6 +29,26 @@ Ambient ambient(const State& s, const Work& w)
     return a;
 }
 
+// The far-wake levels fz, fy of the vertical and lateral intensities, and
+// where the wake turbulence has decayed to them: z, y scale lengths beyond
+// the point one scale length upwind of the downwind face.
+struct FarWake {
+    double fz, fy;
+    double z, y;
+};
+
+FarWake far_wake(const State& s, const Work& w)
+{
+    const Prime& k = s.prime;
+    const Ambient a = ambient(s, w);
+    const double fz = std::max(a.az, k.AFAC * a.wz);
+    const double fy = std::max(a.ay, k.AFAC * a.wy);
+    const auto decay = [&](double wf, double wi0, double wi, double f) {
+        return std::pow((wf * wi0 - (1.0 - k.DUA_UA) * wi) / (f - wi) + k.DUA_UA, k.XDECAYI);
+    };
+    return {fz, fy, decay(k.WFZ, k.WIZ0, a.wz, fz), decay(k.WFY, k.WIY0, a.wy, fy)};
+}
+
 }  // namespace
 
 void wake_ini(const State& s, Work& w, int kurdat, bool dbg, int unit, bool lrurl, double hb, double wb,
@@ -113,25 +133,26 @@ WakeXa wake_xa(const State& s, Work& w, double l, double r)
 {
     const Prime& k = s.prime;
     const Ambient a = ambient(s, w);
-    const double fz = std::max(a.az, k.AFAC * a.wz);
-    const double fy = std::max(a.ay, k.AFAC * a.wy);
-    const auto decay = [&](double wf, double wi0, double wi, double f) {
-        const double beyond = std::pow((wf * wi0 - (1.0 - k.DUA_UA) * wi) / (f - wi) + k.DUA_UA, k.XDECAYI);
-        return r * std::min(l / r + k.XBYRMAX, l / r - 1.0 + beyond);
-    };
+    const FarWake f = far_wake(s, w);
     WakeXa x;
-    x.xaz = decay(k.WFZ, k.WIZ0, a.wz, fz);
-    x.xay = decay(k.WFY, k.WIY0, a.wy, fy);
+    x.xaz = r * std::min(l / r + k.XBYRMAX, l / r - 1.0 + f.z);
+    x.xay = r * std::min(l / r + k.XBYRMAX, l / r - 1.0 + f.y);
     if (s.ctl.PRIMEDBG) {
         using F = PrimeFormat;
         const int unit = s.fil.PRMDBUNT;
         prm_rec(s, w, unit, F::blank);
         prm_rec(s, w, unit, F::a, {"WAKE_XA Calculations:"});
         prm_rec(s, w, unit, F::arr, {"ambiz,  ambiy  = ", a.az, a.ay});
-        prm_rec(s, w, unit, F::arr, {"farizt, fariyt = ", fz, fy});
+        prm_rec(s, w, unit, F::arr, {"farizt, fariyt = ", f.fz, f.fy});
         prm_rec(s, w, unit, F::arr, {"xaz,    xay    = ", x.xaz, x.xay});
     }
     return x;
+}
+
+WakeXa wake_xa2(const State& s, const Work& w, double l, double r)
+{
+    const FarWake f = far_wake(s, w);
+    return {r * f.z + l - r, r * f.y + l - r};
 }
 
 WakeSig wake_sig(double x, double xd, double xold, double rz, double ry, double szold, double syold,

@@ -35,6 +35,9 @@ struct WakeXa {
     double xay = 0;  // the same for the lateral turbulence
 };
 WakeXa wake_xa(const State& s, Work& w, double l, double r);
+// The same without the cap of XBYRMAX scale lengths beyond the building
+// and without debug lines (the weight of the downwash value).
+WakeXa wake_xa2(const State& s, const Work& w, double l, double r);
 
 struct WakeSig {
     double sz = 0, sy = 0;

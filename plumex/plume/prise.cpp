@@ -6,6 +6,7 @@
 
 #include "plumex/met/grid.hpp"
 #include "plumex/plume/fluxes.hpp"
+#include "plumex/plume/psrdeb.hpp"
 
 namespace plumex {
 
@@ -65,11 +66,6 @@ double penetrated_rise(double zi, double hsp, double hedhh, double ppf)
     return ppf == 1.0 ? depth * hedhh : 0.5 * depth + 0.75 * depth * hedhh;
 }
 
-// The records of the model debug file that the iteration writes belong to
-// the point-source debug output; these are their call points.
-void trace_pass(const State&, Work&, int, double, double) {}
-void trace_no_convergence(const State&, Work&) {}
-
 // The stable rise at x < XMAX: the rise formula with the meteorology
 // averaged between the release height and the mid-rise height, until two
 // successive estimates agree to 0.1 % (at least 5, at most 10 passes).
@@ -81,7 +77,7 @@ void stable_iteration(const State& s, Work& w, double x)
         const double zp = w.HSP + 0.5 * r0;
         rise_met_at(s, w, zp);
         sblris(s, w, std::min(x, stable_rise_distance(w)));
-        if (s.ctl.DEBUG) trace_pass(s, w, n, r0, zp);
+        if (s.ctl.DEBUG) rise_pass_record(s, w, n, r0, w.DHP, zp);
 
         if (w.DHP > 0.0 && std::fabs((r0 - w.DHP) / w.DHP) < 0.001) {
             if (n >= 5) {
@@ -90,7 +86,7 @@ void stable_iteration(const State& s, Work& w, double x)
             }
         } else if (n == 10) {
             w.DHP = 0.5 * (w.DHP + r0);
-            if (s.ctl.DEBUG) trace_no_convergence(s, w);
+            if (s.ctl.DEBUG) rise_failed_record(s, w);
             break;
         }
         r0 = w.DHP;

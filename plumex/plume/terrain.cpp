@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
-#include "plumex/plume/record_format.hpp"
+#include "plumex/plume/debug_record.hpp"
 
 namespace plumex {
 
@@ -105,9 +105,7 @@ void limit_phee(const State& s, Work& w)
     if (!(w.PHEE > 1.01)) return;
     // The MAXDCONT replay of the hour gives the same value, silently.
     if (!s.out.L_SKIPMESSAGES) {
-        static const RecordFormat date("(I8.8)");
-        const platform::Value v[] = {s.met.KURDAT};
-        w.sink.message(s.rs.PATH.view(), "PFRACT", 'W', "405", date.text(v));
+        w.sink.message(s.rs.PATH.view(), "PFRACT", 'W', "405", dbg_text(s, DebugFormat::date8, {s.met.KURDAT}));
     }
     w.PHEE = 1.0;
 }

@@ -9,7 +9,7 @@
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/prise.hpp"
 #include "plumex/plume/qorcalc.hpp"
-#include "plumex/plume/record_format.hpp"
+#include "plumex/plume/psrdeb.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/vdp.hpp"
 
@@ -29,22 +29,6 @@ void wet_deposition_set_up(const State& s, Work& w)
     const double z = stable_plume(s, w) ? w.HS + c * w.SZAS : w.HS + 0.5 * c * (w.SZAD1 + w.SZAD2);
     w.ZSUBP = scavenging_top(s, z);
     scavrat(s, w);
-}
-
-// The meander decomposition of the receptor's values on the model debug
-// file, one block per output type.
-void trace_meander(const State& s, Work& w, double fran)
-{
-    static const RecordFormat f(
-        "(/,'HRVAL(ITYP) = FRAN*QORPAN(ITYP) + (1.-FRAN)','*QORPLM(ITYP)',/,/,"
-        "'PANCAKE/MEANDER COMPONENT, QORPAN(ITYP) = ',G16.8,/,"
-        "'COHERENT PLUME COMPONENT,  QORPLM(ITYP) = ',G16.8,/,"
-        "'MEANDER FACTOR, FRAN = ',G16.8,/,'RESULTANT CONC, HRVAL(ITYP) = ',G16.8,/,/)");
-    for (int t = 0; t < s.opt.NUMTYP; ++t) {
-        const auto k = static_cast<std::size_t>(t);
-        const platform::Value v[] = {w.QORPAN[k], w.QORPLM[k], fran, w.HRVAL[k]};
-        f.record(w.sink, s.fil.DBGUNT, v);
-    }
 }
 
 }  // namespace
@@ -125,7 +109,7 @@ void vcalc(State& s, Work& w)
     }
     receptor_loop(s, w, w.XRAD + 0.99, true, [](const State& st, Work& wk) {
         const double fran = volume_value(st, wk);
-        if (st.ctl.DEBUG) trace_meander(st, wk, fran);
+        if (st.ctl.DEBUG) meander_record(st, wk, DebugFormat::meander_hrval, fran, wk.HRVAL);
         return true;
     });
 }

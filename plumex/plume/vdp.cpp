@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plumex/met/iblval.hpp"
-#include "plumex/plume/record_format.hpp"
+#include "plumex/plume/debug_record.hpp"
 
 namespace plumex {
 
@@ -179,29 +179,22 @@ void particles(const State& s, Work& w, const Common& c)
     }
 
     if (dbg) {
-        static const RecordFormat f_ra("(/,1X,'RA (s/m)    = ',E12.6)");
-        static const RecordFormat f_rd("(1X,'RD (s/m)    = ',20(E12.6,2X))");
-        static const RecordFormat f_vd("(1X,'VDEP (m/s)  = ',20(E12.6,2X))");
-        const platform::Value v[] = {ra};
-        f_ra.record(w.sink, s.fil.DBGUNT, v);
+        dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::vdp_ra, {ra});
         std::vector<platform::Value> items(rd.begin(), rd.end());
-        f_rd.record(w.sink, s.fil.DBGUNT, items);
+        dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::vdp_rd, items);
         items.assign(w.VDEP.begin(), w.VDEP.begin() + static_cast<std::ptrdiff_t>(rd.size()));
-        f_vd.record(w.sink, s.fil.DBGUNT, items);
+        dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::vdp_vd, items);
     }
     if (dep_file) {
         const int kurdat = m.KURDAT;
         if (!method2) {
-            static const RecordFormat f1("(1x,i8,1x,i6,2x,i3,'  METHOD_1 ',4(2x,e12.6))");
             for (std::size_t i = 0; i < npd; ++i) {
-                const platform::Value v[] = {kurdat, w.ISRC, static_cast<int>(i + 1), ra, rd[i],
-                                             w.VGRAV[i], w.VDEP[i]};
-                f1.record(w.sink, s.fil.PDEPDBG, v);
+                dbg_rec(s, w.sink, s.fil.PDEPDBG, DebugFormat::vdp_method1,
+                        {kurdat, w.ISRC, static_cast<int>(i + 1), ra, rd[i], w.VGRAV[i], w.VDEP[i]});
             }
         } else if (npd > 0) {
-            static const RecordFormat f2("(1x,i8,1x,i6,4x,'-  METHOD_2 ',4(2x,e12.6))");
-            const platform::Value v[] = {kurdat, w.ISRC, ra, rd[0], w.VGRAV[0], w.VDEP[0]};
-            f2.record(w.sink, s.fil.PDEPDBG, v);
+            dbg_rec(s, w.sink, s.fil.PDEPDBG, DebugFormat::vdp_method2,
+                    {kurdat, w.ISRC, ra, rd[0], w.VGRAV[0], w.VDEP[0]});
         }
     }
 }
@@ -263,9 +256,7 @@ void gas(const State& s, Work& w, Common c, int il, int is)
     w.VDEPG = 1.0 / (c.ra + rd + rc);
 
     if (s.ctl.DEBUG || s.ctl.DEPOSDBG) {
-        static const RecordFormat fmt("(1x,i8,1x,i6,4(2x,e12.6))");
-        const platform::Value v[] = {m.KURDAT, w.ISRC, c.ra, rd, rc, w.VDEPG};
-        fmt.record(w.sink, s.fil.GDEPDBG, v);
+        dbg_rec(s, w.sink, s.fil.GDEPDBG, DebugFormat::vdp_gas, {m.KURDAT, w.ISRC, c.ra, rd, rc, w.VDEPG});
     }
 }
 
@@ -280,11 +271,7 @@ void scavrat(const State& s, Work& w)
     const double prate = m.PRATE;
     const double ta = w.TA;
     if (dbg) {
-        static const RecordFormat f(
-            "(/,1X,'SUBR. SCAVRAT -- Inputs',/,1X,'IPCODE = ',I8,/,1X,'PRATE  = ',E12.6,/,1X,"
-            "'TA     = ',E12.6,/,1X,'NPD    = ',I8)");
-        const platform::Value v[] = {m.IPCODE, prate, ta, w.NPD};
-        f.record(w.sink, s.fil.DBGUNT, v);
+        dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::scav_inputs, {m.IPCODE, prate, ta, w.NPD});
     }
 
     if (!(prate > 0.0)) {
@@ -329,23 +316,17 @@ void scavrat(const State& s, Work& w)
     }
 
     if (dbg) {
-        static const RecordFormat head("(/,1X,'SUBR. SCAVRAT -- Results')");
-        head.record(w.sink, s.fil.DBGUNT, {});
+        dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::scav_results);
         if (npd == 0) {
-            static const RecordFormat f("(1X,'GSCVRT (1/s)= ',E12.6)");
-            const platform::Value v[] = {w.GSCVRT};
-            f.record(w.sink, s.fil.DBGUNT, v);
+            dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::scav_gas, {w.GSCVRT});
         } else {
-            static const RecordFormat fp("(1X,'PSCVRT (1/s)= ',20(E12.6,2X))");
-            static const RecordFormat fe("(1X,'COLL. EFF.  = ',20(E12.6,2X))");
-            static const RecordFormat fw("(1X,'WASHOUT COEF= ',20(E12.6,2X))");
             const auto n = static_cast<std::ptrdiff_t>(npd);
             std::vector<platform::Value> items(w.PSCVRT.begin(), w.PSCVRT.begin() + n);
-            fp.record(w.sink, s.fil.DBGUNT, items);
+            dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::scav_rate, items);
             items.assign(w.ECOLL.begin(), w.ECOLL.begin() + n);
-            fe.record(w.sink, s.fil.DBGUNT, items);
+            dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::scav_eff, items);
             items.assign(w.WASHOUT.begin(), w.WASHOUT.begin() + n);
-            fw.record(w.sink, s.fil.DBGUNT, items);
+            dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::scav_washout, items);
         }
     }
 }

@@ -103,6 +103,12 @@ struct PrimeWork {
     std::array<double, PRIME_NTAB> XTR{}, YTR{}, ZTR{}, RTR{};
     double HSEFF = 0, REFF = 0;
     bool CAPPED = false, HORIZ = false, L_INWAKE_SAVE = false;
+
+    // The wake layer of the source and hour (from the ground to the wake
+    // height 15 scale lengths downwind) and its effective meteorology,
+    // the same at every receptor: formed at the first receptor of the hour.
+    double LAYER_ZLO = 0, LAYER_ZHI = 0;
+    double LAYER_UEFF = 0, LAYER_SVEFF = 0, LAYER_SWEFF = 0, LAYER_TGEFF = 0;
 };
 
 // The source types by the dispersion routines they use: the point types

@@ -239,28 +239,6 @@ TEST_F(PointSourceTest, EffectiveSigmaYTakesTheCoherentPlumeAlone)
     EXPECT_EQ(w.HRVAL[0], 0.0);
 }
 
-TEST_F(PointSourceTest, DownwashOnlyAtOrBelowTheMixingHeight)
-{
-    size_run({.rec = 1, .src = 1});
-    hour(false);  // convective, ZI 1200 m
-    for (double hs : {1300.0, 1200.0, 100.0}) {
-        receptor(1, 1500.0, 20.0, hs);  // a receptor in the plume's way
-        point(1, SourceKind::point, 0.0, 0.0, hs);
-        w.ISRC = 1;
-        ASSERT_TRUE(plumex::point_setup(*s, w));
-        w.WAKE = true;
-        plumex::xydist(*s, w, 1);
-        ASSERT_TRUE(plumex::point_value(*s, w));
-        // The downwash value stands in for the value without downwash
-        // until the downwash plume is built, with a weight of 0.
-        const bool prime = hs <= 1200.0;
-        EXPECT_EQ(w.PRMVAL[0], prime ? w.QORVAL[0] : 0.0) << hs;
-        EXPECT_EQ(w.GAMFACT, 0.0);
-        EXPECT_EQ(w.HRVAL[0], w.QORVAL[0]);
-        EXPECT_GT(w.QORVAL[0], 0.0) << hs;
-    }
-}
-
 TEST_F(PointSourceTest, UrbanOrRuralMeteorology)
 {
     size_run({.rec = 1, .src = 2, .nurb = 2});

@@ -1,0 +1,107 @@
+// The record formats of the model's debug records.
+#include "plumex/framework/debug_formats.hpp"
+
+namespace plumex {
+
+namespace {
+
+using F = DebugFormat;
+
+constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)> format_texts{{
+    {F::ibl_values, "(5X,A,F7.2,' m/s; ',A,F7.2,' m/s; ',A,F7.2,' m/s.')"},
+    {F::ibl_initial, "(/,5X,'Initial effective parameters ','for the ',A,'plume:')"},
+    {F::ibl_penetration, "(/,5X,'Penetration fraction = ',F6.3)"},
+    {F::ibl_layer,
+     "(/,5X,A,A,I3,/,5X,'Height of plume center of mass = ',F6.1,"
+     "' m; Sigma-z estimate = ',F11.1,' m',/,5X,'Receptor height = ',F6.1,' m',/,"
+     "5X,'New ','effective parameters are averaged between ',F6.1,' and ',F6.1,' meters.')"},
+    {F::ibl_heading, "(5X,'Effective parameters for ',A,'plume:')"},
+    {F::vdp_ra, "(/,1X,'RA (s/m)    = ',E12.6)"},
+    {F::vdp_rd, "(1X,'RD (s/m)    = ',20(E12.6,2X))"},
+    {F::vdp_vd, "(1X,'VDEP (m/s)  = ',20(E12.6,2X))"},
+    {F::vdp_method1, "(1x,i8,1x,i6,2x,i3,'  METHOD_1 ',4(2x,e12.6))"},
+    {F::vdp_method2, "(1x,i8,1x,i6,4x,'-  METHOD_2 ',4(2x,e12.6))"},
+    {F::vdp_gas, "(1x,i8,1x,i6,4(2x,e12.6))"},
+    {F::scav_inputs,
+     "(/,1X,'SUBR. SCAVRAT -- Inputs',/,1X,'IPCODE = ',I8,/,1X,'PRATE  = ',E12.6,/,1X,"
+     "'TA     = ',E12.6,/,1X,'NPD    = ',I8)"},
+    {F::scav_results, "(/,1X,'SUBR. SCAVRAT -- Results')"},
+    {F::scav_gas, "(1X,'GSCVRT (1/s)= ',E12.6)"},
+    {F::scav_rate, "(1X,'PSCVRT (1/s)= ',20(E12.6,2X))"},
+    {F::scav_eff, "(1X,'COLL. EFF.  = ',20(E12.6,2X))"},
+    {F::scav_washout, "(1X,'WASHOUT COEF= ',20(E12.6,2X))"},
+    {F::date8, "(I8.8)"},
+    {F::initial_rise,
+     "(/,5X,'INITIAL PLUME RISE ESTIMATE:  DELH = ',F6.1,' M; Uplume = ',F5.2,"
+     "' M/S; DTHDZ = ',F7.4,' DEG K/M')"},
+    {F::rise_pass,
+     "(/,5X,'OPTH2 ITER. #',I1,': OLD DELH = ',F6.1,' M; NEW DELH = ',F6.1,"
+     "' M; MET LEVEL = ',F6.1,' M; NEW Upl = ',F5.2,' M/S; NEW DTHDZ = ',F7.4,' K/M')"},
+    {F::final_rise_failed,
+     "(/,5X,'PLUME RISE ITERATION FAILED TO CONVERGE; ',' PLUME RISE SET AT ',F6.1,' METERS.',/)"},
+    {F::rise_failed,
+     "(/,5X,'OPTH2 ITERATION FAILED TO CONVERGE; PLUME',' RISE SET AT ',F6.1,' METERS.',/)"},
+    {F::hour_header,
+     "(/,72('*'),//,5X,'YR/MN/DY/HR: ',I8,//,5X,'Height assigned to midpoint of ',"
+     "'well-mixed layer for effective parameters = ',F6.1,' meters.',/)"},
+    {F::effective_set_up,
+     "(5X,'For effective parameter calculations: ','\"Final\"',' plume rise = ',G14.6,"
+     "' m; Distance to final ','rise = ',G14.6,' m',/,5X,'Distance to well-mixed ',"
+     "'state = ',G14.6,' m;',/,5X,'\"Effective\"',' flow vector = ',F6.2)"},
+    {F::psrdeb_head,
+     "(20('===='),//,' YR/MN/DY/HR:  ',I8,//,8X,'<----------------- SOURCE INFORMATION ---------',"
+     "'------> FINAL PLUME',/,' SOURCE   QS    TS      VS     DS   BUOY FLUX  MOM FLUX  ',"
+     "' HS      RISE',/,'   #    (G/S)   (K)    (M/S)   (M)   (M4/S3)    (M4/S2)  ',"
+     "' (M)      (M)',/)"},
+    {F::psrdeb_source,
+     "(I4,F9.1,F7.1,F7.2,F7.2,F10.1,2X,F9.1,F6.1,F9.1,//,2X,'VARIABLES AT ',T21,"
+     "'HEIGHT   WDIR   ','USCAL  URISE  SIGV   SIGW   DTHDZ ',/,2X,'STACK HEIGHT:',T21,"
+     "'  (M)    (DEG)  (M/S)  (M/S)  (M/S)  (M/S) (DEG/M)',/)"},
+    {F::psrdeb_met, "(19X,F7.1,F7.0,F8.2,2F7.2,F7.2,F8.4,/)"},
+    {F::meander_qorval,
+     "(/,'QORVAL(ITYP) = FRAN*QORPAN(ITYP) + (1.-FRAN)','*QORPLM(ITYP)',/,/,"
+     "'PANCAKE/MEANDER COMPONENT, QORPAN(ITYP) = ',G16.8,/,"
+     "'COHERENT PLUME COMPONENT,  QORPLM(ITYP) = ',G16.8,/,"
+     "'MEANDER FACTOR, FRAN = ',G16.8,/,'RESULTANT CONC, QORVAL(ITYP) = ',G16.8,/,/)"},
+    {F::meander_hrval,
+     "(/,'HRVAL(ITYP) = FRAN*QORPAN(ITYP) + (1.-FRAN)','*QORPLM(ITYP)',/,/,"
+     "'PANCAKE/MEANDER COMPONENT, QORPAN(ITYP) = ',G16.8,/,"
+     "'COHERENT PLUME COMPONENT,  QORPLM(ITYP) = ',G16.8,/,"
+     "'MEANDER FACTOR, FRAN = ',G16.8,/,'RESULTANT CONC, HRVAL(ITYP) = ',G16.8,/,/)"},
+    {F::blank, "( 1X )"},
+    {F::receptor,
+     "('  REC   REC-X    REC-Y    REC-Z    HILLHT  FLAGPL    ',"
+     "'DEL-X   DEL-Y  DEL-Z   HCRIT   PHEE  FOPT  DECAY   CWRAP ',"
+     "'     CLIFT      QORVAL    PRMVAL',/,"
+     "'    #    (M)      (M)      (M)      (M)     (M)       (M)   ',"
+     "'  (M)    (M)     (M)                       (UG/M3)    ','(UG/M3)    (UG/M3)',//,"
+     "I5,F9.1,F10.1,F8.1,F9.1,F8.1,F10.1,F8.1,F7.1,F7.1,F7.3,F6.3,F7.3,4E11.4,/)"},
+    {F::plume_head,
+     "('   PLUME   PART.  SOURCE  PLUME  <----- SIGMA-Y TERMS --',"
+     "'--->   GAUSS.     <--------- SIGMA-Z TERMS -------->   GAUSS.',/,"
+     "' COMPONENT PEN.     Q     HEIGHT  AMB.  DOWNW.  BUOY.  TO',"
+     "'TAL   HORIZ.      AMB.  DOWNW.  BUOY.  SURF.  TOTAL   VERT.  ','       CHI ',/,"
+     "'   TYPE    FRAC.   (G/S)   (M)    (M)    (M)     (M)    ',"
+     "'(M)    TERM        (M)    (M)     (M)    (M)    (M)    TERM ','       (UG/M3)')"},
+    {F::gaussian_row, "(' GAUSSIAN ',F6.3,F9.2,F7.1,4F7.1,E11.4,2X,5F7.1,E11.4,E12.4)"},
+    {F::first_row, "(A,F6.3,F9.2,F7.1,4F7.1,13X,5F7.1)"},
+    {F::second_row, "(A,6X,F9.2,F7.1,4F7.1,E11.4,2X,5F7.1,E11.4,E12.4)"},
+    {F::penetrated_row, "(' PENETRATE',F6.3,F9.2,F7.1,4F7.1,E11.4,2X,3F7.1,7X,F7.1,E11.4,E12.4,/)"},
+}};
+
+static_assert(in_enum_order(format_texts));
+
+}  // namespace
+
+void debug_formats(State& s)
+{
+    parse_formats(s, format_texts, s.dbgfmt.FMT);
+}
+
+const platform::Format* debug_format(const State& s, DebugFormat f)
+{
+    const auto k = static_cast<std::size_t>(f);
+    return k < s.dbgfmt.FMT.size() ? s.dbgfmt.FMT[k] : nullptr;
+}
+
+}  // namespace plumex

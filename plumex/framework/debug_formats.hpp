@@ -1,0 +1,90 @@
+// The record formats of the model's debug records (the model debug file
+// and the deposition debug files) and of the plume routines' message
+// details. varini parses every one of them once, into State::dbgfmt.FMT;
+// the routines name them by DebugFormat, so that no format is parsed while
+// the sources are computed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/format.hpp"
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+enum class DebugFormat : int {
+    // Plume-layer meteorology (iblval).
+    ibl_values,       // the three effective values of a plume
+    ibl_initial,      // "Initial effective parameters for the ...plume:"
+    ibl_penetration,  // the penetration fraction
+    ibl_layer,        // the layer of a plume at a receptor
+    ibl_heading,      // "Effective parameters for ...plume:"
+    // Dry deposition and scavenging (vdp, scavrat).
+    vdp_ra,
+    vdp_rd,
+    vdp_vd,
+    vdp_method1,
+    vdp_method2,
+    vdp_gas,
+    scav_inputs,
+    scav_results,
+    scav_gas,
+    scav_rate,
+    scav_eff,
+    scav_washout,
+    // Message details.
+    date8,  // a date YYMMDDHH with its leading zeros
+    // The point-source driver and the distance-dependent rise.
+    initial_rise,
+    rise_pass,
+    final_rise_failed,
+    rise_failed,
+    hour_header,
+    effective_set_up,
+    psrdeb_head,
+    psrdeb_source,
+    psrdeb_met,
+    meander_qorval,  // the meander decomposition of QORVAL (point sources)
+    meander_hrval,   // the same of HRVAL (volume sources)
+    // The receptor block (debout).
+    blank,
+    receptor,
+    plume_head,
+    gaussian_row,
+    first_row,   // DIRECT #1, INDIRECT1
+    second_row,  // DIRECT #2, INDIRECT2
+    penetrated_row,
+    count
+};
+
+// A table of record formats named by the enum E (entry k names format k),
+// parsed into fmt, indexed by E: the mechanism of the debug-format tables.
+template <class E, std::size_t N>
+void parse_formats(State& s, const std::array<std::pair<E, std::string_view>, N>& table,
+                   std::vector<const platform::Format*>& fmt)
+{
+    fmt.assign(N, nullptr);
+    for (const auto& [f, text] : table) fmt[static_cast<std::size_t>(f)] = s.io.format(text);
+}
+
+// Entry k of table names format k and holds a text.
+template <class E, std::size_t N>
+constexpr bool in_enum_order(const std::array<std::pair<E, std::string_view>, N>& table)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        if (static_cast<std::size_t>(table[k].first) != k || table[k].second.empty()) return false;
+    }
+    return true;
+}
+
+// Parses the table into s.dbgfmt.FMT (called by varini).
+void debug_formats(State& s);
+
+// The parsed format f, or nullptr before debug_formats.
+const platform::Format* debug_format(const State& s, DebugFormat f);
+
+}  // namespace plumex

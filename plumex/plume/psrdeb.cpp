@@ -1,0 +1,130 @@
+// The point-source trace of the debug files.
+#include "plumex/plume/psrdeb.hpp"
+
+#include "plumex/plume/debug_record.hpp"
+#include "plumex/plume/plume_class.hpp"
+#include "plumex/plume/prime.hpp"
+
+namespace plumex {
+
+using F = DebugFormat;
+
+namespace {
+
+// The values of the two rows of a bi-Gaussian convective plume.
+struct BiGaussian {
+    const char* label1;
+    const char* label2;
+    double he1, he2, sza1, sza2, vsz1, vsz2, sz1, sz2, szb, fsuby, fsubz, ueff;
+};
+
+}  // namespace
+
+void initial_rise_record(const State& s, Work& w)
+{
+    dbg_rec(s, w.sink, s.fil.DBGUNT, F::initial_rise, {w.DHFQOR, w.UP, w.TGS});
+}
+
+void rise_pass_record(const State& s, Work& w, int n, double old_rise, double new_rise, double zp)
+{
+    dbg_rec(s, w.sink, s.fil.DBGUNT, F::rise_pass, {n, old_rise, new_rise, zp, w.UP, w.TGP});
+}
+
+void final_rise_failed_record(const State& s, Work& w)
+{
+    dbg_rec(s, w.sink, s.fil.DBGUNT, F::final_rise_failed, {w.DHFQOR});
+}
+
+void rise_failed_record(const State& s, Work& w) { dbg_rec(s, w.sink, s.fil.DBGUNT, F::rise_failed, {w.DHP}); }
+
+void hour_header_record(const State& s, Work& w)
+{
+    dbg_rec(s, w.sink, s.fil.DBGUNT, F::hour_header, {s.met.KURDAT, w.ZMIDMX});
+}
+
+void effective_set_up_record(const State& s, Work& w)
+{
+    dbg_rec(s, w.sink, s.fil.DBGUNT, F::effective_set_up, {w.DHCRIT, w.XFINAL, w.XMIXED, w.AFV});
+}
+
+void psrdeb(const State& s, Work& w)
+{
+    const int u = s.fil.DBGUNT;
+    dbg_rec(s, w.sink, u, F::psrdeb_head, {s.met.KURDAT});
+    dbg_rec(s, w.sink, u, F::psrdeb_source, {w.ISRC, w.QS, w.TS, w.VS, w.DS, w.FB, w.FM, w.HS, w.DHCRIT});
+    dbg_rec(s, w.sink, u, F::psrdeb_met, {w.HS, w.WDIR, w.US, w.UP, w.SVS, w.SWS, w.TGS});
+}
+
+void meander_record(const State& s, Work& w, DebugFormat f, double fran, const TypeValues& result)
+{
+    for (int t = 0; t < s.opt.NUMTYP; ++t) {
+        const auto k = static_cast<std::size_t>(t);
+        dbg_rec(s, w.sink, s.fil.DBGUNT, f, {w.QORPAN[k], w.QORPLM[k], fran, result[k]});
+    }
+}
+
+void debout(const State& s, Work& w, double chi)
+{
+    const int u = s.fil.DBGUNT;
+    const double e1 = s.opt.EMIFAC(1);
+    dbg_rec(s, w.sink, u, F::blank);
+    dbg_rec(s, w.sink, u, F::receptor,
+            {w.IREC, w.XR, w.YR, w.ZELEV, w.ZHILL, w.ZFLAG, w.X, w.Y, w.ZELEV - w.ZS, w.HCRIT, w.PHEE, w.FOPT,
+             w.D, e1 * w.CWRAP, e1 * w.CLIFT, w.QORVAL[0], w.PRMVAL[0]});
+    dbg_rec(s, w.sink, u, F::plume_head);
+
+    switch (plume_class(s, w)) {
+    case PlumeClass::stable:
+        dbg_rec(s, w.sink, u, F::gaussian_row,
+                {w.PPF, w.QTK, w.HE, w.SYAMB, w.VSIGY, w.SYB, w.SY, w.FSUBY, w.SZAMB, w.VSIGZ, w.SZB, w.SZSURF,
+                 w.SZ, w.FSUBZ, chi});
+        break;
+    case PlumeClass::convective: {
+        const double q = (1.0 - w.PPF) * w.QTK;
+        if (q > 0.0) {
+            // The two rows of the direct or the indirect plume: its updraft
+            // and downdraft parts.
+            const auto rows = [&](const BiGaussian& p) {
+                dbg_rec(s, w.sink, u, F::first_row,
+                        {p.label1, w.PPF, q, p.he1, w.SYAMB, w.VSIGY, w.SYB, w.SY, p.sza1, p.vsz1, p.szb, w.SZSURF,
+                         p.sz1});
+                dbg_rec(s, w.sink, u, F::second_row,
+                        {p.label2, q, p.he2, w.SYAMB, w.VSIGY, w.SYB, w.SY, p.fsuby, p.sza2, p.vsz2, p.szb, w.SZSURF,
+                         p.sz2, p.fsubz, q * e1 / p.ueff * p.fsuby * p.fsubz});
+            };
+            rows({" DIRECT #1", " DIRECT #2", w.HED1, w.HED2, w.SZAD1, w.SZAD2, w.VSZD1, w.VSZD2, w.SZD1, w.SZD2,
+                  w.SZBD, w.FSUBYD, w.FSUBZD, w.UEFFD});
+            rows({" INDIRECT1", " INDIRECT2", w.HEN1, w.HEN2, w.SZAN1, w.SZAN2, w.VSZN1, w.VSZN2, w.SZN1, w.SZN2,
+                  w.SZBN, w.FSUBYN, w.FSUBZN, w.UEFFN});
+        }
+        const double q3 = w.PPF * w.QTK;
+        if (q3 > 0.0) {
+            const double c3 = w.UEFF3 > 0.0 ? q3 * e1 / w.UEFF3 * w.FSUBY3 * w.FSUBZ3 : 0.0;
+            dbg_rec(s, w.sink, u, F::penetrated_row,
+                    {w.PPF, q3, w.HE3, w.SYA3, w.VSY3, w.SYB3, w.SY3, w.FSUBY3, w.SZA3, w.VSZ3, w.SZB3, w.SZ3,
+                     w.FSUBZ3, c3});
+        }
+        break;
+    }
+    case PlumeClass::none: break;
+    }
+}
+
+void prime_blend_record(const State& s, Work& w)
+{
+    using P = PrimeFormat;
+    const int u = s.fil.PRMDBUNT;
+    for (int t = 0; t < s.opt.NUMTYP; ++t) {
+        const auto k = static_cast<std::size_t>(t);
+        prm_rec(s, w, u, P::blank);
+        prm_rec(s, w, u, P::aiaiai, {"YR/MN/DY/HR:     ", s.met.KURDAT, " ISRC: ", w.ISRC, " IREC: ", w.IREC});
+        prm_rec(s, w, u, P::empty);
+        prm_rec(s, w, u, P::ar, {" GAMFACT = ", w.GAMFACT});
+        prm_rec(s, w, u, P::ar, {" QORVAL  = ", w.QORVAL[k]});
+        prm_rec(s, w, u, P::ar, {" PRMVAL  = ", w.PRMVAL[k]});
+        prm_rec(s, w, u, P::ar, {" HRVAL   = ", w.HRVAL[k]});
+        prm_rec(s, w, u, P::blank);
+    }
+}
+
+}  // namespace plumex
