@@ -617,6 +617,17 @@ TEST_F(MaxdcontStoreTest, HoursBeforeTheWindowAreNotStored)
     EXPECT_EQ(s->hs.ASFCHF(1, 1), -12.4);
 }
 
+TEST_F(MaxdcontStoreTest, ARestartCountsTheHoursWithoutStoringThem)
+{
+    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2)}, 1);
+    s->ctl.RSTINP = true;
+    s->met.ISDATE = 2010010101;
+    s->hs.ASFCHF(1, 1) = 5.5;
+    EXPECT_EQ(play(), 2);
+    EXPECT_EQ(s->met.IHR_NDX, 2);
+    EXPECT_EQ(s->hs.ASFCHF(1, 1), 5.5);
+}
+
 TEST_F(MaxdcontStoreTest, MoreYearsOrHoursThanTheStoresHold)
 {
     open_stored({hour_of(10, 1, 1, 1, 1)}, 1);
