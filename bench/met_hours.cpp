@@ -1,7 +1,9 @@
-// Rate of the met-hour reader: a generated year of surface and profile
-// records (8760 hours, 10 levels an hour) read and completed by metext, in
-// hours per second, beside a plain line read of the same two files
-// measured in the same run.
+// Rate of the met-hour reader: generated years of surface and profile
+// records read and completed by metext, in hours per second, beside a
+// plain line read of the same files measured in the same run. The first
+// year has 10 levels an hour and a rural hour; the second 50 levels an
+// hour, one urban area and the dissipation-rate profile, so that every
+// profile of the hour is built.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -94,12 +96,29 @@ double line_rate(const fs::path& sfc, const fs::path& pfl)
         while (platform::ok(u.read_line(unit, line))) bytes += line.size();
     }
     const double t = seconds_since(t0);
-    std::fprintf(stderr, "(%zu bytes)\n", bytes);
+    if (bytes == 0) std::exit(1);
     return HOURS / t;
 }
 
+// One urban area of 2,000,000 people on a roughness of 1 m.
+void urban_area(plumex::State& s)
+{
+    plumex::Urban& u = s.urb;
+    for (auto* a : {&u.URBPOP, &u.URBZ0, &u.ZIURB, &u.URBWSTR, &u.URBUSTR, &u.URBOBULEN}) {
+        a->allocate({1}, 0.0);
+    }
+    for (auto* a : {&u.GRDSVU, &u.GRDSWU, &u.GRDTGU, &u.GRDPTU}) a->allocate({plumex::MXGLVL, 1}, -99.0);
+    u.L_MORNINGTRANS.allocate({1}, false);
+    u.URBPOP(1) = 2.0e6;
+    u.URBZ0(1) = 1.0;
+    u.NUMURB = 1;
+    u.URBAN = true;
+    s.opt.L_URBANTRANSITION = true;
+    s.opt.PVMRM = true;
+}
+
 // The year through metext as the hour loop reads it.
-double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl)
+double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl, bool urban)
 {
     plumex::State s;
     plumex::varini(s);
@@ -116,6 +135,7 @@ double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl
     m.ISTRT_WIND = 9;
     m.ISYEAR = 2010;
     s.opt.SVMIN = 0.2;
+    if (urban) urban_area(s);
     plumex::meopen(s);
 
     m.KURDAT = m.KURPFL = m.FULLDATE = 0;
@@ -145,17 +165,31 @@ int main()
 {
     const fs::path dir = fs::temp_directory_path() / ("plumex_bench_met_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const fs::path sfc = dir / "year.sfc", pfl = dir / "year.pfl";
-    generate(sfc, pfl, 10);
-    double lines = 0.0, hours = 0.0;
-    for (int rep = 0; rep < 3; ++rep) {  // the best of three
-        lines = std::max(lines, line_rate(sfc, pfl));
-        hours = std::max(hours, metext_rate(dir, sfc, pfl));
+    struct Year {
+        const char* name;
+        int levels;
+        bool urban;
+        double lines = 0.0, hours = 0.0;
+    };
+    Year years[] = {{"10 levels an hour, rural", 10, false},
+                    {"50 levels an hour, one urban area, every profile", 50, true}};
+    for (Year& y : years) {
+        const fs::path sfc = dir / "year.sfc", pfl = dir / "year.pfl";
+        generate(sfc, pfl, y.levels);
+        for (int rep = 0; rep < 3; ++rep) {  // the best of three
+            y.lines = std::max(y.lines, line_rate(sfc, pfl));
+            y.hours = std::max(y.hours, metext_rate(dir, sfc, pfl, y.urban));
+        }
     }
-    std::printf("a year of met hours, 10 levels an hour:\n");
-    std::printf("  plain line read of both files: %10.0f hours/s\n", lines);
-    std::printf("  metext (read and complete):    %10.0f hours/s  (%.1f%% of the line read)\n", hours,
-                100.0 * hours / lines);
+    std::printf("a year of met hours (%d):\n", HOURS);
+    for (const Year& y : years) {
+        std::printf("  %s:\n", y.name);
+        std::printf("    plain line read of both files: %10.0f hours/s\n", y.lines);
+        std::printf("    metext (read and complete):    %10.0f hours/s  (%.1f%% of the line read)\n",
+                    y.hours, 100.0 * y.hours / y.lines);
+    }
+    std::printf("  the 50-level urban year at %.2f times the rate of the 10-level rural one\n",
+                years[1].hours / years[0].hours);
     fs::remove_all(dir);
     return 0;
 }
