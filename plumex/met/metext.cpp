@@ -115,6 +115,10 @@ bool surface_record(const Record& r, bool first, int& jday)
         }
     }
     if (!held && !read_ok(r, read_met_record(s, unit), first)) return false;
+    // A blank record holds no value: after the first hour it is passed over.
+    if (!first && count_fields(m.METREC) == 0 && !read_ok(r, read_value_record(s, unit), first)) {
+        return false;
+    }
 
     const std::string_view rec = m.METREC;
     const bool flag = has_wind_flag(head(rec));

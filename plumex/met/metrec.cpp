@@ -40,6 +40,14 @@ platform::Status read_met_record(State& s, int unit)
     return st;
 }
 
+platform::Status read_value_record(State& s, int unit)
+{
+    for (;;) {
+        const platform::Status st = read_met_record(s, unit);
+        if (!platform::ok(st) || count_fields(s.met.METREC) > 0) return st;
+    }
+}
+
 int count_fields(std::string_view text)
 {
     int n = 0;

@@ -24,6 +24,10 @@ inline constexpr std::size_t MET_RECORD_LENGTH = 512;
 // status of a read that failed.
 platform::Status read_met_record(State& s, int unit);
 
+// The same, passing over records that hold no field (a blank line holds
+// no value, so that no value is taken from the record after it).
+platform::Status read_value_record(State& s, int unit);
+
 // The number of fields of text: a field starts at a character that is
 // neither a blank (or tab) nor a comma and ends at the next one.
 int count_fields(std::string_view text);

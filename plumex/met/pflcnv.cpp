@@ -83,7 +83,7 @@ platform::Status read_profile_level(State& s, int unit, int n, int& top)
 {
     Met& m = s.met;
     const auto i = static_cast<std::size_t>(n - 1);
-    const platform::Status st = read_met_record(s, unit);
+    const platform::Status st = read_value_record(s, unit);
     if (!platform::ok(st)) return st;
     const std::array<platform::Target, 11> items = {
         m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR, m.PFLHT[i], top,

@@ -207,6 +207,24 @@ TEST_F(MetextTest, AShortRecordIsAReadErrorAndNothingShifts)
     EXPECT_TRUE(s->msg.RUNERR);
 }
 
+// A blank record holds no value: after the first hour it is passed over,
+// so that blank lines between hours or at the end of a file change
+// nothing; an empty first record is too short.
+TEST_F(MetextTest, BlankRecords)
+{
+    const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1), h2 = hour_of(10, 1, 1, 1, 2);
+    open_files({h1.text(), "", "   ", h2.text(), ""}, h1.profile() + "\n" + h2.profile() + "  \n");
+    EXPECT_EQ(play(), 2);
+    EXPECT_EQ(hour_ids(), V{});
+    EXPECT_EQ(m().FULLDATE, 2010010102);
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+
+    fresh();
+    open_files({"", h1.text()}, h1.profile());
+    play();
+    EXPECT_EQ(hour_ids(), (V{"E495 Non-DEP", "E510 SURFFILE"}));
+}
+
 TEST_F(MetextTest, AValueThatIsNoNumberIsAReadError)
 {
     SurfaceHour bad;
