@@ -26,15 +26,25 @@ bool parse_real(std::string_view s, int implied_d, int scale, T& out)
     std::size_t i = 0;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    std::string digits;
-    digits.reserve(s.size() + 8);
+    // The text that from_chars reads: sign, the digits without the point,
+    // 'e' and the exponent. It is built on the stack (values are read by
+    // the million); only a value of more digits than that takes the heap.
+    char small[80];
+    std::string large;
+    char* text = small;
+    if (s.size() + 24 > sizeof small) {
+        large.resize(s.size() + 24);
+        text = large.data();
+    }
+    std::size_t n = 0;
+    if (neg) text[n++] = '-';
     int frac = 0;
     bool point = false;
     bool any = false;
     for (; i < s.size(); ++i) {
         char c = s[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
-            digits.push_back(c);
+            text[n++] = c;
             any = true;
             if (point) ++frac;
         } else if (c == '.' && !point) {
@@ -62,20 +72,17 @@ bool parse_real(std::string_view s, int implied_d, int scale, T& out)
     }
     long shift = ex - (point ? frac : implied_d);
     if (!has_exp) shift -= scale;
-    std::string text;
-    text.reserve(digits.size() + 16);
-    if (neg) text.push_back('-');
-    text += digits;
-    text.push_back('e');
-    text += std::to_string(shift);
+    text[n++] = 'e';
+    // At most 21 characters for the exponent: the buffer has room for them.
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + n + 22, shift).ptr - text);
     T v{};
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto r = std::from_chars(text, text + n, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not read.
         bool tiny = shift < 0;
         if (!tiny) return false;
         v = neg ? -T(0) : T(0);
-    } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+    } else if (r.ec != std::errc() || r.ptr != text + n) {
         return false;
     }
     out = v;

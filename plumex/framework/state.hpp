@@ -463,12 +463,19 @@ struct Met {
     bool L_LEAPYEAR = false;
     int ISEAS = 0, IDAY_OF_WEEK = 0, IDAY_OF_WEEK7 = 0;
     int IUCAT = 0;  // wind-speed class 1-6 of UREF against UCAT
+    int KST = 0;    // Pasquill-Gifford class 1-6 of the hour
+    int JDAY_PREV = 0;  // day of the year of the previous hour (0 before the first)
     int IENDMN = 0, IENDDY = 0, IENDHOUR = 0, NHOURS = 0;
     // Surface-file header state beyond the version and its flags.
     Text<27> KOVA_VERSION;  // "KOVA VERSION" and what follows it in the header
     bool L_CCVR_SUB = false, L_TEMP_SUB = false;
     Text<10> ALON;
     int IDSURF = 0, IDUAIR = 0, IDSITE = 0;
+    // The version of the latest repeated surface-file header that carried one.
+    Text<6> TEMP_METVER;
+    // The met-file record being read, one buffer for the whole run (the
+    // hour readers keep at most MET_RECORD_LENGTH characters of a record).
+    std::string METREC;
     // Stations of the ME pathway: data years (ISYEAR also from the pre-scan),
     // names, and the onsite station's coordinates.
     int ISYEAR = 0, IUYEAR = 0, IOYEAR = 0;

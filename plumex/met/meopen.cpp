@@ -9,6 +9,7 @@
 #include "plumex/framework/calendar.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
+#include "plumex/met/metrec.hpp"
 #include "plumex/met/pflcnv.hpp"
 
 namespace plumex {
@@ -149,11 +150,13 @@ bool surface_header(const Record& r)
     Met& m = s.met;
     Header& hdr = s.hdr;
     s.rs.DUMMY = "SURFFILE";
-    std::string header(HEADER_LENGTH, ' ');
-    if (!platform::ok(s.io.read(s.fil.MFUNIT, "(A256)", {header}))) {
+    // The header's first 256 characters, blank-padded; a longer line is
+    // not held beyond the length of a met record.
+    if (!platform::ok(read_met_record(s, s.fil.MFUNIT))) {
         r.error("510", "SURFFILE");
         return false;
     }
+    const std::string header = common::fit(m.METREC, HEADER_LENGTH);
 
     const std::size_t at = header.find("VERSION:");
     if (at != std::string::npos) {

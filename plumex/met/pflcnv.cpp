@@ -1,12 +1,14 @@
 #include "plumex/met/pflcnv.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
+#include "plumex/met/metrec.hpp"
 
 namespace plumex {
 
@@ -81,8 +83,14 @@ platform::Status read_profile_level(State& s, int unit, int n, int& top)
 {
     Met& m = s.met;
     const auto i = static_cast<std::size_t>(n - 1);
-    return s.io.read_list(unit, {m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR, m.PFLHT[i], top, m.PFLWD[i],
-                                 m.PFLWS[i], m.PFLTA[i], m.PFLSA[i], m.PFLSW[i]});
+    const platform::Status st = read_value_record(s, unit);
+    if (!platform::ok(st)) return st;
+    const std::array<platform::Target, 11> items = {
+        m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR, m.PFLHT[i], top,
+        m.PFLWD[i], m.PFLWS[i], m.PFLTA[i], m.PFLSA[i], m.PFLSW[i]};
+    // A level is one record: a short one does not read.
+    const platform::Status vst = read_record_values(m.METREC, items);
+    return vst == platform::Status::end_of_record ? platform::Status::bad_value : vst;
 }
 
 void pflcnv(State& s, int n)

@@ -18,7 +18,9 @@ void pflini(State& s);
 // KMONTH, KDAY, KHOUR, then level n's height, the top flag (into top),
 // direction, speed, temperature, sigma-theta and sigma-w. The status of
 // the read: end_of_file at the end of the file, bad_value for a record
-// that does not read.
+// that does not read, or that holds fewer than the 11 values (the values
+// of a level are never taken from the record after it). Blank records are
+// passed over.
 platform::Status read_profile_level(State& s, int unit, int n, int& top);
 
 // Converts level n (1 to MXPLVL) as read: values out of range become their

@@ -124,6 +124,17 @@ TEST_F(MeopenTest, OpensBothFilesReadOnlyAndReadsTheirFirstRecords)
     EXPECT_EQ(read_lines(dir / "m.sfc"), (V{header(), SURFACE_HOUR}));
 }
 
+// A header line of megabytes is held only as far as a met record goes.
+TEST_F(MeopenTest, AnOverlongHeaderLineIsReadAsItsFirstCharacters)
+{
+    files(header() + std::string(3000000, 'x'));
+    pathway();
+    EXPECT_EQ(message_ids(), V{});
+    EXPECT_EQ(s->hdr.C_METVER.str(), " 18081");
+    EXPECT_LE(m().METREC.capacity(), 4096u);
+    EXPECT_EQ(next_record(s->fil.MFUNIT), SURFACE_HOUR);
+}
+
 TEST_F(MeopenTest, VersionRules)
 {
     struct Case {

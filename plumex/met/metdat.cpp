@@ -1,0 +1,7 @@
+#include "plumex/met/metdat.hpp"
+
+namespace plumex {
+
+void metdat(State&, int) {}
+
+}  // namespace plumex

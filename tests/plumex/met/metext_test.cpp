@@ -1,0 +1,667 @@
+// Reading the met hours: the surface record and the profile levels, the
+// end of the data and read errors (a record is never read into the next),
+// the header repeated at a year end, the wind-flag warning, the deposition
+// inputs, the level limit, the checks of the first hour and the per-hour
+// stores of the MAXDCONT pass.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "metfile_fixture.hpp"
+#include "plumex/framework/allocate.hpp"
+#include "plumex/met/metext.hpp"
+
+namespace {
+
+using plumex_test::hour_of;
+using plumex_test::Level;
+using plumex_test::MetFileTest;
+using plumex_test::SurfaceHour;
+using V = std::vector<std::string>;
+
+class MetextTest : public MetFileTest {
+protected:
+    plumex::Met& m() { return s->met; }
+};
+
+// ---------------------------------------------------------------------
+// Records and the end of the data.
+
+TEST_F(MetextTest, ReadsEveryHourAsWrittenToTheEndOfTheFiles)
+{
+    SurfaceHour h2 = hour_of(10, 1, 1, 1, 2);
+    h2.sfchf = 35.5;
+    h2.ustar = 0.45;
+    h2.wstar = 1.2;
+    h2.vptgzi = 0.012;
+    h2.ziconv = 850.0;
+    h2.zimech = 620.0;
+    h2.obulen = -42.0;
+    h2.z0 = 0.3;
+    h2.bowen = 1.5;
+    h2.albedo = 0.2;
+    h2.uref = 4.2;
+    h2.wdref = 275.0;
+    h2.urefht = 9.5;
+    h2.ta = 281.4;
+    h2.trefht = 1.8;
+    h2.ipcode = 11;
+    h2.prate = 0.8;
+    h2.rh = 55.0;
+    h2.sfcp = 990.0;
+    h2.ncloud = 4;
+    h2.levels = {Level{9.5, 0, 275.0, 4.2, 8.25, 10.0, 0.4}, Level{60.0, 1, 280.0, 6.0, 7.0, 99.0, 99.0}};
+    open_hours({hour_of(10, 1, 1, 1, 1), h2});
+    std::vector<int> dates;
+    plumex::Met last;  // the state after the last hour
+    EXPECT_EQ(play([&] {
+                  dates.push_back(m().FULLDATE);
+                  last = m();
+              }),
+              2);
+    EXPECT_EQ(dates, (std::vector<int>{2010010101, 2010010102}));
+    // The turbulence data of the second hour's first level, at that level
+    // and again at the next (the counts of such levels are still 1).
+    EXPECT_EQ(hour_ids(), (V{"W403 SigA & SigW", "W403 SigA & SigW"}));
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_FALSE(s->msg.RUNERR);
+    EXPECT_EQ(s->rs.ILINE, 3);  // the third call met the end of the file
+    // The last hour's values as read.
+    const plumex::Met& l = last;
+    EXPECT_EQ(l.IHOUR, 2);
+    EXPECT_EQ(l.KURDAT, 10010102);
+    EXPECT_EQ(l.SFCHF, 35.5);
+    EXPECT_EQ(l.USTAR, 0.45);
+    EXPECT_EQ(l.WSTAR, 1.2);
+    EXPECT_EQ(l.VPTGZI, 0.012);
+    EXPECT_EQ(l.ZICONV, 850.0);
+    EXPECT_EQ(l.ZIMECH, 620.0);
+    EXPECT_EQ(l.OBULEN, -42.0);
+    EXPECT_EQ(l.SFCZ0, 0.3);
+    EXPECT_EQ(l.BOWEN, 1.5);
+    EXPECT_EQ(l.ALBEDO, 0.2);
+    EXPECT_EQ(l.UREF, 4.2);
+    EXPECT_EQ(l.WDREF, 275.0);
+    EXPECT_EQ(l.UREFHT, 9.5);
+    EXPECT_EQ(l.TA, 281.4);
+    EXPECT_EQ(l.TREFHT, 1.8);
+    EXPECT_EQ(l.IPCODE, 11);
+    EXPECT_EQ(l.PRATE, 0.8);
+    EXPECT_EQ(l.RH, 55.0);
+    EXPECT_EQ(l.SFCP, 990.0);
+    EXPECT_EQ(l.NCLOUD, 4);
+    EXPECT_TRUE(l.UNSTAB);
+    EXPECT_FALSE(l.STABLE);
+    // Its two levels, converted; sigma-w data at the lower level.
+    EXPECT_EQ(l.NPLVLS, 2);
+    EXPECT_EQ(l.IFLAG[0], 0);
+    EXPECT_EQ(l.IFLAG[1], 1);
+    EXPECT_EQ(l.PFLHT[1], 60.0);
+    EXPECT_DOUBLE_EQ(l.PFLTA[0], 8.25 + 273.16);
+    EXPECT_EQ(l.PFLSW[0], 0.4);
+    EXPECT_TRUE(l.L_TURBDATA);
+    // The gradient between the two levels, at their middle height.
+    EXPECT_EQ(l.NTGLVL, 1);
+    EXPECT_DOUBLE_EQ(l.PFLTGZ[0], 34.75);
+    EXPECT_NEAR(l.PFLTG[0], (7.0 - 8.25) / 50.5 + 0.00977, 1e-15);
+    // The previous hour as kept.
+    EXPECT_EQ(l.IPDATE, 10010101);
+    EXPECT_EQ(l.IPHOUR, 1);
+    EXPECT_EQ(l.IPYEAR, 2010);
+}
+
+// The first record must hold the values the run needs: 25 with
+// deposition, 20 without; a record of 20 to 24 values without deposition
+// reads, with 0 for what it lacks.
+TEST_F(MetextTest, FieldCountOfTheFirstRecord)
+{
+    struct Case {
+        bool deposition;
+        int fields;
+        V ids;
+    };
+    const Case cases[] = {
+        {true, 24, {"E495 with DEP", "E510 SURFFILE"}},
+        {true, 25, {"W394 No NAD/ADJ"}},
+        {false, 19, {"E495 Non-DEP", "E510 SURFFILE"}},
+        {false, 22, {"W394 No NAD/ADJ"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        SurfaceHour h;
+        h.prate = 1.25;
+        h.ipcode = 3;
+        h.flags = "";
+        open_files({h.text(c.fields)}, h.profile());
+        s->dep.LDPART = c.deposition;
+        plumex::Met read;
+        play([&] { read = m(); });
+        const std::string name = std::to_string(c.fields) + (c.deposition ? " with" : " without");
+        EXPECT_EQ(hour_ids(), c.ids) << name;
+        const bool fails = c.ids.size() == 2;
+        EXPECT_EQ(s->msg.RUNERR, fails) << name;
+        EXPECT_TRUE(s->rs.END_OF_FILE) << name;  // after the error, or at the end of the file
+        if (fails) continue;
+        EXPECT_EQ(read.IPCODE, 3) << name;
+        EXPECT_EQ(read.PRATE, 1.25) << name;
+        EXPECT_EQ(read.RH, c.fields == 25 ? 72.0 : 0.0) << name;
+        EXPECT_EQ(read.SFCP, c.fields == 25 ? 1002.0 : 0.0) << name;
+        EXPECT_EQ(read.NCLOUD, c.fields == 25 ? 8 : 0) << name;
+    }
+}
+
+TEST_F(MetextTest, EndOfFileAtTheFirstHourIsFatalLaterSilent)
+{
+    open_files({}, "");
+    play();
+    EXPECT_EQ(hour_ids(), V{"E580 SURFFILE"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+
+    // A surface hour without its profile levels.
+    fresh();
+    open_files({SurfaceHour{}.text()}, "");
+    play();
+    EXPECT_EQ(hour_ids(), V{"E580 PROFFILE"});
+    EXPECT_TRUE(s->msg.RUNERR);
+
+    // A profile file that ends before the surface file: the data end there.
+    fresh();
+    const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1);
+    open_files({h1.text(), hour_of(10, 1, 1, 1, 2).text()}, h1.profile());
+    EXPECT_EQ(play(), 1);
+    EXPECT_EQ(hour_ids(), V{});
+    EXPECT_FALSE(s->msg.RUNERR);
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+}
+
+// A short record after the first is a read error, and the record after it
+// is not taken in: the next record of the file is still the next hour.
+TEST_F(MetextTest, AShortRecordIsAReadErrorAndNothingShifts)
+{
+    const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1), h2 = hour_of(10, 1, 1, 1, 2),
+                      h3 = hour_of(10, 1, 1, 1, 3);
+    struct Case {
+        bool deposition;
+        int fields;
+    };
+    SurfaceHour short2 = h2;
+    short2.flags = "";
+    for (const Case c : {Case{true, 24}, Case{false, 19}}) {
+        fresh();
+        open_files({h1.text(), short2.text(c.fields), h3.text()}, h1.profile() + h2.profile() + h3.profile());
+        s->dep.LDPART = c.deposition;
+        EXPECT_EQ(play(), 1);
+        EXPECT_EQ(hour_ids(), V{"E510 SURFFILE"}) << c.fields;
+        EXPECT_TRUE(s->msg.RUNERR);
+        EXPECT_FALSE(s->rs.END_OF_FILE);
+        EXPECT_EQ(next_surface_record(), h3.text());
+    }
+
+    // A profile level of fewer than its 11 values.
+    fresh();
+    open_files({h1.text(), h2.text()}, h1.profile() + "10 1 1 2 10.0 1 250.0 3.1 -5.05 99.0\n");
+    EXPECT_EQ(play(), 1);
+    EXPECT_EQ(hour_ids(), V{"E510 PROFFILE"});
+    EXPECT_TRUE(s->msg.RUNERR);
+}
+
+// A blank record holds no value: after the first hour it is passed over,
+// so that blank lines between hours or at the end of a file change
+// nothing; an empty first record is too short.
+TEST_F(MetextTest, BlankRecords)
+{
+    const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1), h2 = hour_of(10, 1, 1, 1, 2);
+    open_files({h1.text(), "", "   ", h2.text(), ""}, h1.profile() + "\n" + h2.profile() + "  \n");
+    EXPECT_EQ(play(), 2);
+    EXPECT_EQ(hour_ids(), V{});
+    EXPECT_EQ(m().FULLDATE, 2010010102);
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+
+    fresh();
+    open_files({"", h1.text()}, h1.profile());
+    play();
+    EXPECT_EQ(hour_ids(), (V{"E495 Non-DEP", "E510 SURFFILE"}));
+}
+
+TEST_F(MetextTest, AValueThatIsNoNumberIsAReadError)
+{
+    SurfaceHour bad;
+    bad.flags = "";
+    std::string rec = bad.text();
+    rec.replace(rec.find("198"), 3, "1x8");
+    open_files({rec}, bad.profile());
+    play();
+    EXPECT_EQ(hour_ids(), V{"E510 SURFFILE"});
+    EXPECT_TRUE(s->msg.RUNERR);
+}
+
+// A line far longer than a met record takes no more than the record's
+// length; the values within it still read.
+TEST_F(MetextTest, AnOverlongLineKeepsItsFirstValues)
+{
+    const SurfaceHour h = hour_of(10, 1, 1, 1, 1);
+    open_files({h.text() + std::string(2000000, 'x')}, h.profile());
+    EXPECT_EQ(play(), 1);
+    EXPECT_EQ(hour_ids(), V{});
+    EXPECT_EQ(m().NCLOUD, 8);
+    EXPECT_LE(m().METREC.capacity(), 4096u);
+}
+
+// ---------------------------------------------------------------------
+// The header repeated at a year end.
+
+TEST_F(MetextTest, HeaderRepeatedAfterTheLastHourOfAYear)
+{
+    const SurfaceHour last = hour_of(10, 12, 31, 365, 24), next = hour_of(11, 1, 1, 1, 1);
+    const std::string ids_ok = "  UA_ID:    54321  SF_ID:    14735  OS_ID:         ";
+    auto header = [](const std::string& ids, const std::string& version) {
+        return "   42.750N   73.800W" + std::string(8, ' ') + ids + version + "    CCVR_Sub";
+    };
+    struct Case {
+        const char* name;
+        std::string header;
+        V ids;
+    };
+    const Case cases[] = {
+        {"the same header", plumex_test::met_header(), {}},
+        {"another version", header(ids_ok, "     VERSION: 19191"), {"E395 19191"}},
+        {"no version", header(ids_ok, "     VERSION  18081"), {"E395 No Version", "E395"}},
+        {"another surface station", header("  UA_ID:    54321  SF_ID:    14736", ""),
+         {"E395 No Version", "E395", "W530 SURFDATA"}},
+        {"no surface station, another upper-air station",
+         header("  UA_ID:    54322", "     VERSION: 18081"), {"W530 SURFDATA", "W530 UAIRDATA"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open_files({last.text(), c.header, next.text()}, last.profile() + next.profile());
+        EXPECT_EQ(play(), 2) << c.name;
+        EXPECT_EQ(hour_ids(), c.ids) << c.name;
+        EXPECT_EQ(m().FULLDATE, 2011010101) << c.name;
+    }
+
+    // A record without a colon there is the next hour; a file that ends
+    // with the year's last hour ends silently.
+    fresh();
+    open_files({last.text(), next.text()}, last.profile() + next.profile());
+    EXPECT_EQ(play(), 2);
+    EXPECT_EQ(m().FULLDATE, 2011010101);
+    fresh();
+    open_files({last.text()}, last.profile());
+    EXPECT_EQ(play(), 1);
+    EXPECT_EQ(hour_ids(), V{});
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+}
+
+// A version kept from an earlier repeated header stands for a later one
+// that has none.
+TEST_F(MetextTest, RepeatedHeaderWithoutVersionComparesTheKeptOne)
+{
+    const std::string other = plumex_test::met_header().replace(
+        plumex_test::met_header().find("18081"), 5, "19191");
+    const std::string none = plumex_test::met_header().replace(
+        plumex_test::met_header().find("VERSION:"), 8, "VERSION ");
+    const SurfaceHour y1 = hour_of(10, 12, 31, 365, 24), y2a = hour_of(11, 1, 1, 1, 1),
+                      y2b = hour_of(11, 12, 31, 365, 24), y3 = hour_of(12, 1, 1, 1, 1);
+    open_files({y1.text(), other, y2a.text(), y2b.text(), none, y3.text()},
+               y1.profile() + y2a.profile() + y2b.profile() + y3.profile());
+    s->opt.NOCHKD = true;
+    EXPECT_EQ(play(), 4);
+    EXPECT_EQ(hour_ids(), (V{"E395 19191", "E395 No Version", "E395 19191"}));
+}
+
+// ---------------------------------------------------------------------
+// The wind flag.
+
+TEST_F(MetextTest, RecordsWithoutAWindFlagWarnOnce)
+{
+    struct Case {
+        const char* name;
+        std::string flags;
+        bool screen;
+        V ids;
+    };
+    const Case cases[] = {
+        {"no flag", "", false, {"W394 No NAD/ADJ"}},
+        {"no flag under SCREEN", "", true, {}},
+        {"ADJ", "ADJ-A1", false, {}},
+        {"the older prognostic flag", "KVOA-Mod", false, {}},
+        {"the prognostic flag", "KOVA-OS", false, {}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        std::vector<SurfaceHour> hours = {hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2),
+                                          hour_of(10, 1, 1, 1, 3)};
+        for (SurfaceHour& h : hours) h.flags = c.flags;
+        open_hours(hours);
+        s->opt.SCREEN = c.screen;
+        EXPECT_EQ(play(), 3) << c.name;
+        EXPECT_EQ(hour_ids(), c.ids) << c.name;
+        EXPECT_EQ(m().L_NAD_ADJ_FLAGS, !c.flags.empty()) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------
+// Deposition inputs.
+
+TEST_F(MetextTest, SolarRadiationAndWaterBudgetOfDryDeposition)
+{
+    SurfaceHour h1 = hour_of(10, 1, 1, 1, 1);
+    h1.sfchf = 50.0;
+    h1.bowen = 0.8;
+    h1.ta = 290.0;
+    h1.ncloud = 5;
+    h1.albedo = 0.2;
+    h1.obulen = -30.0;
+    h1.wstar = 1.0;
+    h1.ziconv = 500.0;
+    h1.prate = 1.5;
+    SurfaceHour h2 = h1;  // stable, with a temperature below 0 K
+    h2.hour = 2;
+    h2.obulen = 30.0;
+    h2.ta = -5.0;
+    open_hours({h1, h2});
+    s->dep.LDGAS = true;
+    s->opt.MSGPRO = true;  // the second hour is missing
+    std::vector<std::vector<double>> seen;
+    play([&] { seen.push_back({m().QSW, m().ESTA, m().WNEW, m().WOLD, m().F2}); });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen[0][0], 400.22142943625, 1e-9);
+    EXPECT_NEAR(seen[0][1], 1.9289567325796217, 1e-13);
+    // The previous hour's precipitation is 0 at the first hour.
+    EXPECT_NEAR(seen[0][2], 180.0 - 1.9289567325796217 * 0.45 / 3.167, 1e-12);
+    EXPECT_EQ(seen[0][3], seen[0][2]);
+    EXPECT_NEAR(seen[0][4], seen[0][2] / 200.0, 1e-15);
+    // A stable hour has no solar radiation; below 0 K the budget stands.
+    EXPECT_EQ(seen[1][0], 0.0);
+    EXPECT_EQ(seen[1][2], seen[0][3]);
+    EXPECT_EQ(seen[1][3], seen[0][3]);
+    EXPECT_EQ(seen[1][4], seen[0][4]);
+}
+
+TEST_F(MetextTest, WaterBudgetTakesThePreviousPrecipitationAndBoundsItsFactor)
+{
+    SurfaceHour h = hour_of(10, 1, 1, 1, 1);
+    h.ta = 290.0;
+    open_hours({h});
+    s->dep.LDPART = true;
+    struct Case {
+        double wold, prec1, f2;
+    };
+    // WNEW of about 1 and of about 300, and the budget of the worked case.
+    for (const Case c : {Case{1.2741, 0.0, 0.01}, Case{300.2741, 0.0, 1.0}, Case{180.0, 1.5, 0.9061295697353002}}) {
+        s->io.units.rewind(s->fil.MFUNIT);
+        s->io.units.rewind(s->fil.MPUNIT);
+        std::string skip;
+        s->io.units.read_line(s->fil.MFUNIT, skip);  // the header
+        m().WOLD = c.wold;
+        m().F2 = 0.9;
+        s->hr.PREC1 = c.prec1;
+        m().KURDAT = m().FULLDATE = 0;
+        s->rs.ILINE = 5;
+        plumex::metext(*s);
+        EXPECT_NEAR(m().F2, c.f2, 1e-15) << c.wold;
+    }
+}
+
+// ---------------------------------------------------------------------
+// Profile levels.
+
+TEST_F(MetextTest, MoreThanFiftyLevelsKeepTheLastInLevelFifty)
+{
+    const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1);
+    SurfaceHour h2 = hour_of(10, 1, 1, 1, 2);
+    h2.levels.clear();
+    for (int k = 1; k <= 51; ++k) h2.levels.push_back(Level{10.0 * k, k == 51 ? 1 : 0});
+    SurfaceHour h3 = h2;
+    h3.hour = 3;
+    open_hours({h1, h2, h3});
+    EXPECT_EQ(play(), 1);
+    EXPECT_EQ(hour_ids(), V{"E465 50"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_TRUE(m().PFLERR);
+    EXPECT_EQ(m().NPLVLS, 50);
+    EXPECT_EQ(m().PFLHT[48], 490.0);
+    EXPECT_EQ(m().PFLHT[49], 510.0);
+    EXPECT_EQ(m().IFLAG[49], 1);
+    // Once a run.
+    s->msg.RUNERR = false;
+    plumex::metext(*s);
+    EXPECT_EQ(hour_ids(), V{"E465 50"});
+    EXPECT_EQ(m().KURDAT, 10010103);
+    EXPECT_EQ(m().PFLHT[49], 510.0);
+}
+
+TEST_F(MetextTest, TurbulenceDataWithAdjustedUstarUnderTheDefault)
+{
+    SurfaceHour h = hour_of(10, 1, 1, 1, 1);
+    h.levels = {Level{10.0, 1, 250.0, 3.1, -5.05, 99.0, 0.0}};  // sigma-w 0 counts as 0.02
+    open_hours({h});
+    s->met.L_ADJUSTAR = true;
+    s->opt.DFAULT = true;
+    play();
+    EXPECT_EQ(hour_ids(), V{"E401 SigW"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_EQ(m().NTGLVL, 0);  // no gradients formed
+}
+
+// ---------------------------------------------------------------------
+// The first hour.
+
+TEST_F(MetextTest, FirstHourNotTheFirstOfTheDay)
+{
+    struct Case {
+        const char* name;
+        bool pm25, no2, maxdcont;
+        int kave;  // the one averaging period, 0 for none
+        V ids;
+        bool runerr;
+    };
+    const Case cases[] = {
+        {"3-hour average", false, false, false, 3, {"W488 for 1st Day"}, false},
+        {"1-hour average only", false, false, false, 1, {}, false},
+        {"PM2.5 design run", true, false, false, 24, {"W488 for 1st Day"}, false},
+        {"NO2 design run", false, true, false, 1, {"W488 First Hr= 05"}, false},
+        {"MAXDCONT in a PM2.5 design run", true, false, true, 24, {"E491 First Hr= 05"}, true},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open_hours({hour_of(10, 1, 1, 1, 5)}, {}, "CO AVERTIME 3\n");
+        s->opt.PM25AVE = c.pm25;
+        s->opt.NO2AVE = c.no2;
+        s->out.L_MAXDCONT = c.maxdcont;
+        s->opt.NUMAVE = c.kave > 0 ? 1 : 0;
+        s->opt.KAVE(1) = c.kave;
+        // The window starts with the file in a design run: no store row is
+        // needed before the E491.
+        s->met.NYEARS = 0;
+        play();
+        V ids = hour_ids();
+        if (c.maxdcont) ids.resize(std::min<std::size_t>(ids.size(), 1));
+        EXPECT_EQ(ids, c.ids) << c.name;
+        EXPECT_EQ(s->msg.RUNERR, c.runerr) << c.name;
+    }
+}
+
+TEST_F(MetextTest, StationYearAndStartOfTheWindow)
+{
+    struct Case {
+        const char* name;
+        std::string surfdata;
+        V extra;
+        SurfaceHour first;
+        V ids;
+    };
+    const Case cases[] = {
+        {"file from 2011", "ME SURFDATA 14735 2010", {}, hour_of(11, 1, 1, 1, 1), {"W492 StartYR 2011"}},
+        {"file from 2011 with DAYRANGE", "ME SURFDATA 14735 2010", {"ME DAYRANGE 1-366"},
+         hour_of(11, 1, 1, 1, 1), {"E493 StartYR 2011"}},
+        {"STARTEND before the file", "ME SURFDATA 14735 2010", {"ME STARTEND 2010 1 1 2010 12 31"},
+         hour_of(10, 1, 2, 2, 1), {"E483 2010010201"}},
+        {"STARTEND within the file", "ME SURFDATA 14735 2010", {"ME STARTEND 2010 1 2 2010 12 31"},
+         hour_of(10, 1, 2, 2, 1), {}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open_hours({c.first}, c.extra, "", c.surfdata);
+        ASSERT_EQ(message_ids(), V{}) << c.name;
+        play();
+        EXPECT_EQ(hour_ids(), c.ids) << c.name;
+        EXPECT_EQ(s->met.ISYEAR, c.first.year + 2000) << c.name;
+    }
+}
+
+// A design run or a multi-year run without STARTEND starts its window
+// with the first hour; each modelled year ends with the hour before it.
+TEST_F(MetextTest, WindowFromTheFirstHour)
+{
+    struct Case {
+        SurfaceHour first;
+        int isdate, endmn, enddy, endhour;
+    };
+    const Case cases[] = {
+        {hour_of(10, 3, 2, 61, 5), 2010030205, 3, 2, 4},
+        {hour_of(10, 3, 2, 61, 1), 2010030201, 3, 1, 24},
+        {hour_of(10, 3, 1, 60, 1), 2010030101, 2, 29, 24},
+        {hour_of(10, 1, 1, 1, 1), 2010010101, 12, 31, 24},
+        {hour_of(10, 5, 1, 121, 1), 2010050101, 4, 30, 24},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open_hours({c.first});
+        s->opt.ANNUAL = true;
+        play();
+        const plumex::Met& mm = s->met;
+        EXPECT_EQ(mm.ISDATE, c.isdate);
+        EXPECT_EQ(mm.ISYR, 2010);
+        EXPECT_EQ(mm.ISMN, c.first.month);
+        EXPECT_EQ(mm.ISDY, c.first.day);
+        EXPECT_EQ(mm.ISHR, c.first.hour);
+        EXPECT_EQ(mm.ISJDAY, c.first.jday);
+        EXPECT_EQ(mm.IENDMN, c.endmn) << c.isdate;
+        EXPECT_EQ(mm.IENDDY, c.enddy) << c.isdate;
+        EXPECT_EQ(mm.IENDHOUR, c.endhour) << c.isdate;
+    }
+    // Without a design option or MULTYEAR the window stays as set up.
+    fresh();
+    open_hours({hour_of(10, 3, 2, 61, 5)});
+    play();
+    EXPECT_EQ(s->met.ISDATE, 0);
+}
+
+TEST_F(MetextTest, RestartDateAgainstTheFile)
+{
+    struct Case {
+        const char* name;
+        bool multyr;
+        int isdate;
+        V ids;
+    };
+    const Case cases[] = {
+        {"restart before the file", false, 2010010101, {"E484 0010010101"}},
+        {"restart within the file", false, 2010010205, {}},
+        {"MULTYEAR, restart before the file", true, 2010010101, {"W485 0010010101"}},
+        {"MULTYEAR, file before the restart", true, 2010010205, {"E487 0010010205"}},
+        {"MULTYEAR, restart at the file", true, 2010010201, {}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open_hours({hour_of(10, 1, 2, 2, 1)});
+        s->ctl.RSTINP = true;
+        s->ctl.MULTYR = c.multyr;
+        s->met.ISDATE = c.isdate;
+        play();
+        V ids = hour_ids();
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------
+// The per-hour stores of the MAXDCONT pass.
+
+class MaxdcontStoreTest : public MetextTest {
+protected:
+    void open_stored(const std::vector<SurfaceHour>& hours, int nyears)
+    {
+        open_hours(hours, {"ME STARTEND 2010 1 1 1 2010 12 31 24"});
+        s->out.L_MAXDCONT = true;
+        s->met.NYEARS = nyears;
+        plumex::allresult(*s);
+        ASSERT_FALSE(s->sz.ALLOC_ERR);
+    }
+};
+
+TEST_F(MaxdcontStoreTest, StoresEveryHourOfTheWindowByRow)
+{
+    SurfaceHour h1 = hour_of(10, 1, 1, 1, 1), h2 = hour_of(10, 1, 1, 1, 2);
+    h2.sfchf = 20.5;
+    h2.uref = 5.5;
+    h2.obulen = -60.0;
+    h2.ziconv = 400.0;
+    h2.wstar = 0.9;
+    h2.vptgzi = 0.01;
+    h2.wdref = 10.0;
+    open_stored({h1, h2}, 1);
+    s->met.ROTANG = 20.0;
+    std::vector<double> ws8;
+    EXPECT_EQ(play([&] { ws8.push_back(s->met.GRIDWS[7]); }), 2);
+    EXPECT_EQ(hour_ids(), V{});
+    const plumex::HourStores& h = s->hs;
+    EXPECT_EQ(s->met.IHR_NDX, 2);
+    EXPECT_EQ(s->met.IYR_NDX, 1);
+    EXPECT_EQ(h.ASFCHF(1, 1), -12.4);
+    EXPECT_EQ(h.ASFCHF(2, 1), 20.5);
+    EXPECT_EQ(h.AUREF(2, 1), 5.5);
+    EXPECT_EQ(h.AWDREF(2, 1), 350.0);  // after the rotation
+    EXPECT_EQ(h.AZICONV(2, 1), 400.0);
+    EXPECT_EQ(h.AKST(2, 1), 4.0);
+    EXPECT_TRUE(h.ASTABLE(1, 1));
+    EXPECT_TRUE(h.AUNSTAB(2, 1));
+    EXPECT_EQ(h.ANDX4ZI(2, 1), s->met.NDX4ZI);
+    EXPECT_EQ(h.AUATZI(2, 1), s->met.UATZI);
+    EXPECT_EQ(h.AGRIDWS(1, 8, 1), ws8[0]);
+    EXPECT_EQ(h.AGRIDWS(2, 8, 1), ws8[1]);
+    for (int l = 1; l <= plumex::MXGLVL; ++l) {
+        EXPECT_EQ(h.AGRIDPT(2, l, 1), s->met.GRIDPT[static_cast<std::size_t>(l - 1)]);
+    }
+}
+
+TEST_F(MaxdcontStoreTest, HoursBeforeTheWindowAreNotStored)
+{
+    open_stored({hour_of(9, 12, 31, 365, 23), hour_of(9, 12, 31, 365, 24), hour_of(10, 1, 1, 1, 1)}, 1);
+    EXPECT_EQ(play(), 3);
+    EXPECT_EQ(s->met.IHR_NDX, 1);
+    EXPECT_EQ(s->hs.ASFCHF(1, 1), -12.4);
+}
+
+TEST_F(MaxdcontStoreTest, ARestartCountsTheHoursWithoutStoringThem)
+{
+    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2)}, 1);
+    s->ctl.RSTINP = true;
+    s->met.ISDATE = 2010010101;
+    s->hs.ASFCHF(1, 1) = 5.5;
+    EXPECT_EQ(play(), 2);
+    EXPECT_EQ(s->met.IHR_NDX, 2);
+    EXPECT_EQ(s->hs.ASFCHF(1, 1), 5.5);
+}
+
+TEST_F(MaxdcontStoreTest, MoreYearsOrHoursThanTheStoresHold)
+{
+    open_stored({hour_of(10, 1, 1, 1, 1)}, 1);
+    s->hr.NUMYRS = 1;
+    play();
+    EXPECT_EQ(hour_ids(), V{"E482 NYEARS=   1"});
+    EXPECT_TRUE(s->msg.RUNERR);
+
+    // Hours repeated past the end of the year's rows.
+    fresh();
+    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 1)}, 1);
+    s->opt.L_WARNCHKD = true;
+    s->met.IHR_NDX = 8783;
+    EXPECT_EQ(play(), 1);
+    EXPECT_EQ(hour_ids(), (V{"W450 10010101", "E481 8785"}));
+    EXPECT_TRUE(s->msg.RUNERR);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Met hours read from files: a surface hour and its profile levels as the
+// met preprocessor writes them, a pair of small met files opened through
+// the ME pathway as a run opens them, and a driver that plays the hour
+// loop over them (the hour loop's own reading of the hours: KURDAT, KURPFL
+// and FULLDATE 0 first, metext while FULLDATE <= IEDATE and the data have
+// not ended, a stop on RUNERR, then the precipitation shift).
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../fixture.hpp"
+#include "plumex/met/metext.hpp"
+
+namespace plumex_test {
+
+// A number as a free-format field.
+inline std::string field(double v)
+{
+    std::ostringstream o;
+    o.precision(10);
+    o << v;
+    return o.str();
+}
+
+// One profile level; its date is that of its hour.
+struct Level {
+    double ht = 10.0;
+    int top = 1;
+    double wd = 250.0, ws = 3.1, t = -5.05, sa = 99.0, sw = 99.0;
+};
+
+// One hour of the surface file, in the order of its 25 values, with the
+// flags that follow them and the hour's profile levels (one at 10 m
+// unless given).
+struct SurfaceHour {
+    int year = 10, month = 1, day = 1, jday = 1, hour = 1;
+    double sfchf = -12.4, ustar = 0.214, wstar = -9.0, vptgzi = -9.0, ziconv = -999.0;
+    double zimech = 198.0, obulen = 72.5, z0 = 0.12, bowen = 0.8, albedo = 1.0;
+    double uref = 3.1, wdref = 250.0, urefht = 10.0, ta = 268.1, trefht = 2.0;
+    int ipcode = 0;
+    double prate = 0.0, rh = 72.0, sfcp = 1002.0;
+    int ncloud = 8;
+    std::string flags = "NAD-SFC NoSubs";
+    std::vector<Level> levels = {Level{}};
+
+    // The first n values, then the flags.
+    std::string text(int n = 25) const
+    {
+        const std::vector<std::string> v = {
+            field(year), field(month), field(day), field(jday), field(hour), field(sfchf),
+            field(ustar), field(wstar), field(vptgzi), field(ziconv), field(zimech), field(obulen),
+            field(z0), field(bowen), field(albedo), field(uref), field(wdref), field(urefht),
+            field(ta), field(trefht), field(ipcode), field(prate), field(rh), field(sfcp),
+            field(ncloud)};
+        std::string t;
+        for (int i = 0; i < n && i < static_cast<int>(v.size()); ++i) t += "  " + v[static_cast<std::size_t>(i)];
+        return t + "  " + flags;
+    }
+    // The profile records of the hour.
+    std::string profile() const
+    {
+        std::string t;
+        for (const Level& l : levels) {
+            t += field(year % 100) + " " + field(month) + " " + field(day) + " " + field(hour) + " " +
+                 field(l.ht) + " " + field(l.top) + " " + field(l.wd) + " " + field(l.ws) + " " +
+                 field(l.t) + " " + field(l.sa) + " " + field(l.sw) + "\n";
+        }
+        return t;
+    }
+};
+
+// The hour of a date (year as on file) with the other values as above.
+inline SurfaceHour hour_of(int year, int month, int day, int jday, int hour)
+{
+    SurfaceHour h;
+    h.year = year;
+    h.month = month;
+    h.day = day;
+    h.jday = jday;
+    h.hour = hour;
+    return h;
+}
+
+class MetFileTest : public StateTest {
+protected:
+    // Writes the met files (the header of fixture.hpp, then the records;
+    // a record of the surface list that is not an hour is written as it
+    // is) and reads the runstream's ME pathway, which opens them: SURFDATA
+    // and UAIRDATA for 2010 unless extra records replace them. The
+    // runstream is sized with the records of sizing too (CO AVERTIME 3,
+    // say).
+    void open_files(const std::vector<std::string>& surface, const std::string& profile,
+                    const std::vector<std::string>& extra = {},
+                    const std::string& sizing = "", const std::string& surfdata = "ME SURFDATA 14735 2010")
+    {
+        std::string sfc = met_header() + "\n";
+        for (const std::string& r : surface) sfc += r + "\n";
+        write_file(dir / "met.sfc", sfc);
+        write_file(dir / "met.pfl", profile);
+        std::vector<std::string> me = {"ME STARTING", "ME SURFFILE " + (dir / "met.sfc").string(),
+                                       "ME PROFFILE " + (dir / "met.pfl").string(), surfdata,
+                                       "ME UAIRDATA 54321 2010", "ME PROFBASE 0.0 METERS"};
+        me.insert(me.end(), extra.begin(), extra.end());
+        me.push_back("ME FINISHED");
+        std::string text = sizing;
+        for (const std::string& l : me) text += l + "\n";
+        size(text);
+        feed(me);
+        setup_messages = messages().size();
+    }
+    void open_hours(const std::vector<SurfaceHour>& hours, const std::vector<std::string>& extra = {},
+                    const std::string& sizing = "", const std::string& surfdata = "ME SURFDATA 14735 2010")
+    {
+        std::vector<std::string> surface;
+        std::string profile;
+        for (const SurfaceHour& h : hours) {
+            surface.push_back(h.text());
+            profile += h.profile();
+        }
+        open_files(surface, profile, extra, sizing, surfdata);
+    }
+
+    // The hour loop's reading of the hours; after each hour that was read
+    // (the data had not ended) each(), then the precipitation shift.
+    // Returns the number of hours read.
+    template <class Each>
+    int play(Each each)
+    {
+        plumex::Met& m = s->met;
+        m.KURDAT = m.KURPFL = m.FULLDATE = 0;
+        s->rs.ILINE = 0;
+        s->rs.END_OF_FILE = false;
+        int hours = 0;
+        while (m.FULLDATE <= m.IEDATE && !s->rs.END_OF_FILE) {
+            plumex::metext(*s);
+            if (s->msg.RUNERR) break;
+            if (s->rs.END_OF_FILE) break;
+            ++hours;
+            each();
+            s->hr.PREC2 = s->hr.PREC1;
+            s->hr.PREC1 = m.PRATE;
+            m.ENDMON = false;
+        }
+        return hours;
+    }
+    int play()
+    {
+        return play([] {});
+    }
+
+    // The ids of the messages that the hours recorded.
+    std::vector<std::string> hour_ids() { return message_ids(setup_messages); }
+
+    // The next record of the surface file.
+    std::string next_surface_record()
+    {
+        std::string rec;
+        if (s->io.units.read_line(s->fil.MFUNIT, rec) != platform::Status::ok) return "(none)";
+        return rec;
+    }
+
+    std::size_t setup_messages = 0;
+};
+
+}  // namespace plumex_test
