@@ -3,5 +3,6 @@
 namespace plumex {
 
 void metdat(State&, int) {}
+void metsum(State&) {}
 
 }  // namespace plumex

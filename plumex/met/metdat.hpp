@@ -11,4 +11,9 @@ namespace plumex {
 // on unit (the report or the summary file). Does nothing yet.
 void metdat(State& s, int unit);
 
+// The hour's surface line and profile lines on the sampled met files of the
+// SCIM option (the header pages at the first sampled hour). Does nothing
+// yet.
+void metsum(State& s);
+
 }  // namespace plumex
