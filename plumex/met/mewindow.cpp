@@ -117,9 +117,9 @@ bool month_day(Record& r, const std::string& text, int& month, int& day)
 
 bool has_slash(const std::string& text) { return text.find('/') != std::string::npos; }
 
-// One day specification: field i. Flags its days, and W350 when they reach
+// One day range: field i. Flags its days, and W350 when they reach
 // outside the window of an earlier STARTEND.
-void day_spec(Record& r, int i)
+void day_range(Record& r, int i)
 {
     Met& m = r.s.met;
     bool range = false;
@@ -230,7 +230,7 @@ void dayrng(State& s)
 {
     Record r(s, "DAYRNG");
     if (!r.fields(3)) return;
-    for (int i = 3; i <= r.count(); ++i) day_spec(r, i);
+    for (int i = 3; i <= r.count(); ++i) day_range(r, i);
 }
 
 }  // namespace plumex

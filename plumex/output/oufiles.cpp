@@ -66,7 +66,7 @@ bool run_file(const State& s, const std::string& file)
 }
 
 // The open of a sequential result file.
-platform::OpenSpec spec(const std::string& file, platform::FileStatus status,
+platform::OpenSpec open_options(const std::string& file, platform::FileStatus status,
                         platform::Action action, platform::Form form)
 {
     platform::OpenSpec opts;
@@ -91,7 +91,7 @@ bool open_new(Record& r, const ResultKind& kind, const Text<200>& name, int unit
     // A unit already connected to this file stays as it is: the file is
     // another option's (or already waits to be replaced).
     const bool held = u.is_open(unit);
-    const auto opts = spec(file, platform::FileStatus::unknown, platform::Action::write, kind.form);
+    const auto opts = open_options(file, platform::FileStatus::unknown, platform::Action::write, kind.form);
     if (!platform::ok(u.open(unit, opts))) {
         open_failed(r, kind.tag, unit);
         return false;
@@ -157,7 +157,7 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
         return false;
     }
     const auto opts =
-        spec(file, platform::FileStatus::old_file, platform::Action::readwrite, kind.form);
+        open_options(file, platform::FileStatus::old_file, platform::Action::readwrite, kind.form);
     if (!platform::ok(u.open(unit, opts))) {
         open_failed(r, kind.tag, unit);
         return false;
@@ -298,7 +298,7 @@ void replace_result_files(State& s)
     platform::Units& u = s.io.units;
     Record r(s, MODNAM);
     for (const PendingFile& p : files) {
-        const auto opts = spec(u.inquire_unit(p.unit).name, platform::FileStatus::replace,
+        const auto opts = open_options(u.inquire_unit(p.unit).name, platform::FileStatus::replace,
                                platform::Action::readwrite, p.form);
         u.close(p.unit);
         if (!platform::ok(u.open(p.unit, opts))) {

@@ -47,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     const std::string_view fmt_text = next_line(rest);
-    const std::string_view spec = next_line(rest);
+    const std::string_view kinds = next_line(rest);
     std::vector<std::string_view> records;
     while (!rest.empty()) records.push_back(next_line(rest));
 
     platform::Status st = platform::Status::ok;
     const auto fmt = platform::Format::parse(fmt_text, &st);
 
-    // Write items and read targets of the kinds the spec asks for.
+    // Write items and read targets of the kinds that line asks for.
     std::vector<Value> values;
     std::vector<Target> targets;
     std::vector<int> i32(MAX_ITEMS);
@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool logicals[MAX_ITEMS] = {};
     std::vector<std::string> texts(MAX_ITEMS);
     std::size_t next_text = 0;
-    for (std::size_t k = 0; k < spec.size() && values.size() < MAX_ITEMS; ++k) {
+    for (std::size_t k = 0; k < kinds.size() && values.size() < MAX_ITEMS; ++k) {
         const std::size_t n = values.size();
         const std::size_t pick = k + n;
-        switch (spec[k]) {
+        switch (kinds[k]) {
         case 'i':
             values.emplace_back(static_cast<int>(INTS[pick % 10]));
             targets.emplace_back(i32[n]);
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 'x': {
             double v = 0.0;
             char raw[sizeof v] = {};
-            const std::size_t take = std::min(sizeof v, spec.size() - k - 1);
-            std::memcpy(raw, spec.data() + k + 1, take);
+            const std::size_t take = std::min(sizeof v, kinds.size() - k - 1);
+            std::memcpy(raw, kinds.data() + k + 1, take);
             std::memcpy(&v, raw, sizeof v);
             k += take;
             values.emplace_back(v);
