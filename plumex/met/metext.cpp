@@ -433,8 +433,11 @@ void metext(State& s)
     if (first) {
         m.JDAY = jday;
         if (!s.out.L_SKIPMESSAGES) {
+            const bool stopping = s.msg.RUNERR;
             metdat(s, s.fil.IOUNIT);
-            if (s.out.SUMMFILE) metdat(s, s.fil.ISUMUNT);
+            // After a read error of the listing the file stands where the
+            // error left it: a second listing would show other hours.
+            if (s.out.SUMMFILE && (stopping || !s.msg.RUNERR)) metdat(s, s.fil.ISUMUNT);
         }
     }
     set_metdata(s);

@@ -246,6 +246,18 @@ TEST_F(MetdatTest, ReadErrorInTheReadAheadStopsTheRunWhereItStood)
         EXPECT_EQ(hour_rows(listing(l)).size(), 2u);
         EXPECT_EQ(std::count(l.begin(), l.end(), PROFILE_TITLE), 0);
     }
+
+    // The summary file gets no listing of the hours after the error.
+    fresh();
+    open_files({hours[0].text(), hours[1].text(), not_a_number, hours[3].text()},
+               hours[0].profile() + hours[1].profile() + hours[2].profile() + hours[3].profile());
+    open(s->fil.ISUMUNT, dir / "summary.out", platform::FileStatus::replace);
+    s->out.SUMMFILE = true;
+    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(message_keys(), V{"E510|METDAT|SURFFILE"});
+    s->io.units.flush(s->fil.ISUMUNT);
+    EXPECT_EQ(plumex_test::read_lines(dir / "summary.out"), V{});
+    EXPECT_EQ(next_surface_record(), hours[3].text());
 }
 
 // A profile of more than 10 levels starts a page of its own; with a
