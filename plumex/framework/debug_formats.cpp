@@ -87,6 +87,30 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::first_row, "(A,F6.3,F9.2,F7.1,4F7.1,13X,5F7.1)"},
     {F::second_row, "(A,6X,F9.2,F7.1,4F7.1,E11.4,2X,5F7.1,E11.4,E12.4)"},
     {F::penetrated_row, "(' PENETRATE',F6.3,F9.2,F7.1,4F7.1,E11.4,2X,3F7.1,7X,F7.1,E11.4,E12.4,/)"},
+    {F::met_hour,
+     "(1X,80('-'),//,'  SURFACE AND PROFILE MET DATA:',/,T48,'MONIN-     SFC',/,T17,"
+     "'MIXING   TEMP                  OBUKHOV   ROUGH.',/,T17,"
+     "'HEIGHT   @ HS    U*      W*    LENGTH    LENGTH    THSTAR',/,'  YR  MO DA HR',"
+     "'    (M)    (K)   (M/S)   (M/S)    (M)       (M)',//,"
+     "1X,I4,3I3,2X,F6.1,2X,F5.1,1X,F6.3,1X,F7.3,2X,F7.1,3X,F7.3,3X,F7.4///,"
+     "' <--AVG: SFC TO ZI---> <--------VALUE AT ZI-------->',/,"
+     "'   U    SIG-V  SIG-W      U    SIG-V  SIG-W   VPTG',/,"
+     "' (M/S)  (M/S)  (M/S)    (M/S)  (M/S)  (M/S)   (K/M)',//,"
+     "1X,F5.2,2(2X,F5.2),3X,F5.2,2X,F5.2,2X,F5.2,1X,F7.4,//)"},
+    {F::met_grid_head,
+     "(5X,' GRID     WIND    WIND                    POT.',/,"
+     "5X,'HEIGHT    DIR.    SPEED   SIG-V   SIG-W   TEMP.','  VPTG',/,"
+     "5X,' (M)     (DEG)    (M/S)   (M/S)   (M/S)    (K)  ',' (K/M)',/)"},
+    {F::met_grid_row, "(I4,F7.1,2X,F6.1,2X,F7.2,1X,F7.2,1X,F7.2,1X,F6.2,1X,F9.6)"},
+    {F::met_effective_head,
+     "(//,1X,'            <-STABLE/DIRECT EFF. VALUES-> ',"
+     "'<-INDIRECT EFF. VALUES-> <-PENETRATED EFF. VALUES->',/,"
+     "' RECEPT  DIST.    U    SIG-V  SIG-W   ',"
+     "'       U    SIG-V  SIG-W          U    SIG-V  SIG-W',/)"},
+    {F::met_stable, "(I5,1X,I7,1X,3(2X,F5.2))"},
+    {F::met_penetrated, "(I5,1X,I7,1X,54X,3(2X,F5.2))"},
+    {F::met_direct, "(I5,1X,I7,1X,2(3(2X,F5.2),6X))"},
+    {F::met_all, "(I5,1X,I7,1X,3(3(2X,F5.2),6X))"},
 }};
 
 static_assert(in_enum_order(format_texts));

@@ -1,8 +1,8 @@
-// The record formats of the model's debug records (the model debug file
-// and the deposition debug files) and of the plume routines' message
-// details. varini parses every one of them once, into State::dbgfmt.FMT;
-// the routines name them by DebugFormat, so that no format is parsed while
-// the sources are computed.
+// The record formats of the model's debug records (the model debug file,
+// the METEOR debug file and the deposition debug files) and of the plume
+// routines' message details. varini parses every one of them once, into
+// State::dbgfmt.FMT; the routines name them by DebugFormat, so that no
+// format is parsed while the sources are computed.
 #pragma once
 
 #include <array>
@@ -58,6 +58,15 @@ enum class DebugFormat : int {
     first_row,   // DIRECT #1, INDIRECT1
     second_row,  // DIRECT #2, INDIRECT2
     penetrated_row,
+    // The METEOR debug file (metdeb).
+    met_hour,          // the hour's scalars and averages
+    met_grid_head,
+    met_grid_row,      // one level of the gridded profiles
+    met_effective_head,
+    met_stable,        // a receptor: the stable (or single) plume
+    met_penetrated,    // the penetrated plume alone
+    met_direct,        // the direct and indirect plumes
+    met_all,           // the direct, indirect and penetrated plumes
     count
 };
 

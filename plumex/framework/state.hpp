@@ -476,13 +476,17 @@ struct Met {
     // The met-file record being read, one buffer for the whole run (the
     // hour readers keep at most MET_RECORD_LENGTH characters of a record).
     std::string METREC;
+    // The record formats of the met listings (the first-day listing and
+    // the sampled met files), parsed at the first listing of the run.
+    std::vector<const platform::Format*> LSTFMT;
     // Stations of the ME pathway: data years (ISYEAR also from the pre-scan),
     // names, and the onsite station's coordinates.
     int ISYEAR = 0, IUYEAR = 0, IOYEAR = 0;
     Text<40> SFNAME, UANAME, ONNAME;
     double ONX = 0, ONY = 0;
-    // Sampled hours of the SCIM option and the files of the sampled met.
-    int NREGSTART = 0, NREGINT = 0;
+    // Sampled hours of the SCIM option and the files of the sampled met;
+    // IFIRSTHR is the record number of the first sampled hour.
+    int NREGSTART = 0, NREGINT = 0, IFIRSTHR = 0;
     Text<200> SCIM_SFCFIL, SCIM_PROFIL;
     // Hourly surface scalars and the values derived from them.
     double SFCHF = 0, USTAR = 0, WSTAR = 0, VPTGZI = 0, ZICONV = 0, ZIMECH = 0;

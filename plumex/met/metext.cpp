@@ -40,12 +40,6 @@ bool has_wind_flag(std::string_view text)
                        [&](std::string_view f) { return text.find(f) != std::string_view::npos; });
 }
 
-bool deposition_run(const State& s)
-{
-    const Deposition& d = s.dep;
-    return d.LDPART || d.LWPART || d.LDGAS || d.LWGAS;
-}
-
 // The end of the met data: E580 with the file's name at the first hour.
 void end_of_data(const Record& r, bool first)
 {
@@ -107,7 +101,7 @@ bool surface_record(const Record& r, bool first, int& jday)
         }
         // A record that does not read is read again as the data record.
         if (platform::ok(st)) {
-            if (head(m.METREC).find(':') == std::string_view::npos) {
+            if (!is_header_record(m.METREC)) {
                 held = true;
             } else {
                 repeated_header(r, head(m.METREC));
@@ -125,24 +119,12 @@ bool surface_record(const Record& r, bool first, int& jday)
     m.L_NAD_ADJ_FLAGS = first ? m.L_NAD_ADJ_FLAGS || flag : flag;
     // The values are read from this record only: one that holds fewer than
     // the run needs does not read (the next record is never taken in).
-    const bool dep = deposition_run(s);
-    if (count_fields(rec) < (dep ? 25 : 20)) {
-        if (first) {
-            r.error("495", dep ? "with DEP" : "Non-DEP");
-            s.rs.END_OF_FILE = true;
-        }
-        read_error(r);
-        return false;
+    const SurfaceValues got = read_surface_values(s, jday);
+    if (got == SurfaceValues::too_few && first) {
+        r.error("495", deposition_run(s) ? "with DEP" : "Non-DEP");
+        s.rs.END_OF_FILE = true;
     }
-    m.RH = m.SFCP = 0.0;
-    m.NCLOUD = 0;
-    const std::array<platform::Target, 25> items = {
-        m.IYEAR, m.IMONTH, m.IDAY,   jday,   m.IHOUR, m.SFCHF, m.USTAR,  m.WSTAR,  m.VPTGZI,
-        m.ZICONV, m.ZIMECH, m.OBULEN, m.SFCZ0, m.BOWEN, m.ALBEDO, m.UREF, m.WDREF, m.UREFHT,
-        m.TA,     m.TREFHT, m.IPCODE, m.PRATE, m.RH,    m.SFCP,   m.NCLOUD};
-    const platform::Status st = read_record_values(rec, items);
-    // A record of 20 to 24 values ends before the items: what it lacks stays 0.
-    if (st != platform::Status::ok && st != platform::Status::end_of_record) {
+    if (got != SurfaceValues::ok) {
         read_error(r);
         return false;
     }
@@ -451,8 +433,11 @@ void metext(State& s)
     if (first) {
         m.JDAY = jday;
         if (!s.out.L_SKIPMESSAGES) {
+            const bool stopping = s.msg.RUNERR;
             metdat(s, s.fil.IOUNIT);
-            if (s.out.SUMMFILE) metdat(s, s.fil.ISUMUNT);
+            // After a read error of the listing the file stands where the
+            // error left it: a second listing would show other hours.
+            if (s.out.SUMMFILE && (stopping || !s.msg.RUNERR)) metdat(s, s.fil.ISUMUNT);
         }
     }
     set_metdata(s);

@@ -1,8 +1,12 @@
 #include "plumex/met/metrec.hpp"
 
+#include <array>
+
 namespace plumex {
 
 namespace {
+
+constexpr std::size_t HEADER_LENGTH = 256;  // what a header search looks at
 
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
@@ -65,6 +69,27 @@ platform::Status read_record_values(std::string_view record,
 {
     OneRecord src(record);
     return platform::read_list(items, src);
+}
+
+bool is_header_record(std::string_view record)
+{
+    return record.substr(0, HEADER_LENGTH).find(':') != std::string_view::npos;
+}
+
+SurfaceValues read_surface_values(State& s, int& jday)
+{
+    Met& m = s.met;
+    if (count_fields(m.METREC) < (deposition_run(s) ? 25 : 20)) return SurfaceValues::too_few;
+    m.RH = m.SFCP = 0.0;
+    m.NCLOUD = 0;
+    const std::array<platform::Target, 25> items = {
+        m.IYEAR, m.IMONTH, m.IDAY,   jday,   m.IHOUR, m.SFCHF, m.USTAR,  m.WSTAR,  m.VPTGZI,
+        m.ZICONV, m.ZIMECH, m.OBULEN, m.SFCZ0, m.BOWEN, m.ALBEDO, m.UREF, m.WDREF, m.UREFHT,
+        m.TA,     m.TREFHT, m.IPCODE, m.PRATE, m.RH,    m.SFCP,   m.NCLOUD};
+    const platform::Status st = read_record_values(m.METREC, items);
+    // A record of 20 to 24 values ends before the items: what it lacks stays 0.
+    if (st != platform::Status::ok && st != platform::Status::end_of_record) return SurfaceValues::bad_value;
+    return SurfaceValues::ok;
 }
 
 }  // namespace plumex

@@ -1,7 +1,8 @@
 // Records of the surface and profile files as the hour readers take them:
 // one line at a time into the run's record buffer METREC, of which at most
 // MET_RECORD_LENGTH characters are kept, and values read from that one
-// record only, never from the record after it.
+// record only, never from the record after it; the surface values of a
+// record, for the hour reader and the first-day listing alike.
 #pragma once
 
 #include <cstddef>
@@ -39,5 +40,27 @@ int count_fields(std::string_view text);
 // item's type.
 platform::Status read_record_values(std::string_view record,
                                     std::span<const platform::Target> items);
+
+// A deposition run: one that computes dry or wet deposition of particles
+// or gases. Its surface records carry all 25 values.
+inline bool deposition_run(const State& s)
+{
+    const Deposition& d = s.dep;
+    return d.LDPART || d.LWPART || d.LDGAS || d.LWGAS;
+}
+
+// A surface-file header (the first record, or one repeated where a year
+// of data ends): a colon among its first 256 characters, where no data
+// record has one.
+bool is_header_record(std::string_view record);
+
+enum class SurfaceValues { ok, too_few, bad_value };
+
+// The values of the surface record in METREC into the hour's 24 surface
+// values (IYEAR to NCLOUD) and its day of the year into jday, from that
+// record only. A record needs 25 values in a deposition run, else 20 (too_few,
+// nothing read); what a record of 20 to 24 values lacks is 0. bad_value
+// for a value that does not read.
+SurfaceValues read_surface_values(State& s, int& jday);
 
 }  // namespace plumex

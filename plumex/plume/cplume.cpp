@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plumex/met/metdeb.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/psrdeb.hpp"
 
@@ -269,8 +270,8 @@ void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, in
         const double e = o.EMIFAC(++ityp);
         qorout[static_cast<std::size_t>(ityp - 1)] = w.QTK * wetflux * e * lateral;
     }
-    // The per-type records of the model debug file and the hour's METEOR
-    // block come here: call points.
+    // The per-type records of the model debug file come here: a call point.
+    if (s.ctl.METEORDBG) metdeb(s, w);
     if (s.ctl.DEBUG) debout(s, w, qorout[0]);
 }
 

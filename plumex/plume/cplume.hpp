@@ -71,7 +71,9 @@ double wet_flux_factor(const State& s, const Work& w, double adj, int kiter);
 
 // The value of one plume for every output type into qorout: adj is the
 // mass fraction times the depletion factors, vdinp the dry deposition
-// velocity (m/s), kiter the particle size (1-based; 0 for a gas).
+// velocity (m/s), kiter the particle size (1-based; 0 for a gas). With
+// METEORDBG the evaluation's METEOR debug records follow (metdeb), then
+// with DEBUG its receptor table (debout).
 void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, int kiter,
               TypeValues& qorout);
 

@@ -85,6 +85,7 @@ void flush(State& s, Sink& sink)
         }
     }
     if (sink.runerr) s.msg.RUNERR = true;
+    if (sink.methdr_written) s.ctl.METHDR = false;
     sink.clear();
 }
 

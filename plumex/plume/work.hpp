@@ -63,17 +63,26 @@ public:
 
     // A fatal condition of the processing phase (sets RUNERR when flushed).
     bool runerr = false;
+    // The hour block of the METEOR debug file is among the entries (clears
+    // METHDR when flushed), so that the hour has one block.
+    bool methdr_written = false;
 
     const std::vector<Entry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty() && !runerr; }
-    void clear() { entries_.clear(); runerr = false; }
+    void clear()
+    {
+        entries_.clear();
+        runerr = false;
+        methdr_written = false;
+    }
 
 private:
     std::vector<Entry> entries_;
 };
 
 // Writes the Sink's entries in order (messages through errhdl, records to
-// their units), sets RUNERR when the Sink asks for it, and empties it.
+// their units), sets RUNERR when the Sink asks for it, clears METHDR when
+// it holds the hour's METEOR block, and empties it.
 void flush(State& s, Sink& sink);
 
 // Building-downwash (PRIME) state of the current source: plume-element

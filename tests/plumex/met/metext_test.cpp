@@ -30,27 +30,7 @@ protected:
 
 TEST_F(MetextTest, ReadsEveryHourAsWrittenToTheEndOfTheFiles)
 {
-    SurfaceHour h2 = hour_of(10, 1, 1, 1, 2);
-    h2.sfchf = 35.5;
-    h2.ustar = 0.45;
-    h2.wstar = 1.2;
-    h2.vptgzi = 0.012;
-    h2.ziconv = 850.0;
-    h2.zimech = 620.0;
-    h2.obulen = -42.0;
-    h2.z0 = 0.3;
-    h2.bowen = 1.5;
-    h2.albedo = 0.2;
-    h2.uref = 4.2;
-    h2.wdref = 275.0;
-    h2.urefht = 9.5;
-    h2.ta = 281.4;
-    h2.trefht = 1.8;
-    h2.ipcode = 11;
-    h2.prate = 0.8;
-    h2.rh = 55.0;
-    h2.sfcp = 990.0;
-    h2.ncloud = 4;
+    SurfaceHour h2 = plumex_test::convective_hour();
     h2.levels = {Level{9.5, 0, 275.0, 4.2, 8.25, 10.0, 0.4}, Level{60.0, 1, 280.0, 6.0, 7.0, 99.0, 99.0}};
     open_hours({hour_of(10, 1, 1, 1, 1), h2});
     std::vector<int> dates;
@@ -180,28 +160,37 @@ TEST_F(MetextTest, EndOfFileAtTheFirstHourIsFatalLaterSilent)
 // is not taken in: the next record of the file is still the next hour.
 TEST_F(MetextTest, AShortRecordIsAReadErrorAndNothingShifts)
 {
-    const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1), h2 = hour_of(10, 1, 1, 1, 2),
-                      h3 = hour_of(10, 1, 1, 1, 3);
+    // The short record comes after the first day's listing has read ahead
+    // (the listing would stop at it first).
+    std::vector<SurfaceHour> hours;
+    for (int n = 0; n < 27; ++n) hours.push_back(hour_of(10, 1, 1 + n / 24, 1 + n / 24, 1 + n % 24));
     struct Case {
         bool deposition;
         int fields;
     };
-    SurfaceHour short2 = h2;
-    short2.flags = "";
+    SurfaceHour short26 = hours[25];
+    short26.flags = "";
     for (const Case c : {Case{true, 24}, Case{false, 19}}) {
         fresh();
-        open_files({h1.text(), short2.text(c.fields), h3.text()}, h1.profile() + h2.profile() + h3.profile());
+        std::vector<std::string> surface;
+        std::string profile;
+        for (const SurfaceHour& h : hours) {
+            surface.push_back(&h == &hours[25] ? short26.text(c.fields) : h.text());
+            profile += h.profile();
+        }
+        open_files(surface, profile);
         s->dep.LDPART = c.deposition;
-        EXPECT_EQ(play(), 1);
+        EXPECT_EQ(play(), 25);
         EXPECT_EQ(hour_ids(), V{"E510 SURFFILE"}) << c.fields;
         EXPECT_TRUE(s->msg.RUNERR);
         EXPECT_FALSE(s->rs.END_OF_FILE);
-        EXPECT_EQ(next_surface_record(), h3.text());
+        EXPECT_EQ(next_surface_record(), hours[26].text());
     }
 
     // A profile level of fewer than its 11 values.
     fresh();
-    open_files({h1.text(), h2.text()}, h1.profile() + "10 1 1 2 10.0 1 250.0 3.1 -5.05 99.0\n");
+    open_files({hours[0].text(), hours[1].text()},
+               hours[0].profile() + "10 1 1 2 10.0 1 250.0 3.1 -5.05 99.0\n");
     EXPECT_EQ(play(), 1);
     EXPECT_EQ(hour_ids(), V{"E510 PROFFILE"});
     EXPECT_TRUE(s->msg.RUNERR);

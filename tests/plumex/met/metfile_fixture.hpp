@@ -83,6 +83,34 @@ inline SurfaceHour hour_of(int year, int month, int day, int jday, int hour)
     return h;
 }
 
+// The second hour of 1 January 2010: a convective hour with every value
+// set apart from those of the first (the defaults above).
+inline SurfaceHour convective_hour()
+{
+    SurfaceHour h = hour_of(10, 1, 1, 1, 2);
+    h.sfchf = 35.5;
+    h.ustar = 0.45;
+    h.wstar = 1.2;
+    h.vptgzi = 0.012;
+    h.ziconv = 850.0;
+    h.zimech = 620.0;
+    h.obulen = -42.0;
+    h.z0 = 0.3;
+    h.bowen = 1.5;
+    h.albedo = 0.2;
+    h.uref = 4.2;
+    h.wdref = 275.0;
+    h.urefht = 9.5;
+    h.ta = 281.4;
+    h.trefht = 1.8;
+    h.ipcode = 11;
+    h.prate = 0.8;
+    h.rh = 55.0;
+    h.sfcp = 990.0;
+    h.ncloud = 4;
+    return h;
+}
+
 class MetFileTest : public StateTest {
 protected:
     // Writes the met files (the header of fixture.hpp, then the records;
