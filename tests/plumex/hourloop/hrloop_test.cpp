@@ -618,14 +618,17 @@ std::vector<std::vector<std::uint8_t>> unformatted_records(const fs::path& p)
     return out;
 }
 
-TEST_F(HourLoopTest, QrnxBuffersAreWrittenFromEachPeriodsOwnCount)
+TEST_F(HourLoopTest, QrnxBuffersAreWrittenFromEachPeriodsOwnCountAndAFailedWriteIsE520)
 {
     Study study;
-    study.averages = "1 3";
+    study.averages = "1 3 24";
     study.ou = {"OU RECTABLE ALLAVE FIRST"};
     set_up(study);
     plumex::Output& u = s->out;
     u.QXFILE = true;
+    // Period 3's file cannot be written: its unit is not connected.
+    u.IQRNFL(3) = 1;
+    u.IQXUNT(3) = 43;
     // Period 1 holds 2 values, period 2 holds 5; what lies beyond a
     // buffer's count is stale.
     const int held[] = {2, 5};
@@ -647,6 +650,8 @@ TEST_F(HourLoopTest, QrnxBuffersAreWrittenFromEachPeriodsOwnCount)
     r.metext = [](plumex::State& st) { st.rs.END_OF_FILE = true; };
     run();
     EXPECT_EQ(screen, V{"+Now Processing Output Options               "});
+    EXPECT_EQ(loop_ids(), V{"E520 QRNFL043"});
+    EXPECT_TRUE(s->msg.RUNERR);
     for (int a = 1; a <= 2; ++a) {
         EXPECT_FALSE(s->io.units.is_open(u.IQXUNT(a))) << a;
         const auto recs = unformatted_records(dir / ("qrnx" + std::to_string(a) + ".bin"));
