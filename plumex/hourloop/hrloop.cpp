@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/io.hpp"
@@ -92,6 +93,15 @@ std::uint8_t hourly_stores(const State& s, int isrc)
         break;
     case SourceKind::buoyline: k |= STORE_FP; break;
     default: break;
+    }
+    // Only the stores that the run allocated.
+    const HourStores& h = s.hs;
+    const std::pair<bool, std::uint8_t> kept[] = {
+        {h.AAQS.allocated(), STORE_QS}, {h.AATS.allocated() && h.AAVS.allocated(), STORE_TS_VS},
+        {h.AAHS.allocated(), STORE_HS}, {h.AASYINI.allocated(), STORE_SYINI},
+        {h.AASZINI.allocated(), STORE_SZINI}, {h.AAFP.allocated(), STORE_FP}};
+    for (const auto& [allocated, bit] : kept) {
+        if (!allocated) k &= static_cast<std::uint8_t>(~bit);
     }
     return k;
 }
