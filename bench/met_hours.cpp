@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "met_year.hpp"
 #include "platform/units.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
@@ -31,51 +32,7 @@ double seconds_since(Clock::time_point t0)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int HOURS = 8760;
-
-// A year (2010) of hours, stable at night and convective by day, with
-// levels levels an hour from 10 m up; every third level carries
-// turbulence data.
-void generate(const fs::path& sfc, const fs::path& pfl, int levels)
-{
-    std::ofstream s(sfc), p(pfl);
-    s << "   42.750N   73.800W        "
-         "  UA_ID:    54321  SF_ID:    14735  OS_ID:              VERSION: 18081    CCVR_Sub\n";
-    char line[320];
-    int jday = 0, n = 0;
-    for (int mo = 1; mo <= 12; ++mo) {
-        for (int dy = 1; dy <= DAYS[mo - 1]; ++dy) {
-            ++jday;
-            for (int hr = 1; hr <= 24; ++hr, ++n) {
-                const bool day = hr >= 8 && hr <= 18;
-                const double uref = 1.5 + 6.0 * std::fabs(std::sin(0.37 * n));
-                const double wd = 1.0 + std::fmod(47.0 * n, 359.0);
-                const double ta = 283.0 + 12.0 * std::sin(jday / 58.0) + (day ? 5.0 : 0.0);
-                const double zic = day ? 200.0 + 120.0 * (hr - 7) : -999.0;
-                std::snprintf(line, sizeof line,
-                              "10 %02d %02d %3d %02d %7.1f %6.3f %6.3f %6.3f %5.0f. %5.0f. %8.1f %6.4f "
-                              "%6.2f %6.2f %7.2f %6.1f %6.1f %6.1f %6.1f %5d %6.2f %6.0f. %6.0f. %5d "
-                              "NAD-SFC NoSubs\n",
-                              mo, dy, jday, hr, day ? 120.0 : -15.0, 0.15 + 0.05 * uref,
-                              day ? 1.4 : -9.0, day ? 0.012 : -9.0, zic, 150.0 + 30.0 * uref,
-                              day ? -25.0 - uref : 40.0 + 10.0 * uref, 0.12, 0.8, day ? 0.2 : 1.0,
-                              uref, wd, 10.0, ta, 2.0, 0, 0.0, 70.0, 1002.0, 6);
-                s << line;
-                for (int k = 1; k <= levels; ++k) {
-                    const double z = levels > 10 ? 10.0 * k * k / 5.0 : 10.0 * k;
-                    const bool turb = k % 3 == 0;
-                    std::snprintf(line, sizeof line,
-                                  "10 %02d %02d %02d %7.1f %d %6.1f %6.2f %7.2f %6.2f %6.2f\n", mo, dy,
-                                  hr, z, k == levels ? 1 : 0, std::fmod(wd + 0.2 * z, 360.0) + 0.5,
-                                  uref * (1.0 + 0.002 * z), ta - 273.16 - 0.0065 * z,
-                                  turb ? 12.0 : 99.0, turb ? 0.45 : 99.0);
-                    p << line;
-                }
-            }
-        }
-    }
-}
 
 // Every line of both files through the unit layer: the hours per second of
 // reading alone.
@@ -175,7 +132,7 @@ int main()
                     {"50 levels an hour, one urban area, every profile", 50, true}};
     for (Year& y : years) {
         const fs::path sfc = dir / "year.sfc", pfl = dir / "year.pfl";
-        generate(sfc, pfl, y.levels);
+        bench::generate_met(sfc, pfl, y.levels);
         for (int rep = 0; rep < 3; ++rep) {  // the best of three
             y.lines = std::max(y.lines, line_rate(sfc, pfl));
             y.hours = std::max(y.hours, metext_rate(dir, sfc, pfl, y.urban));

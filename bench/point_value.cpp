@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "bench_hour.hpp"
+#include "floor.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
@@ -137,17 +138,6 @@ Rate measure(plumex::State& s, plumex::Work& w, const Case& c, long hours)
     return r;
 }
 
-// The floor: one exp() and one erf() per evaluation.
-double floor_seconds(long n, double& sink)
-{
-    const auto t0 = Clock::now();
-    for (long i = 0; i < n; ++i) {
-        const double x = 1.0e-4 * static_cast<double>(i % 20000);
-        sink += std::exp(-x) + std::erf(x);
-    }
-    return seconds_since(t0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -178,7 +168,7 @@ int main(int argc, char** argv)
                 std::printf("%-32s %-9s: the source could not be computed\n", c.name, b ? "yes" : "no");
                 continue;
             }
-            const double ref = floor_seconds(r.evaluations, sink);
+            const double ref = bench::floor_seconds(r.evaluations, sink);
             const double per_s = static_cast<double>(r.evaluations) / r.seconds;
             const double floor_per_s = static_cast<double>(r.evaluations) / ref;
             std::printf("%-32s %-9s %5.3f %14.0f %14.0f %9.1f\n", c.name, b ? "yes" : "no", r.ppf, per_s, floor_per_s,

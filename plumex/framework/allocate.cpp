@@ -250,7 +250,7 @@ void setup_groups(State& s)
     }
     {
         Group g(s);
-        g(out.IDCONC, {A, 100})(out.QXCONC, {A, 100});
+        g(out.IDCONC, {A, 100})(out.QXCONC, {A, 100})(out.IPAIR, {A});
         setup_failed(s, g, "QRNXFILE Arrays!");
     }
     {

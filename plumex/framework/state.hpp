@@ -568,6 +568,7 @@ struct HourLoop {
     bool CALCS = false;
     double PREC1 = 0, PREC2 = 0;
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
+    int IFIRSTHR = 0;  // met record number of the first SCIM sample
     int FULLHRQ = 0;  // date of the hourly emission record read last, YYYYMMDDHH
     double O3CONC = 0;
     bool O3MISS = false;
@@ -658,6 +659,7 @@ struct Output {
     Array<Text<200>> QRNFIL, RNKFIL;
     Array<int> IDCONC;     // (NAVE, 100)
     Array<double> QXCONC;  // (NAVE, 100)
+    Array<int> IPAIR;      // (NAVE): values held in each period's IDCONC/QXCONC buffer
     Array<int> MAXFLE, IPSTFL, IMXUNT, IPSUNT, IPSFRM;  // (NGRP, NAVE)
     Array<double> THRESH;
     Array<Text<200>> THRFIL, PSTFIL;

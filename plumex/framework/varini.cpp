@@ -204,7 +204,7 @@ void output_options(State& s)
                    &u.IRKVAL, &u.IRKUNT, &u.IDCONC, &u.NHIAVE, &u.MAXFLE, &u.IPSTFL, &u.IMXUNT,
                    &u.IPSUNT, &u.IPSFRM, &u.IPLTFL, &u.IPLUNT, &u.IANPST, &u.IANFRM, &u.IANPLT,
                    &u.IAPUNT, &u.IPPUNT, &u.ISHUNT, &u.ISEAHR, &u.IMXDLY, &u.IMDUNT, &u.MAXDCONT,
-                   &u.IMXDLY_BYYR, &u.IMDUNT_BYYR, &u.MXD_RANK},
+                   &u.IMXDLY_BYYR, &u.IMDUNT_BYYR, &u.MXD_RANK, &u.IPAIR},
                   0);
     fill_all<double>({&u.QRNTHR, &u.QXCONC, &u.THRESH, &u.MAXD_THRESH}, 0.0);
     fill_all<Text<200>>({&u.QRNFIL, &u.RNKFIL, &u.THRFIL, &u.PSTFIL, &u.PLTFIL, &u.ANNPST,

@@ -30,4 +30,6 @@ double bgval(const State& s, int isec)
     return bg_to_ugm3(s.bg, s.bg.BACKGRND(k, isec));
 }
 
+void bgext(State&, int& error, Text<5>&, Text<5>&) { error = 0; }
+
 }  // namespace plumex

@@ -1,10 +1,10 @@
-// Placeholders until the hour loop is built (resini: sums.cpp).
+// Placeholders until the restart file and the MAXDCONT pass are built
+// (resini: sums.cpp; hrloop: hrloop.cpp).
 #include "plumex/hourloop/hourloop.hpp"
 
 namespace plumex {
 
 void rsinit(State&) {}
-void hrloop(State&) {}
 void rsdump(State&) {}
 void maxdcont_loop(State&) {}
 

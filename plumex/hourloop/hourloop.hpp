@@ -1,6 +1,6 @@
 // Hour loop, result accumulators and restart file (subsystem 5): the entry
-// points that the main program calls. Not built yet, apart from resini:
-// each does nothing.
+// points that the main program calls. Not built yet, apart from resini and
+// hrloop: each does nothing.
 #pragma once
 
 #include "plumex/framework/state.hpp"
@@ -9,7 +9,7 @@ namespace plumex {
 
 void resini(State& s);         // clears the result accumulators (sums.cpp)
 void rsinit(State& s);         // reads the restart file on IRSUNT
-void hrloop(State& s);         // processes every hour of the met files
+void hrloop(State& s);         // processes every hour of the met files (hrloop.hpp)
 void rsdump(State& s);         // writes the restart file
 void maxdcont_loop(State& s);  // the MAXDCONT contribution pass
 

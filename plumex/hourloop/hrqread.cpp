@@ -59,4 +59,6 @@ void hrqread(State& s, int is)
     }
 }
 
+void hrqext(State&, int) {}
+
 }  // namespace plumex

@@ -1,5 +1,5 @@
 // The hourly emission file (SO HOUREMIS on unit IHREMI): reading one record
-// for a source.
+// for a source, and applying it.
 #pragma once
 
 #include "plumex/framework/state.hpp"
@@ -15,5 +15,9 @@ namespace plumex {
 // So far only the date and the source id are read: the emission rate and
 // the hourly release values stay for the hour loop's reader.
 void hrqread(State& s, int is);
+
+// Applies the record read last to the parameters of source is (emission
+// rate and hourly release values). Not built yet: does nothing.
+void hrqext(State& s, int is);
 
 }  // namespace plumex

@@ -9,6 +9,6 @@ void ocalc(State&, Work&) {}
 void bl_calc(State&, Work&) {}
 void olm_calc(State&) {}
 void arm2_calc(State&) {}
-void pvmrm_calc(State&) {}
+void pvmrm_calc(State&, PvmrmSources) {}
 
 }  // namespace plumex

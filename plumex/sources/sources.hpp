@@ -3,6 +3,8 @@
 // Not built yet: each does nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
 
@@ -16,6 +18,11 @@ void bl_calc(State& s, Work& w);  // every BUOYLINE source of the run for the ho
 // source loop.
 void olm_calc(State& s);
 void arm2_calc(State& s);
-void pvmrm_calc(State& s);
+
+// The sources whose values one PVMRM pass converts: every source
+// ("ALLSRCS"), or under PSDCREDIT the NAAQS sources ("NAAQSRC") and then the
+// baseline ones ("ALLBASE").
+enum class PvmrmSources : std::uint8_t { allsrcs, naaqsrc, allbase };
+void pvmrm_calc(State& s, PvmrmSources srcs2use);
 
 }  // namespace plumex

@@ -1,6 +1,6 @@
 // The end-of-run steps of a normal run and the closing boxes, on a state
-// set up by hand (the hour loop and the result reports are not built yet;
-// results set by hand go to end_of_run, since run_phase clears them first).
+// set up by hand and handed to end_of_run (run_phase would clear the
+// results and read met hours first).
 #include "plumex/framework/mainprog.hpp"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ TEST_F(RunPhaseTest, LessThanOneYearIsE480WithTheDetailOfTheOption)
         s->opt.PM25AVE = c.pm25;
         s->opt.PERIOD = true;
         s->hr.NTOTHRS = 100;
-        EXPECT_TRUE(plumex::run_phase(*s));
+        EXPECT_TRUE(plumex::end_of_run(*s));
         EXPECT_TRUE(s->msg.RUNERR);
         EXPECT_EQ(codes(), V{"E480|" + std::string(c.detail)});
     }
@@ -94,7 +94,7 @@ TEST_F(RunPhaseTest, WetDepositionWithoutPrecipitationIsW496)
 {
     s->opt.WDEP = true;
     s->met.TOTAL_PRECIP = 0.00005;
-    EXPECT_TRUE(plumex::run_phase(*s));
+    EXPECT_TRUE(plumex::end_of_run(*s));
     EXPECT_EQ(codes(), V{"W496|WetDepos"});
 }
 
@@ -106,7 +106,7 @@ TEST_F(RunPhaseTest, MaxdcontSaveArraysThatCannotBeAllocatedEndTheRun)
     s->sz.NREC = 16;
     s->sz.NVAL = 1 << 30;  // NVAL x NGRP x NGRP x NREC elements cannot exist
     s->sz.NGRP = 1 << 30;
-    EXPECT_FALSE(plumex::run_phase(*s));
+    EXPECT_FALSE(plumex::end_of_run(*s));
     EXPECT_TRUE(s->sz.ALLOC_ERR);
     EXPECT_EQ(codes(), V{"E409|Setup Arrays"});
     EXPECT_EQ(report(), V{"  Error Occurred During Allocation Rec Arrays for MAXDCONT!"});

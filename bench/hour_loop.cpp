@@ -1,0 +1,226 @@
+// The hour loop over a whole study: a generated year of hourly met (or its
+// first month: --month) over a 100 x 100 receptor grid with three point
+// sources, 1-hour, 24-hour and PERIOD averages with the two highest values
+// of each receptor and the ten highest over the grid, set up from its
+// runstream as a run is. Prints the time per source-receptor-hour of the
+// whole run and of the plume values beside the time of one bare exp() and
+// one erf() call measured in the same run (the floor of the point-value
+// benchmark), and the shares of the run: met reading, plume values, group
+// sums, ranked tables, the other steps of the loop, and the end-of-run
+// output. The sums are timed by a second pass of the same hours in which
+// every source gives the value 1 at every receptor without a plume
+// calculation (an upper bound: a plume gives 0, which adds nothing, at the
+// receptors it does not reach).
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+#include "floor.hpp"
+#include "met_year.hpp"
+#include "plumex/framework/allocate.hpp"
+#include "plumex/framework/mainprog.hpp"
+#include "plumex/framework/preset.hpp"
+#include "plumex/framework/setup.hpp"
+#include "plumex/framework/state.hpp"
+#include "plumex/framework/varini.hpp"
+#include "plumex/hourloop/hivals.hpp"
+#include "plumex/hourloop/hourloop.hpp"
+#include "plumex/hourloop/hrloop.hpp"
+#include "plumex/hourloop/sums.hpp"
+#include "plumex/met/metext.hpp"
+#include "plumex/plume/calc.hpp"
+#include "plumex/plume/prime.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int NSRC = 3;
+constexpr int NX = 100;
+
+double seconds_since(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+std::string runstream(const fs::path& dir)
+{
+    return "CO STARTING\n"
+           "   TITLEONE  Hour-loop benchmark: three stacks, a 100 x 100 grid\n"
+           "   MODELOPT  CONC FLAT\n"
+           "   AVERTIME  1 24 PERIOD\n"
+           "   POLLUTID  OTHER\n"
+           "   RUNORNOT  RUN\n"
+           "CO FINISHED\n"
+           "SO STARTING\n"
+           "   LOCATION  STACK1  POINT     0.0     0.0  0.0\n"
+           "   LOCATION  STACK2  POINT   500.0   300.0  0.0\n"
+           "   LOCATION  STACK3  POINT  -400.0  -600.0  0.0\n"
+           "   SRCPARAM  STACK1  100.0  35.0  420.0  12.0  2.5\n"
+           "   SRCPARAM  STACK2   50.0  60.0  450.0  15.0  3.0\n"
+           "   SRCPARAM  STACK3   20.0  90.0  400.0  20.0  4.0\n"
+           "   SRCGROUP  ALL\n"
+           "SO FINISHED\n"
+           "RE STARTING\n"
+           "   GRIDCART  NET1  STA\n"
+           "   GRIDCART  NET1  XYINC  -4950.  100  100.  -4950.  100  100.\n"
+           "   GRIDCART  NET1  END\n"
+           "RE FINISHED\n"
+           "ME STARTING\n"
+           "   SURFFILE  " + (dir / "met.sfc").string() + "\n"
+           "   PROFFILE  " + (dir / "met.pfl").string() + "\n"
+           "   SURFDATA  14735  2010\n"
+           "   UAIRDATA  54321  2010\n"
+           "   PROFBASE  0.0  METERS\n"
+           "ME FINISHED\n"
+           "OU STARTING\n"
+           "   RECTABLE  ALLAVE  FIRST  SECOND\n"
+           "   MAXTABLE  ALLAVE  10\n"
+           "OU FINISHED\n";
+}
+
+bool open(plumex::State& s, int unit, const fs::path& p, platform::FileStatus st, platform::Action a)
+{
+    platform::OpenSpec o;
+    o.file = p.string();
+    o.status = st;
+    o.action = a;
+    return platform::ok(s.io.units.open(unit, o));
+}
+
+// The study set up from its runstream as the main program sets up a run,
+// up to the hour loop: pre-scan, allocation, initial values, setup pass,
+// result arrays, cleared sums and the building-wake constants.
+bool set_up(plumex::State& s, const fs::path& dir)
+{
+    const fs::path inp = dir / "run.inp";
+    std::ofstream(inp) << runstream(dir);
+    if (!open(s, s.fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+        !open(s, s.fil.IOUNIT, dir / "run.out", platform::FileStatus::replace, platform::Action::write) ||
+        !open(s, s.fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+        !open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read))
+        return false;
+    plumex::preset(s);
+    s.io.units.close(s.fil.INUNIT);
+    if (s.met.NYEARS == 0) s.met.NYEARS = 5;
+    plumex::allsetup(s);
+    if (s.sz.ALLOC_ERR) return false;
+    plumex::varini(s);
+    if (!open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read)) return false;
+    plumex::setup(s);
+    if (s.msg.FATAL || s.ctl.STOP) return false;
+    plumex::allresult(s);
+    if (s.sz.ALLOC_ERR) return false;
+    plumex::resini(s);
+    plumex::numpr1(s);
+    plumex::prime1(s);
+    return true;
+}
+
+struct Times {
+    double met = 0, calc = 0, ranked = 0, loop = 0, output = 0;
+    int modelled = 0;
+};
+
+// One run of the study through the hour loop and the end-of-run output,
+// with the routines of the table timed; drivers: the source drivers of the
+// source loop.
+bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_output, Times& t)
+{
+    plumex::State s;
+    if (!set_up(s, dir)) {
+        std::fprintf(stderr, "the study did not set up (see %s)\n", (dir / "run.out").c_str());
+        return false;
+    }
+    plumex::HourRoutines r = plumex::hour_routines();
+    auto timed = [](double& into, auto f) {
+        return [&into, f](auto&&... a) {
+            const auto t0 = Clock::now();
+            f(std::forward<decltype(a)>(a)...);
+            into += seconds_since(t0);
+        };
+    };
+    r.metext = timed(t.met, [](plumex::State& st) { plumex::metext(st); });
+    r.calc = timed(t.calc, [&](plumex::State& st, plumex::Work& w) {
+        ++t.modelled;
+        plumex::calc(st, w, drivers);
+    });
+    r.aver = timed(t.ranked, [](plumex::State& st, int a) { plumex::aver(st, a); });
+    r.hivals = timed(t.ranked, [](plumex::State& st, int a) { plumex::hivals(st, a); });
+    const auto t0 = Clock::now();
+    plumex::hrloop(s, r);
+    t.loop = seconds_since(t0);
+    if (s.msg.RUNERR) {
+        std::fprintf(stderr, "the hour loop stopped on an error\n");
+        return false;
+    }
+    if (with_output) {
+        const auto t1 = Clock::now();
+        plumex::end_of_run(s);
+        t.output = seconds_since(t1);
+    }
+    return true;
+}
+
+// The stand-in of the point driver: the value 1 at every receptor, handed
+// to the group sums as the driver hands its values.
+void sums_only(plumex::State& s, plumex::Work& w)
+{
+    w.HRVAL.fill(0.0);
+    w.HRVAL[0] = 1.0;
+    for (w.IREC = 1; w.IREC <= s.rec.NUMREC; ++w.IREC) plumex::sumval(s, w);
+    w.HRVAL[0] = 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool month = argc > 1 && std::strcmp(argv[1], "--month") == 0;
+    const fs::path dir = fs::temp_directory_path() / ("plumex_bench_hours_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const int hours = bench::generate_met(dir / "met.sfc", dir / "met.pfl", 10, month ? 1 : 12);
+
+    Times full, sums;
+    plumex::SourceDrivers no_plume = plumex::source_drivers();
+    no_plume.point = sums_only;
+    if (!run(dir, plumex::source_drivers(), true, full) || !run(dir, no_plume, false, sums)) return 1;
+
+    const double evaluations = static_cast<double>(full.modelled) * NSRC * NX * NX;
+    double sink = 0.0;
+    const double floor_s = bench::floor_seconds(static_cast<long>(evaluations), sink);
+    const double total = full.loop + full.output;
+    const double plume = full.calc - sums.calc;
+    const double other = full.loop - full.met - full.calc - full.ranked;
+    auto share = [&](double v) { return 100.0 * v / total; };
+
+    std::printf("\n%d met hours (%d modelled), %d point sources, %d x %d receptors: %.3g source-receptor-hours\n",
+                hours, full.modelled, NSRC, NX, NX, evaluations);
+    std::printf("  whole run:                 %8.2f s  %7.1f ns per source-receptor-hour\n", total,
+                1e9 * total / evaluations);
+    std::printf("  plume values:              %8.2f s  %7.1f ns per source-receptor-hour\n", plume,
+                1e9 * plume / evaluations);
+    std::printf("  floor (one exp(), one erf()):          %7.1f ns (whole run %.0f times it, plume values %.0f)\n",
+                1e9 * floor_s / evaluations, total / floor_s, plume / floor_s);
+    std::printf("  shares of the run:\n");
+    std::printf("    plume values             %6.2f %%\n", share(plume));
+    std::printf("    group sums               %6.2f %%  (every value 1: at most this)\n", share(sums.calc));
+    std::printf("    ranked tables and averages %4.2f %%\n", share(full.ranked));
+    std::printf("    met reading              %6.2f %%\n", share(full.met));
+    std::printf("    other steps of the loop  %6.2f %%\n", share(other));
+    std::printf("    end-of-run output        %6.2f %%\n", share(full.output));
+    std::printf("  the hour loop's overhead (all but the plume values): %.2f %% of the run\n",
+                share(total - plume));
+    std::fflush(stdout);
+    std::fprintf(stderr, "(checksum %g)\n", sink);
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,43 @@
+// The hour loop of an ordinary run, and the table of the routines it calls
+// by name, so that a test or a benchmark can watch them or stand in for
+// them (hrloop(State&) in hourloop.hpp runs the loop with the model's own).
+#pragma once
+
+#include <functional>
+
+#include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
+#include "plumex/sources/sources.hpp"
+
+namespace plumex {
+
+struct HourRoutines {
+    std::function<void(State&)> metext, metsum;
+    // Of source isrc: the next record of the hourly emission file, and its
+    // values applied.
+    std::function<void(State&, int isrc)> hrqread, hrqext;
+    // The hour's records of the hourly background and ozone files.
+    std::function<void(State&, int& error, Text<5>& readerr, Text<5>& enderr)> bgext, o3ext;
+    std::function<void(State&, Work&)> calc;
+    std::function<void(State&, PvmrmSources)> pvmrm_calc;
+    std::function<void(State&)> olm_calc, arm2_calc;
+    // At the end of averaging period iave.
+    std::function<void(State&, int iave)> aver, hivals, maxfil, postfl, qrnxfl;
+    std::function<void(State&, int iave, int ityp)> prtday;
+    std::function<void(State&)> mxdlyfl, rsdump, chk_endyr;
+};
+
+// The model's routines: metext, metsum, hrqread, ... chk_endyr.
+const HourRoutines& hour_routines();
+
+// Reads the met hours one at a time from the first to the last (or to the
+// end date) and, for each, reads the hourly input files in step, decides
+// whether the hour is modelled, counts it, runs the sources and the NO2
+// conversion, closes the averaging periods that end with it and runs the
+// day-end, restart and year-end steps; the source calculations work in one
+// Work sized once for the loop. Leaves at the end of the met data, after
+// the end date, or on RUNERR set by a read; then writes the QRNXFILE
+// buffers that are left and the screen line of the output options.
+void hrloop(State& s, const HourRoutines& r);
+
+}  // namespace plumex
