@@ -568,7 +568,6 @@ struct HourLoop {
     bool CALCS = false;
     double PREC1 = 0, PREC2 = 0;
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
-    int IFIRSTHR = 0;  // met record number of the first SCIM sample
     int FULLHRQ = 0;  // date of the hourly emission record read last, YYYYMMDDHH
     double O3CONC = 0;
     bool O3MISS = false;

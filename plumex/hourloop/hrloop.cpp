@@ -268,8 +268,8 @@ bool scim_sample(State& s, const HourRoutines& r)
     o.SCIMHR = false;
     if (line <= 24 && m.IHOUR == m.NREGSTART) {
         o.SCIMHR = true;
-        s.hr.IFIRSTHR = line;
-    } else if (line > m.NREGSTART && m.NREGINT > 0 && (line - s.hr.IFIRSTHR) % m.NREGINT == 0) {
+        s.met.IFIRSTHR = line;
+    } else if (line > m.NREGSTART && m.NREGINT > 0 && (line - s.met.IFIRSTHR) % m.NREGINT == 0) {
         o.SCIMHR = true;
     }
     if (o.SCIMHR && o.SCIMOUT) r.metsum(s);
