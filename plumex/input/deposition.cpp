@@ -127,8 +127,13 @@ void meth_2(State& s)
             record_ends = true;
             return;
         }
-        if (fine >= 0.0 && fine <= 1.0) d.FINEMASS(isrc) = fine;
-        else r.error("332", id);
+        // A source defined after a repeated STARTING can find the particle
+        // arrays unsized; the run stops after setup anyway (E290 below).
+        if (fine >= 0.0 && fine <= 1.0) {
+            if (d.FINEMASS.allocated()) d.FINEMASS(isrc) = fine;
+        } else {
+            r.error("332", id);
+        }
         if (!r.real(5, diameter)) {
             record_ends = true;
             return;

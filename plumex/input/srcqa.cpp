@@ -104,7 +104,9 @@ void particles_or_gas(Record& r, int isrc)
 void polygon(Record& r, int isrc)
 {
     Sources& c = r.s.src;
-    const int n = c.NVERTS(isrc);
+    // No vertex arrays when the pre-scan saw no vertices (a polygon without
+    // its SRCPARAM, reported elsewhere): nothing to close.
+    const int n = c.NVERTS.allocated() ? c.NVERTS(isrc) : 0;
     if (count(r.s, isrc, AREAVERT) < n) {
         r.error("265", c.SRCID(isrc));
         return;

@@ -173,6 +173,18 @@ TEST_F(DepositionInputTest, Method2AndDiametersExcludeEachOther)
     EXPECT_EQ(dep().INPD(1), 0);
 }
 
+TEST_F(DepositionInputTest, Method2WithoutParticleArraysStoresNothing)
+{
+    // A STARTING after the records resets the pre-scan's counts, so the
+    // particle arrays are never sized; the record is refused, not stored.
+    fresh();
+    size("SO STARTING\nSO LOCATION S1 POINT 0 0\nSO METHOD_2 S1 0.5 1\nSO STARTING\n");
+    feed("SO STARTING");
+    feed("SO LOCATION S1 POINT 0 0 0");
+    ASSERT_FALSE(dep().FINEMASS.allocated());
+    EXPECT_EQ(rec("SO METHOD_2 S1 0.5 1"), V{"E290 NPD=       0"});
+}
+
 TEST_F(DepositionInputTest, GasParameters)
 {
     EXPECT_EQ(rec("SO GASDEPOS S1 0.1 0.0 5.0 1.0"), V{"E380 PDIFFW"});

@@ -1,6 +1,7 @@
 // The source checks at SO FINISHED.
 #include "plumex/input/soset.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -175,6 +176,21 @@ TEST_F(SrcqaTest, PolygonSizeAndCentroid)
             EXPECT_EQ(q.AYVERT(4, 1), c.y[0]);
         }
     }
+}
+
+TEST_F(SrcqaTest, PolygonWithoutVertexArraysIsLeftAlone)
+{
+    // A STARTING after the polygon resets the pre-scan's counts, so no
+    // vertex arrays exist when the source is checked.
+    fresh();
+    size("SO STARTING\nSO LOCATION S1 POINT 0 0\nSO LOCATION P1 AREAPOLY 0 0\nSO STARTING\n");
+    feed("SO STARTING");
+    feed("SO LOCATION P1 AREAPOLY 0 0");
+    ASSERT_FALSE(src().NVERTS.allocated());
+    ASSERT_EQ(src().SRCID(1), "P1");
+    one_group();
+    const V got = check();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "E265 P1"), 0);
 }
 
 TEST_F(SrcqaTest, ProfileLevelOfTheReleaseHeightAndCountsByType)
