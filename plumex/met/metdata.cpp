@@ -58,7 +58,13 @@ void rotation(State& s)
     if (!(std::abs(m.ROTANG) > 1.0e-7)) return;
     rotate(m.WDREF, m.ROTANG);
     const int n = std::clamp(m.NPLVLS, 0, MXPLVL);
-    for (int i = 0; i < n; ++i) rotate(m.PFLWD[static_cast<std::size_t>(i)], m.ROTANG);
+    for (int i = 0; i < n; ++i) {
+        double& wd = m.PFLWD[static_cast<std::size_t>(i)];
+        // A profile direction above 360 (up to 900) is valid as read: it is
+        // turned as well and folded into (0, 360] by the gridding.
+        if (wd > 360.0) wd -= m.ROTANG;
+        else rotate(wd, m.ROTANG);
+    }
 }
 
 // The day of the hour is one to model (IPROCL in a leap year).

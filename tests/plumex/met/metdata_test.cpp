@@ -352,8 +352,9 @@ TEST_F(MetdataTest, WindSpeedCategoryAndStabilityClass)
     }
 }
 
-// WDROTATE turns every valid direction into (0, 360]; a direction that is
-// missing or out of range as read stays as it is.
+// WDROTATE turns every valid direction into (0, 360]; a WDREF that is
+// missing or out of range as read stays as it is, and a profile direction
+// above 360 (valid up to 900) is turned without folding.
 TEST_F(MetdataTest, WindRotation)
 {
     plumex::Met& m = s->met;
@@ -362,7 +363,7 @@ TEST_F(MetdataTest, WindRotation)
     };
     const Case cases[] = {
         {20, 10, 10, 350, 350},   {20, 20, 30, 360, 10},     {20, 250, -999, 230, -999},
-        {-20, 350, 345, 10, 5},   {-20, 340, 360, 360, 20},  {-20, 450, 800, 450, 800},
+        {-20, 350, 345, 10, 5},   {-20, 340, 360, 360, 20},  {-20, 450, 800, 450, 820},
         {1e-8, 10, 10, 10, 10},
     };
     for (const Case& c : cases) {
