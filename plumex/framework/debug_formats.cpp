@@ -68,6 +68,21 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
      "'PANCAKE/MEANDER COMPONENT, QORPAN(ITYP) = ',G16.8,/,"
      "'COHERENT PLUME COMPONENT,  QORPLM(ITYP) = ',G16.8,/,"
      "'MEANDER FACTOR, FRAN = ',G16.8,/,'RESULTANT CONC, HRVAL(ITYP) = ',G16.8,/,/)"},
+    {F::component_source, "(//,'SRCID: ', A8)"},
+    {F::component_head, "(A,3F7.2)"},
+    {F::type_conc,
+     "(/,' ITYP = ',I1,'  CONC',/,' ADJ     = ',G16.8,/,' FOPT    = ',G16.8,/,"
+     "' CWRAP   = ',G16.8,/,' CLIFT   = ',G16.8,/,' D       = ',G16.8,/,"
+     "' QOROUT(ITYP) = ',G16.8)"},
+    {F::type_depos,
+     "(/,' ITYP = ',I1,'  DEPOS',/,' ADJ     = ',G16.8,/,' VDINP   = ',G16.8,/,"
+     "' DRYFLUX = ',G16.8,/,' WETFLUX = ',G16.8,/,' QOROUT(ITYP) = ',G16.8)"},
+    {F::type_ddep,
+     "(/,' ITYP = ',I1,'  DDEP',/,' ADJ     = ',G16.8,/,' VDINP   = ',G16.8,/,"
+     "' DRYFLUX = ',G16.8,/,' QOROUT(ITYP) = ',G16.8)"},
+    {F::type_wdep,
+     "(/,' ITYP = ',I1,'  WDEP',/,' ADJ     = ',G16.8,/,' ZSUBP   = ',G16.8,/,"
+     "' PRATE   = ',G16.8,/,' WETFLUX = ',G16.8,/,' QOROUT(ITYP) = ',G16.8)"},
     {F::blank, "( 1X )"},
     {F::receptor,
      "('  REC   REC-X    REC-Y    REC-Z    HILLHT  FLAGPL    ',"

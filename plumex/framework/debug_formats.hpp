@@ -50,6 +50,13 @@ enum class DebugFormat : int {
     psrdeb_met,
     meander_qorval,  // the meander decomposition of QORVAL (point sources)
     meander_hrval,   // the same of HRVAL (volume sources)
+    // The plume value at a receptor (qorcalc, volcalc, qor_pchi).
+    component_source,  // "SRCID: " before each component
+    component_head,    // the component's name and its initial UEFF, SVEFF, SWEFF
+    type_conc,         // the factors of each output type and its value
+    type_depos,
+    type_ddep,
+    type_wdep,
     // The receptor block (debout).
     blank,
     receptor,

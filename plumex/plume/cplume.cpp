@@ -240,10 +240,12 @@ void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, in
     const double conc = weighted_value(s, w, w.ZRT, w.ZFLAG);
     decay(s, w, xarg);
 
+    const bool dbg = s.ctl.DEBUG;
     int ityp = 0;
     if (o.CONC) {
         qorout[0] = conc * (o.EMIFAC(1) * adj) * w.D;
         ityp = 1;
+        if (dbg) output_type_record(s, w, OutputKind::conc, ityp, adj, 0.0, 0.0, 0.0, qorout[0]);
     }
     double dryflux = 0.0;
     if (o.DEPOS || o.DDEP) {
@@ -261,18 +263,29 @@ void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, in
         const double e = o.EMIFAC(++ityp);
         qorout[static_cast<std::size_t>(ityp - 1)] =
             wetflux * w.QTK * e * lateral + adj * vdinp * e * dryflux;
+        if (dbg) {
+            output_type_record(s, w, OutputKind::depos, ityp, adj, vdinp, dryflux, wetflux,
+                               qorout[static_cast<std::size_t>(ityp - 1)]);
+        }
     }
     if (o.DDEP) {
         const double e = o.EMIFAC(++ityp);
         qorout[static_cast<std::size_t>(ityp - 1)] = adj * vdinp * e * dryflux;
+        if (dbg) {
+            output_type_record(s, w, OutputKind::ddep, ityp, adj, vdinp, dryflux, wetflux,
+                               qorout[static_cast<std::size_t>(ityp - 1)]);
+        }
     }
     if (o.WDEP) {
         const double e = o.EMIFAC(++ityp);
         qorout[static_cast<std::size_t>(ityp - 1)] = w.QTK * wetflux * e * lateral;
+        if (dbg) {
+            output_type_record(s, w, OutputKind::wdep, ityp, adj, vdinp, dryflux, wetflux,
+                               qorout[static_cast<std::size_t>(ityp - 1)]);
+        }
     }
-    // The per-type records of the model debug file come here: a call point.
     if (s.ctl.METEORDBG) metdeb(s, w);
-    if (s.ctl.DEBUG) debout(s, w, qorout[0]);
+    if (dbg) debout(s, w, qorout[0]);
 }
 
 }  // namespace plumex

@@ -163,19 +163,20 @@ bool point_value(const State& s, Work& w)
     const int ntyp = s.opt.NUMTYP;
     w.XDIST = w.X;
     qorcalc(s, w, w.X, true, w.QORPLM);
+    double fran = 0.0;
     if (s.opt.L_EFFSIGY) {
         w.QORVAL = w.QORPLM;
         w.QORPAN.fill(0.0);
     } else {
         w.XDIST = w.DISTR;
         qorcalc(s, w, w.DISTR, false, w.QORPAN);
-        const double fran = meander_weight(s, w);
+        fran = meander_weight(s, w);
         for (int t = 0; t < ntyp; ++t) {
             const auto k = static_cast<std::size_t>(t);
             w.QORVAL[k] = fran * w.QORPAN[k] + (1.0 - fran) * w.QORPLM[k];
         }
-        if (s.ctl.DEBUG) meander_record(s, w, DebugFormat::meander_qorval, fran, w.QORVAL);
     }
+    if (s.ctl.DEBUG) meander_record(s, w, DebugFormat::meander_qorval, fran, w.QORVAL);
 
     if (w.WAKE && (s.met.STABLE || w.HS <= s.met.ZI)) {
         const double xb = w.X - w.XADJ;

@@ -63,6 +63,36 @@ void meander_record(const State& s, Work& w, DebugFormat f, double fran, const T
     }
 }
 
+void component_record(const State& s, Work& w, bool lcoherent)
+{
+    const int u = s.fil.DBGUNT;
+    const bool direct = plume_class(s, w) == PlumeClass::convective;
+    dbg_rec(s, w.sink, u, F::component_source, {s.src.SRCID(w.ISRC).view()});
+    dbg_rec(s, w.sink, u, F::component_head,
+            {lcoherent ? "COHERENT PLUME COMPONENT" : "MEANDER COMPONENT", direct ? w.UEFFD : w.UEFF,
+             direct ? w.SVEFFD : w.SVEFF, direct ? w.SWEFFD : w.SWEFF});
+}
+
+void output_type_record(const State& s, Work& w, OutputKind kind, int ityp, double adj, double vdinp,
+                        double dryflux, double wetflux, double value)
+{
+    const int u = s.fil.DBGUNT;
+    switch (kind) {
+    case OutputKind::conc:
+        dbg_rec(s, w.sink, u, F::type_conc, {ityp, adj, w.FOPT, w.CWRAP, w.CLIFT, w.D, value});
+        break;
+    case OutputKind::depos:
+        dbg_rec(s, w.sink, u, F::type_depos, {ityp, adj, vdinp, dryflux, wetflux, value});
+        break;
+    case OutputKind::ddep:
+        dbg_rec(s, w.sink, u, F::type_ddep, {ityp, adj, vdinp, dryflux, value});
+        break;
+    case OutputKind::wdep:
+        dbg_rec(s, w.sink, u, F::type_wdep, {ityp, adj, w.ZSUBP, s.met.PRATE, wetflux, value});
+        break;
+    }
+}
+
 void debout(const State& s, Work& w, double chi)
 {
     const int u = s.fil.DBGUNT;

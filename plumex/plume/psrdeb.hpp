@@ -39,6 +39,19 @@ void psrdeb(const State& s, Work& w);
 // meander_hrval): the meander and the coherent component, the weight fran.
 void meander_record(const State& s, Work& w, DebugFormat f, double fran, const TypeValues& result);
 
+// The heading of one component of the value at a receptor: the source id,
+// then "COHERENT PLUME COMPONENT" or "MEANDER COMPONENT" with the initial
+// effective speed, sigma-v and sigma-w of the stable or direct plume.
+void component_record(const State& s, Work& w, bool lcoherent);
+
+// The factors of output type ityp (1-based) and its value, after the type
+// is formed: CONC (adj, FOPT, CWRAP, CLIFT, D), DEPOS (adj, vdinp,
+// dryflux, wetflux), DDEP (adj, vdinp, dryflux) or WDEP (adj, ZSUBP,
+// PRATE, wetflux).
+enum class OutputKind { conc, depos, ddep, wdep };
+void output_type_record(const State& s, Work& w, OutputKind kind, int ityp, double adj, double vdinp,
+                        double dryflux, double wetflux, double value);
+
 // The receptor block of the plume just computed: the receptor, its
 // geometry and terrain weights, and one row per plume component (the
 // Gaussian plume of a stable-type hour; the direct, indirect and

@@ -12,6 +12,7 @@
 #include "plumex/plume/meandr.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/prise.hpp"
+#include "plumex/plume/psrdeb.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/terrain.hpp"
 
@@ -174,7 +175,7 @@ void qorcalc(const State& s, Work& w, double xarg, bool lcoherent, TypeValues& q
     if (xarg < 1.0) return;
     depletion_factors(s, w, xarg);
     reset_effective(s, w);
-    // The component's heading on the model debug file comes here: a call point.
+    if (s.ctl.DEBUG) component_record(s, w, lcoherent);
     plume_at(s, w, xarg, true, Spread::point);
     if (!lateral_terms(s, w, xarg, lcoherent)) return;
     sum_of_plumes(s, w, xarg, 0.0, qorout);

@@ -72,7 +72,7 @@ void volcalc(const State& s, Work& w, double xarg, bool lcoherent, TypeValues& q
     qorout.fill(0.0);
     depletion_factors(s, w, xarg);
     reset_effective(s, w);
-    // The component's heading on the model debug file comes here: a call point.
+    if (s.ctl.DEBUG) component_record(s, w, lcoherent);
     plume_at(s, w, xarg, false, Spread::volume);
     if (!lateral_terms(s, w, xarg, lcoherent)) return;
     sum_of_plumes(s, w, xarg, w.VSIGZ, qorout);

@@ -2,7 +2,10 @@
 // receptor values and where they go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "plumex/plume/driver.hpp"
 #include "plumex/plume/pcalc.hpp"
@@ -370,3 +373,43 @@ TEST_F(PointSourceTest, OneHourOfThreeStackTypes)
 }
 
 }  // namespace
+
+TEST_F(PointSourceTest, DebugRecordsOfEachComponentInOrder)
+{
+    // With the model debug file: each component's heading, its value's
+    // factors, the receptor block, then the meander decomposition.
+    for (const bool effsigy : {false, true}) {
+        fresh();
+        size_run({.rec = 1, .src = 1});
+        hour(true);
+        point(1, SourceKind::point, 0.0, 0.0, 50.0);
+        receptor(1, 500.0, 0.0);
+        s->opt.L_EFFSIGY = effsigy;
+        s->ctl.DEBUG = true;
+        open(s->fil.DBGUNT, dir / "debug.out", platform::FileStatus::replace);
+        w.ISRC = 1;
+        plumex::pcalc(*s, w);
+        s->io.units.flush(s->fil.DBGUNT);
+        const std::vector<std::string> all = plumex_test::read_lines(dir / "debug.out");
+        // The lines that open each record, in the order they come.
+        std::vector<std::string> order;
+        for (const std::string& l : all) {
+            for (const char* head : {"SRCID: ", "COHERENT PLUME COMPONENT ", "MEANDER COMPONENT ", " ITYP = ",
+                                     "  REC   REC-X", "QORVAL(ITYP) = FRAN", "MEANDER FACTOR, FRAN = "}) {
+                if (l.rfind(head, 0) == 0) order.push_back(head);
+            }
+        }
+        std::vector<std::string> expected = {"SRCID: ", "COHERENT PLUME COMPONENT ", " ITYP = ", "  REC   REC-X"};
+        if (!effsigy) {
+            for (const char* h : {"SRCID: ", "MEANDER COMPONENT ", " ITYP = ", "  REC   REC-X"}) expected.push_back(h);
+        }
+        expected.push_back("QORVAL(ITYP) = FRAN");
+        expected.push_back("MEANDER FACTOR, FRAN = ");
+        EXPECT_EQ(order, expected) << effsigy;
+        EXPECT_EQ(std::count(all.begin(), all.end(), "SRCID: S1      "), effsigy ? 1 : 2);
+        if (effsigy) {
+            EXPECT_NE(std::find(all.begin(), all.end(), "MEANDER FACTOR, FRAN =    0.0000000    "), all.end());
+        }
+        EXPECT_NE(std::find(all.begin(), all.end(), " ITYP = 1  CONC"), all.end());
+    }
+}

@@ -470,6 +470,16 @@ TEST_F(DownwashTest, HourlyValueBlendsTheDownwashValueIn)
     EXPECT_EQ(w.GAMFACT, 0.0);
     EXPECT_EQ(w.PRMVAL[0], 0.0);
     EXPECT_EQ(w.HRVAL, w.QORVAL);
+
+    // A release exactly at the mixing height still takes the downwash.
+    fresh();
+    run(false);
+    s->src.AHS(1) = s->met.ZI;
+    set_up();
+    at(150.0, 0.0);
+    ASSERT_TRUE(plumex::point_value(*s, w));
+    EXPECT_EQ(w.GAMFACT, 1.0);
+    EXPECT_EQ(w.HRVAL, w.PRMVAL);
 }
 
 TEST_F(DownwashTest, FatalRiseErrorAbandonsTheSourceAndStopsTheHour)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../physics_fixture.hpp"
+#include "plumex/input/srcindex.hpp"
 #include "plumex/plume/psrdeb.hpp"
 
 namespace {
@@ -202,4 +203,44 @@ TEST_F(PsrdebTest, ComponentRowsOfTheHour)
     s->met.ZI = w.HS;
     plumex::debout(*s, w, 1.0);
     EXPECT_EQ(rows(records(), " GAUSSIAN "), 1);
+}
+
+TEST_F(PsrdebTest, ComponentHeadingAndOutputTypeBlocks)
+{
+    w.ISRC = 1;
+    plumex::set_source_id(*s, 1, "STACK1");
+    w.HS = 35.0;
+    s->met.ZI = 500.0;
+    w.UEFF = 3.25, w.SVEFF = 0.5, w.SWEFF = 0.25;
+    w.UEFFD = 4.5, w.SVEFFD = 0.75, w.SWEFFD = 1.5;
+    // A stable hour shows the stable plume's values, a convective one the
+    // direct plume's.
+    s->met.STABLE = true;
+    s->met.UNSTAB = false;
+    plumex::component_record(*s, w, true);
+    EXPECT_EQ(records(), (V{"", "", "SRCID: STACK1  ", "COHERENT PLUME COMPONENT   3.25   0.50   0.25"}));
+    s->met.STABLE = false;
+    s->met.UNSTAB = true;
+    plumex::component_record(*s, w, false);
+    EXPECT_EQ(records(), (V{"", "", "SRCID: STACK1  ", "MEANDER COMPONENT   4.50   0.75   1.50"}));
+
+    using plumex::OutputKind;
+    w.FOPT = 0.5, w.CWRAP = 4.0, w.CLIFT = 0.25, w.D = 0.125;
+    plumex::output_type_record(*s, w, OutputKind::conc, 1, 2.0, 9.0, 9.0, 9.0, 8.0);
+    EXPECT_EQ(records(), (V{"", " ITYP = 1  CONC", " ADJ     =    2.0000000    ", " FOPT    =   0.50000000    ",
+                            " CWRAP   =    4.0000000    ", " CLIFT   =   0.25000000    ",
+                            " D       =   0.12500000    ", " QOROUT(ITYP) =    8.0000000    "}));
+    w.ZSUBP = 500.0;
+    s->met.PRATE = 1.5;
+    plumex::output_type_record(*s, w, OutputKind::wdep, 2, 2.0, 9.0, 9.0, 3.0e-7, 1.25e-3);
+    EXPECT_EQ(records(), (V{"", " ITYP = 2  WDEP", " ADJ     =    2.0000000    ", " ZSUBP   =    500.00000    ",
+                            " PRATE   =    1.5000000    ", " WETFLUX =   0.30000000E-06",
+                            " QOROUT(ITYP) =   0.12500000E-02"}));
+    plumex::output_type_record(*s, w, OutputKind::depos, 2, 2.0, 0.5, 4.0, 0.25, 8.0);
+    EXPECT_EQ(records(), (V{"", " ITYP = 2  DEPOS", " ADJ     =    2.0000000    ", " VDINP   =   0.50000000    ",
+                            " DRYFLUX =    4.0000000    ", " WETFLUX =   0.25000000    ",
+                            " QOROUT(ITYP) =    8.0000000    "}));
+    plumex::output_type_record(*s, w, OutputKind::ddep, 3, 2.0, 0.5, 4.0, 9.0, 8.0);
+    EXPECT_EQ(records(), (V{"", " ITYP = 3  DDEP", " ADJ     =    2.0000000    ", " VDINP   =   0.50000000    ",
+                            " DRYFLUX =    4.0000000    ", " QOROUT(ITYP) =    8.0000000    "}));
 }
