@@ -120,6 +120,24 @@ TEST_F(PointSourceTest, StableFinalRiseEndsAtTheReleaseHeightMeteorology)
     EXPECT_DOUBLE_EQ(w.DHFQOR, release);
 }
 
+TEST_F(PointSourceTest, BuoyancyFluxTakesTheReleaseHeightTemperature)
+{
+    // The ambient temperature of the fluxes is the one at the top of the
+    // stack (PTS less the dry lapse from sea level to the release height
+    // above the profile base), not the surface value of the hour.
+    size_run({.rec = 1, .src = 1});
+    hour(true);
+    point(1, SourceKind::point, 0.0, 0.0, 50.0, 100.0, 400.0, 15.0, 2.0);
+    s->met.ZBASE = 1000.0;  // the profile base (PROFBASE)
+    w.ISRC = 1;
+    ASSERT_TRUE(plumex::point_setup(*s, w));
+    const double ta = w.PTS - (1000.0 + 50.0) * 0.00977;
+    ASSERT_GT(std::abs(ta - s->met.TA), 1.0);
+    const double e = 15.0 * 2.0 * 2.0 * (0.25 / 400.0);
+    EXPECT_NEAR(w.FB, 9.80616 * e * (400.0 - ta), 1e-9 * w.FB);
+    EXPECT_NEAR(w.FM, e * 15.0 * ta, 1e-9 * w.FM);
+}
+
 TEST_F(PointSourceTest, ZeroRateTouchesNoReceptor)
 {
     size_run({.rec = 2, .src = 2, .narc = 1}, true);
