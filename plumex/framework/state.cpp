@@ -14,6 +14,12 @@ Met::Met()
     for (int h = 120; h <= 200; h += 20) GRIDHT[k++] = h;
     for (int h = 250; h <= 2000; h += 50) GRIDHT[k++] = h;
     for (int h = 2100; h <= 5000; h += 100) GRIDHT[k++] = h;
+    std::size_t j = 0;
+    for (std::size_t b = 0; b < grid_floor.size(); ++b) {
+        const double z = static_cast<double>(b) * GRID_STEP;
+        while (j < GRIDHT.size() && GRIDHT[j] <= z) ++j;
+        grid_floor[b] = static_cast<int>(j);
+    }
     IPROC.fill(1);
     IPROCL.fill(1);
 }

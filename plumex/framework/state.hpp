@@ -455,6 +455,11 @@ struct Met {
     Text<10> ALAT;                    // latitude text of the surface-file header
     double XLAT = 0, TSIGN = 0;       // its degrees (unsigned) and hemisphere sign
     std::array<double, MXGLVL> GRIDHT;
+    // For each 10 m step of height below the top of the grid, the highest
+    // GRIDHT level (1-based) at or below it: the start of grid_level's
+    // search (plumex/met/gridlevel.hpp).
+    static constexpr int GRID_STEP = 10, GRID_STEPS = 500;
+    std::array<int, GRID_STEPS> grid_floor;
     std::array<double, 5> UCAT{1.54, 3.09, 5.14, 8.23, 10.8};
 
     // Date and time of the hour being processed.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/debug_record.hpp"
 #include "plumex/plume/sigmas.hpp"
@@ -18,7 +19,7 @@ constexpr double GRAV = 9.80616;
 
 using Profile = std::array<double, MXGLVL>;
 
-int level_of(const State& s, double z) { return locate(s.met.GRIDHT, 1, MXGLVL, z); }
+int level_of(const State& s, double z) { return grid_level(s.met, z); }
 
 double value_at(const State& s, const Profile& p, int k, double z)
 {

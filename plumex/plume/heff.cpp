@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/met/iblval.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/prise.hpp"
@@ -94,7 +95,7 @@ void refl_ht(const State& s, Work& w, double hearg, double xarg, double szbarg, 
              double& hlid)
 {
     const Met& m = s.met;
-    const int k = locate(m.GRIDHT, 1, MXGLVL, hearg);
+    const int k = grid_level(m, hearg);
     double sv = grid_value(m.GRIDHT, m.GRIDSV, k, hearg);
     double sw = grid_value(m.GRIDHT, m.GRIDSW, k, hearg);
     double u = grid_value(m.GRIDHT, m.GRIDWS, k, hearg);

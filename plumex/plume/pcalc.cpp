@@ -6,6 +6,7 @@
 
 #include "plumex/hourloop/evalfile.hpp"
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/met/iblval.hpp"
 #include "plumex/plume/driver.hpp"
 #include "plumex/plume/fluxes.hpp"
@@ -113,7 +114,7 @@ void stable_final_rise(const State& s, Work& w)
 void transport_direction(State& s, Work& w)
 {
     const double zw = std::min(w.HS + 0.5 * w.DHFQOR, 4000.0);
-    w.WDIR = grid_direction(s, locate(s.met.GRIDHT, 1, MXGLVL, zw), zw);
+    w.WDIR = grid_direction(s, grid_level(s.met, zw), zw);
     w.WDSIN = std::sin(w.WDIR * s.cst.DTORAD);
     w.WDCOS = std::cos(w.WDIR * s.cst.DTORAD);
     w.AFV = w.WDIR - 180.0;

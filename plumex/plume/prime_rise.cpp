@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/plume/prime_dfsn.hpp"
 #include "plumex/plume/prime_flow.hpp"
@@ -85,7 +86,7 @@ int error_unit(const State& s, int unit)
 ZmetValues zmet(const State& s, double z)
 {
     const Met& m = s.met;
-    const int k = std::clamp(locate(m.GRIDHT, 1, MXGLVL, z), 1, MXGLVL - 1);
+    const int k = std::clamp(grid_level(m, z), 1, MXGLVL - 1);
     const auto at = [&](const std::array<double, MXGLVL>& g) {
         return gintrp(m.GRIDHT[k - 1], g[k - 1], m.GRIDHT[k], g[k], z);
     };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 
 namespace plumex {
 
@@ -42,7 +43,7 @@ double sigzpr(const State& s, Work& w, double x, double z)
     if (m.STABLE) {
         double theta = m.GRIDPT[0];
         if (z >= m.GRIDHT[0]) {
-            const int k = locate(m.GRIDHT, 1, MXGLVL, z);
+            const int k = grid_level(m, z);
             theta = gintrp(m.GRIDHT[k - 1], m.GRIDPT[k - 1], m.GRIDHT[k], m.GRIDPT[k], z);
         }
         const double bvf = std::max(std::sqrt(9.80616 * w.TGEFF / theta), 1.0e-10);

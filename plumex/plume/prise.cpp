@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/fluxes.hpp"
 #include "plumex/plume/psrdeb.hpp"
 
@@ -102,7 +103,7 @@ void stable_iteration(const State& s, Work& w, double x)
 void rise_met_at(const State& s, Work& w, double zp)
 {
     const Met& m = s.met;
-    const int k = std::max(locate(m.GRIDHT, 1, MXGLVL, zp), 1);
+    const int k = std::max(grid_level(m, zp), 1);
     const auto at = [&](const std::array<double, MXGLVL>& g) {
         const std::size_t lo = static_cast<std::size_t>(k - 1);
         return gintrp(m.GRIDHT[lo], g[lo], m.GRIDHT[lo + 1], g[lo + 1], zp);

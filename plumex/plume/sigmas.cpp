@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/plume_class.hpp"
 
 namespace plumex {
@@ -67,7 +68,7 @@ void sigz(const State& s, Work& w, double x)
     const Met& m = s.met;
     switch (plume_class(s, w)) {
     case PlumeClass::stable: {
-        const int k = locate(m.GRIDHT, 1, MXGLVL, w.HE);
+        const int k = grid_level(m, w.HE);
         const double theta = grid_value(m.GRIDHT, m.GRIDPT, k, w.HE);
         const double n = w.TGEFF > 0.0 ? std::max(std::sqrt(GRAV * w.TGEFF / theta), 1e-10) : 1e-10;
         const double h = std::max(w.HE, w.HS);

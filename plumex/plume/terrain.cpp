@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
+#include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/debug_record.hpp"
 
 namespace plumex {
@@ -30,7 +31,7 @@ void critds(const State& s, Work& w, double hearg)
     auto WS = [&](int k) { return m.GRIDWS[static_cast<std::size_t>(k - 1)]; };
     auto PT = [&](int k) { return m.GRIDPT[static_cast<std::size_t>(k - 1)]; };
     auto TG = [&](int k) { return m.GRIDTG[static_cast<std::size_t>(k - 1)]; };
-    const int n = locate(m.GRIDHT, 1, MXGLVL, zhc);
+    const int n = grid_level(m, zhc);
     const double wshc = grid_value(m.GRIDHT, m.GRIDWS, n, zhc);
     const double pthc = grid_value(m.GRIDHT, m.GRIDPT, n, zhc);
     const double tghc = grid_value(m.GRIDHT, m.GRIDTG, n, zhc);
