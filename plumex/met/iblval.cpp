@@ -59,14 +59,20 @@ void set_averaged(const State& s, Layer& l, Effective e)
     const Met& m = s.met;
     int nt = level_of(s, l.zt);
     int nb = std::min(level_of(s, l.zb) + 1, MXGLVL);
-    auto avg = [&](const Profile& p, double& out) {
-        anyavg(MXGLVL, m.GRIDHT, p, l.zb, nb, l.zt, nt, out);
-    };
-    avg(m.GRIDWS, e.u);
-    avg(m.GRIDSV, e.sv);
-    avg(m.GRIDSW, e.sw);
-    if (e.tg) avg(m.GRIDTG, *e.tg);
-    if (e.eps && s.opt.PVMRM) avg(m.GRIDEPS, *e.eps);
+    std::array<const double*, MAX_LAYER_PROFILES> p{m.GRIDWS.data(), m.GRIDSV.data(), m.GRIDSW.data()};
+    std::size_t count = 3;
+    if (e.tg) p[count++] = m.GRIDTG.data();
+    const bool eps = e.eps && s.opt.PVMRM;
+    if (eps) p[count++] = m.GRIDEPS.data();
+    std::array<double, MAX_LAYER_PROFILES> out{};
+    layer_averages(MXGLVL, m.GRIDHT, std::span<const double* const>(p.data(), count), l.zb, nb, l.zt, nt,
+                   std::span<double>(out.data(), count));
+    e.u = out[0];
+    e.sv = out[1];
+    e.sw = out[2];
+    count = 3;
+    if (e.tg) *e.tg = out[count++];
+    if (eps) *e.eps = out[count];
     floor_effective(s, e.u, e.sv, e.sw);
 }
 
@@ -310,8 +316,16 @@ void iblval(const State& s, Work& w, double x)
 void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
             double& zt, int& nt, double& result)
 {
+    const double* profile = p.data();
+    layer_averages(n, h, std::span<const double* const>(&profile, 1), zb, nb, zt, nt,
+                   std::span<double>(&result, 1));
+}
+
+void layer_averages(int n, std::span<const double> h, std::span<const double* const> p, double& zb, int& nb,
+                    double& zt, int& nt, std::span<double> result)
+{
     auto H = [&](int i) { return h[static_cast<std::size_t>(i - 1)]; };
-    auto P = [&](int i) { return p[static_cast<std::size_t>(i - 1)]; };
+    const std::size_t count = p.size();
     if (zb < 0.5) {
         zb = 0.5;
         nb = 2;
@@ -321,18 +335,27 @@ void anyavg(int n, std::span<const double> h, std::span<const double> p, double&
         nt = 2;
     }
     if (nb > nt) {  // both ends inside one layer
-        result = gintrp(H(nb - 1), P(nb - 1), H(nb), P(nb), 0.5 * (zb + zt));
+        for (std::size_t k = 0; k < count; ++k) {
+            auto P = [&](int i) { return p[k][i - 1]; };
+            result[k] = gintrp(H(nb - 1), P(nb - 1), H(nb), P(nb), 0.5 * (zb + zt));
+        }
         return;
     }
-    double sum = 0.0;
-    for (int i = nb + 1; i <= nt; ++i) sum += 0.5 * (H(i) - H(i - 1)) * (P(i) + P(i - 1));
-    const double bottom =
-        nb <= 1 ? (H(1) - zb) * P(1)
-                : 0.5 * (H(nb) - zb) * (P(nb) + gintrp(H(nb - 1), P(nb - 1), H(nb), P(nb), zb));
-    const double top =
-        nt >= n ? (zt - H(n)) * P(n)
-                : 0.5 * (zt - H(nt)) * (P(nt) + gintrp(H(nt), P(nt), H(nt + 1), P(nt + 1), zt));
-    result = (sum + bottom + top) / (zt - zb);
+    // The trapezoids of the whole layers between the ends, every profile in
+    // one pass over the levels.
+    std::array<double, MAX_LAYER_PROFILES> sum{};
+    for (int i = nb + 1; i <= nt; ++i) {
+        const double half = 0.5 * (H(i) - H(i - 1));
+        for (std::size_t k = 0; k < count; ++k) sum[k] += half * (p[k][i - 1] + p[k][i - 2]);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        auto P = [&](int i) { return p[k][i - 1]; };
+        const double bottom =
+            nb <= 1 ? (H(1) - zb) * P(1) : 0.5 * (H(nb) - zb) * (P(nb) + gintrp(H(nb - 1), P(nb - 1), H(nb), P(nb), zb));
+        const double top =
+            nt >= n ? (zt - H(n)) * P(n) : 0.5 * (zt - H(nt)) * (P(nt) + gintrp(H(nt), P(nt), H(nt + 1), P(nt + 1), zt));
+        result[k] = (sum[k] + bottom + top) / (zt - zb);
+    }
 }
 
 }  // namespace plumex

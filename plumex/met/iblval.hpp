@@ -32,6 +32,13 @@ void iblval(const State& s, Work& w, double x);
 void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
             double& zt, int& nt, double& result);
 
+// anyavg of several profiles over one layer at once (each the same value
+// as its own anyavg): p[k] holds the n entries of profile k, result[k]
+// takes its average; at most MAX_LAYER_PROFILES profiles.
+inline constexpr std::size_t MAX_LAYER_PROFILES = 5;
+void layer_averages(int n, std::span<const double> h, std::span<const double* const> p, double& zb, int& nb,
+                    double& zt, int& nt, std::span<double> result);
+
 // The averages of GRIDWS, GRIDSV, GRIDSW and GRIDTG over the layer from
 // zb to zt into u, sv, sw, tg, the first three floored as floor_effective
 // does; zb and zt as anyavg raised them.
