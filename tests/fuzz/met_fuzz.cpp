@@ -142,11 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const Variant& v = VARIANTS[data[0] % VARIANTS.size()];
-    const auto [sfc, pfl] = split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const std::array<std::string_view, 2> met =
+        split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     fuzz::whole_run([&] {
         fuzz::write_file("run.inp", runstream(v));
-        fuzz::write_file("met.sfc", sfc);
-        fuzz::write_file("met.pfl", pfl);
+        fuzz::write_file("met.sfc", met[0]);
+        fuzz::write_file("met.pfl", met[1]);
     });
     return 0;
 }
