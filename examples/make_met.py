@@ -37,25 +37,37 @@ def f0(v, w):
     return f"{v:{w - 1}.0f}."
 
 
+HEADER = ("   39.500N   96.250W" + " " * 8 + "  UA_ID:    99999  SF_ID:    99999"
+          + "  OS_ID: " + " " * 13 + "VERSION: 18081" + "    CCVR_Sub TEMP_Sub")
+
+
+def surface_line(yr, month, day, jday, h, v, ipcode=0, prate=0.0):
+    """The surface record of one hour; yr is the two-digit year."""
+    return (f"{yr:02d} {month:2d} {day:2d} {jday:3d} {h:2d} {v['hflux']:6.1f} {v['ustar']:6.3f} "
+            f"{v['wstar']:6.3f} {v['vptg']:6.3f} {f0(v['ziconv'], 5)} {f0(v['zimech'], 5)} "
+            f"{v['mol']:8.1f} {Z0:7.4f} {0.60:6.2f} {v['albedo']:6.2f} {v['wspd']:7.2f} "
+            f"{v['wdir']:6.1f} {ZREF:6.1f} {v['t']:6.1f} {ZTREF:6.1f} {ipcode:5d} {prate:6.2f} "
+            f"{f0(v['rh'], 6)} {f0(1012.0, 6)} {2:5d} NAD-SFC NoSubs      ")
+
+
+def profile_line(yr, month, day, h, v, ht=ZREF, top=1):
+    """One level of the profile record of an hour."""
+    return (f"{yr:02d} {month:2d} {day:2d} {h:2d} {ht:7.1f} {top} {v['wdir']:7.1f} "
+            f"{v['wspd']:8.2f} {v['t'] - 273.15:8.2f} {99.0:8.2f} {99.0:8.2f}")
+
+
 def main():
-    header = ("   39.500N   96.250W" + " " * 8 + "  UA_ID:    99999  SF_ID:    99999"
-              + "  OS_ID: " + " " * 13 + "VERSION: 18081" + "    CCVR_Sub TEMP_Sub")
-    sfc, pfl = [header], []
+    sfc, pfl = [HEADER], []
     for day in (1, 2):
         jday = 182 + day
         for h in range(1, 25):
             v = hour_values(day, h)
-            sfc.append(
-                f"16 {7:2d} {day:2d} {jday:3d} {h:2d} {v['hflux']:6.1f} {v['ustar']:6.3f} "
-                f"{v['wstar']:6.3f} {v['vptg']:6.3f} {f0(v['ziconv'], 5)} {f0(v['zimech'], 5)} "
-                f"{v['mol']:8.1f} {Z0:7.4f} {0.60:6.2f} {v['albedo']:6.2f} {v['wspd']:7.2f} "
-                f"{v['wdir']:6.1f} {ZREF:6.1f} {v['t']:6.1f} {ZTREF:6.1f} {0:5d} {0.0:6.2f} "
-                f"{f0(v['rh'], 6)} {f0(1012.0, 6)} {2:5d} NAD-SFC NoSubs      ")
-            pfl.append(f"16 {7:2d} {day:2d} {h:2d} {ZREF:7.1f} 1 {v['wdir']:7.1f} "
-                       f"{v['wspd']:8.2f} {v['t'] - 273.15:8.2f} {99.0:8.2f} {99.0:8.2f}")
+            sfc.append(surface_line(16, 7, day, jday, h, v))
+            pfl.append(profile_line(16, 7, day, h, v))
     for name, lines in (("example.sfc", sfc), ("example.pfl", pfl)):
         with open(name, "w") as f:
             f.write("\n".join(lines) + "\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

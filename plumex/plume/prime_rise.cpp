@@ -311,6 +311,14 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
         a = seen_at(s, p, xb, yb, zeff1, ipos);
         const Vec k2 = rate(s, p, a.uap, a.duapdz, a.m.ra, a.m.dpdz, a.m.ta, drdx);
         for (std::size_t i = 0; i < q.size(); ++i) q[i] += p.DS * (k1[i] + k2[i]) / 2.0;
+        // Ambient values far from any real air (a temperature of a few
+        // kelvin, say) can drive the element beyond the range of numbers:
+        // the rise fails as when it needs too many steps.
+        if (!std::all_of(q.begin(), q.end(), [](double v) { return std::isfinite(v); })) {
+            ierr = 1;
+            p.DS = ds0;
+            return;
+        }
         unpack(p, q, a);
         zcum += dzs;
 

@@ -24,7 +24,8 @@ void prmdelh(const State& s, Work& w, double x, bool& inwake);
 
 // Integrates the trajectory of a release at height h from a stack of radius
 // reff with exit temperature texit and velocity vexit, and reduces it to
-// the ntr points of xtr .. rtr. ierr 1: more than PRIME_MXNW points.
+// the ntr points of xtr .. rtr. ierr 1: more than PRIME_MXNW points, or a
+// plume state that is no longer a finite number.
 void numrise(const State& s, Work& w, bool dbg, double h, double reff, double texit, double vexit, int ntr,
              bool capped, bool horiz, double dsfact, std::span<double> xtr, std::span<double> ytr,
              std::span<double> ztr, std::span<double> rtr, bool& inwake, int& numwake, int& ierr, int unit);

@@ -7,16 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/system.hpp"
-#include "plumex/framework/mainprog.hpp"
-#include "plumex/framework/state.hpp"
-#include "scratch.hpp"
+#include "whole_run.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -26,21 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The run works in the private directory; the fuzzer's own files (the
-    // corpus, the inputs it keeps) stay where they were named.
-    fuzz::clean();
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::current_path(fuzz::scratch());
     std::string text(reinterpret_cast<const char*>(data), size);
     for (char& c : text) {
         if (c == '/') c = '_';
     }
-    std::ofstream("run.inp", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    auto s = std::make_unique<plumex::State>();
-    s->sz.ALLOC_LIMIT = 200000;
-    const platform::CommandLine cl(std::vector<std::string>{"run.inp", "run.out"});
-    plumex::main_program(*s, cl);
-    s->io.units.close_all();
-    std::filesystem::current_path(home);
+    fuzz::whole_run([&] { fuzz::write_file("run.inp", text); });
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plumex/input/srckind.hpp"
+#include "plumex/met/tempgrid.hpp"
 #include "plumex/plume/prime_dfsn.hpp"
 #include "prime_setup.hpp"
 
@@ -287,6 +288,27 @@ TEST_F(RiseTest, IntegrationThatNeedsTooManyStoredSteps)
     ls = lines(s->fil.PRMDBUNT);
     EXPECT_EQ(find(ls, "Error in Subr. NUMRISE -- NN too large:"), " Error in Subr. NUMRISE -- NN too large:");
     EXPECT_TRUE(lines(s->fil.IOUNIT).empty());
+}
+
+TEST_F(RiseTest, AmbientAirOfAFewMicrokelvinFailsTheRise)
+{
+    // A surface temperature of 1e-6 K is only out of range, so a met hour
+    // may give it, with a potential temperature of a few hundredths of a
+    // kelvin that grows 0.002 K/m, and the densities that follow from them
+    // (overflowing a few metres up). The plume element in that air leaves
+    // the range of numbers: the rise fails, instead of extending a
+    // trajectory of no numbers.
+    plumex::Met& m = s->met;
+    m.TA = 1.0e-6;
+    for (int k = 0; k < plumex::MXGLVL; ++k) {
+        m.GRIDPT[k] = 0.0155 + 0.002 * m.GRIDHT[k];
+        m.GRIDTG[k] = 0.002;
+    }
+    plumex::grdden(*s);
+    building(30, 40, 50, -25.0);
+    rise(35.0, 1.25, 420.0, 12.0);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(w.prm.DS, 1.0);
 }
 
 // The driver of the current source: source 1, 30 m high, 2 m across,

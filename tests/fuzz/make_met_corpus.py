@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the met fuzz target into corpus/met/: the
+example's made-up hours (examples/make_met.py) cut and shaped for each of
+the target's runstreams. An input is the runstream's byte ('0' to '3'),
+the surface file, a line "%%PROFILE" and the profile file. Run it in
+tests/fuzz/ to remake the seeds; inputs that once failed are kept in the
+same folder beside them."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples"))
+from make_met import HEADER, hour_values, profile_line, surface_line  # noqa: E402
+
+MARKER = "%%PROFILE"
+LEAP = {16: True, 17: False}
+MONTH_DAYS = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+
+
+def jday_of(yr, month, day):
+    days = sum(MONTH_DAYS[:month - 1])
+    if month > 2 and not LEAP[yr]:
+        days -= 1
+    return days + day
+
+
+def hours(dates, hour_range=range(1, 25)):
+    """(yr, month, day, h, values) of each hour of the dates, in order; the
+    values of the example's day 1 or 2 by the date's parity."""
+    for yr, month, day in dates:
+        for h in hour_range:
+            yield yr, month, day, h, hour_values(1 + day % 2, h)
+
+
+def seed(variant, sfc, pfl):
+    return variant + "\n".join(sfc) + "\n" + MARKER + "\n" + "\n".join(pfl) + "\n"
+
+
+def plain(variant, dates, levels=(10.0,), hour_range=range(1, 25), change=None):
+    """A surface record and one profile record a level for each hour;
+    change(yr, month, day, h, v) may alter an hour's values (a copy)."""
+    sfc, pfl = [HEADER], []
+    for yr, month, day, h, v in hours(dates, hour_range):
+        v = dict(v)
+        extra = change(yr, month, day, h, v) if change else {}
+        sfc.append(surface_line(yr, month, day, jday_of(yr, month, day), h, v, **extra))
+        for k, ht in enumerate(levels):
+            top = 1 if k == len(levels) - 1 else 0
+            lv = dict(v, wspd=v["wspd"] * (ht / levels[0]) ** 0.2)
+            pfl.append(profile_line(yr, month, day, h, lv, ht=ht, top=top))
+    return sfc, pfl
+
+
+def rain(yr, month, day, h, v):
+    """Rain from 14 to 18 h of each day."""
+    if 14 <= h <= 18:
+        v["rh"] = 95.0
+        return {"ipcode": 11, "prate": 1.5 + 0.5 * (h - 14)}
+    return {}
+
+
+def calm_and_missing(yr, month, day, h, v):
+    """Calm hours at 3 and 4 h; missing wind, temperature or mixing height
+    at 9, 10 and 22 h."""
+    if h in (3, 4):
+        v["wspd"], v["wdir"] = 0.0, 0.0
+    elif h == 9:
+        v["wspd"], v["wdir"] = 999.0, 999.0
+    elif h == 10:
+        v["t"] = 999.0
+    elif h == 22:
+        v["zimech"], v["mol"] = -999.0, -99999.0
+    return {}
+
+
+def year_end():
+    """The last 12 hours of 2016 and the first 12 of 2017, with the
+    surface header repeated where the years meet (two files joined)."""
+    first, fp = plain("0", [(16, 12, 31)], hour_range=range(13, 25))
+    second, sp = plain("0", [(17, 1, 1)], hour_range=range(1, 13))
+    return first + second, fp + sp
+
+
+def window_traces():
+    """Two levels an hour from 1 July 1 h to 2 July 18 h, the end of the
+    runstream's window."""
+    sfc, pfl = plain("2", [(16, 7, 1), (16, 7, 2)], levels=(10.0, 150.0))
+    return sfc[:1 + 42], pfl[:2 * 42]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "corpus", "met")
+    os.makedirs(out, exist_ok=True)
+    july = [(16, 7, 1), (16, 7, 2)]
+    seeds = {
+        "seed-conc-two-days": seed("0", *plain("0", july)),
+        "seed-deposition-rain": seed("1", *plain("1", july[:1], levels=(10.0, 100.0), change=rain)),
+        "seed-year-end": seed("0", *year_end()),
+        "seed-calm-missing": seed("0", *plain("0", july[:1], change=calm_and_missing)),
+        "seed-window-traces": seed("2", *window_traces()),
+        "seed-default-dayrange": seed("3", *plain("3", july[:1], change=calm_and_missing)),
+        "seed-surface-only": "0" + "\n".join(plain("0", july[:1])[0]) + "\n",
+    }
+    for name, text in seeds.items():
+        with open(os.path.join(out, name), "w") as f:
+            f.write(text)
+
+
+if __name__ == "__main__":
+    main()

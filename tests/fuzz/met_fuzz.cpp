@@ -1,0 +1,153 @@
+// A whole run on hostile met files, in process: a fixed runstream (a small
+// study of two stacks, one beside a building, and four receptors) names
+// met.sfc and met.pfl in a private directory, and the main program reads
+// them hour by hour through the hour loop to the summaries and the final
+// box. The first byte of the input picks the runstream (its value modulo
+// four):
+//   0  concentrations only;
+//   1  dry and wet deposition of particles and of a gas, which read every
+//      surface value of a record;
+//   2  the met and model traces (METEOR.DBG, MODEL.DBG), a STARTEND window,
+//      a rotation of the wind directions, and dates out of sequence taken
+//      as warnings (WARNCHKD);
+//   3  the regulatory default (missing hours processed, terrain heights)
+//      with monthly and annual averages and a DAYRANGE, so that the window
+//      is taken from the data.
+// The rest is split at the first line that is exactly "%%PROFILE": the
+// surface file before it, the profile file after it (no such line: all of
+// it is the surface file, and the profile file is empty). No text of the
+// input reaches a file name (the runstream is fixed), so a '/' of the met
+// files stays as it is: it ends a free-format read. Arrays are held to a
+// size that cannot exhaust memory (whole_run.hpp).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "whole_run.hpp"
+
+namespace {
+
+constexpr std::string_view CO_HEAD =
+    "CO STARTING\n"
+    "   TITLEONE  Met files under test: two stacks, one beside a building\n";
+
+constexpr std::string_view CO_TAIL =
+    "   POLLUTID  OTHER\n"
+    "   RUNORNOT  RUN\n"
+    "CO FINISHED\n";
+
+constexpr std::string_view SO_HEAD =
+    "SO STARTING\n"
+    "   LOCATION  STACK1  POINT  0.0  0.0  0.0\n"
+    "   SRCPARAM  STACK1  100.0  35.0  420.0  12.0  2.5\n"
+    "   BUILDHGT  STACK1  36*30.0\n"
+    "   BUILDWID  STACK1  36*40.0\n"
+    "   BUILDLEN  STACK1  36*50.0\n"
+    "   XBADJ     STACK1  36*-25.0\n"
+    "   YBADJ     STACK1  36*0.0\n"
+    "   LOCATION  STACK2  POINT  300.0  200.0  0.0\n"
+    "   SRCPARAM  STACK2  20.0  80.0  400.0  15.0  3.0\n";
+
+constexpr std::string_view SO_TAIL =
+    "   SRCGROUP  ALL\n"
+    "SO FINISHED\n"
+    "RE STARTING\n"
+    "   DISCCART  200.0  0.0\n"
+    "   DISCCART  0.0  500.0\n"
+    "   DISCCART  -800.0  -300.0\n"
+    "   DISCCART  1500.0  1500.0\n"
+    "RE FINISHED\n"
+    "ME STARTING\n"
+    "   SURFFILE  met.sfc\n"
+    "   PROFFILE  met.pfl\n"
+    "   SURFDATA  99999  2016\n"
+    "   UAIRDATA  99999  2016\n"
+    "   PROFBASE  0.0  METERS\n";
+
+constexpr std::string_view ME_TAIL =
+    "ME FINISHED\n"
+    "OU STARTING\n"
+    "   RECTABLE  ALLAVE  FIRST  SECOND\n"
+    "   MAXTABLE  ALLAVE  10\n"
+    "OU FINISHED\n";
+
+// What each runstream adds to the common study.
+struct Variant {
+    std::string_view co;  // MODELOPT, AVERTIME and the traces
+    std::string_view so;  // the deposition inputs of the sources
+    std::string_view me;  // the window and the rotation
+};
+
+constexpr std::array<Variant, 4> VARIANTS = {{
+    {"   MODELOPT  CONC FLAT\n"
+     "   AVERTIME  1 3 24 PERIOD\n",
+     "", ""},
+    {"   MODELOPT  CONC DDEP WDEP FLAT\n"
+     "   AVERTIME  1 3 24 PERIOD\n",
+     "   PARTDIAM  STACK1  1.0  10.0\n"
+     "   MASSFRAX  STACK1  0.4  0.6\n"
+     "   PARTDENS  STACK1  1.0  2.5\n"
+     "   GASDEPOS  STACK2  0.1  0.5  1.0E-6  2.0E-5\n",
+     ""},
+    {"   MODELOPT  CONC FLAT WARNCHKD\n"
+     "   DEBUGOPT  METEOR  MODEL\n"
+     "   AVERTIME  1 3 24 PERIOD\n",
+     "",
+     "   STARTEND  16 07 01 06  16 07 02 18\n"
+     "   WDROTATE  5.0\n"},
+    {"   MODELOPT  DFAULT CONC\n"
+     "   AVERTIME  1 24 MONTH ANNUAL\n",
+     "",
+     "   DAYRANGE  7/1-7/2  1/1 12/31\n"},
+}};
+
+std::string runstream(const Variant& v)
+{
+    std::string text;
+    for (const std::string_view part : {CO_HEAD, v.co, CO_TAIL, SO_HEAD, v.so, SO_TAIL, v.me, ME_TAIL})
+        text += part;
+    return text;
+}
+
+// The surface and the profile text of the input: split at the first line
+// that is exactly the marker.
+std::array<std::string_view, 2> split_met(std::string_view text)
+{
+    constexpr std::string_view MARKER = "%%PROFILE";
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t eol = text.find('\n', at);
+        const std::size_t end = eol == std::string_view::npos ? text.size() : eol;
+        if (text.substr(at, end - at) == MARKER) {
+            const std::size_t rest = eol == std::string_view::npos ? text.size() : eol + 1;
+            return {text.substr(0, at), text.substr(rest)};
+        }
+        if (eol == std::string_view::npos) break;
+        at = eol + 1;
+    }
+    return {text, std::string_view()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The screen lines of the runs are of no interest.
+    return std::freopen("/dev/null", "w", stdout) ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    const Variant& v = VARIANTS[data[0] % VARIANTS.size()];
+    const std::array<std::string_view, 2> met =
+        split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    fuzz::whole_run([&] {
+        fuzz::write_file("run.inp", runstream(v));
+        fuzz::write_file("met.sfc", met[0]);
+        fuzz::write_file("met.pfl", met[1]);
+    });
+    return 0;
+}
