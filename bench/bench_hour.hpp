@@ -1,13 +1,52 @@
-// The hour of the plume benchmarks: a stable hour (mixing height 300 m) or
-// a convective one (1200 m) with grids set from functions of height.
+// The run and the hour of the plume benchmarks: a run of one stack, and a
+// stable hour (mixing height 300 m) or a convective one (1200 m) with grids
+// set from functions of height.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 
+#include "plumex/framework/allocate.hpp"
 #include "plumex/framework/state.hpp"
+#include "plumex/framework/varini.hpp"
+#include "plumex/hourloop/emfact.hpp"
 
 namespace bench {
+
+// A run of one stack, one group, one averaging period and concentration
+// alone over nrec receptors, with nsec building sectors (0: no building
+// arrays), the model options' defaults and no emission factors; false
+// when the arrays cannot be allocated.
+inline bool size_one_stack(plumex::State& s, int nrec, int nsec)
+{
+    plumex::varini(s);
+    plumex::Sizes& z = s.sz;
+    z.NSRC = 1;
+    z.NREC = nrec;
+    z.NGRP = 1;
+    z.NAVE = 1;
+    z.NTYP = 1;
+    z.NSEC = nsec;
+    plumex::allsetup(s);
+    s.src.NUMSRC = 1;
+    s.rec.NUMREC = nrec;
+    s.grp.NUMGRP = 1;
+    s.opt.NUMAVE = 1;
+    s.opt.NUMTYP = 1;
+    s.opt.KAVE(1) = 1;
+    s.opt.CONC = true;
+    s.opt.EMIFAC(1) = 1.0e6;
+    plumex::allresult(s);
+    if (z.ALLOC_ERR) return false;
+    s.opt.SVMIN = 0.2;
+    s.opt.WSMIN = 0.2828;
+    s.opt.FRANMAX = 1.0;
+    s.opt.SZCOEF = 2.15;
+    s.calc.MAXDIST = 1.0e20;
+    s.rs.PATH = "CN";
+    plumex::decode_schemes(s);
+    return true;
+}
 
 inline void set_hour(plumex::State& s, bool stable)
 {

@@ -8,10 +8,7 @@
 #include <cstdlib>
 
 #include "bench_hour.hpp"
-#include "plumex/framework/allocate.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/framework/varini.hpp"
-#include "plumex/hourloop/emfact.hpp"
 #include "plumex/met/grid.hpp"
 #include "plumex/plume/pcalc.hpp"
 #include "plumex/plume/work.hpp"
@@ -31,31 +28,7 @@ double seconds_since(Clock::time_point t0)
 // One stack, one group, one averaging period, concentration only.
 bool size_run(plumex::State& s)
 {
-    plumex::varini(s);
-    plumex::Sizes& z = s.sz;
-    z.NSRC = 1;
-    z.NREC = NREC;
-    z.NGRP = 1;
-    z.NAVE = 1;
-    z.NTYP = 1;
-    plumex::allsetup(s);
-    s.src.NUMSRC = 1;
-    s.rec.NUMREC = NREC;
-    s.grp.NUMGRP = 1;
-    s.opt.NUMAVE = 1;
-    s.opt.NUMTYP = 1;
-    s.opt.KAVE(1) = 1;
-    s.opt.CONC = true;
-    s.opt.EMIFAC(1) = 1.0e6;
-    plumex::allresult(s);
-    if (z.ALLOC_ERR) return false;
-    s.opt.SVMIN = 0.2;
-    s.opt.WSMIN = 0.2828;
-    s.opt.FRANMAX = 1.0;
-    s.opt.SZCOEF = 2.15;
-    s.calc.MAXDIST = 1.0e20;
-    s.rs.PATH = "CN";
-    plumex::decode_schemes(s);
+    if (!bench::size_one_stack(s, NREC, 0)) return false;
 
     plumex::Sources& c = s.src;
     c.SRCKIND(1) = plumex::SourceKind::point;
