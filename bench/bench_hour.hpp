@@ -10,6 +10,7 @@
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/hourloop/emfact.hpp"
+#include "plumex/met/grid.hpp"
 
 namespace bench {
 
@@ -46,6 +47,27 @@ inline bool size_one_stack(plumex::State& s, int nrec, int nsec)
     s.rs.PATH = "CN";
     plumex::decode_schemes(s);
     return true;
+}
+
+// The one stack of that run (60 m, 100 g/s, 15 m/s, 2.5 m across; its exit
+// temperature and the rest are each benchmark's own) in group 1, and the
+// receptors on an nx x nx grid of 100 m spacing centred on it.
+inline void place_stack_and_grid(plumex::State& s, int nx)
+{
+    plumex::Sources& c = s.src;
+    c.SRCKIND(1) = plumex::SourceKind::point;
+    c.URBSRC(1) = "N";
+    c.AHS(1) = 60.0;
+    c.AQS(1) = 100.0;
+    c.AVS(1) = 15.0;
+    c.ADS(1) = 2.5;
+    c.NDXSTK(1) = plumex::locate(s.met.GRIDHT, 1, plumex::MXGLVL, 60.0);
+    s.grp.IGROUP(1, 1) = 1;
+    const double corner = -50.0 * (nx - 1);
+    for (int i = 0; i < nx * nx; ++i) {
+        s.rec.AXR(i + 1) = corner + 100.0 * (i % nx);
+        s.rec.AYR(i + 1) = corner + 100.0 * (i / nx);
+    }
 }
 
 inline void set_hour(plumex::State& s, bool stable)

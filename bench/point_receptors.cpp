@@ -9,7 +9,6 @@
 
 #include "bench_hour.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/met/grid.hpp"
 #include "plumex/plume/pcalc.hpp"
 #include "plumex/plume/work.hpp"
 
@@ -30,22 +29,12 @@ bool size_run(plumex::State& s)
 {
     if (!bench::size_one_stack(s, NREC, 0)) return false;
 
-    plumex::Sources& c = s.src;
-    c.SRCKIND(1) = plumex::SourceKind::point;
-    c.URBSRC(1) = "N";
-    c.AHS(1) = 60.0;
-    c.AQS(1) = 100.0;
-    c.ATS(1) = 420.0;
-    c.AVS(1) = 15.0;
-    c.ADS(1) = 2.5;
-    c.NDXSTK(1) = plumex::locate(s.met.GRIDHT, 1, plumex::MXGLVL, 60.0);
-    s.grp.IGROUP(1, 1) = 1;
-    // A grid of 100 m spacing around the stack, with some terrain.
-    for (int i = 0; i < NREC; ++i) {
-        s.rec.AXR(i + 1) = -2450.0 + 100.0 * (i % NX);
-        s.rec.AYR(i + 1) = -2450.0 + 100.0 * (i / NX);
-        s.rec.AZELEV(i + 1) = 0.002 * s.rec.AXR(i + 1) + 5.0;
-        s.rec.AZHILL(i + 1) = 30.0;
+    bench::place_stack_and_grid(s, NX);
+    s.src.ATS(1) = 420.0;
+    // Some terrain under the grid.
+    for (int i = 1; i <= NREC; ++i) {
+        s.rec.AZELEV(i) = 0.002 * s.rec.AXR(i) + 5.0;
+        s.rec.AZHILL(i) = 30.0;
     }
     s.opt.ELEV = true;
     return true;

@@ -15,7 +15,6 @@
 #include "bench_hour.hpp"
 #include "floor.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/met/grid.hpp"
 #include "plumex/plume/driver.hpp"
 #include "plumex/plume/pcalc.hpp"
 #include "plumex/plume/prime.hpp"
@@ -40,22 +39,9 @@ bool size_run(plumex::State& s)
     plumex::numpr1(s);
     plumex::prime1(s);
 
-    plumex::Sources& c = s.src;
-    c.SRCKIND(1) = plumex::SourceKind::point;
-    c.SRCID(1) = "STACK";
-    c.URBSRC(1) = "N";
-    c.AHS(1) = 60.0;
-    c.AQS(1) = 100.0;
-    c.AVS(1) = 15.0;
-    c.ADS(1) = 2.5;
-    c.ADSFACT(1) = 1.0;
-    c.NDXSTK(1) = plumex::locate(s.met.GRIDHT, 1, plumex::MXGLVL, 60.0);
-    s.grp.IGROUP(1, 1) = 1;
-    // A grid of 100 m spacing around the stack.
-    for (int i = 0; i < NREC; ++i) {
-        s.rec.AXR(i + 1) = -2450.0 + 100.0 * (i % NX);
-        s.rec.AYR(i + 1) = -2450.0 + 100.0 * (i / NX);
-    }
+    bench::place_stack_and_grid(s, NX);
+    s.src.SRCID(1) = "STACK";
+    s.src.ADSFACT(1) = 1.0;
     return true;
 }
 
