@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         for (long i = 0; i < count; ++i) {
             const double x = 100.0 + static_cast<double>(i % 5000);
             w.ZRT = static_cast<double>(i % 50);
-            plumex::iblval(s, w, x);
+            plumex::iblval(s, w, w, w.sink, x);
             sink += w.UEFF + w.UEFFD + w.UEFF3;
         }
         rate[stable] = static_cast<double>(count) / seconds_since(t0);

@@ -85,8 +85,8 @@ Rate measure(plumex::State& s, plumex::Work& w, const Case& c, long hours)
         const auto t0 = Clock::now();
         for (int i = 1; i <= NREC; ++i) {
             w.IREC = i;
-            plumex::xydist(s, w, i);
-            if (!plumex::point_value(s, w)) return r;
+            plumex::xydist(s, w, w, w.sink, i);
+            if (!plumex::point_value(s, w, w, w.sink)) return r;
             r.checksum += w.HRVAL[0];
             plumex::clear_receptor_values(w);
         }

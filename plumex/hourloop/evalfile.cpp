@@ -21,7 +21,7 @@ constexpr double NONE = -999.0;
 
 // The stable case of the arc values: a stable hour, or a release at or
 // above the mixing height.
-bool stable_case(const State& s, const Work& w) { return s.met.STABLE || w.HS >= s.met.ZI; }
+bool stable_case(const State& s, const SourceWork& w) { return s.met.STABLE || w.HS >= s.met.ZI; }
 
 }  // namespace
 
@@ -34,44 +34,65 @@ void evlini(State& s)
         a->fill(0.0);
 }
 
-void evalck(State& s, const Work& w)
+ArcValues arc_values(const State& s, const SourceWork& src, const ReceptorWork& w)
 {
+    ArcValues a;
     const int k = s.rec.NDXARC(w.IREC);
+    if (k == 0) return a;
+    const double q = s.opt.EMIFAC(1) * src.QTK;
+    if (q == 0.0) return a;
+    a.arc = k;
+    a.q = q;
+    a.v = w.HRVAL[0] / q;
+    a.dx = w.DISTR;
+    a.sy = w.SY;
+    a.stable = stable_case(s, src);
+    if (a.stable) {
+        a.u = w.UEFF;
+        a.sv = w.SVEFF;
+        a.sw = w.SWEFF;
+        a.he = w.HE;
+        a.sz = w.SZ;
+        a.hsbl = w.HSBL;
+    } else {
+        a.u = w.UEFFD;
+        a.u3 = w.UEFF3;
+        a.sy3 = w.SY3;
+        a.hsbl = w.HPEN;
+        const bool penetrated = src.PPF > 0.999;
+        a.sv = penetrated ? w.SVEFF3 : w.SVEFFD;
+        a.sw = penetrated ? w.SWEFF3 : w.SWEFFD;
+        a.he = src.HSP + (penetrated ? w.DHP3 : w.DHP1);
+    }
+    return a;
+}
+
+void evalck(State& s, const ArcValues& a)
+{
+    const int k = a.arc;
     if (k == 0) return;
     Results& r = s.res;
-    const double q = s.opt.EMIFAC(1) * w.QTK;
-    if (q == 0.0) return;
-    const double v = w.HRVAL[0] / q;
-    if (!(v > r.ARCMAX(k))) return;
-    r.ARCMAX(k) = v;
-    r.ARCCL(k) = v;
-    r.QMAX(k) = q;
-    r.DXMAX(k) = w.DISTR;
-    for (Array<double>* a : {&r.CHIDMW, &r.CHINMW, &r.CHI3MW, &r.CHIDML, &r.CHINML, &r.CHI3ML}) (*a)(k) = 0.0;
-    r.SYMAX(k) = w.SY;
-    if (stable_case(s, w)) {
-        r.UMAX(k) = w.UEFF;
-        r.SVMAX(k) = w.SVEFF;
-        r.SWMAX(k) = w.SWEFF;
-        r.HEMAX(k) = w.HE;
-        r.SZMAX(k) = w.SZ;
-        r.HSBLMX(k) = w.HSBL;
+    if (!(a.v > r.ARCMAX(k))) return;
+    r.ARCMAX(k) = a.v;
+    r.ARCCL(k) = a.v;
+    r.QMAX(k) = a.q;
+    r.DXMAX(k) = a.dx;
+    for (Array<double>* c : {&r.CHIDMW, &r.CHINMW, &r.CHI3MW, &r.CHIDML, &r.CHINML, &r.CHI3ML}) (*c)(k) = 0.0;
+    r.SYMAX(k) = a.sy;
+    r.UMAX(k) = a.u;
+    r.SVMAX(k) = a.sv;
+    r.SWMAX(k) = a.sw;
+    r.HEMAX(k) = a.he;
+    r.HSBLMX(k) = a.hsbl;
+    if (a.stable) {
+        r.SZMAX(k) = a.sz;
     } else {
-        r.UMAX(k) = w.UEFFD;
-        r.U3MAX(k) = w.UEFF3;
-        r.SY3MX(k) = w.SY3;
-        r.HSBLMX(k) = w.HPEN;
-        if (w.PPF > 0.999) {
-            r.SVMAX(k) = w.SVEFF3;
-            r.SWMAX(k) = w.SWEFF3;
-            r.HEMAX(k) = w.HSP + w.DHP3;
-        } else {
-            r.SVMAX(k) = w.SVEFFD;
-            r.SWMAX(k) = w.SWEFFD;
-            r.HEMAX(k) = w.HSP + w.DHP1;
-        }
+        r.U3MAX(k) = a.u3;
+        r.SY3MX(k) = a.sy3;
     }
 }
+
+void evalck(State& s, const Work& w) { evalck(s, arc_values(s, w, w)); }
 
 void evalfl(State& s, const Work& w)
 {

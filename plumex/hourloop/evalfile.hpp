@@ -11,11 +11,23 @@ namespace plumex {
 // Clears the arc maxima before a source's receptor loop.
 void evlini(State& s);
 
-// Compares the normalized value of receptor w.IREC (HRVAL of the first
-// output type over the emission rate w.QTK times EMIFAC of the first type)
-// with the maximum of the receptor's arc and, when it is higher, keeps it
-// with the receptor's distance and plume state. Nothing for a receptor on
-// no arc, or when the rate is 0 (the normalized value does not exist).
+// The candidate of one receptor for the maximum of its arc: its
+// normalized value (HRVAL of the first output type over the emission rate
+// QTK times EMIFAC of the first type), distance and plume state. arc 0: the
+// receptor is on no arc, or the rate is 0 (no normalized value).
+struct ArcValues {
+    int arc = 0;
+    bool stable = false;
+    double v = 0, q = 0, dx = 0, sy = 0, u = 0, u3 = 0, sy3 = 0, sv = 0, sw = 0, he = 0, sz = 0, hsbl = 0;
+};
+ArcValues arc_values(const State& s, const SourceWork& src, const ReceptorWork& w);
+
+// Keeps the candidate a as its arc's maximum when it is higher than the
+// maximum so far (the first of equal values stays). The candidates of a
+// source are offered in receptor order.
+void evalck(State& s, const ArcValues& a);
+
+// Both steps for receptor w.IREC at once.
 void evalck(State& s, const Work& w);
 
 // Writes one record (five lines) per arc to the source's evaluation file

@@ -85,12 +85,12 @@ Layer layer_about(const State& s, double he, double sz, double zrt)
     return {he, std::min(zrt, he + c * sz)};
 }
 
-void disperse(const State& s, Work& w, double x)
+void disperse(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    switch (w.KIND) {
-    case PlumeKind::point: pdis(s, w, x); break;
-    case PlumeKind::volume: vdis(s, w, x); break;
-    case PlumeKind::area: adisz(s, w, x); break;
+    switch (src.KIND) {
+    case PlumeKind::point: pdis(s, src, w, sink, x); break;
+    case PlumeKind::volume: vdis(s, src, w, sink, x); break;
+    case PlumeKind::area: adisz(s, src, w, sink, x); break;
     case PlumeKind::other: break;
     }
 }
@@ -111,34 +111,36 @@ constexpr PlumeText DIRECT_TEXT{"direct convective ", "Direct plume calculation"
 constexpr PlumeText PENETRATED_TEXT{"penetrated ", "Penetrated plume calculation", "penetrated ",
                                     "Ueff3 = ", "SVeff3 = ", "SWeff3 = "};
 
-void trace_values(const State& s, Work& w, const PlumeText& t, double u, double sv, double sw)
+void trace_values(const State& s, const SourceWork&, ReceptorWork&, Sink& sink, const PlumeText& t, double u, double sv,
+                  double sw)
 {
-    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_values, {t.u, u, t.sv, sv, t.sw, sw});
+    dbg_rec(s, sink, s.fil.DBGUNT, DebugFormat::ibl_values, {t.u, u, t.sv, sv, t.sw, sw});
 }
 
-void trace_initial(const State& s, Work& w, const PlumeText& t, double u, double sv, double sw)
-{
-    if (!s.ctl.DEBUG) return;
-    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_initial, {t.initial});
-    trace_values(s, w, t, u, sv, sw);
-}
-
-void trace_penetration(const State& s, Work& w)
+void trace_initial(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, const PlumeText& t, double u,
+                   double sv, double sw)
 {
     if (!s.ctl.DEBUG) return;
-    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_penetration, {w.PPF});
+    dbg_rec(s, sink, s.fil.DBGUNT, DebugFormat::ibl_initial, {t.initial});
+    trace_values(s, src, w, sink, t, u, sv, sw);
 }
 
-void trace_layer(const State& s, Work& w, const PlumeText& t, double height, double sz,
-                 const Layer& l, double u, double sv, double sw)
+void trace_penetration(const State& s, const SourceWork& src, ReceptorWork&, Sink& sink)
+{
+    if (!s.ctl.DEBUG) return;
+    dbg_rec(s, sink, s.fil.DBGUNT, DebugFormat::ibl_penetration, {src.PPF});
+}
+
+void trace_layer(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, const PlumeText& t, double height,
+                 double sz, const Layer& l, double u, double sv, double sw)
 {
     if (!s.ctl.DEBUG) return;
     const bool event = s.sz.EVONLY;
-    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_layer,
-            {t.calc, event ? " for EVENT # " : " for receptor # ", event ? s.ev.IEVENT : w.IREC, height, sz,
-             w.ZRT, l.zb, l.zt});
-    dbg_rec(s, w.sink, s.fil.DBGUNT, DebugFormat::ibl_heading, {t.effective});
-    trace_values(s, w, t, u, sv, sw);
+    dbg_rec(s, sink, s.fil.DBGUNT, DebugFormat::ibl_layer,
+            {t.calc, event ? " for EVENT # " : " for receptor # ", event ? s.ev.IEVENT : w.IREC, height, sz, w.ZRT,
+             l.zb, l.zt});
+    dbg_rec(s, sink, s.fil.DBGUNT, DebugFormat::ibl_heading, {t.effective});
+    trace_values(s, src, w, sink, t, u, sv, sw);
 }
 
 }  // namespace
@@ -241,9 +243,9 @@ void metini(State& s, Work& w)
     w.SURFAC = hs < 0.1 * m.ZI;
 }
 
-void iblval(const State& s, Work& w, double x)
+void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    const PlumeClass cls = plume_class(s, w);
+    const PlumeClass cls = plume_class(s, src);
     if (cls == PlumeClass::none) return;
     const double zi = s.met.ZI;
     const Effective stable{w.UEFF, w.SVEFF, w.SWEFF, &w.TGEFF, &w.EPSEFF};
@@ -254,22 +256,22 @@ void iblval(const State& s, Work& w, double x)
     if (cls == PlumeClass::stable) {
         w.HTEFF = w.HE;
         set_at(s, w.HTEFF, stable);
-        trace_initial(s, w, STABLE_TEXT, w.UEFF, w.SVEFF, w.SWEFF);
+        trace_initial(s, src, w, sink, STABLE_TEXT, w.UEFF, w.SVEFF, w.SWEFF);
     } else {
-        if (w.PPF < 1.0) {
+        if (src.PPF < 1.0) {
             w.HTEFF = w.CENTER;
             set_at(s, w.HTEFF, direct);
-            trace_initial(s, w, DIRECT_TEXT, w.UEFFD, w.SVEFFD, w.SWEFFD);
+            trace_initial(s, src, w, sink, DIRECT_TEXT, w.UEFFD, w.SVEFFD, w.SWEFFD);
         }
-        if (w.PPF > 0.0) {
+        if (src.PPF > 0.0) {
             w.HTEFF = w.HE3;
             set_at(s, w.HTEFF, penetrated);
-            trace_penetration(s, w);
-            trace_initial(s, w, PENETRATED_TEXT, w.UEFF3, w.SVEFF3, w.SWEFF3);
+            trace_penetration(s, src, w, sink);
+            trace_initial(s, src, w, sink, PENETRATED_TEXT, w.UEFF3, w.SVEFF3, w.SWEFF3);
         }
     }
 
-    disperse(s, w, x);
+    disperse(s, src, w, sink, x);
 
     // Second pass: the averages over the layer between plume and receptor.
     const double zrt = w.ZRT;
@@ -279,16 +281,16 @@ void iblval(const State& s, Work& w, double x)
         Layer l = (w.HE <= 5.0 && zrt <= 5.0) ? Layer{0.0, std::min(5.0, zi)}
                                               : layer_about(s, w.HE, sz, zrt);
         set_averaged(s, l, stable);
-        trace_layer(s, w, STABLE_TEXT, w.HE, sz, l, w.UEFF, w.SVEFF, w.SWEFF);
+        trace_layer(s, src, w, sink, STABLE_TEXT, w.HE, sz, l, w.UEFF, w.SVEFF, w.SWEFF);
         return;
     }
-    if (w.PPF > 0.0) {
+    if (src.PPF > 0.0) {
         const double sz = w.SZ3;
         Layer l = layer_about(s, w.HE3, sz, zrt);
         set_averaged(s, l, penetrated);
-        trace_layer(s, w, PENETRATED_TEXT, w.HE3, sz, l, w.UEFF3, w.SVEFF3, w.SWEFF3);
+        trace_layer(s, src, w, sink, PENETRATED_TEXT, w.HE3, sz, l, w.UEFF3, w.SVEFF3, w.SWEFF3);
     }
-    if (w.PPF < 1.0) {
+    if (src.PPF < 1.0) {
         const double sz = 0.5 * (w.SZD1 + w.SZD2);
         const double c = s.opt.SZCOEF;
         const double center = w.CENTER;
@@ -306,7 +308,7 @@ void iblval(const State& s, Work& w, double x)
             w.HTEFF = zi;
             set_at(s, zi, direct);
         }
-        trace_layer(s, w, DIRECT_TEXT, center, sz, l, w.UEFFD, w.SVEFFD, w.SWEFFD);
+        trace_layer(s, src, w, sink, DIRECT_TEXT, center, sz, l, w.UEFFD, w.SVEFFD, w.SWEFFD);
     }
     w.UEFFN = w.UEFFD;
     w.SVEFFN = w.SVEFFD;

@@ -23,7 +23,7 @@ void metini(State& s, Work& w);
 // the receptor, with the sigma-z that the source's dispersion routine
 // leaves at x. Needs metini and the plume heights (HE, HE3, CENTER, PPF)
 // of the same source and distance.
-void iblval(const State& s, Work& w, double x);
+void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
 // Average of the profile p over [zb, zt] on the n heights h: nb is the
 // first level above zb, nt the level at or below zt (both 1-based). A zb

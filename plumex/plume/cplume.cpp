@@ -35,7 +35,7 @@ double image_sum(int first, int n, double rel, Term term)
 
 }  // namespace
 
-void vrtsbl(const State& s, Work& w, double szarg, double hearg, double ziarg)
+void vrtsbl(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double szarg, double hearg, double ziarg)
 {
     const double a = -0.5 / (szarg * szarg);
     const double zr = w.ZR;
@@ -64,7 +64,7 @@ void vrtsbl(const State& s, Work& w, double szarg, double hearg, double ziarg)
     w.FSUBZ = (t0 + sum) / norm;
 }
 
-void vrtsbn(const State& s, Work& w, double szarg, double hearg)
+void vrtsbn(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double szarg, double hearg)
 {
     const double a = -0.5 / (szarg * szarg);
     const double zr = w.ZR;
@@ -77,7 +77,8 @@ void vrtsbn(const State& s, Work& w, double szarg, double hearg)
     w.FSUBZ = (ex(s, a * (zr - h) * (zr - h)) + ex(s, a * (zr + h) * (zr + h))) / norm;
 }
 
-void vrtcbl(const State& s, Work& w, double he1, double he2, double sz1, double sz2, double fsign)
+void vrtcbl(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double he1, double he2, double sz1, double sz2,
+            double fsign)
 {
     const double a1 = -0.5 / (sz1 * sz1);
     const double a2 = -0.5 / (sz2 * sz2);
@@ -111,15 +112,18 @@ void vrtcbl(const State& s, Work& w, double he1, double he2, double sz1, double 
     w.FSUBZ = sum / s.cst.SRT2PI;
 }
 
-void fyplm(const State& s, const Work& w, double syarg, double& fyout)
+void fyplm(const State& s, const SourceWork&, const ReceptorWork& w, double syarg, double& fyout)
 {
     const double v = -(w.Y * w.Y / (2.0 * syarg * syarg));
     fyout = v > s.cst.EXPLIM ? std::exp(v) / (syarg * s.cst.SRT2PI) : 0.0;
 }
 
-void fypan(const State& s, const Work& w, double& fyout) { fyout = 1.0 / (s.cst.TWOPI * w.DISTR); }
+void fypan(const State& s, const SourceWork&, const ReceptorWork& w, double& fyout)
+{
+    fyout = 1.0 / (s.cst.TWOPI * w.DISTR);
+}
 
-void fterm(Work& w) { w.FOPT = (1.0 + w.PHEE) * 0.5; }
+void fterm(ReceptorWork& w) { w.FOPT = (1.0 + w.PHEE) * 0.5; }
 
 double decay_coefficient(const State& s, const Work& w)
 {
@@ -136,46 +140,47 @@ double decay_coefficient(const State& s, const Work& w)
     return o.DECOEF;
 }
 
-void decay(const State& s, Work& w, double xarg)
+void decay(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, double xarg)
 {
-    if (w.DECAYK == 0.0) {
+    if (src.DECAYK == 0.0) {
         w.D = 1.0;
         return;
     }
-    const double u = plume_class(s, w) == PlumeClass::stable ? w.UEFF : w.UEFFD;
-    w.D = std::exp(std::max(-w.DECAYK * xarg / u, s.cst.EXPLIM));
+    const double u = plume_class(s, src) == PlumeClass::stable ? w.UEFF : w.UEFFD;
+    w.D = std::exp(std::max(-src.DECAYK * xarg / u, s.cst.EXPLIM));
 }
 
-bool plume_sum(const State& s, Work& w, double zarg, double q, const LateralTerms& fy, double& cout)
+bool plume_sum(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double zarg, double q,
+               const LateralTerms& fy, double& cout)
 {
     w.ZR = zarg;
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable: {
         const double h = std::max(w.HE - w.HV, 0.0);
         if (w.ZR <= w.HSBL) {
-            vrtsbl(s, w, w.SZ, h, w.HSBL);
+            vrtsbl(s, src, w, sink, w.SZ, h, w.HSBL);
         } else {
-            vrtsbn(s, w, w.SZ, h);
+            vrtsbn(s, src, w, sink, w.SZ, h);
         }
         cout = q / w.UEFF * fy.y * w.FSUBZ;
         return true;
     }
     case PlumeClass::convective: {
-        const double ppf = w.PPF;
+        const double ppf = src.PPF;
         const bool below_zi = w.ZR <= s.met.ZI;
         w.FSUBZD = w.FSUBZN = 0.0;
         if (ppf < 1.0 && below_zi) {
-            vrtcbl(s, w, w.HED1 - w.HV, w.HED2 - w.HV, w.SZD1, w.SZD2, 1.0);
+            vrtcbl(s, src, w, sink, w.HED1 - w.HV, w.HED2 - w.HV, w.SZD1, w.SZD2, 1.0);
             w.FSUBZD = w.FSUBZ;
-            vrtcbl(s, w, w.HEN1 - w.HV, w.HEN2 - w.HV, w.SZN1, w.SZN2, -1.0);
+            vrtcbl(s, src, w, sink, w.HEN1 - w.HV, w.HEN2 - w.HV, w.SZN1, w.SZN2, -1.0);
             w.FSUBZN = w.FSUBZ;
         }
         if (ppf > 0.0) {
             const double h3 = std::max(w.HE3 - w.HV, 0.0);
             if (w.HPEN >= w.ZR) {
-                vrtsbl(s, w, w.SZ3, h3, w.HPEN);
+                vrtsbl(s, src, w, sink, w.SZ3, h3, w.HPEN);
             } else {
-                vrtsbn(s, w, w.SZ3, h3);
+                vrtsbn(s, src, w, sink, w.SZ3, h3);
             }
             w.FSUBZ3 = w.FSUBZ;
             const double penetrated = q * ppf / w.UEFF3 * fy.y3 * w.FSUBZ3;
@@ -194,9 +199,9 @@ bool plume_sum(const State& s, Work& w, double zarg, double q, const LateralTerm
     return false;
 }
 
-void cplume(const State& s, Work& w, double zarg, double& cout)
+void cplume(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double zarg, double& cout)
 {
-    plume_sum(s, w, zarg, w.QTK, {w.FSUBY, w.FSUBYD, w.FSUBYN, w.FSUBY3}, cout);
+    plume_sum(s, src, w, sink, zarg, src.QTK, {w.FSUBY, w.FSUBYD, w.FSUBYN, w.FSUBY3}, cout);
 }
 
 namespace {
@@ -204,16 +209,17 @@ namespace {
 // ((1 - FOPT) C(flat) + FOPT C(terrain-following)) at the two receptor
 // heights: each part only where its weight is not 0, and the flat part the
 // same as the other where the two heights are one (ZRT = ZFLAG).
-double weighted_value(const State& s, Work& w, double z_terrain, double z_flat)
+double weighted_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double z_terrain,
+                      double z_flat)
 {
     if (w.FOPT != 0.0) {
-        cplume(s, w, z_terrain, w.CWRAP);
+        cplume(s, src, w, sink, z_terrain, w.CWRAP);
     } else {
         w.CWRAP = 0.0;
     }
     if (w.ZRT != w.ZFLAG) {
         if (w.FOPT != 1.0) {
-            cplume(s, w, z_flat, w.CLIFT);
+            cplume(s, src, w, sink, z_flat, w.CLIFT);
         } else {
             w.CLIFT = 0.0;
         }
@@ -225,46 +231,46 @@ double weighted_value(const State& s, Work& w, double z_terrain, double z_flat)
 
 }  // namespace
 
-double wet_flux_factor(const State& s, const Work& w, double adj, int kiter)
+double wet_flux_factor(const State& s, const SourceWork& src, const ReceptorWork&, double adj, int kiter)
 {
     const double prate = s.met.PRATE;
     if (!(prate > 0.0)) return 0.0;
-    if (kiter > 0) return adj * w.WASHOUT[static_cast<std::size_t>(kiter - 1)] * 0.001 * prate / (3600.0 * w.ZSUBP);
-    return adj * w.FRACSAT * prate * 1.0e6 * 8.3145 * w.TA / (s.dep.HENRY(w.ISRC) * w.ZSUBP * 1.0e9 * w.DENOM * 3600.0);
+    if (kiter > 0) return adj * src.WASHOUT[static_cast<std::size_t>(kiter - 1)] * 0.001 * prate / (3600.0 * src.ZSUBP);
+    return adj * src.FRACSAT * prate * 1.0e6 * 8.3145 * src.TA /
+           (s.dep.HENRY(src.ISRC) * src.ZSUBP * 1.0e9 * src.DENOM * 3600.0);
 }
 
-void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, int kiter,
-              TypeValues& qorout)
+void qor_pchi(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg, double adj, double vdinp,
+              int kiter, TypeValues& qorout)
 {
     const Options& o = s.opt;
-    const double conc = weighted_value(s, w, w.ZRT, w.ZFLAG);
-    decay(s, w, xarg);
+    const double conc = weighted_value(s, src, w, sink, w.ZRT, w.ZFLAG);
+    decay(s, src, w, sink, xarg);
 
     const bool dbg = s.ctl.DEBUG;
     int ityp = 0;
     if (o.CONC) {
         qorout[0] = conc * (o.EMIFAC(1) * adj) * w.D;
         ityp = 1;
-        if (dbg) output_type_record(s, w, OutputKind::conc, ityp, adj, 0.0, 0.0, 0.0, qorout[0]);
+        if (dbg) output_type_record(s, src, w, sink, OutputKind::conc, ityp, adj, 0.0, 0.0, 0.0, qorout[0]);
     }
     double dryflux = 0.0;
     if (o.DEPOS || o.DDEP) {
-        dryflux = weighted_value(s, w, w.ZRT - w.ZFLAG + w.ZRDEP, w.ZRDEP) * w.D;
+        dryflux = weighted_value(s, src, w, sink, w.ZRT - w.ZFLAG + src.ZRDEP, src.ZRDEP) * w.D;
     }
-    const double wetflux = o.DEPOS || o.WDEP ? wet_flux_factor(s, w, adj, kiter) : 0.0;
+    const double wetflux = o.DEPOS || o.WDEP ? wet_flux_factor(s, src, w, adj, kiter) : 0.0;
     // The lateral term of the wet flux per unit speed.
     double lateral = 0.0;
     if (o.DEPOS || o.WDEP) {
-        lateral = plume_class(s, w) == PlumeClass::stable
+        lateral = plume_class(s, src) == PlumeClass::stable
                       ? w.FSUBY / w.UEFF
-                      : (1.0 - w.PPF) * w.FSUBY / w.UEFFD + w.PPF * w.FSUBY3 / w.UEFF3;
+                      : (1.0 - src.PPF) * w.FSUBY / w.UEFFD + src.PPF * w.FSUBY3 / w.UEFF3;
     }
     if (o.DEPOS) {
         const double e = o.EMIFAC(++ityp);
-        qorout[static_cast<std::size_t>(ityp - 1)] =
-            wetflux * w.QTK * e * lateral + adj * vdinp * e * dryflux;
+        qorout[static_cast<std::size_t>(ityp - 1)] = wetflux * src.QTK * e * lateral + adj * vdinp * e * dryflux;
         if (dbg) {
-            output_type_record(s, w, OutputKind::depos, ityp, adj, vdinp, dryflux, wetflux,
+            output_type_record(s, src, w, sink, OutputKind::depos, ityp, adj, vdinp, dryflux, wetflux,
                                qorout[static_cast<std::size_t>(ityp - 1)]);
         }
     }
@@ -272,20 +278,20 @@ void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, in
         const double e = o.EMIFAC(++ityp);
         qorout[static_cast<std::size_t>(ityp - 1)] = adj * vdinp * e * dryflux;
         if (dbg) {
-            output_type_record(s, w, OutputKind::ddep, ityp, adj, vdinp, dryflux, wetflux,
+            output_type_record(s, src, w, sink, OutputKind::ddep, ityp, adj, vdinp, dryflux, wetflux,
                                qorout[static_cast<std::size_t>(ityp - 1)]);
         }
     }
     if (o.WDEP) {
         const double e = o.EMIFAC(++ityp);
-        qorout[static_cast<std::size_t>(ityp - 1)] = w.QTK * wetflux * e * lateral;
+        qorout[static_cast<std::size_t>(ityp - 1)] = src.QTK * wetflux * e * lateral;
         if (dbg) {
-            output_type_record(s, w, OutputKind::wdep, ityp, adj, vdinp, dryflux, wetflux,
+            output_type_record(s, src, w, sink, OutputKind::wdep, ityp, adj, vdinp, dryflux, wetflux,
                                qorout[static_cast<std::size_t>(ityp - 1)]);
         }
     }
-    if (s.ctl.METEORDBG) metdeb(s, w);
-    if (dbg) debout(s, w, qorout[0]);
+    if (s.ctl.METEORDBG) metdeb(s, src, w, sink);
+    if (dbg) debout(s, src, w, sink, src.QTK, qorout[0]);
 }
 
 }  // namespace plumex

@@ -16,24 +16,26 @@ namespace plumex {
 
 // FSUBZ with reflection at the ground and at the lid ziarg, at ZR: a
 // receptor above the lid gets 0.
-void vrtsbl(const State& s, Work& w, double szarg, double hearg, double ziarg);
+void vrtsbl(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double szarg, double hearg,
+            double ziarg);
 
 // FSUBZ with reflection at the ground only, at ZR.
-void vrtsbn(const State& s, Work& w, double szarg, double hearg);
+void vrtsbn(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double szarg, double hearg);
 
 // FSUBZ of the bi-Gaussian convective plume (updraft heights he1, downdraft
 // he2, spreads sz1, sz2, weights LAMDA1, LAMDA2) with reflections at the
 // ground and at ZI, at ZR: fsign +1 for the direct plume (images above),
 // -1 for the indirect one (images below). A receptor above ZI gets 0.
-void vrtcbl(const State& s, Work& w, double he1, double he2, double sz1, double sz2, double fsign);
+void vrtcbl(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double he1, double he2, double sz1,
+            double sz2, double fsign);
 
 // The Gaussian lateral term of spread syarg at Y, and the uniform
 // (meander) one at DISTR, 1/(2 pi DISTR).
-void fyplm(const State& s, const Work& w, double syarg, double& fyout);
-void fypan(const State& s, const Work& w, double& fyout);
+void fyplm(const State& s, const SourceWork& src, const ReceptorWork& w, double syarg, double& fyout);
+void fypan(const State& s, const SourceWork& src, const ReceptorWork& w, double& fyout);
 
 // FOPT, the weight of the terrain-following part: (1 + PHEE) / 2.
-void fterm(Work& w);
+void fterm(ReceptorWork& w);
 
 // The decay coefficient of the current source (1/s, 0 for none) from the
 // pollutant, the decay inputs, the regulatory default and whether the
@@ -44,12 +46,12 @@ void fterm(Work& w);
 double decay_coefficient(const State& s, const Work& w);
 
 // D, the decay factor at distance xarg with the coefficient w.DECAYK.
-void decay(const State& s, Work& w, double xarg);
+void decay(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg);
 
 // The plume value per unit emission factor (g/m3) at receptor height zarg
 // (ZR = zarg), from the lateral terms, heights, spreads and lids in place.
 // On an hour that is neither stable nor convective cout is left as it is.
-void cplume(const State& s, Work& w, double zarg, double& cout);
+void cplume(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double zarg, double& cout);
 
 // The lateral terms that weight the plumes' vertical terms: of the stable
 // plume, of the direct and indirect convective plumes, of the penetrated
@@ -62,19 +64,20 @@ struct LateralTerms {
 // fy; with q 1 and every lateral term 1, the crosswind-integrated value per
 // unit emission (s/m2). False, and cout left as it is, on an hour that is
 // neither stable nor convective.
-bool plume_sum(const State& s, Work& w, double zarg, double q, const LateralTerms& fy, double& cout);
+bool plume_sum(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double zarg, double q,
+               const LateralTerms& fy, double& cout);
 
 // The wet flux factor of one plume per unit lateral term and emission
 // rate: adj is the mass fraction times the depletion factors, kiter the
 // particle size (1-based; 0 for a gas). 0 without precipitation.
-double wet_flux_factor(const State& s, const Work& w, double adj, int kiter);
+double wet_flux_factor(const State& s, const SourceWork& src, const ReceptorWork& w, double adj, int kiter);
 
 // The value of one plume for every output type into qorout: adj is the
 // mass fraction times the depletion factors, vdinp the dry deposition
 // velocity (m/s), kiter the particle size (1-based; 0 for a gas). With
 // METEORDBG the evaluation's METEOR debug records follow (metdeb), then
 // with DEBUG its receptor table (debout).
-void qor_pchi(const State& s, Work& w, double xarg, double adj, double vdinp, int kiter,
-              TypeValues& qorout);
+void qor_pchi(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg, double adj, double vdinp,
+              int kiter, TypeValues& qorout);
 
 }  // namespace plumex

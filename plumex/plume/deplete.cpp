@@ -6,65 +6,73 @@
 
 namespace plumex {
 
-double depletion(const State& s, Work& w, Integrand f, double vd, double xarg, bool lromb)
+double depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double vd,
+                 double xarg, bool lromb)
 {
-    return depletion_factor(vd, depletion_integral(xarg, lromb, [&](double x) { return f(s, w, x); }));
+    return depletion_factor(vd, depletion_integral(xarg, lromb, [&](double x) { return f(s, src, w, sink, x); }));
 }
 
-void particle_depletion(const State& s, Work& w, Integrand f, double xarg)
+void particle_depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double xarg)
 {
     const Options& o = s.opt;
-    for (int i = 1; i <= w.NPD; ++i) {
+    for (int i = 1; i <= src.NPD; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         w.DQCOR[k] = w.WQCOR[k] = 1.0;
         if (o.DDPLETE) {
-            w.VSETL = w.VGRAV[k];
-            w.DQCOR[k] = depletion(s, w, f, w.VDEP[k], xarg, o.ROMBERG);
+            w.VSETL = src.VGRAV[k];
+            w.DQCOR[k] = depletion(s, src, w, sink, f, src.VDEP[k], xarg, o.ROMBERG);
         }
-        if (o.WDPLETE && w.PSCVRT[k] > 0.0) w.WQCOR[k] = std::exp(-w.PSCVRT[k] * xarg / w.US);
+        if (o.WDPLETE && src.PSCVRT[k] > 0.0) w.WQCOR[k] = std::exp(-src.PSCVRT[k] * xarg / src.US);
     }
 }
 
-void gas_depletion(const State& s, Work& w, Integrand f, double xarg)
+void gas_depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double xarg)
 {
     const Options& o = s.opt;
     w.DQCORG = w.WQCORG = 1.0;
     if (o.DDPLETE) {
         w.VSETL = 0.0;
-        w.DQCORG = depletion(s, w, f, w.VDEPG, xarg, o.ROMBERG);
+        w.DQCORG = depletion(s, src, w, sink, f, src.VDEPG, xarg, o.ROMBERG);
     }
-    if (o.WDPLETE && w.GSCVRT > 0.0) w.WQCORG = std::exp(-w.GSCVRT * xarg / w.US);
+    if (o.WDPLETE && src.GSCVRT > 0.0) w.WQCORG = std::exp(-src.GSCVRT * xarg / src.US);
 }
 
-void pdep(const State& s, Work& w, double xarg) { particle_depletion(s, w, f2int, xarg); }
-
-void pdepg(const State& s, Work& w, double xarg) { gas_depletion(s, w, f2int, xarg); }
-
-void deplete(const State& s, Work& w, double vdarg, double xarg, bool lromb, double& depl)
+void pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg)
 {
-    depl = depletion(s, w, f2int, vdarg, xarg, lromb);
+    particle_depletion(s, src, w, sink, f2int, xarg);
 }
 
-double f2int(const State& s, Work& w, double xarg)
+void pdepg(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg)
 {
-    reset_effective(s, w);
+    gas_depletion(s, src, w, sink, f2int, xarg);
+}
+
+void deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vdarg, double xarg, bool lromb,
+             double& depl)
+{
+    depl = depletion(s, src, w, sink, f2int, vdarg, xarg, lromb);
+}
+
+double f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg)
+{
+    reset_effective(s, src, w, sink);
     // The ground along the path, from the source to the receptor.
     const double zelev = w.ZELEV, zhill = w.ZHILL;
-    w.ZELEV = w.ZS + (zelev - w.ZS) * xarg / w.XDIST;
-    w.ZHILL = w.HS + (zhill - w.HS) * xarg / w.XDIST;
+    w.ZELEV = src.ZS + (zelev - src.ZS) * xarg / w.XDIST;
+    w.ZHILL = src.HS + (zhill - src.HS) * xarg / w.XDIST;
 
-    plume_at(s, w, xarg, w.KIND == PlumeKind::point, Spread::point);
-    settled_plume(s, w, xarg, xarg / w.US * w.VSETL, 0.0);
+    plume_at(s, src, w, sink, xarg, src.KIND == PlumeKind::point, Spread::point);
+    settled_plume(s, src, w, sink, xarg, xarg / src.US * w.VSETL, 0.0);
 
     // The terrain-following part at the receptor's height above the
     // source base, the flat part at the deposition height alone.
     const LateralTerms unit;
     double l = 0.0, m = 0.0;
-    if (w.FOPT != 0.0) plume_sum(s, w, w.ZRT + w.ZRDEP, 1.0, unit, l);
+    if (w.FOPT != 0.0) plume_sum(s, src, w, sink, w.ZRT + src.ZRDEP, 1.0, unit, l);
     if (w.ZRT == 0.0) {
         m = l;
     } else if (w.FOPT != 1.0) {
-        plume_sum(s, w, w.ZRDEP, 1.0, unit, m);
+        plume_sum(s, src, w, sink, src.ZRDEP, 1.0, unit, m);
     }
     w.ZELEV = zelev;
     w.ZHILL = zhill;

@@ -16,35 +16,37 @@
 namespace plumex {
 
 // DQCOR, WQCOR of every particle size at distance xarg.
-void pdep(const State& s, Work& w, double xarg);
+void pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg);
 
 // DQCORG, WQCORG of the gas at distance xarg (no settling).
-void pdepg(const State& s, Work& w, double xarg);
+void pdepg(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg);
 
 // depl = exp(-vdarg I), I the integral of f2int from 1 m to xarg by the
 // Romberg rule (lromb) or the two-point Gauss rule; the exponent is kept
 // within -50..50.
-void deplete(const State& s, Work& w, double vdarg, double xarg, bool lromb, double& depl);
+void deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vdarg, double xarg, bool lromb,
+             double& depl);
 
 // The vertical term per wind speed (s/m2) of the current source's plume at
 // distance xarg, settling at VSETL, with the terrain taken linearly from
 // the source to the receptor; ZELEV and ZHILL are left as they were.
-double f2int(const State& s, Work& w, double xarg);
+double f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg);
 
 // The integrand of a dry-depletion integral: the vertical term per wind
 // speed of the current source's plume at a distance (f2int for the
 // ordinary plume, prm_f2int for the downwash plume).
-using Integrand = double (*)(const State& s, Work& w, double x);
+using Integrand = double (*)(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
 // exp(-vd I), I the integral of f from 1 m to xarg by the Romberg rule
 // (lromb) or the two-point Gauss rule.
-double depletion(const State& s, Work& w, Integrand f, double vd, double xarg, bool lromb);
+double depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double vd,
+                 double xarg, bool lromb);
 
 // The factors of every particle size (DQCOR, WQCOR) and of the gas (DQCORG,
 // WQCORG) at distance xarg, the dry ones from the integral of f: 1 without
 // the depletion option (DDPLETE, WDPLETE) or scavenging.
-void particle_depletion(const State& s, Work& w, Integrand f, double xarg);
-void gas_depletion(const State& s, Work& w, Integrand f, double xarg);
+void particle_depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double xarg);
+void gas_depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double xarg);
 
 // exp(-vd integral) with the exponent within -50..50.
 inline double depletion_factor(double vd, double integral)

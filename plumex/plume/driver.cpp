@@ -150,11 +150,10 @@ bool deliver(State& s, Work& w)
     } else {
         sumval(s, w);
     }
-    if (s.src.EVAL(w.ISRC)) evalck(s, w);
     return true;
 }
 
-void clear_receptor_values(Work& w)
+void clear_receptor_values(ReceptorWork& w)
 {
     w.HRVAL.fill(0.0);
     w.QORVAL.fill(0.0);
@@ -165,8 +164,29 @@ void clear_receptor_values(Work& w)
 
 bool flush_source(State& s, Work& w)
 {
-    flush(s, w.sink);
+    flush(s, w.sink, w);
     return s.msg.RUNERR;
+}
+
+bool commit_receptor(State& s, Work& w, Sink& sink, Outcome o, bool keep, std::vector<ArcValues>& arcs)
+{
+    flush(s, sink, w);
+    switch (o) {
+    case Outcome::excluded: no_value(s, w); return true;
+    case Outcome::abandon: clear_receptor_values(w); return false;
+    case Outcome::value: break;
+    }
+    const bool summed = deliver(s, w);
+    if (summed && s.src.EVAL(w.ISRC)) arcs.push_back(arc_values(s, w, w));
+    if (!summed || !keep) clear_receptor_values(w);
+    return true;
+}
+
+void finish_source(State& s, Work& w, const std::vector<ArcValues>& arcs, bool abandoned)
+{
+    flush_source(s, w);
+    for (const ArcValues& a : arcs) evalck(s, a);
+    if (!abandoned && s.src.EVAL(w.ISRC)) evalfl(s, w);
 }
 
 }  // namespace plumex

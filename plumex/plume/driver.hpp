@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "plumex/framework/state.hpp"
 #include "plumex/hourloop/evalfile.hpp"
@@ -47,43 +48,66 @@ void no_value(State& s, Work& w);
 
 // Hands HRVAL of the current receptor on: under an NO2 method into the
 // store (with the PVMRM plume values), else to the event sums or to the
-// sums of every group, with the evaluation-file check. True when summed.
+// sums of every group. True when summed.
 bool deliver(State& s, Work& w);
 
 // The receptor values (HRVAL, QORVAL, QORPLM, QORPAN, PRMVAL) back at 0.
-void clear_receptor_values(Work& w);
+void clear_receptor_values(ReceptorWork& w);
 
 // The messages and records the source raised so far written out; true
 // when the run must stop (RUNERR).
 bool flush_source(State& s, Work& w);
 
-// The receptor loop of a source driver, after its set-up: for every
-// receptor (the event's location in an event-only run) its geometry; one
-// closer than rmin or beyond MAXDIST gets no value; the others get HRVAL
-// from value(s, w) and deliver it. value returning false (a fatal error)
-// abandons the source at once, without its evaluation file. The receptor
-// values are cleared after each receptor, but with keep a summed
-// receptor's stay until the next one's. Then the source's messages and
-// its evaluation-file records are written.
+// What the evaluation of one receptor came to: no value (closer than the
+// source's least distance or beyond MAXDIST), a value, or a fatal error
+// that abandons the source.
+enum class Outcome { excluded, value, abandon };
+
+// The evaluation of receptor irec for the current source: its geometry
+// (the event's location in an event-only run) and, unless it is excluded,
+// HRVAL from value(s, src, w, sink). It reads the run and the source's
+// set-up only and writes the receptor's own values and sink, so that the
+// receptors of a source can be evaluated in any order, each on a copy of
+// the SourceWork.
+template <class Value>
+Outcome evaluate_receptor(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, int irec, double rmin,
+                          Value&& value)
+{
+    w.IREC = irec;
+    xydist(s, src, w, sink, geometry_index(s, irec));
+    if (w.DISTR < rmin || w.DISTR > s.calc.MAXDIST) return Outcome::excluded;
+    return value(s, src, w, sink) ? Outcome::value : Outcome::abandon;
+}
+
+// The serial step of a receptor evaluated into w (its ReceptorWork) and
+// sink, taken in receptor order: the sink written; an excluded receptor
+// gets no value; a value is delivered (on the evaluation arcs, the
+// receptor's candidate for its arc's maximum into arcs); then the receptor
+// values are cleared, but with keep a summed receptor's stay until the
+// next one's. False when the source is abandoned (the receptor values
+// cleared).
+bool commit_receptor(State& s, Work& w, Sink& sink, Outcome o, bool keep, std::vector<ArcValues>& arcs);
+
+// The end of a source's receptor loop: the source's messages written, the
+// arc maxima taken from the candidates in receptor order and, unless the
+// source was abandoned, its evaluation-file records.
+void finish_source(State& s, Work& w, const std::vector<ArcValues>& arcs, bool abandoned);
+
+// The receptor loop of a source driver, after its set-up: every receptor
+// evaluated and committed in turn; an abandon stops the loop.
 template <class Value>
 void receptor_loop(State& s, Work& w, double rmin, bool keep, Value&& value)
 {
+    std::vector<ArcValues> arcs;
+    Sink sink;
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
-        w.IREC = irec;
-        xydist(s, w, geometry_index(s, irec));
-        if (w.DISTR < rmin || w.DISTR > s.calc.MAXDIST) {
-            no_value(s, w);
-            continue;
-        }
-        if (!value(static_cast<const State&>(s), w)) {
-            clear_receptor_values(w);
-            flush_source(s, w);
+        const Outcome o = evaluate_receptor(s, w, w, sink, irec, rmin, value);
+        if (!commit_receptor(s, w, sink, o, keep, arcs)) {
+            finish_source(s, w, arcs, true);
             return;
         }
-        if (!deliver(s, w) || !keep) clear_receptor_values(w);
     }
-    flush_source(s, w);
-    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+    finish_source(s, w, arcs, false);
 }
 
 }  // namespace plumex

@@ -19,35 +19,33 @@ constexpr double GRAV = 9.80616;
 
 }  // namespace
 
-void centroid(const State& s, Work& w, double xarg)
+void centroid(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg)
 {
     const double zi = s.met.ZI;
     const double xd = std::max(xarg, 1.0);
-    if (s.met.UNSTAB && zi > w.HS) {
-        if (w.KIND == PlumeKind::point) {
-            cblprd(s, w, xd);  // the direct convective rise DHP1 at xd
-            w.HTEFF = std::min(w.HSP + w.DHP1, zi);
+    if (s.met.UNSTAB && zi > src.HS) {
+        if (src.KIND == PlumeKind::point) {
+            cblprd(s, src, w, sink, xd);  // the direct convective rise DHP1 at xd
+            w.HTEFF = std::min(src.HSP + w.DHP1, zi);
         } else {
-            w.HTEFF = w.HSP;
-            w.DHCRIT = 0.0;
-            w.XFINAL = 0.0;
+            w.HTEFF = src.HSP;  // no rise: the set-up has DHCRIT = XFINAL = 0
         }
-        if (xd < w.XFINAL) {
+        if (xd < src.XFINAL) {
             w.CENTER = w.HTEFF;
-        } else if (xd >= w.XMIXED) {
-            w.CENTER = w.ZMIDMX;
+        } else if (xd >= src.XMIXED) {
+            w.CENTER = src.ZMIDMX;
         } else {
             // From the initial height at XFINAL to mid-layer at XMIXED.
-            const double cb = std::min(w.HSP + w.DHCRIT, zi);
-            w.CENTER = cb + (xd - w.XFINAL) / (w.XMIXED - w.XFINAL) * (w.ZMIDMX - cb);
+            const double cb = std::min(src.HSP + src.DHCRIT, zi);
+            w.CENTER = cb + (xd - src.XFINAL) / (src.XMIXED - src.XFINAL) * (src.ZMIDMX - cb);
         }
     } else {
-        w.CENTER = w.HSP;
+        w.CENTER = src.HSP;
     }
     w.SURFAC = 0.1 * zi > w.CENTER;
 }
 
-void pdf(const State& s, Work& w)
+void pdf(const State& s, const SourceWork&, ReceptorWork& w, Sink&)
 {
     const double wstar = s.met.WSTAR;
     const double ratio3 = std::pow(wstar / w.SWEFFD, 3);
@@ -65,23 +63,23 @@ void pdf(const State& s, Work& w)
     w.LAMDA2 = 1.0 - w.LAMDA1;
 }
 
-void heff(const State& s, Work& w, double xarg)
+void heff(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg)
 {
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable:
-        w.HE = std::max(w.HSP + w.DHP, 0.0);
+        w.HE = std::max(src.HSP + w.DHP, 0.0);
         w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = 0.0;
         break;
     case PlumeClass::convective: {
         const double wx = s.met.WSTAR * xarg;
         w.HE = 0.0;
-        w.HED1 = w.HSP + w.DHP1 + w.ASUB1 * wx / w.UEFFD;
-        w.HED2 = w.HSP + w.DHP1 + w.ASUB2 * wx / w.UEFFD;
-        w.HEN1 = w.HSP + w.DHP1 - w.DHP2 + w.ASUB1 * wx / w.UEFFN;
-        w.HEN2 = w.HSP + w.DHP1 - w.DHP2 + w.ASUB2 * wx / w.UEFFN;
-        if (w.PPF > 0.0) {
-            cblpr3(s, w);
-            w.HE3 = w.HSP + w.DHP3;
+        w.HED1 = src.HSP + w.DHP1 + w.ASUB1 * wx / w.UEFFD;
+        w.HED2 = src.HSP + w.DHP1 + w.ASUB2 * wx / w.UEFFD;
+        w.HEN1 = src.HSP + w.DHP1 - w.DHP2 + w.ASUB1 * wx / w.UEFFN;
+        w.HEN2 = src.HSP + w.DHP1 - w.DHP2 + w.ASUB2 * wx / w.UEFFN;
+        if (src.PPF > 0.0) {
+            cblpr3(s, src, w, sink);
+            w.HE3 = src.HSP + w.DHP3;
         } else {
             w.DHP3 = w.HE3 = 0.0;
         }
@@ -91,8 +89,8 @@ void heff(const State& s, Work& w, double xarg)
     }
 }
 
-void refl_ht(const State& s, Work& w, double hearg, double xarg, double szbarg, double vszarg,
-             double& hlid)
+void refl_ht(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, double hearg, double xarg, double szbarg,
+             double vszarg, double& hlid)
 {
     const Met& m = s.met;
     const int k = grid_level(m, hearg);
@@ -114,7 +112,7 @@ void refl_ht(const State& s, Work& w, double hearg, double xarg, double szbarg, 
     }
     double bvf = std::sqrt(GRAV * tg / pt);
     if (!(bvf >= 1.0e-10)) bvf = 1.0e-10;
-    const double zh = std::max(w.HS, hearg);
+    const double zh = std::max(src.HS, hearg);
     const double rz = zh < 1.0e-4 ? 13888.888888888889 : 1.0 / (0.72 * zh);
     const double szamb = sw * tt / std::sqrt(1.0 + sw * tt * (bvf / tlag + rz));
     double szt = szamb;

@@ -14,7 +14,7 @@ constexpr double TRAN = 86400.0;  // time scale of the random part (s)
 
 }  // namespace
 
-void meandr(const State& s, Work& w, double ueff, double sveff, double& fran)
+void meandr(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double ueff, double sveff, double& fran)
 {
     const double totkin = ueff * ueff;
     const double random = 2.0 * sveff * sveff;
@@ -26,9 +26,9 @@ void meandr(const State& s, Work& w, double ueff, double sveff, double& fran)
     const double franmax = s.opt.FRANMAX;
     if (s.sz.L_USERFRANMAX && fran > franmax) {
         char detail[32];
-        std::snprintf(detail, sizeof detail, "%02d %02d %02d %3d", s.met.IMONTH, s.met.IDAY,
-                      s.met.IHOUR, std::min(w.ISRC, 999));
-        w.sink.message(s.rs.PATH.view(), "MEANDR", 'I', "494", detail);
+        std::snprintf(detail, sizeof detail, "%02d %02d %02d %3d", s.met.IMONTH, s.met.IDAY, s.met.IHOUR,
+                      std::min(src.ISRC, 999));
+        sink.message(s.rs.PATH.view(), "MEANDR", 'I', "494", detail);
     }
     fran = std::min(fran, franmax);
 
@@ -48,7 +48,7 @@ void meandr(const State& s, Work& w, double ueff, double sveff, double& fran)
         line({"TOTKIN, SIGRAN, FRAN:"});
         line({totkin, sigran, fran});
         line({" "});
-        w.sink.record_text(s.fil.DBGUNT, std::move(t));
+        sink.record_text(s.fil.DBGUNT, std::move(t));
     }
 }
 

@@ -12,6 +12,7 @@ namespace plumex {
 // at FRANMAX. A cap that the user set and that applies records I494 (month,
 // day, hour and source index); the default cap of 1 applies silently. With
 // the model debug option the terms are traced on the debug file.
-void meandr(const State& s, Work& w, double ueff, double sveff, double& fran);
+void meandr(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double ueff, double sveff,
+            double& fran);
 
 }  // namespace plumex

@@ -35,6 +35,6 @@ void transport_direction(State& s, Work& w);
 // HRVAL of the current receptor, its geometry in place: the coherent plume
 // at X, the meander component at DISTR, and the downwash blend. False when
 // the downwash calculation meets a fatal error.
-bool point_value(const State& s, Work& w);
+bool point_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);
 
 }  // namespace plumex

@@ -12,7 +12,7 @@ namespace plumex {
 
 enum class PlumeClass { none, stable, convective };
 
-inline PlumeClass plume_class(const State& s, const Work& w)
+inline PlumeClass plume_class(const State& s, const SourceWork& w)
 {
     if (s.met.STABLE || (s.met.UNSTAB && w.HS >= s.met.ZI)) return PlumeClass::stable;
     if (s.met.UNSTAB) return PlumeClass::convective;

@@ -78,11 +78,11 @@ static_assert(in_enum_order(format_texts));
 
 void prime_formats(State& s) { parse_formats(s, format_texts, s.prime.FMT); }
 
-void prm_rec(const State& s, Work& w, int unit, PrimeFormat f, std::initializer_list<platform::Value> items)
+void prm_rec(const State& s, Sink& sink, int unit, PrimeFormat f, std::initializer_list<platform::Value> items)
 {
     const auto k = static_cast<std::size_t>(f);
     if (k >= s.prime.FMT.size() || s.prime.FMT[k] == nullptr) return;
-    w.sink.record(unit, *s.prime.FMT[k], std::span<const platform::Value>(items.begin(), items.size()));
+    sink.record(unit, *s.prime.FMT[k], std::span<const platform::Value>(items.begin(), items.size()));
 }
 
 }  // namespace plumex

@@ -57,7 +57,6 @@ enum class PrimeFormat : int {
 void prime_formats(State& s);
 
 // One debug record of the PRIME routines on unit, through the sink.
-void prm_rec(const State& s, Work& w, int unit, PrimeFormat f,
-             std::initializer_list<platform::Value> items = {});
+void prm_rec(const State& s, Sink& sink, int unit, PrimeFormat f, std::initializer_list<platform::Value> items = {});
 
 }  // namespace plumex

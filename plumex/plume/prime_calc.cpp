@@ -21,24 +21,9 @@ namespace {
 
 constexpr double SRT2PI = 2.506628274631;  // sqrt(2 pi)
 
-// The wake layer of the source and hour, from the ground to the wake
-// height 15 scale lengths downwind (at most ZI on a convective hour), with
-// its effective meteorology.
-void wake_layer(const State& s, Work& w)
+void wake_layer_met(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
 {
-    PrimeWork& p = w.prm;
-    const double r = 1.2 * w.RSCALE;
-    const double h = w.DSBH / r;
-    p.LAYER_ZLO = 0.0;
-    p.LAYER_ZHI = r * std::pow(h * h * h + 15.0, s.cst.THIRD);
-    if (s.met.UNSTAB) p.LAYER_ZHI = std::min(p.LAYER_ZHI, s.met.ZI);
-    layer_values(s, p.LAYER_ZLO, p.LAYER_ZHI, p.LAYER_UEFF, p.LAYER_SVEFF, p.LAYER_SWEFF, p.LAYER_TGEFF);
-}
-
-void wake_layer_met(const State& s, Work& w)
-{
-    if (w.PRM_FSTREC) wake_layer(s, w);
-    const PrimeWork& p = w.prm;
+    const PrimeWork& p = src.prm;
     w.UEFF = p.LAYER_UEFF;
     w.SVEFF = p.LAYER_SVEFF;
     w.SWEFF = p.LAYER_SWEFF;
@@ -46,14 +31,14 @@ void wake_layer_met(const State& s, Work& w)
     if (!s.ctl.PRIMEDBG) return;
     using F = PrimeFormat;
     const int u = s.fil.PRMDBUNT;
-    prm_rec(s, w, u, F::a, {"PRIME Effective Parameters: "});
-    prm_rec(s, w, u, F::arr, {"ZLO, ZHI     = ", p.LAYER_ZLO, p.LAYER_ZHI});
-    prm_rec(s, w, u, F::arr, {"SWEFF, SVEFF = ", w.SWEFF, w.SVEFF});
-    prm_rec(s, w, u, F::arr, {"UEFF,  TGEFF = ", w.UEFF, w.TGEFF});
+    prm_rec(s, sink, u, F::a, {"PRIME Effective Parameters: "});
+    prm_rec(s, sink, u, F::arr, {"ZLO, ZHI     = ", p.LAYER_ZLO, p.LAYER_ZHI});
+    prm_rec(s, sink, u, F::arr, {"SWEFF, SVEFF = ", w.SWEFF, w.SVEFF});
+    prm_rec(s, sink, u, F::arr, {"UEFF,  TGEFF = ", w.UEFF, w.TGEFF});
 }
 
 // Source k's geometry and spreads in place (entry i = k - 1).
-void put_source(Work& w, const PrimeSources& c, std::size_t i)
+void put_source(ReceptorWork& w, const PrimeSources& c, std::size_t i)
 {
     w.Y = c.yc[i];
     w.SY = c.sy[i];
@@ -63,12 +48,12 @@ void put_source(Work& w, const PrimeSources& c, std::size_t i)
 }
 
 // The contribution of source k of c to PRMVAL.
-void add_source(const State& s, Work& w, const PrimeSources& c, int k)
+void add_source(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, const PrimeSources& c, int k)
 {
     const auto i = static_cast<std::size_t>(k - 1);
-    w.QTK = c.q[i];
+    const double qtk = c.q[i];
     put_source(w, c, i);
-    fyplm(s, w, w.SY, w.FSUBY);
+    fyplm(s, src, w, w.SY, w.FSUBY);
     if (w.FSUBY == 0.0) return;
     w.FOPT = 0.5;
 
@@ -81,41 +66,41 @@ void add_source(const State& s, Work& w, const PrimeSources& c, int k)
         w.SZ = c.sz[i];
         w.HE = c.h[i];
     };
-    if (w.NPD > 0) {
+    if (src.NPD > 0) {
         if ((d.LDPART || d.LWPART) && depleted) {
-            prm_pdep(s, w, w.X);
+            prm_pdep(s, src, w, sink, w.X);
             restore();
         } else {
             std::fill(w.DQCOR.begin(), w.DQCOR.end(), 1.0);
             std::fill(w.WQCOR.begin(), w.WQCOR.end(), 1.0);
         }
-        for (int n = 1; n <= w.NPD; ++n) {
+        for (int n = 1; n <= src.NPD; ++n) {
             const auto j = static_cast<std::size_t>(n - 1);
-            w.HV = w.VGRAV[j] * w.X / w.US;
+            w.HV = src.VGRAV[j] * w.X / src.US;
             w.HE = std::max(c.h[i] - w.HV, 0.0);
-            prm_pchi(s, w, w.PHI[j] * w.DQCOR[j] * w.WQCOR[j], w.VDEP[j], n);
+            prm_pchi(s, src, w, sink, qtk, src.PHI[j] * w.DQCOR[j] * w.WQCOR[j], src.VDEP[j], n);
         }
     } else {
         w.DQCORG = w.WQCORG = 1.0;
         if ((d.LDGAS || d.LWGAS) && depleted) {
-            gas_depletion(s, w, prm_f2int, w.X);
+            gas_depletion(s, src, w, sink, prm_f2int, w.X);
             restore();
         }
-        prm_pchi(s, w, w.DQCORG * w.WQCORG, w.VDEPG, 0);
+        prm_pchi(s, src, w, sink, qtk, w.DQCORG * w.WQCORG, src.VDEPG, 0);
     }
 }
 
 // FSUBZ of the downwash plume at receptor height zr: reflected at the
 // ground on a stable hour, at the ground and ZI on a convective hour with
 // the plume at or below ZI, else 0.
-double vertical_term(const State& s, Work& w, double zr)
+double vertical_term(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double zr)
 {
     const Met& m = s.met;
     w.ZR = zr;
     if (m.STABLE) {
-        vrtsbn(s, w, w.SZ, w.HE);
+        vrtsbn(s, src, w, sink, w.SZ, w.HE);
     } else if (m.UNSTAB && w.HE <= m.ZI) {
-        vrtsbl(s, w, w.SZ, w.HE, m.ZI);
+        vrtsbl(s, src, w, sink, w.SZ, w.HE, m.ZI);
     } else {
         w.FSUBZ = 0.0;
     }
@@ -123,48 +108,62 @@ double vertical_term(const State& s, Work& w, double zr)
 }
 
 // The downwash plume at receptor height zr, with the stack-height speed.
-double plume_term(const State& s, Work& w, double zr) { return w.QTK * w.FSUBY * vertical_term(s, w, zr) / w.US; }
+double plume_term(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double zr)
+{
+    return qtk * w.FSUBY * vertical_term(s, src, w, sink, zr) / src.US;
+}
 
 enum class CavityMode { near, blend, far };
 
 }  // namespace
 
-void prmcalc(const State& s, Work& w, double xbrec, double ybrec)
+void wake_layer(const State& s, SourceWork& w)
+{
+    PrimeWork& p = w.prm;
+    const double r = 1.2 * w.RSCALE;
+    const double h = w.DSBH / r;
+    p.LAYER_ZLO = 0.0;
+    p.LAYER_ZHI = r * std::pow(h * h * h + 15.0, s.cst.THIRD);
+    if (s.met.UNSTAB) p.LAYER_ZHI = std::min(p.LAYER_ZHI, s.met.ZI);
+    layer_values(s, p.LAYER_ZLO, p.LAYER_ZHI, p.LAYER_UEFF, p.LAYER_SVEFF, p.LAYER_SWEFF, p.LAYER_TGEFF);
+}
+
+void prmcalc(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xbrec, double ybrec)
 {
     w.PRMVAL.fill(0.0);
-    const int ipos = position(w.prm, xbrec, ybrec, w.ZFLAG);
-    if ((ipos == 4 && w.X <= 0.0) || !w.WAKE) {
+    const int ipos = position(src.prm, xbrec, ybrec, w.ZFLAG);
+    if ((ipos == 4 && w.X <= 0.0) || !src.WAKE) {
         w.PRMVAL = w.QORVAL;
         return;
     }
-    wake_layer_met(s, w);
+    wake_layer_met(s, src, w, sink);
 
     bool inwake = false;
-    prmdelh(s, w, w.X, inwake);
-    if (w.sink.runerr) return;
+    prmdelh(s, src, w, sink, w.X, inwake);
+    if (sink.runerr) return;
     if (!inwake) {
         w.PRMVAL = w.QORVAL;
         return;
     }
-    w.HE = std::max(w.HS + w.DHP, 0.0);
+    w.HE = std::max(src.HS + w.DHP, 0.0);
     if (s.met.UNSTAB && w.HE >= s.met.ZI) {
         w.PRMVAL = w.QORVAL;
         return;
     }
 
-    const WakeXsig g = wake_xsig(s, w, w.X, w.HS, w.DHP, s.opt.NOBID);
+    const WakeXsig g = wake_xsig(s, src, w, sink, w.X, src.HS, w.DHP, s.opt.NOBID);
     w.SY = g.sy;
     w.SZ = g.sz;
     PrimeSources c;
-    c.q[0] = w.QTK;
+    c.q[0] = src.QTK;
     c.h[0] = w.HE;
     c.yc[0] = w.Y;
     c.zc[0] = w.ZFLAG;
     c.sy[0] = w.SY;
     c.sz[0] = w.SZ;
-    const double qtk = w.QTK, ppf = w.PPF;
+    const double qtk = src.QTK;
 
-    cav_src(s, w, w.X, w.Y, w.ZFLAG, c);
+    cav_src(s, src, w, sink, w.X, w.Y, w.ZFLAG, c);
     if (s.opt.SCREEN) c.yc.fill(0.0);
     if (c.fqcav > 0.0) {
         c.q[0] = (1.0 - c.fqcav) * qtk;
@@ -174,16 +173,15 @@ void prmcalc(const State& s, Work& w, double xbrec, double ybrec)
 
     w.PRMVAL.fill(0.0);
     for (int k = c.first; k <= c.last; ++k) {
-        if (c.q[static_cast<std::size_t>(k - 1)] != 0.0) add_source(s, w, c, k);
+        if (c.q[static_cast<std::size_t>(k - 1)] != 0.0) add_source(s, src, w, sink, c, k);
     }
-    w.QTK = qtk;
-    w.PPF = ppf;
     put_source(w, c, 0);
 }
 
-void cav_src(const State& s, Work& w, double x, double y, double z, PrimeSources& c)
+void cav_src(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double y, double z,
+             PrimeSources& c)
 {
-    const PrimeWork& p = w.prm;
+    const PrimeWork& p = src.prm;
     c.h[1] = c.h[2] = 0.0;
     c.fqcav = p.FQCAV;
     // Without a primary plume upwind of the source or with all of the
@@ -240,7 +238,7 @@ void cav_src(const State& s, Work& w, double x, double y, double z, PrimeSources
     c.sz[1] = c.sz[2] = p.SZCAV[0];
     c.sy[1] = c.sy[2] = p.SYCAV[0];
     const auto carried = [&] {
-        const WakeXsig g = wake_xsig(s, w, x, 0.0, 0.0, true);
+        const WakeXsig g = wake_xsig(s, src, w, sink, x, 0.0, 0.0, true);
         c.sz[1] = g.szc;
         c.sy[1] = g.syc;
     };
@@ -265,14 +263,15 @@ void cav_src(const State& s, Work& w, double x, double y, double z, PrimeSources
     if (mode != CavityMode::near && x > 0.0) carried();
 }
 
-void prm_pchi(const State& s, Work& w, double adj, double vdinp, int kiter)
+void prm_pchi(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double adj, double vdinp,
+              int kiter)
 {
     const Options& o = s.opt;
-    decay(s, w, w.X);
+    decay(s, src, w, sink, w.X);
     // ((1 - FOPT) C(flat) + FOPT C(terrain-following)) at the two heights.
     const auto weighted = [&](double z_terrain, double z_flat) {
-        w.CWRAP = plume_term(s, w, z_terrain);
-        w.CLIFT = w.ZFLAG != w.ZRT ? plume_term(s, w, z_flat) : w.CWRAP;
+        w.CWRAP = plume_term(s, src, w, sink, qtk, z_terrain);
+        w.CLIFT = w.ZFLAG != w.ZRT ? plume_term(s, src, w, sink, qtk, z_flat) : w.CWRAP;
         return (1.0 - w.FOPT) * w.CLIFT + w.FOPT * w.CWRAP;
     };
 
@@ -282,9 +281,9 @@ void prm_pchi(const State& s, Work& w, double adj, double vdinp, int kiter)
         ++ityp;
     }
     double dry = 0.0;
-    if (o.DEPOS || o.DDEP) dry = weighted(w.ZRT - w.ZFLAG + w.ZRDEP, w.ZRDEP) * w.D;
-    const double wet = o.DEPOS || o.WDEP ? wet_flux_factor(s, w, adj, kiter) : 0.0;
-    const double lateral = w.QTK * w.FSUBY / w.UEFF;
+    if (o.DEPOS || o.DDEP) dry = weighted(w.ZRT - w.ZFLAG + src.ZRDEP, src.ZRDEP) * w.D;
+    const double wet = o.DEPOS || o.WDEP ? wet_flux_factor(s, src, w, adj, kiter) : 0.0;
+    const double lateral = qtk * w.FSUBY / w.UEFF;
     const auto emifac = [&] { return o.EMIFAC(static_cast<int>(ityp) + 1); };
     if (o.DEPOS) {
         w.PRMVAL[ityp] += adj * vdinp * emifac() * dry + wet * emifac() * lateral;
@@ -295,40 +294,44 @@ void prm_pchi(const State& s, Work& w, double adj, double vdinp, int kiter)
         ++ityp;
     }
     if (o.WDEP) w.PRMVAL[ityp] += wet * emifac() * lateral;
-    if (s.ctl.DEBUG) debout(s, w, w.PRMVAL[0]);
+    if (s.ctl.DEBUG) debout(s, src, w, sink, qtk, w.PRMVAL[0]);
 }
 
-void prm_pdep(const State& s, Work& w, double x) { particle_depletion(s, w, prm_f2int, x); }
-
-void prm_deplete(const State& s, Work& w, double vd, double x, bool lromb, double& factor)
+void prm_pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    factor = depletion(s, w, prm_f2int, vd, x, lromb);
+    particle_depletion(s, src, w, sink, prm_f2int, x);
 }
 
-double prm_f2int(const State& s, Work& w, double x)
+void prm_deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vd, double x, bool lromb,
+                 double& factor)
+{
+    factor = depletion(s, src, w, sink, prm_f2int, vd, x, lromb);
+}
+
+double prm_f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
     bool inwake = false;
-    prmdelh(s, w, x, inwake);
-    const WakeXsig g = wake_xsig(s, w, x, w.HS, w.DHP, s.opt.NOBID);
+    prmdelh(s, src, w, sink, x, inwake);
+    const WakeXsig g = wake_xsig(s, src, w, sink, x, src.HS, w.DHP, s.opt.NOBID);
     w.SY = g.sy;
     w.SZ = g.sz;
-    w.HV = w.VSETL * x / w.US;
+    w.HV = w.VSETL * x / src.US;
     w.FOPT = 0.5;
-    w.HE = std::max(std::max(w.HS + w.DHP, 0.0) - w.HV, 0.0);
+    w.HE = std::max(std::max(src.HS + w.DHP, 0.0) - w.HV, 0.0);
     // The terrain-following part at the receptor's height above the
     // source base, the flat part at the deposition height alone.
-    const double terrain = vertical_term(s, w, w.ZRDEP + w.ZRT) / w.UEFF;
-    const double flat = w.ZRT == 0.0 ? terrain : vertical_term(s, w, w.ZRDEP) / w.UEFF;
+    const double terrain = vertical_term(s, src, w, sink, src.ZRDEP + w.ZRT) / w.UEFF;
+    const double flat = w.ZRT == 0.0 ? terrain : vertical_term(s, src, w, sink, src.ZRDEP) / w.UEFF;
     return w.FOPT * terrain + (1.0 - w.FOPT) * flat;
 }
 
-void gamcalc(const State& s, Work& w, double xbrec, double ybrec)
+void gamcalc(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, double xbrec, double ybrec)
 {
     w.GAMFACT = 0.0;
-    if (xbrec <= 0.0 || !w.WAKE) return;
-    const double r = w.RSCALE;
-    const WakeDim d = wake_dim(xbrec, w.DSBH, w.DSBW, r);
-    const WakeXa xa = wake_xa2(s, w, w.DSBL, r);
+    if (xbrec <= 0.0 || !src.WAKE) return;
+    const double r = src.RSCALE;
+    const WakeDim d = wake_dim(xbrec, src.DSBH, src.DSBW, r);
+    const WakeXa xa = wake_xa2(s, src, w, src.DSBL, r);
     const double xamx = std::max({xa.xaz, xa.xay, 15.0 * r});
     // The Gaussian decay beyond the wake's extent e in one direction.
     const auto beyond = [](double v, double e) { return v <= e ? 0.0 : -(v - e) * (v - e) / (2.0 * e * e); };

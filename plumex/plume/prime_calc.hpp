@@ -16,16 +16,21 @@
 
 namespace plumex {
 
+// The wake layer of the source and hour (prm.LAYER_*), at its set-up: from
+// the ground to the wake height 15 scale lengths downwind (at most ZI on a
+// convective hour), with its effective meteorology.
+void wake_layer(const State& s, SourceWork& w);
+
 // PRMVAL of the current receptor at (xbrec, ybrec); the effective values
-// (UEFF, SVEFF, SWEFF, TGEFF) are those of the wake layer afterwards, QTK,
-// PPF and the primary plume's Y, SY, SZ, HE, ZFLAG in place. A fatal
+// (UEFF, SVEFF, SWEFF, TGEFF) are those of the wake layer afterwards, the
+// primary plume's Y, SY, SZ, HE, ZFLAG in place. A fatal
 // plume-rise error sets the sink's runerr (PRMVAL 0).
-void prmcalc(const State& s, Work& w, double xbrec, double ybrec);
+void prmcalc(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xbrec, double ybrec);
 
 // GAMFACT, the weight of PRMVAL in HRVAL, for the same position: 1 inside
 // the wake, decaying as a Gaussian beyond it in each direction, 0 upwind
 // of the building and where an exponent is at or below EXPLIM.
-void gamcalc(const State& s, Work& w, double xbrec, double ybrec);
+void gamcalc(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xbrec, double ybrec);
 
 // The sources of the downwash value, entry k-1 for source k: emission rate
 // (g/s), height, crosswind distance of the receptor from the source's
@@ -41,22 +46,26 @@ struct PrimeSources {
 // Sources 2 and 3 (the cavity sources) for the receptor at the
 // source-relative (x, y, z), with first, last and the captured fraction
 // FQCAV; entry 1 is the caller's.
-void cav_src(const State& s, Work& w, double x, double y, double z, PrimeSources& c);
+void cav_src(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double y, double z,
+             PrimeSources& c);
 
-// Adds the current source's contribution to PRMVAL for every output type:
+// Adds the contribution of a downwash source of emission rate qtk (g/s) to
+// PRMVAL for every output type:
 // adj the mass fraction times the depletion factors, vdinp the dry
 // deposition velocity (m/s), kiter the particle size (1-based; 0 for a gas).
-void prm_pchi(const State& s, Work& w, double adj, double vdinp, int kiter);
+void prm_pchi(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double adj, double vdinp,
+              int kiter);
 
 // DQCOR, WQCOR of every particle size along the downwash plume to x.
-void prm_pdep(const State& s, Work& w, double x);
+void prm_pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
 // The dry depletion factor along the downwash plume to x for deposition
 // velocity vd, by the Romberg (lromb) or the two-point Gauss rule.
-void prm_deplete(const State& s, Work& w, double vd, double x, bool lromb, double& factor);
+void prm_deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vd, double x, bool lromb,
+                 double& factor);
 
 // The integrand of the downwash plume's dry depletion at distance x: its
 // vertical term per wind speed at the deposition height, settling at VSETL.
-double prm_f2int(const State& s, Work& w, double x);
+double prm_f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
 }  // namespace plumex

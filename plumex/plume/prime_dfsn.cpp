@@ -85,7 +85,7 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
           int unit, bool along)
 {
     PrimeWork& p = w.prm;
-    const WakeXa xa = wake_xa(s, w, p.XLB, p.RB);
+    const WakeXa xa = wake_xa(s, w, w, w.sink, p.XLB, p.RB);
     const double xaz = xa.xaz, xay = xa.xay;
     const double xamx = std::max(xaz, xay), xamn = std::min(xaz, xay);
 
@@ -115,20 +115,20 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
     if (!lwak) {
         if (dbg) {
             if (along) {
-                prm_rec(s, w, unit, F::ai, {"----- WAKE_DFSN2:       NWAK = ", p.NWAK});
+                prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN2:       NWAK = ", p.NWAK});
             } else {
-                prm_rec(s, w, unit, F::blank);
-                prm_rec(s, w, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
+                prm_rec(s, w.sink, unit, F::blank);
+                prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
             }
-            prm_rec(s, w, unit, F::ar, {"Z-dispersion reaches ambient at: ", xaz + p.XBADJ});
-            prm_rec(s, w, unit, F::ar, {"Y-dispersion reaches ambient at: ", xay + p.XBADJ});
+            prm_rec(s, w.sink, unit, F::ar, {"Z-dispersion reaches ambient at: ", xaz + p.XBADJ});
+            prm_rec(s, w.sink, unit, F::ar, {"Y-dispersion reaches ambient at: ", xay + p.XBADJ});
             if (along) {
-                prm_rec(s, w, unit, F::arrr, {"xadj, yadj, xi        (m)    = ", p.XBADJ, p.YBADJ, xi});
+                prm_rec(s, w.sink, unit, F::arrr, {"xadj, yadj, xi        (m)    = ", p.XBADJ, p.YBADJ, xi});
             } else {
-                prm_rec(s, w, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, xi});
+                prm_rec(s, w.sink, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, xi});
             }
-            prm_rec(s, w, unit, F::a, {"Plume NOT altered by wake turbulence!"});
-            prm_rec(s, w, unit, F::blank);
+            prm_rec(s, w.sink, unit, F::a, {"Plume NOT altered by wake turbulence!"});
+            prm_rec(s, w.sink, unit, F::blank);
         }
         if (!lcav) return;
     }
@@ -190,21 +190,21 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
             if (lwak && xb > xi) {
                 p.VSIGZ = std::max(p.VSIGZ, szi);
                 p.VSIGY = std::max(p.VSIGY, syi);
-                pk.sz = std::hypot(sigzpr(s, w, d, zk), p.VSIGZ);
-                pk.sy = std::hypot(sigypr(s, w, d, zk), p.VSIGY);
+                pk.sz = std::hypot(sigzpr(s, w, w, w.sink, d, zk), p.VSIGZ);
+                pk.sy = std::hypot(sigypr(s, w, w, w.sink, d, zk), p.VSIGY);
                 pk.dsz = (pk.sz - pv.sz) / dx;
             }
             if (lcav && xb > xbc) {
                 p.VSIGZC = std::max(p.VSIGZC, szc0);
                 p.VSIGYC = std::max(p.VSIGYC, syc0);
-                pk.szc = std::hypot(sigzpr(s, w, d, 0.0), p.VSIGZC);
-                pk.syc = std::hypot(sigypr(s, w, d, 0.0), p.VSIGYC);
+                pk.szc = std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC);
+                pk.syc = std::hypot(sigypr(s, w, w, w.sink, d, 0.0), p.VSIGYC);
             }
             continue;
         }
         if (xb < xamn) {
             // The whole step inside both wakes.
-            const WakeTurb t = wake_turb(s, w, 0.5 * (xold + xb), p.XLB, p.RB);
+            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xb), p.XLB, p.RB);
             if (prim) {
                 const WakeSig g = wake_sig(xb, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, kz, ky);
                 pk.sz = g.sz;
@@ -224,7 +224,7 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
         // coefficient for the other.
         double scratch = 0;
         if (xold < xaz && xb < xaz) {
-            const WakeTurb t = wake_turb(s, w, 0.5 * (xold + xb), p.XLB, p.RB);
+            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xb), p.XLB, p.RB);
             if (prim) {
                 const WakeSig g = wake_sig(xb, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, kz, scratch);
                 pk.sz = g.sz;
@@ -237,42 +237,42 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
             }
         } else if (xold < xaz) {
             // The vertical wake ends within the step.
-            const WakeTurb t = wake_turb(s, w, 0.5 * (xold + xaz), p.XLB, p.RB);
+            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xaz), p.XLB, p.RB);
             if (lwak && xaz >= xi) {
                 const double sa =
                     wake_sig(xaz, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, kz, scratch).sz;
-                const double sam = sigzpr(s, w, xaz + p.XBADJ, zaz);
+                const double sam = sigzpr(s, w, w, w.sink, xaz + p.XBADJ, zaz);
                 p.VSIGZ = virtual_sigma(sa, sam);
-                pk.sz = std::hypot(sigzpr(s, w, d, zk), p.VSIGZ);
+                pk.sz = std::hypot(sigzpr(s, w, w, w.sink, d, zk), p.VSIGZ);
                 pk.dsz = (pk.sz - pv.sz) / dx;
             }
             if (lcav && xaz >= xbc) {
                 const double sa =
                     wake_sig(xaz, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, kzc, scratch).sz;
-                const double sam = sigzpr(s, w, xaz + p.XBADJ, 0.0);
+                const double sam = sigzpr(s, w, w, w.sink, xaz + p.XBADJ, 0.0);
                 p.VSIGZC = virtual_sigma(sa, sam);
                 p.VSIGZC = std::max(p.VSIGZC, szc0);
-                pk.szc = std::hypot(sigzpr(s, w, d, 0.0), p.VSIGZC);
+                pk.szc = std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC);
             }
         } else {
             if (prim) {
                 p.VSIGZ = std::max(szi, p.VSIGZ);
-                pk.sz = std::hypot(sigzpr(s, w, d, zk), p.VSIGZ);
+                pk.sz = std::hypot(sigzpr(s, w, w, w.sink, d, zk), p.VSIGZ);
                 pk.dsz = (pk.sz - pv.sz) / dx;
             }
             if (cav) {
                 if (along) {
                     p.VSIGZC = std::max(p.VSIGZC, szc0);
-                    pk.szc = std::hypot(sigzpr(s, w, d, 0.0), p.VSIGZC);
+                    pk.szc = std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC);
                 } else {
-                    pk.szc = std::max(std::hypot(sigzpr(s, w, d, 0.0), p.VSIGZC), szc0);
+                    pk.szc = std::max(std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC), szc0);
                 }
             }
         }
 
         scratch = 0;
         if (xold < xay && xb < xay) {
-            const WakeTurb t = wake_turb(s, w, 0.5 * (xold + xb), p.XLB, p.RB);
+            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xb), p.XLB, p.RB);
             if (prim) {
                 pk.sy = wake_sig(xb, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, scratch, ky).sy;
             }
@@ -280,29 +280,29 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
                 pk.syc = wake_sig(xb, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, scratch, kyc).sy;
             }
         } else if (xold < xay) {
-            const WakeTurb t = wake_turb(s, w, 0.5 * (xold + xay), p.XLB, p.RB);
+            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xay), p.XLB, p.RB);
             if (lwak && xay >= xi) {
                 const double sa =
                     wake_sig(xay, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, scratch, ky).sy;
-                const double sam = sigypr(s, w, xay + p.XBADJ, zay);
+                const double sam = sigypr(s, w, w, w.sink, xay + p.XBADJ, zay);
                 p.VSIGY = virtual_sigma(sa, sam);
-                pk.sy = std::hypot(sigypr(s, w, d, zk), p.VSIGY);
+                pk.sy = std::hypot(sigypr(s, w, w, w.sink, d, zk), p.VSIGY);
             }
             if (lcav && xay >= xbc) {
                 const double sa =
                     wake_sig(xay, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, scratch, kyc).sy;
-                const double sam = sigypr(s, w, xay + p.XBADJ, 0.0);
+                const double sam = sigypr(s, w, w, w.sink, xay + p.XBADJ, 0.0);
                 p.VSIGYC = virtual_sigma(sa, sam);
-                pk.syc = std::hypot(sigypr(s, w, d, 0.0), p.VSIGYC);
+                pk.syc = std::hypot(sigypr(s, w, w, w.sink, d, 0.0), p.VSIGYC);
             }
         } else {
             if (prim) {
                 p.VSIGY = std::max(syi, p.VSIGY);
-                pk.sy = std::hypot(p.VSIGY, sigypr(s, w, d, zk));
+                pk.sy = std::hypot(p.VSIGY, sigypr(s, w, w, w.sink, d, zk));
             }
             if (cav) {
                 p.VSIGYC = std::max(p.VSIGYC, syc0);
-                pk.syc = std::hypot(sigypr(s, w, d, 0.0), p.VSIGYC);
+                pk.syc = std::hypot(sigypr(s, w, w, w.sink, d, 0.0), p.VSIGYC);
             }
         }
     }
@@ -333,38 +333,38 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
     }
 
     if (!dbg) return;
-    prm_rec(s, w, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::blank);
     if (along) {
-        prm_rec(s, w, unit, F::a, {"----- WAKE_DFSN2:"});
-        prm_rec(s, w, unit, F::a, {"PRIMARY SOURCE:"});
-        prm_rec(s, w, unit, F::ar, {" Lateral virtual source sigma,  VSIGY (m)  = ", p.VSIGY});
-        prm_rec(s, w, unit, F::ar, {" Vertical virtual source sigma, VSIGZ (m)  = ", p.VSIGZ});
-        prm_rec(s, w, unit, F::a, {"CAVITY SOURCE:"});
-        prm_rec(s, w, unit, F::ar, {" Lateral virtual source sigma,  VSIGYC (m) = ", p.VSIGYC});
-        prm_rec(s, w, unit, F::ar, {" Vertical virtual source sigma, VSIGZC (m) = ", p.VSIGZC});
-        prm_rec(s, w, unit, F::blank);
+        prm_rec(s, w.sink, unit, F::a, {"----- WAKE_DFSN2:"});
+        prm_rec(s, w.sink, unit, F::a, {"PRIMARY SOURCE:"});
+        prm_rec(s, w.sink, unit, F::ar, {" Lateral virtual source sigma,  VSIGY (m)  = ", p.VSIGY});
+        prm_rec(s, w.sink, unit, F::ar, {" Vertical virtual source sigma, VSIGZ (m)  = ", p.VSIGZ});
+        prm_rec(s, w.sink, unit, F::a, {"CAVITY SOURCE:"});
+        prm_rec(s, w.sink, unit, F::ar, {" Lateral virtual source sigma,  VSIGYC (m) = ", p.VSIGYC});
+        prm_rec(s, w.sink, unit, F::ar, {" Vertical virtual source sigma, VSIGZC (m) = ", p.VSIGZC});
+        prm_rec(s, w.sink, unit, F::blank);
         return;
     }
-    prm_rec(s, w, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
-    prm_rec(s, w, unit, F::ar, {"Z-dispersion reaches ambient at: ", xaz + p.XBADJ});
-    prm_rec(s, w, unit, F::ar, {"Y-dispersion reaches ambient at: ", xay + p.XBADJ});
-    prm_rec(s, w, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, xi});
-    prm_rec(s, w, unit, F::dfsn3, {"xbc, distc, xdc (m) = ", xbc, p.XLB + p.XBADJ, xdc});
-    prm_rec(s, w, unit, F::alii, {"lwak,  nws,  npw    = ", lwak, nws, mw});
-    prm_rec(s, w, unit, F::alii, {"lcav,  ncs,  npc    = ", lcav, ncs, mc});
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::wak_head);
+    prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
+    prm_rec(s, w.sink, unit, F::ar, {"Z-dispersion reaches ambient at: ", xaz + p.XBADJ});
+    prm_rec(s, w.sink, unit, F::ar, {"Y-dispersion reaches ambient at: ", xay + p.XBADJ});
+    prm_rec(s, w.sink, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, xi});
+    prm_rec(s, w.sink, unit, F::dfsn3, {"xbc, distc, xdc (m) = ", xbc, p.XLB + p.XBADJ, xdc});
+    prm_rec(s, w.sink, unit, F::alii, {"lwak,  nws,  npw    = ", lwak, nws, mw});
+    prm_rec(s, w.sink, unit, F::alii, {"lcav,  ncs,  npc    = ", lcav, ncs, mc});
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::wak_head);
     for (int j = 1; j <= p.NWAK; ++j) {
         const auto e = static_cast<std::size_t>(j - 1);
-        prm_rec(s, w, unit, F::wak_row, {j, p.XWAK[e], p.SZWAK[e], p.SYWAK[e], p.DRWAK[e]});
+        prm_rec(s, w.sink, unit, F::wak_row, {j, p.XWAK[e], p.SZWAK[e], p.SYWAK[e], p.DRWAK[e]});
     }
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::cav_head);
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::cav_head);
     for (int j = 1; j <= p.NCAV; ++j) {
         const auto e = static_cast<std::size_t>(j - 1);
-        prm_rec(s, w, unit, F::cav_row, {j, p.XCAV[e], p.SZCAV[e], p.SYCAV[e]});
+        prm_rec(s, w.sink, unit, F::cav_row, {j, p.XCAV[e], p.SZCAV[e], p.SYCAV[e]});
     }
-    prm_rec(s, w, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::blank);
 }
 
 }  // namespace
@@ -380,24 +380,25 @@ void wake_dfsn2(const State& s, Work& w, bool dbg, double xi, double szi, double
     dfsn(s, w, dbg, xi, szi, syi, PlumeHeight{0.0, xtr, ztr}, unit, true);
 }
 
-WakeXsig wake_xsig(const State& s, Work& w, double x, double hs, double dh, bool nobid)
+WakeXsig wake_xsig(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double hs, double dh,
+                   bool nobid)
 {
-    const PrimeWork& p = w.prm;
+    const PrimeWork& p = src.prm;
     WakeXsig r;
     const auto nw = static_cast<std::size_t>(p.NWAK);
     if (x <= 0.0) {
         r.sz = r.sy = 0.0;
     } else if (p.NWAK <= 1 || x < p.XWAK[0]) {
-        r.sz = sigzpr(s, w, x, hs + dh);
-        r.sy = sigypr(s, w, x, hs + dh);
+        r.sz = sigzpr(s, src, w, sink, x, hs + dh);
+        r.sy = sigypr(s, src, w, sink, x, hs + dh);
         if (!nobid) {
             const double bid = dh / 3.5;
             r.sz = std::hypot(r.sz, bid);
             r.sy = std::hypot(r.sy, bid);
         }
     } else if (x > p.XWAK[nw - 1]) {
-        r.sz = std::hypot(sigzpr(s, w, x, hs + dh), p.VSIGZ);
-        r.sy = std::hypot(sigypr(s, w, x, hs + dh), p.VSIGY);
+        r.sz = std::hypot(sigzpr(s, src, w, sink, x, hs + dh), p.VSIGZ);
+        r.sy = std::hypot(sigypr(s, src, w, sink, x, hs + dh), p.VSIGY);
     } else {
         const std::span<const double> xs(p.XWAK.data(), nw);
         r.sz = numgrad(x, xs, std::span<const double>(p.SZWAK.data(), nw));
@@ -409,8 +410,8 @@ WakeXsig wake_xsig(const State& s, Work& w, double x, double hs, double dh, bool
         r.szc = p.SZCAV[0];
         r.syc = p.SYCAV[0];
     } else if (x > p.XCAV[nc - 1]) {
-        r.szc = std::hypot(sigzpr(s, w, x, 0.0), p.VSIGZC);
-        r.syc = std::hypot(sigypr(s, w, x, 0.0), p.VSIGYC);
+        r.szc = std::hypot(sigzpr(s, src, w, sink, x, 0.0), p.VSIGZC);
+        r.syc = std::hypot(sigypr(s, src, w, sink, x, 0.0), p.VSIGYC);
     } else {
         const std::span<const double> xs(p.XCAV.data(), nc);
         r.szc = numgrad(x, xs, std::span<const double>(p.SZCAV.data(), nc));
@@ -434,7 +435,7 @@ void wake_fqc(const State& s, Work& w, bool dbg, double xbi, std::span<const dou
     // The part of the plume between -HB and HB at the end of the cavity
     // (the part below ground stands for the reflected plume).
     double zc = numgrad(p.XBADJ + xbend, xtr, ztr);
-    double sz = wake_xsig(s, w, p.XBADJ + xbend, p.HB, 0.0, true).sz;
+    double sz = wake_xsig(s, w, w, w.sink, p.XBADJ + xbend, p.HB, 0.0, true).sz;
     const double fz0 = frgauss(zc, sz, p.HB, -p.HB);
 
     double xmax = 0.0, fzmax = 0.0;  // where the largest fraction was found, for the listing
@@ -443,7 +444,7 @@ void wake_fqc(const State& s, Work& w, bool dbg, double xbi, std::span<const dou
         const double x = p.XBADJ + xb;
         zc = numgrad(x, xtr, ztr);
         const CavityHt c = cavity_ht(p.HB, p.WB, p.XLB, p.RB, p.XLC, p.XLR, p.HR, xb);
-        const WakeXsig g = wake_xsig(s, w, x, zc, 0.0, true);
+        const WakeXsig g = wake_xsig(s, w, w, w.sink, x, zc, 0.0, true);
         const double fz = std::min(frgauss(zc, g.sz, c.zcav, -c.zcav), fz0);
         const double fy = frgauss(yb, g.sy, c.ycav, -c.ycav);
         const double fq = fy * fz;
@@ -458,13 +459,13 @@ void wake_fqc(const State& s, Work& w, bool dbg, double xbi, std::span<const dou
     if (xbstart > xb85) p.FQCAV = std::min(p.FQCAV, std::max(0.0, 1.0 - (xbstart - xb85) / (xbend - xb85)));
 
     if (!dbg) return;
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::a, {"WAKE_FQC:"});
-    prm_rec(s, w, unit, F::fqc3, {"xbi, xbstart, xbend   = ", xbi, xbstart, xbend});
-    prm_rec(s, w, unit, F::fqcn, {"xstep, nstep, fractz0 = ", step, ns, fz0});
-    prm_rec(s, w, unit, F::fqc2, {"xb85,  xmax           = ", xb85, xmax});
-    prm_rec(s, w, unit, F::fqc2, {"fqcav, fzmax          = ", p.FQCAV, fzmax});
-    prm_rec(s, w, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::a, {"WAKE_FQC:"});
+    prm_rec(s, w.sink, unit, F::fqc3, {"xbi, xbstart, xbend   = ", xbi, xbstart, xbend});
+    prm_rec(s, w.sink, unit, F::fqcn, {"xstep, nstep, fractz0 = ", step, ns, fz0});
+    prm_rec(s, w.sink, unit, F::fqc2, {"xb85,  xmax           = ", xb85, xmax});
+    prm_rec(s, w.sink, unit, F::fqc2, {"fqcav, fzmax          = ", p.FQCAV, fzmax});
+    prm_rec(s, w.sink, unit, F::blank);
 }
 
 }  // namespace plumex

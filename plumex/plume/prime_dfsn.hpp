@@ -36,7 +36,8 @@ struct WakeXsig {
 };
 // Spreads at x of a plume of base height hs and rise dh; without nobid the
 // buoyancy-induced spread is added ahead of the wake table.
-WakeXsig wake_xsig(const State& s, Work& w, double x, double hs, double dh, bool nobid);
+WakeXsig wake_xsig(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double hs, double dh,
+                   bool nobid);
 
 // Number of grid points that wake_dfsn may use.
 inline constexpr int PRIME_MXNTR = 4999;

@@ -67,8 +67,8 @@ void entry_spreads(const State& s, Work& w, double h, double& szi, double& syi)
     if (p.X <= 0.0) {
         szi = syi = std::sqrt(s0);
     } else {
-        const double sz = sigzpr(s, w, p.X, p.Z);
-        const double sy = sigypr(s, w, p.X, p.Z);
+        const double sz = sigzpr(s, w, w, w.sink, p.X, p.Z);
+        const double sy = sigypr(s, w, w, w.sink, p.X, p.Z);
         szi = std::sqrt(sz * sz + s0);
         syi = std::sqrt(sy * sy + s0);
     }
@@ -254,8 +254,8 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
     if (p.DS > ds1) {
         p.DS = ds1;
         if (dbg) {
-            prm_rec(s, w, unit, F::a, {"NUMRISE - initial step reset"});
-            prm_rec(s, w, unit, F::ds_reset, {"znf,ds0,ds  :", fr.znf, ds0, p.DS});
+            prm_rec(s, w.sink, unit, F::a, {"NUMRISE - initial step reset"});
+            prm_rec(s, w.sink, unit, F::ds_reset, {"znf,ds0,ds  :", fr.znf, ds0, p.DS});
         }
     }
 
@@ -273,17 +273,17 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
     const auto enter_wake = [&](bool in_step, double zshown) {
         entry_spreads(s, w, h, szi, syi);
         if (dbg) {
-            prm_rec(s, w, unit, F::blank);
-            prm_rec(s, w, unit, F::a, {"NUMRISE call to WAKE_DFSN"});
+            prm_rec(s, w.sink, unit, F::blank);
+            prm_rec(s, w.sink, unit, F::a, {"NUMRISE call to WAKE_DFSN"});
             if (in_step) {
-                prm_rec(s, w, unit, F::entry4, {"x,y,z,z+zcum: ", p.X, p.Y, p.Z, zshown});
-                prm_rec(s, w, unit, F::entry3, {"ds,u,w      : ", p.DS, p.U, p.W});
-                prm_rec(s, w, unit, F::entry2, {"xb,phi      : ", xbe, p.PHI});
-                prm_rec(s, w, unit, F::entry2, {"szi,syi     : ", szi, syi});
+                prm_rec(s, w.sink, unit, F::entry4, {"x,y,z,z+zcum: ", p.X, p.Y, p.Z, zshown});
+                prm_rec(s, w.sink, unit, F::entry3, {"ds,u,w      : ", p.DS, p.U, p.W});
+                prm_rec(s, w.sink, unit, F::entry2, {"xb,phi      : ", xbe, p.PHI});
+                prm_rec(s, w.sink, unit, F::entry2, {"szi,syi     : ", szi, syi});
             } else {
-                prm_rec(s, w, unit, F::entry4, {"x,y,z,z+zcum:", p.X, p.Y, p.Z, zshown});
-                prm_rec(s, w, unit, F::entry2, {"xb,phi      :", xbe, p.PHI});
-                prm_rec(s, w, unit, F::entry2, {"szi,syi     :", szi, syi});
+                prm_rec(s, w.sink, unit, F::entry4, {"x,y,z,z+zcum:", p.X, p.Y, p.Z, zshown});
+                prm_rec(s, w.sink, unit, F::entry2, {"xb,phi      :", xbe, p.PHI});
+                prm_rec(s, w.sink, unit, F::entry2, {"szi,syi     :", szi, syi});
             }
         }
         wake_dfsn(s, w, dbg, xbe, szi, syi, p.Z, unit);
@@ -333,12 +333,13 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
         } else {
             if (dbg && n <= 149) {
                 if (n == 1) {
-                    prm_rec(s, w, unit, F::empty);
-                    prm_rec(s, w, unit, F::step_head);
+                    prm_rec(s, w.sink, unit, F::empty);
+                    prm_rec(s, w.sink, unit, F::step_head);
                 }
-                prm_rec(s, w, unit, F::step_row,
-                        {n, p.X, p.Y, zeff, p.R, p.U, p.V, p.W, p.USC, p.PHI, p.DEN, p.TP, a.uap, a.m.ra, a.m.ta,
-                         a.duapdz, a.m.dpdz, (p.U / p.USC) * dzdx, 0.0, ipos, zeff - h});
+                prm_rec(s, w.sink, unit, F::step_row,
+                        {n,     p.X,   p.Y,     zeff,  p.R,    p.U,    p.V,      p.W,      p.USC,
+                         p.PHI, p.DEN, p.TP,    a.uap, a.m.ra, a.m.ta, a.duapdz, a.m.dpdz, (p.U / p.USC) * dzdx,
+                         0.0,   ipos,  zeff - h});
             }
             if (p.PHI <= max_wake_angle && ipos <= 3) {
                 if (!inwake) {
@@ -353,15 +354,15 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
                 const int np1 = n / c.NSTEP;
                 if (np1 > PRIME_MXNW) {
                     const int eu = error_unit(s, unit);
-                    prm_rec(s, w, eu, F::blank);
-                    prm_rec(s, w, eu, F::a, {"Error in Subr. NUMRISE -- NN too large:"});
-                    prm_rec(s, w, eu, F::ai, {"                          NN   = ", np1});
-                    prm_rec(s, w, eu, F::ai, {"                          MXNW = ", PRIME_MXNW});
-                    prm_rec(s, w, eu, F::blank);
-                    prm_rec(s, w, eu, F::a, {"Source parameters may be suspect."});
-                    prm_rec(s, w, eu, F::a, {"Do not use Veldran procedure for "});
-                    prm_rec(s, w, eu, F::a, {"capped/horizontal stacks with PRIME!"});
-                    prm_rec(s, w, eu, F::blank);
+                    prm_rec(s, w.sink, eu, F::blank);
+                    prm_rec(s, w.sink, eu, F::a, {"Error in Subr. NUMRISE -- NN too large:"});
+                    prm_rec(s, w.sink, eu, F::ai, {"                          NN   = ", np1});
+                    prm_rec(s, w.sink, eu, F::ai, {"                          MXNW = ", PRIME_MXNW});
+                    prm_rec(s, w.sink, eu, F::blank);
+                    prm_rec(s, w.sink, eu, F::a, {"Source parameters may be suspect."});
+                    prm_rec(s, w.sink, eu, F::a, {"Do not use Veldran procedure for "});
+                    prm_rec(s, w.sink, eu, F::a, {"capped/horizontal stacks with PRIME!"});
+                    prm_rec(s, w.sink, eu, F::blank);
                     ierr = 1;
                     p.DS = ds0;
                     return;
@@ -437,22 +438,22 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
     const auto last = static_cast<std::size_t>(np - 1);
     const double xl = xt[last], zl = zt[last];
     if (dbg) {
-        prm_rec(s, w, unit, F::blank);
-        prm_rec(s, w, unit, F::ar, {"      Initial Plume Temperature = ", texit});
-        prm_rec(s, w, unit, F::ar, {"             Buoyancy flux (FB) = ", fb});
-        prm_rec(s, w, unit, F::ar, {"             Momentum flux (FM) = ", fm});
-        prm_rec(s, w, unit, F::ar, {"  Neutral dist. to final rise   = ", fr.xfin});
-        prm_rec(s, w, unit, F::ar, {"  Calc distance to final rise   = ", xf});
-        prm_rec(s, w, unit, F::ar, {"Distance from final rise to 15R = ", d15});
-        prm_rec(s, w, unit, F::ar, {"Total distance tabulated (XFIN) = ", xl});
-        prm_rec(s, w, unit, F::ar, {"    Final Y displacement (YFIN) = ", yf});
-        prm_rec(s, w, unit, F::ar, {"      Final plume height (ZFIN) = ", zl});
-        prm_rec(s, w, unit, F::ar, {"     Final plume rise (DELZFIN) = ", zl - h});
-        prm_rec(s, w, unit, F::ar, {"      Final plume radius (RFIN) = ", rf});
-        prm_rec(s, w, unit, F::ar, {"Cumul. streamline adj. (ZCUMUL) = ", zcum});
-        prm_rec(s, w, unit, F::blank);
-        prm_rec(s, w, unit, F::ar, {"    Fraction of plume in CAVITY = ", p.FQCAV});
-        prm_rec(s, w, unit, F::blank);
+        prm_rec(s, w.sink, unit, F::blank);
+        prm_rec(s, w.sink, unit, F::ar, {"      Initial Plume Temperature = ", texit});
+        prm_rec(s, w.sink, unit, F::ar, {"             Buoyancy flux (FB) = ", fb});
+        prm_rec(s, w.sink, unit, F::ar, {"             Momentum flux (FM) = ", fm});
+        prm_rec(s, w.sink, unit, F::ar, {"  Neutral dist. to final rise   = ", fr.xfin});
+        prm_rec(s, w.sink, unit, F::ar, {"  Calc distance to final rise   = ", xf});
+        prm_rec(s, w.sink, unit, F::ar, {"Distance from final rise to 15R = ", d15});
+        prm_rec(s, w.sink, unit, F::ar, {"Total distance tabulated (XFIN) = ", xl});
+        prm_rec(s, w.sink, unit, F::ar, {"    Final Y displacement (YFIN) = ", yf});
+        prm_rec(s, w.sink, unit, F::ar, {"      Final plume height (ZFIN) = ", zl});
+        prm_rec(s, w.sink, unit, F::ar, {"     Final plume rise (DELZFIN) = ", zl - h});
+        prm_rec(s, w.sink, unit, F::ar, {"      Final plume radius (RFIN) = ", rf});
+        prm_rec(s, w.sink, unit, F::ar, {"Cumul. streamline adj. (ZCUMUL) = ", zcum});
+        prm_rec(s, w.sink, unit, F::blank);
+        prm_rec(s, w.sink, unit, F::ar, {"    Fraction of plume in CAVITY = ", p.FQCAV});
+        prm_rec(s, w.sink, unit, F::blank);
     }
 
     if (inwake) {
@@ -461,42 +462,62 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
     }
 
     if (dbg) {
-        prm_rec(s, w, unit, F::tr_head);
+        prm_rec(s, w.sink, unit, F::tr_head);
         for (int i = 1; i <= ntr; ++i) {
             const auto e = static_cast<std::size_t>(i - 1);
-            prm_rec(s, w, unit, F::tr_row, {i, xtr[e], ytr[e], ztr[e], rtr[e], 0.8 * rtr[e]});
+            prm_rec(s, w.sink, unit, F::tr_row, {i, xtr[e], ytr[e], ztr[e], rtr[e], 0.8 * rtr[e]});
         }
-        prm_rec(s, w, unit, F::blank);
+        prm_rec(s, w.sink, unit, F::blank);
     }
 }
 
-void prmdelh(const State& s, Work& w, double x, bool& inwake)
+void prime_rise_setup(const State& s, Work& w)
 {
     PrimeWork& p = w.prm;
-    p.CAPPED = p.HORIZ = false;
-    if (!w.WAKE) return;
-    if (w.PRM_FSTREC) {
-        w.PRM_FSTREC = false;
-        inwake = false;
-        p.HSEFF = w.HS;
-        p.REFF = 0.5 * w.DS;
-        p.CAPPED = s.src.SRCKIND(w.ISRC) == SourceKind::pointcap;
-        p.HORIZ = s.src.SRCKIND(w.ISRC) == SourceKind::pointhor;
-        int numwake = 0, ierr = 0;
-        numrise(s, w, s.ctl.PRIMEDBG, p.HSEFF, p.REFF, w.TS, w.VS, PRIME_NTAB, p.CAPPED, p.HORIZ, w.DSFACT, p.XTR,
-                p.YTR, p.ZTR, p.RTR, inwake, numwake, ierr, s.fil.PRMDBUNT);
-        if (ierr == 1) {
-            w.sink.message(s.rs.PATH.view(), "PRMDELH", 'E', "499", s.src.SRCID(w.ISRC).view());
-            w.sink.runerr = true;
-            return;
-        }
-        if (numwake <= 1) inwake = false;
-        w.DHF = p.ZTR[PRIME_NTAB - 1] - p.HSEFF;
-        if (s.ctl.PRIMEDBG) wake_dbg(s, w, s.fil.PRMDBUNT, p.XTR, p.YTR, p.ZTR, p.RTR, s.opt.NOBID, p.HSEFF);
-        p.L_INWAKE_SAVE = inwake;
+    p.RISE.clear();
+    p.RISE_FAILED = p.RISE_WRITTEN = false;
+    p.HSEFF = w.HS;
+    p.REFF = 0.5 * w.DS;
+    p.CAPPED = s.src.SRCKIND(w.ISRC) == SourceKind::pointcap;
+    p.HORIZ = s.src.SRCKIND(w.ISRC) == SourceKind::pointhor;
+
+    // The integration runs on working values of its own, with the wake
+    // layer's meteorology, and keeps its records apart.
+    Work t = w;
+    t.sink.clear();
+    t.UEFF = p.LAYER_UEFF;
+    t.SVEFF = p.LAYER_SVEFF;
+    t.SWEFF = p.LAYER_SWEFF;
+    t.TGEFF = p.LAYER_TGEFF;
+    PrimeWork& q = t.prm;
+    bool inwake = false;
+    int numwake = 0, ierr = 0;
+    numrise(s, t, s.ctl.PRIMEDBG, q.HSEFF, q.REFF, t.TS, t.VS, PRIME_NTAB, q.CAPPED, q.HORIZ, t.DSFACT, q.XTR, q.YTR,
+            q.ZTR, q.RTR, inwake, numwake, ierr, s.fil.PRMDBUNT);
+    if (ierr == 1) {
+        t.sink.message(s.rs.PATH.view(), "PRMDELH", 'E', "499", s.src.SRCID(t.ISRC).view());
+        t.sink.runerr = true;
+        q.RISE_FAILED = true;
     } else {
-        inwake = p.L_INWAKE_SAVE;
+        if (numwake <= 1) inwake = false;
+        w.DHF = q.ZTR[PRIME_NTAB - 1] - q.HSEFF;
+        if (s.ctl.PRIMEDBG) wake_dbg(s, t, s.fil.PRMDBUNT, q.XTR, q.YTR, q.ZTR, q.RTR, s.opt.NOBID, q.HSEFF);
+        q.L_INWAKE_SAVE = inwake;
     }
+    q.RISE = std::move(t.sink);
+    p = std::move(q);
+}
+
+void prmdelh(const State&, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, bool& inwake)
+{
+    const PrimeWork& p = src.prm;
+    if (!src.WAKE) return;
+    sink.prime_rise_block();
+    if (p.RISE_FAILED) {
+        sink.runerr = true;
+        return;
+    }
+    inwake = p.L_INWAKE_SAVE;
     if (x < p.XTR[PRIME_NTAB - 1]) {
         w.ZEFF = numgrad(x, p.XTR, p.ZTR);
         w.DHP = w.ZEFF - p.HSEFF;
@@ -510,14 +531,14 @@ void wake_dbg(const State& s, Work& w, int unit, std::span<const double> xtr, st
 {
     const PrimeWork& p = w.prm;
     const std::string_view dashes = "------------------------------------------------";
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::a, {dashes});
-    prm_rec(s, w, unit, F::a, {"PRIME Module Results for Current Source and Hour"});
-    prm_rec(s, w, unit, F::a, {"          (all lengths in meters)"});
-    prm_rec(s, w, unit, F::a, {dashes});
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::dbg_head);
-    prm_rec(s, w, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::a, {dashes});
+    prm_rec(s, w.sink, unit, F::a, {"PRIME Module Results for Current Source and Hour"});
+    prm_rec(s, w.sink, unit, F::a, {"          (all lengths in meters)"});
+    prm_rec(s, w.sink, unit, F::a, {dashes});
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::dbg_head);
+    prm_rec(s, w.sink, unit, F::blank);
 
     // One row: the wake and cavity at the point, the primary spreads and
     // radius given, the cavity spreads.
@@ -528,18 +549,18 @@ void wake_dbg(const State& s, Work& w, int unit, std::span<const double> xtr, st
         const int ipos = position(p, xb, yb, z);
         WakeU f;
         if (xb >= 0.0 && ipos <= 3) f = wake_u(s, p, xb, yb, z);
-        prm_rec(s, w, unit, F::dbg_row,
-                {xb, x, z, hwake, hcav, sz, sy, f.ufac, f.dufac, 0.797884560802866 * r, wake_drdx(p, x), ipos, szc,
-                 syc});
+        prm_rec(
+            s, w.sink, unit, F::dbg_row,
+            {xb, x, z, hwake, hcav, sz, sy, f.ufac, f.dufac, 0.797884560802866 * r, wake_drdx(p, x), ipos, szc, syc});
     };
     if (p.XCAV[0] < 0.0) row(p.XCAV[0], 0.0, 0.0, 0.0, 0.0, 0.0, p.SZCAV[0], p.SYCAV[0]);
-    const WakeXsig g0 = wake_xsig(s, w, 0.001, h, 0.0, nobid);
+    const WakeXsig g0 = wake_xsig(s, w, w, w.sink, 0.001, h, 0.0, nobid);
     row(0.0, 0.0, h, g0.sz, g0.sy, 0.0, g0.szc, g0.syc);
     for (std::size_t i = 0; i < xtr.size(); ++i) {
-        const WakeXsig g = wake_xsig(s, w, xtr[i], h, ztr[i] - h, nobid);
+        const WakeXsig g = wake_xsig(s, w, w, w.sink, xtr[i], h, ztr[i] - h, nobid);
         row(xtr[i], ytr[i], ztr[i], g.sz, g.sy, rtr[i], g.szc, g.syc);
     }
-    prm_rec(s, w, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::blank);
 }
 
 }  // namespace plumex

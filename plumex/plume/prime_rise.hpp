@@ -18,9 +18,18 @@ namespace plumex {
 // Stored points of the working trajectory.
 inline constexpr int PRIME_MXNW = 5000;
 
-// The rise DHP at the source-relative distance x; the first call of a
-// source and hour (PRM_FSTREC) integrates the trajectory.
-void prmdelh(const State& s, Work& w, double x, bool& inwake);
+// The numerical rise of the current source for the hour, at its set-up
+// (the wake tables and the wake layer in place): the trajectory, DHF,
+// whether the plume enters the wake, the wake and cavity tables; into
+// prm.RISE the PRIMEDBG records of the integration and of the wake table,
+// or E499 (RISE_FAILED) when the integration fails. The working values of
+// the receptors are left as they are.
+void prime_rise_setup(const State& s, Work& w);
+
+// The rise DHP at the source-relative distance x from the trajectory of
+// the set-up, and inwake; marks the place of the rise's records in the
+// sink. A failed rise sets the sink's runerr.
+void prmdelh(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, bool& inwake);
 
 // Integrates the trajectory of a release at height h from a stack of radius
 // reff with exit temperature texit and velocity vexit, and reduces it to

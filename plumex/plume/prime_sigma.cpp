@@ -9,7 +9,7 @@
 
 namespace plumex {
 
-double sigypr(const State& s, Work& w, double x, double z)
+double sigypr(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double x, double z)
 {
     const Met& m = s.met;
     const double iy = std::max(w.SVEFF / w.UEFF, 0.05);
@@ -23,7 +23,7 @@ double sigypr(const State& s, Work& w, double x, double z)
     return w.SYAMB;
 }
 
-void szsfclpr(const State& s, Work& w, double x, double z)
+void szsfclpr(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double x, double z)
 {
     const Met& m = s.met;
     if (m.UNSTAB && z < 0.1 * m.ZI) {
@@ -37,7 +37,7 @@ void szsfclpr(const State& s, Work& w, double x, double z)
     }
 }
 
-double sigzpr(const State& s, Work& w, double x, double z)
+double sigzpr(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double z)
 {
     const Met& m = s.met;
     if (m.STABLE) {
@@ -56,7 +56,7 @@ double sigzpr(const State& s, Work& w, double x, double z)
             w.SZAMB = swt / std::sqrt(1.0 + swt * (t + bvf / (0.54 * w.SWEFF)));
         }
         if (z < m.ZI) {
-            szsfclpr(s, w, x, z);
+            szsfclpr(s, src, w, sink, x, z);
             const double wt = std::min(z / m.ZI, 1.0);
             w.SZAS = (1.0 - wt) * w.SZSURF + wt * w.SZAMB;
         } else {
@@ -67,7 +67,7 @@ double sigzpr(const State& s, Work& w, double x, double z)
     if (m.UNSTAB) {
         const double g = z >= 0.1 * m.ZI ? 1.0 : 0.6 + 0.4 * z / (0.1 * m.ZI);
         const double sv = g * w.SWEFF * x / w.UEFF;
-        szsfclpr(s, w, x, z);
+        szsfclpr(s, src, w, sink, x, z);
         return std::sqrt(sv * sv + w.SZSURF * w.SZSURF);
     }
     return 0.0;

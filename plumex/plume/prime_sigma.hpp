@@ -9,9 +9,9 @@
 
 namespace plumex {
 
-double sigypr(const State& s, Work& w, double x, double z);
+double sigypr(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double z);
 // sigma-z; 0 on an hour that is neither stable nor convective.
-double sigzpr(const State& s, Work& w, double x, double z);
-void szsfclpr(const State& s, Work& w, double x, double z);
+double sigzpr(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double z);
+void szsfclpr(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x, double z);
 
 }  // namespace plumex

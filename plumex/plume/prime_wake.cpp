@@ -19,7 +19,7 @@ struct Ambient {
     double wz, wy;  // wake reference intensities
 };
 
-Ambient ambient(const State& s, const Work& w)
+Ambient ambient(const State& s, const SourceWork&, const ReceptorWork& w)
 {
     Ambient a;
     a.az = w.SWEFF / w.UEFF;
@@ -37,10 +37,10 @@ struct FarWake {
     double z, y;
 };
 
-FarWake far_wake(const State& s, const Work& w)
+FarWake far_wake(const State& s, const SourceWork& src, const ReceptorWork& w)
 {
     const Prime& k = s.prime;
-    const Ambient a = ambient(s, w);
+    const Ambient a = ambient(s, src, w);
     const double fz = std::max(a.az, k.AFAC * a.wz);
     const double fy = std::max(a.ay, k.AFAC * a.wy);
     const auto decay = [&](double wf, double wi0, double wi, double f) {
@@ -88,19 +88,19 @@ void wake_scales(const State& s, Work& w, int kurdat, bool dbg, int unit)
     }
     if (!dbg) return;
     using F = PrimeFormat;
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::ai, {"YR/MN/DY/HR:      ", kurdat});
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::a, {"WAKE_SCALES inputs: "});
-    prm_rec(s, w, unit, F::ara, {"   HB    = ", p.HB, " (m)"});
-    prm_rec(s, w, unit, F::ara, {"   WB    = ", p.WB, " (m)"});
-    prm_rec(s, w, unit, F::ara, {"   LB    = ", p.XLB, " (m)"});
-    prm_rec(s, w, unit, F::blank);
-    prm_rec(s, w, unit, F::a, {"WAKE_SCALES output: "});
-    prm_rec(s, w, unit, F::ar, {"   Scale length (R)               = ", p.RB});
-    prm_rec(s, w, unit, F::ar, {"   Max. cavity height (HR)        = ", p.HR});
-    prm_rec(s, w, unit, F::ar, {"   Length of downwind cavity (LR) = ", p.XLR});
-    prm_rec(s, w, unit, F::ar, {"   Length of roof cavity (LC)     = ", p.XLC});
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::ai, {"YR/MN/DY/HR:      ", kurdat});
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::a, {"WAKE_SCALES inputs: "});
+    prm_rec(s, w.sink, unit, F::ara, {"   HB    = ", p.HB, " (m)"});
+    prm_rec(s, w.sink, unit, F::ara, {"   WB    = ", p.WB, " (m)"});
+    prm_rec(s, w.sink, unit, F::ara, {"   LB    = ", p.XLB, " (m)"});
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::a, {"WAKE_SCALES output: "});
+    prm_rec(s, w.sink, unit, F::ar, {"   Scale length (R)               = ", p.RB});
+    prm_rec(s, w.sink, unit, F::ar, {"   Max. cavity height (HR)        = ", p.HR});
+    prm_rec(s, w.sink, unit, F::ar, {"   Length of downwind cavity (LR) = ", p.XLR});
+    prm_rec(s, w.sink, unit, F::ar, {"   Length of roof cavity (LC)     = ", p.XLC});
 }
 
 WakeDim wake_dim(double xb, double h, double w, double r)
@@ -114,10 +114,10 @@ WakeDim wake_dim(double xb, double h, double w, double r)
     return d;
 }
 
-WakeTurb wake_turb(const State& s, const Work& w, double xb, double l, double r)
+WakeTurb wake_turb(const State& s, const SourceWork& src, const ReceptorWork& w, double xb, double l, double r)
 {
     const Prime& k = s.prime;
-    const Ambient a = ambient(s, w);
+    const Ambient a = ambient(s, src, w);
     const double d = std::pow((std::max(xb - l, 0.0) + r) / r, k.XDECAY) - k.DUA_UA;
     WakeTurb t;
     t.rz = a.wz * (1.0 + (k.WFZ * k.WIZ0 / a.wz - 1.0 + k.DUA_UA) / d);
@@ -129,29 +129,29 @@ WakeTurb wake_turb(const State& s, const Work& w, double xb, double l, double r)
     return t;
 }
 
-WakeXa wake_xa(const State& s, Work& w, double l, double r)
+WakeXa wake_xa(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double l, double r)
 {
     const Prime& k = s.prime;
-    const Ambient a = ambient(s, w);
-    const FarWake f = far_wake(s, w);
+    const Ambient a = ambient(s, src, w);
+    const FarWake f = far_wake(s, src, w);
     WakeXa x;
     x.xaz = r * std::min(l / r + k.XBYRMAX, l / r - 1.0 + f.z);
     x.xay = r * std::min(l / r + k.XBYRMAX, l / r - 1.0 + f.y);
     if (s.ctl.PRIMEDBG) {
         using F = PrimeFormat;
         const int unit = s.fil.PRMDBUNT;
-        prm_rec(s, w, unit, F::blank);
-        prm_rec(s, w, unit, F::a, {"WAKE_XA Calculations:"});
-        prm_rec(s, w, unit, F::arr, {"ambiz,  ambiy  = ", a.az, a.ay});
-        prm_rec(s, w, unit, F::arr, {"farizt, fariyt = ", f.fz, f.fy});
-        prm_rec(s, w, unit, F::arr, {"xaz,    xay    = ", x.xaz, x.xay});
+        prm_rec(s, sink, unit, F::blank);
+        prm_rec(s, sink, unit, F::a, {"WAKE_XA Calculations:"});
+        prm_rec(s, sink, unit, F::arr, {"ambiz,  ambiy  = ", a.az, a.ay});
+        prm_rec(s, sink, unit, F::arr, {"farizt, fariyt = ", f.fz, f.fy});
+        prm_rec(s, sink, unit, F::arr, {"xaz,    xay    = ", x.xaz, x.xay});
     }
     return x;
 }
 
-WakeXa wake_xa2(const State& s, const Work& w, double l, double r)
+WakeXa wake_xa2(const State& s, const SourceWork& src, const ReceptorWork& w, double l, double r)
 {
-    const FarWake f = far_wake(s, w);
+    const FarWake f = far_wake(s, src, w);
     return {r * f.z + l - r, r * f.y + l - r};
 }
 

@@ -28,16 +28,16 @@ struct WakeTurb {
     double rz = 0;  // vertical turbulence intensity
     double ry = 0;  // lateral turbulence intensity
 };
-WakeTurb wake_turb(const State& s, const Work& w, double xb, double l, double r);
+WakeTurb wake_turb(const State& s, const SourceWork& src, const ReceptorWork& w, double xb, double l, double r);
 
 struct WakeXa {
     double xaz = 0;  // distance where the vertical wake turbulence reaches the far-wake level
     double xay = 0;  // the same for the lateral turbulence
 };
-WakeXa wake_xa(const State& s, Work& w, double l, double r);
+WakeXa wake_xa(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double l, double r);
 // The same without the cap of XBYRMAX scale lengths beyond the building
 // and without debug lines (the weight of the downwash value).
-WakeXa wake_xa2(const State& s, const Work& w, double l, double r);
+WakeXa wake_xa2(const State& s, const SourceWork& src, const ReceptorWork& w, double l, double r);
 
 struct WakeSig {
     double sz = 0, sy = 0;

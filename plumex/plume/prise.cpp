@@ -15,25 +15,25 @@ namespace {
 
 // BVF from its formula value, floored at 1e-10 (a value that is not a
 // number, from a negative gradient, floors too), and BVPRIM = 0.7 BVF.
-void set_bvf(Work& w, double bvf)
+void set_bvf(RiseMet& r, double bvf)
 {
     if (bvf >= 1.0e-10) {
-        w.BVF = bvf;
-        w.BVPRIM = 0.7 * bvf;
+        r.BVF = bvf;
+        r.BVPRIM = 0.7 * bvf;
     } else {
-        w.BVF = 1.0e-10;
-        w.BVPRIM = 7.0e-11;
+        r.BVF = 1.0e-10;
+        r.BVPRIM = 7.0e-11;
     }
 }
 
-// Distance to the final stable rise at the current UP and BVPRIM.
-double stable_rise_distance(const Work& w)
+// Distance to the final stable rise at the rise meteorology r.
+double stable_rise_distance(const SourceWork& w, const RiseMet& r)
 {
-    return std::atan2(w.BVPRIM * w.FM, -w.FB) * w.UP / w.BVPRIM;
+    return std::atan2(r.BVPRIM * w.FM, -w.FB) * r.UP / r.BVPRIM;
 }
 
 // The neutral limit of the stable rise at wind speed up.
-double neutral_rise(const State& s, const Work& w, double up)
+double neutral_rise(const State& s, const SourceWork& w, double up)
 {
     const double ln = w.FB / (up * s.met.USTAR * s.met.USTAR);
     return 1.2 * std::pow(ln, 0.6) * std::pow(w.HSP + 1.2 * ln, 0.4);
@@ -46,7 +46,7 @@ double convective_rise_distance(double fb)
 }
 
 // The direct convective rise at x for wind speed u.
-double direct_rise(const Work& w, double u, double x)
+double direct_rise(const SourceWork& w, double u, double x)
 {
     return std::cbrt(3.0 * w.FM * x / (0.36 * u * u) + 3.0 * w.FB * x * x / (0.72 * u * u * u));
 }
@@ -70,15 +70,16 @@ double penetrated_rise(double zi, double hsp, double hedhh, double ppf)
 // The stable rise at x < XMAX: the rise formula with the meteorology
 // averaged between the release height and the mid-rise height, until two
 // successive estimates agree to 0.1 % (at least 5, at most 10 passes).
-void stable_iteration(const State& s, Work& w, double x)
+void stable_iteration(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    sblris(s, w, std::min(x, stable_rise_distance(w)));
+    RiseMet r = rise_met(src);
+    w.DHP = sblris(s, src, r, std::min(x, stable_rise_distance(src, r)));
     double r0 = w.DHP;
     for (int n = 1;; ++n) {
-        const double zp = w.HSP + 0.5 * r0;
-        rise_met_at(s, w, zp);
-        sblris(s, w, std::min(x, stable_rise_distance(w)));
-        if (s.ctl.DEBUG) rise_pass_record(s, w, n, r0, w.DHP, zp);
+        const double zp = src.HSP + 0.5 * r0;
+        r = rise_met_at(s, src, zp);
+        w.DHP = sblris(s, src, r, std::min(x, stable_rise_distance(src, r)));
+        if (s.ctl.DEBUG) rise_pass_record(s, sink, r, n, r0, w.DHP, zp);
 
         if (w.DHP > 0.0 && std::fabs((r0 - w.DHP) / w.DHP) < 0.001) {
             if (n >= 5) {
@@ -87,20 +88,19 @@ void stable_iteration(const State& s, Work& w, double x)
             }
         } else if (n == 10) {
             w.DHP = 0.5 * (w.DHP + r0);
-            if (s.ctl.DEBUG) rise_failed_record(s, w);
+            if (s.ctl.DEBUG) rise_failed_record(s, sink, w.DHP);
             break;
         }
         r0 = w.DHP;
     }
 
-    rise_met_at_release(w);
-    w.DHP1 = direct_rise(w, w.US, x);
-    w.DHP = std::min({w.DHP, w.DHP1, w.DHFQOR});
+    w.DHP1 = direct_rise(src, src.US, x);
+    w.DHP = std::min({w.DHP, w.DHP1, src.DHFQOR});
 }
 
 }  // namespace
 
-void rise_met_at(const State& s, Work& w, double zp)
+RiseMet rise_met_at(const State& s, const SourceWork& w, double zp)
 {
     const Met& m = s.met;
     const int k = std::max(grid_level(m, zp), 1);
@@ -116,44 +116,64 @@ void rise_met_at(const State& s, Work& w, double zp)
     if (s.opt.L_VECTORWS) ws = std::sqrt(ws * ws + 2.0 * sv * sv);
     ws = std::max(ws, s.opt.WSMIN);
 
-    w.UP = 0.5 * (ws + w.US);
-    w.TGP = 0.5 * (w.TGS + tg);
-    set_bvf(w, std::sqrt(GRAV * w.TGP / (0.5 * (w.PTS + pt))));
+    RiseMet r;
+    r.UP = 0.5 * (ws + w.US);
+    r.TGP = 0.5 * (w.TGS + tg);
+    set_bvf(r, std::sqrt(GRAV * r.TGP / (0.5 * (w.PTS + pt))));
+    return r;
 }
 
-void rise_met_at_release(Work& w)
+RiseMet rise_met_at_release(const SourceWork& w)
 {
-    w.UP = w.US;
-    w.TGP = w.TGS;
-    set_bvf(w, std::sqrt(GRAV * w.TGS / w.PTS));
+    RiseMet r;
+    r.UP = w.US;
+    r.TGP = w.TGS;
+    set_bvf(r, std::sqrt(GRAV * w.TGS / w.PTS));
+    return r;
 }
 
-void sblris(const State& s, Work& w, double x)
+RiseMet rise_met(const SourceWork& w) { return {w.UP, w.TGP, w.BVF, w.BVPRIM}; }
+
+void set_rise_met(SourceWork& w, const RiseMet& r)
 {
-    const double theta = w.BVPRIM * x / w.UP;
-    const double a = w.FB / (w.BVF * w.BVF * w.UP);
-    const double b = w.FM * w.BVPRIM / w.FB;
+    w.UP = r.UP;
+    w.TGP = r.TGP;
+    w.BVF = r.BVF;
+    w.BVPRIM = r.BVPRIM;
+}
+
+double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x)
+{
+    const double theta = r.BVPRIM * x / r.UP;
+    const double a = w.FB / (r.BVF * r.BVF * r.UP);
+    const double b = w.FM * r.BVPRIM / w.FB;
     // 1 - cos(theta) as 2 sin^2(theta / 2): for a nearly neutral profile
     // theta is so small that 1 - cos(theta) would round to 0 and take the
     // buoyant part of the rise with it. T is then 0 only at x = 0.
     const double half = std::sin(0.5 * theta);
     const double t = b * std::sin(theta) + 2.0 * half * half;
     const double ds = t > 0.0 ? 2.66 * std::cbrt(a * t) : 2.66 * std::cbrt(a * b * std::sin(theta));
-    w.DHP = std::min(std::min(ds, w.DHFQOR), neutral_rise(s, w, w.UP));
+    return std::min(std::min(ds, w.DHFQOR), neutral_rise(s, w, r.UP));
 }
 
-void cblprd(const State&, Work& w, double x) { w.DHP1 = direct_rise(w, w.UP, x); }
+void cblprd(const State&, const SourceWork& src, ReceptorWork& w, Sink&, double x)
+{
+    w.DHP1 = direct_rise(src, src.UP, x);
+}
 
-void cblprn(const State& s, Work& w, double x)
+void cblprn(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, double x)
 {
     const double zi = s.met.ZI;
-    const double up = w.UP;
-    const double lid = 0.4 * (zi - w.HSP);
+    const double up = src.UP;
+    const double lid = 0.4 * (zi - src.HSP);
     const double spread = 0.08720306760659283 * s.met.WSTAR * s.met.WSTAR * x * x / (up * up);
-    w.DHP2 = (x / up) * std::sqrt(2.0 * w.FB * zi / (1.4 * up * (spread + lid * lid)));
+    w.DHP2 = (x / up) * std::sqrt(2.0 * src.FB * zi / (1.4 * up * (spread + lid * lid)));
 }
 
-void cblpr3(const State& s, Work& w) { w.DHP3 = penetrated_rise(s.met.ZI, w.HSP, w.HEDHH, w.PPF); }
+void cblpr3(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
+{
+    w.DHP3 = penetrated_rise(s.met.ZI, src.HSP, src.HEDHH, src.PPF);
+}
 
 void penfct(const State& s, Work& w)
 {
@@ -177,15 +197,15 @@ void distf(const State& s, Work& w)
     const Met& m = s.met;
     if (!stable_plume(s, w)) {
         w.XMAX = convective_rise_distance(w.FB);
-        cblprd(s, w, w.XMAX);
+        cblprd(s, w, w, w.sink, w.XMAX);
         w.DHFQOR = w.DHP1;
         return;
     }
 
-    w.XMAX = stable_rise_distance(w);
+    w.XMAX = stable_rise_distance(w, rise_met(w));
     const double stable = 2.66 * std::cbrt(w.FB / (w.BVF * w.BVF * w.UP));
     w.DHFQOR = std::min(stable, neutral_rise(s, w, w.UP));
-    cblprd(s, w, convective_rise_distance(w.FB));
+    cblprd(s, w, w, w.sink, convective_rise_distance(w.FB));
     w.DHFQOR = std::min(w.DHFQOR, w.DHP1);
     w.DHFQOR = std::min(w.DHFQOR, 4.0 * std::pow(w.FB, 0.25) / std::pow(w.BVF * w.BVF, 0.375));
 
@@ -200,21 +220,21 @@ void distf(const State& s, Work& w)
     }
 }
 
-void deltah(const State& s, Work& w, double x)
+void deltah(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    if (stable_plume(s, w)) {
-        if (x >= w.XMAX) {
-            w.DHP = w.DHFQOR;
+    if (stable_plume(s, src)) {
+        if (x >= src.XMAX) {
+            w.DHP = src.DHFQOR;
         } else {
-            stable_iteration(s, w, x);
+            stable_iteration(s, src, w, sink, x);
         }
-    } else if (convective_plume(s, w)) {
-        cblprd(s, w, x);
-        cblprn(s, w, x);
-        if (w.PPF <= 0.0) {
+    } else if (convective_plume(s, src)) {
+        cblprd(s, src, w, sink, x);
+        cblprn(s, src, w, sink, x);
+        if (src.PPF <= 0.0) {
             w.DHP3 = 0.0;
         } else {
-            cblpr3(s, w);
+            cblpr3(s, src, w, sink);
         }
     }
 }

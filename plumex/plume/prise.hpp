@@ -14,15 +14,12 @@
 
 namespace plumex {
 
-inline bool stable_plume(const State& s, const Work& w)
+inline bool stable_plume(const State& s, const SourceWork& w)
 {
     return s.met.STABLE || (s.met.UNSTAB && w.HS >= s.met.ZI);
 }
 
-inline bool convective_plume(const State& s, const Work& w)
-{
-    return s.met.UNSTAB && w.HS < s.met.ZI;
-}
+inline bool convective_plume(const State& s, const SourceWork& w) { return s.met.UNSTAB && w.HS < s.met.ZI; }
 
 // Final rise DHFQOR and its distance XMAX at the rise meteorology (UP,
 // BVF, BVPRIM); an urban stable plume reaching the urban mixing height also
@@ -35,19 +32,26 @@ void penfct(const State& s, Work& w);
 
 // The rise at downwind distance x: DHP for a stable-type plume (DHFQOR at
 // or beyond XMAX, else the iteration on the profiles at the mid-rise
-// height, after which UP, TGP, BVF and BVPRIM hold the release-height
-// values again); DHP1, DHP2, DHP3 for a convective-type plume.
-void deltah(const State& s, Work& w, double x);
+// height, on rise meteorology of its own: the source's UP, TGP, BVF and
+// BVPRIM stay as they are); DHP1, DHP2, DHP3 for a convective-type plume.
+void deltah(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
-// The rise meteorology UP, TGP, BVF, BVPRIM of a stable plume whose rise
-// reaches mid-rise height zp: the means of the release-height values and
-// the floored grid values at zp; and the same back at the release height.
-void rise_met_at(const State& s, Work& w, double zp);
-void rise_met_at_release(Work& w);
+// The rise meteorology of a stable plume whose rise reaches mid-rise
+// height zp: the means of the release-height values and the floored grid
+// values at zp; the same at the release height; the source's own (UP,
+// TGP, BVF, BVPRIM); and the source's set to r (at its set-up only).
+RiseMet rise_met_at(const State& s, const SourceWork& w, double zp);
+RiseMet rise_met_at_release(const SourceWork& w);
+RiseMet rise_met(const SourceWork& w);
+void set_rise_met(SourceWork& w, const RiseMet& r);
 
-void sblris(const State& s, Work& w, double x);  // stable rise DHP at x
-void cblprd(const State& s, Work& w, double x);  // direct convective rise DHP1 at x
-void cblprn(const State& s, Work& w, double x);  // indirect convective rise DHP2 at x
-void cblpr3(const State& s, Work& w);            // penetrated rise DHP3
+// The stable rise at x for the rise meteorology r (at most DHFQOR and
+// the neutral limit).
+double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x);
+void cblprd(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink,
+            double x);  // direct convective rise DHP1 at x
+void cblprn(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink,
+            double x);                                                            // indirect convective rise DHP2 at x
+void cblpr3(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);  // penetrated rise DHP3
 
 }  // namespace plumex

@@ -20,105 +20,104 @@ struct BiGaussian {
 
 }  // namespace
 
-void initial_rise_record(const State& s, Work& w)
+void initial_rise_record(const State& s, const SourceWork& src, ReceptorWork&, Sink& sink)
 {
-    dbg_rec(s, w.sink, s.fil.DBGUNT, F::initial_rise, {w.DHFQOR, w.UP, w.TGS});
+    dbg_rec(s, sink, s.fil.DBGUNT, F::initial_rise, {src.DHFQOR, src.UP, src.TGS});
 }
 
-void rise_pass_record(const State& s, Work& w, int n, double old_rise, double new_rise, double zp)
+void rise_pass_record(const State& s, Sink& sink, const RiseMet& r, int n, double old_rise, double new_rise, double zp)
 {
-    dbg_rec(s, w.sink, s.fil.DBGUNT, F::rise_pass, {n, old_rise, new_rise, zp, w.UP, w.TGP});
+    dbg_rec(s, sink, s.fil.DBGUNT, F::rise_pass, {n, old_rise, new_rise, zp, r.UP, r.TGP});
 }
 
-void final_rise_failed_record(const State& s, Work& w)
+void final_rise_failed_record(const State& s, const SourceWork& src, ReceptorWork&, Sink& sink)
 {
-    dbg_rec(s, w.sink, s.fil.DBGUNT, F::final_rise_failed, {w.DHFQOR});
+    dbg_rec(s, sink, s.fil.DBGUNT, F::final_rise_failed, {src.DHFQOR});
 }
 
-void rise_failed_record(const State& s, Work& w) { dbg_rec(s, w.sink, s.fil.DBGUNT, F::rise_failed, {w.DHP}); }
-
-void hour_header_record(const State& s, Work& w)
+void rise_failed_record(const State& s, Sink& sink, double dhp)
 {
-    dbg_rec(s, w.sink, s.fil.DBGUNT, F::hour_header, {s.met.KURDAT, w.ZMIDMX});
+    dbg_rec(s, sink, s.fil.DBGUNT, F::rise_failed, {dhp});
 }
 
-void effective_set_up_record(const State& s, Work& w)
+void hour_header_record(const State& s, const SourceWork& src, ReceptorWork&, Sink& sink)
 {
-    dbg_rec(s, w.sink, s.fil.DBGUNT, F::effective_set_up, {w.DHCRIT, w.XFINAL, w.XMIXED, w.AFV});
+    dbg_rec(s, sink, s.fil.DBGUNT, F::hour_header, {s.met.KURDAT, src.ZMIDMX});
 }
 
-void psrdeb(const State& s, Work& w)
+void effective_set_up_record(const State& s, const SourceWork& src, ReceptorWork&, Sink& sink)
+{
+    dbg_rec(s, sink, s.fil.DBGUNT, F::effective_set_up, {src.DHCRIT, src.XFINAL, src.XMIXED, src.AFV});
+}
+
+void psrdeb(const State& s, const SourceWork& src, ReceptorWork&, Sink& sink)
 {
     const int u = s.fil.DBGUNT;
-    dbg_rec(s, w.sink, u, F::psrdeb_head, {s.met.KURDAT});
-    dbg_rec(s, w.sink, u, F::psrdeb_source, {w.ISRC, w.QS, w.TS, w.VS, w.DS, w.FB, w.FM, w.HS, w.DHCRIT});
-    dbg_rec(s, w.sink, u, F::psrdeb_met, {w.HS, w.WDIR, w.US, w.UP, w.SVS, w.SWS, w.TGS});
+    dbg_rec(s, sink, u, F::psrdeb_head, {s.met.KURDAT});
+    dbg_rec(s, sink, u, F::psrdeb_source,
+            {src.ISRC, src.QS, src.TS, src.VS, src.DS, src.FB, src.FM, src.HS, src.DHCRIT});
+    dbg_rec(s, sink, u, F::psrdeb_met, {src.HS, src.WDIR, src.US, src.UP, src.SVS, src.SWS, src.TGS});
 }
 
-void meander_record(const State& s, Work& w, DebugFormat f, double fran, const TypeValues& result)
+void meander_record(const State& s, const SourceWork&, ReceptorWork& w, Sink& sink, DebugFormat f, double fran,
+                    const TypeValues& result)
 {
     for (int t = 0; t < s.opt.NUMTYP; ++t) {
         const auto k = static_cast<std::size_t>(t);
-        dbg_rec(s, w.sink, s.fil.DBGUNT, f, {w.QORPAN[k], w.QORPLM[k], fran, result[k]});
+        dbg_rec(s, sink, s.fil.DBGUNT, f, {w.QORPAN[k], w.QORPLM[k], fran, result[k]});
     }
 }
 
-void component_record(const State& s, Work& w, bool lcoherent)
+void component_record(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, bool lcoherent)
 {
     const int u = s.fil.DBGUNT;
-    const bool direct = plume_class(s, w) == PlumeClass::convective;
-    dbg_rec(s, w.sink, u, F::component_source, {s.src.SRCID(w.ISRC).view()});
-    dbg_rec(s, w.sink, u, F::component_head,
+    const bool direct = plume_class(s, src) == PlumeClass::convective;
+    dbg_rec(s, sink, u, F::component_source, {s.src.SRCID(src.ISRC).view()});
+    dbg_rec(s, sink, u, F::component_head,
             {lcoherent ? "COHERENT PLUME COMPONENT" : "MEANDER COMPONENT", direct ? w.UEFFD : w.UEFF,
              direct ? w.SVEFFD : w.SVEFF, direct ? w.SWEFFD : w.SWEFF});
 }
 
-void output_type_record(const State& s, Work& w, OutputKind kind, int ityp, double adj, double vdinp,
-                        double dryflux, double wetflux, double value)
+void output_type_record(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, OutputKind kind, int ityp,
+                        double adj, double vdinp, double dryflux, double wetflux, double value)
 {
     const int u = s.fil.DBGUNT;
     switch (kind) {
-    case OutputKind::conc:
-        dbg_rec(s, w.sink, u, F::type_conc, {ityp, adj, w.FOPT, w.CWRAP, w.CLIFT, w.D, value});
-        break;
-    case OutputKind::depos:
-        dbg_rec(s, w.sink, u, F::type_depos, {ityp, adj, vdinp, dryflux, wetflux, value});
-        break;
-    case OutputKind::ddep:
-        dbg_rec(s, w.sink, u, F::type_ddep, {ityp, adj, vdinp, dryflux, value});
-        break;
+    case OutputKind::conc: dbg_rec(s, sink, u, F::type_conc, {ityp, adj, w.FOPT, w.CWRAP, w.CLIFT, w.D, value}); break;
+    case OutputKind::depos: dbg_rec(s, sink, u, F::type_depos, {ityp, adj, vdinp, dryflux, wetflux, value}); break;
+    case OutputKind::ddep: dbg_rec(s, sink, u, F::type_ddep, {ityp, adj, vdinp, dryflux, value}); break;
     case OutputKind::wdep:
-        dbg_rec(s, w.sink, u, F::type_wdep, {ityp, adj, w.ZSUBP, s.met.PRATE, wetflux, value});
+        dbg_rec(s, sink, u, F::type_wdep, {ityp, adj, src.ZSUBP, s.met.PRATE, wetflux, value});
         break;
     }
 }
 
-void debout(const State& s, Work& w, double chi)
+void debout(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double chi)
 {
     const int u = s.fil.DBGUNT;
     const double e1 = s.opt.EMIFAC(1);
-    dbg_rec(s, w.sink, u, F::blank);
-    dbg_rec(s, w.sink, u, F::receptor,
-            {w.IREC, w.XR, w.YR, w.ZELEV, w.ZHILL, w.ZFLAG, w.X, w.Y, w.ZELEV - w.ZS, w.HCRIT, w.PHEE, w.FOPT,
-             w.D, e1 * w.CWRAP, e1 * w.CLIFT, w.QORVAL[0], w.PRMVAL[0]});
-    dbg_rec(s, w.sink, u, F::plume_head);
+    dbg_rec(s, sink, u, F::blank);
+    dbg_rec(s, sink, u, F::receptor,
+            {w.IREC, w.XR, w.YR, w.ZELEV, w.ZHILL, w.ZFLAG, w.X, w.Y, w.ZELEV - src.ZS, w.HCRIT, w.PHEE, w.FOPT, w.D,
+             e1 * w.CWRAP, e1 * w.CLIFT, w.QORVAL[0], w.PRMVAL[0]});
+    dbg_rec(s, sink, u, F::plume_head);
 
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable:
-        dbg_rec(s, w.sink, u, F::gaussian_row,
-                {w.PPF, w.QTK, w.HE, w.SYAMB, w.VSIGY, w.SYB, w.SY, w.FSUBY, w.SZAMB, w.VSIGZ, w.SZB, w.SZSURF,
-                 w.SZ, w.FSUBZ, chi});
+        dbg_rec(s, sink, u, F::gaussian_row,
+                {src.PPF, qtk, w.HE, w.SYAMB, w.VSIGY, w.SYB, w.SY, w.FSUBY, w.SZAMB, w.VSIGZ, w.SZB, w.SZSURF, w.SZ,
+                 w.FSUBZ, chi});
         break;
     case PlumeClass::convective: {
-        const double q = (1.0 - w.PPF) * w.QTK;
+        const double q = (1.0 - src.PPF) * qtk;
         if (q > 0.0) {
             // The two rows of the direct or the indirect plume: its updraft
             // and downdraft parts.
             const auto rows = [&](const BiGaussian& p) {
-                dbg_rec(s, w.sink, u, F::first_row,
-                        {p.label1, w.PPF, q, p.he1, w.SYAMB, w.VSIGY, w.SYB, w.SY, p.sza1, p.vsz1, p.szb, w.SZSURF,
+                dbg_rec(s, sink, u, F::first_row,
+                        {p.label1, src.PPF, q, p.he1, w.SYAMB, w.VSIGY, w.SYB, w.SY, p.sza1, p.vsz1, p.szb, w.SZSURF,
                          p.sz1});
-                dbg_rec(s, w.sink, u, F::second_row,
+                dbg_rec(s, sink, u, F::second_row,
                         {p.label2, q, p.he2, w.SYAMB, w.VSIGY, w.SYB, w.SY, p.fsuby, p.sza2, p.vsz2, p.szb, w.SZSURF,
                          p.sz2, p.fsubz, q * e1 / p.ueff * p.fsuby * p.fsubz});
             };
@@ -127,11 +126,11 @@ void debout(const State& s, Work& w, double chi)
             rows({" INDIRECT1", " INDIRECT2", w.HEN1, w.HEN2, w.SZAN1, w.SZAN2, w.VSZN1, w.VSZN2, w.SZN1, w.SZN2,
                   w.SZBN, w.FSUBYN, w.FSUBZN, w.UEFFN});
         }
-        const double q3 = w.PPF * w.QTK;
+        const double q3 = src.PPF * qtk;
         if (q3 > 0.0) {
             const double c3 = w.UEFF3 > 0.0 ? q3 * e1 / w.UEFF3 * w.FSUBY3 * w.FSUBZ3 : 0.0;
-            dbg_rec(s, w.sink, u, F::penetrated_row,
-                    {w.PPF, q3, w.HE3, w.SYA3, w.VSY3, w.SYB3, w.SY3, w.FSUBY3, w.SZA3, w.VSZ3, w.SZB3, w.SZ3,
+            dbg_rec(s, sink, u, F::penetrated_row,
+                    {src.PPF, q3, w.HE3, w.SYA3, w.VSY3, w.SYB3, w.SY3, w.FSUBY3, w.SZA3, w.VSZ3, w.SZB3, w.SZ3,
                      w.FSUBZ3, c3});
         }
         break;
@@ -140,20 +139,20 @@ void debout(const State& s, Work& w, double chi)
     }
 }
 
-void prime_blend_record(const State& s, Work& w)
+void prime_blend_record(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
 {
     using P = PrimeFormat;
     const int u = s.fil.PRMDBUNT;
     for (int t = 0; t < s.opt.NUMTYP; ++t) {
         const auto k = static_cast<std::size_t>(t);
-        prm_rec(s, w, u, P::blank);
-        prm_rec(s, w, u, P::aiaiai, {"YR/MN/DY/HR:     ", s.met.KURDAT, " ISRC: ", w.ISRC, " IREC: ", w.IREC});
-        prm_rec(s, w, u, P::empty);
-        prm_rec(s, w, u, P::ar, {" GAMFACT = ", w.GAMFACT});
-        prm_rec(s, w, u, P::ar, {" QORVAL  = ", w.QORVAL[k]});
-        prm_rec(s, w, u, P::ar, {" PRMVAL  = ", w.PRMVAL[k]});
-        prm_rec(s, w, u, P::ar, {" HRVAL   = ", w.HRVAL[k]});
-        prm_rec(s, w, u, P::blank);
+        prm_rec(s, sink, u, P::blank);
+        prm_rec(s, sink, u, P::aiaiai, {"YR/MN/DY/HR:     ", s.met.KURDAT, " ISRC: ", src.ISRC, " IREC: ", w.IREC});
+        prm_rec(s, sink, u, P::empty);
+        prm_rec(s, sink, u, P::ar, {" GAMFACT = ", w.GAMFACT});
+        prm_rec(s, sink, u, P::ar, {" QORVAL  = ", w.QORVAL[k]});
+        prm_rec(s, sink, u, P::ar, {" PRMVAL  = ", w.PRMVAL[k]});
+        prm_rec(s, sink, u, P::ar, {" HRVAL   = ", w.HRVAL[k]});
+        prm_rec(s, sink, u, P::blank);
     }
 }
 

@@ -33,7 +33,7 @@ void zero_all(std::initializer_list<double*> v)
 
 }  // namespace
 
-void szsfcl(const State& s, Work& w, double x)
+void szsfcl(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double x)
 {
     const Met& m = s.met;
     if (m.UNSTAB && w.SURFAC) {
@@ -47,38 +47,38 @@ void szsfcl(const State& s, Work& w, double x)
     }
 }
 
-void sigy(const State& s, Work& w, double x)
+void sigy(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, double x)
 {
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable: w.SYAMB = stable_sigy(s, w.UEFF, w.SVEFF, w.HE, x); break;
     case PlumeClass::convective: {
         const double iy = std::max(w.SVEFFD / w.UEFFD, 0.05);
         // The release height, not the plume height, sets the coefficient.
-        const double a = w.HS < 0.46 ? 78.0 : std::max(78.0 * 0.46 / w.HS, 0.7);
+        const double a = src.HS < 0.46 ? 78.0 : std::max(78.0 * 0.46 / src.HS, 0.7);
         w.SYAMB = w.SYAN = iy * x / std::pow(1.0 + a * iy * x / s.met.ZI, 0.3);
-        w.SYA3 = w.PPF > 0.0 ? stable_sigy(s, w.UEFF3, w.SVEFF3, w.HE3, x) : 0.0;
+        w.SYA3 = src.PPF > 0.0 ? stable_sigy(s, w.UEFF3, w.SVEFF3, w.HE3, x) : 0.0;
         break;
     }
     case PlumeClass::none: break;
     }
 }
 
-void sigz(const State& s, Work& w, double x)
+void sigz(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
     const Met& m = s.met;
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable: {
         const int k = grid_level(m, w.HE);
         const double theta = grid_value(m.GRIDHT, m.GRIDPT, k, w.HE);
         const double n = w.TGEFF > 0.0 ? std::max(std::sqrt(GRAV * w.TGEFF / theta), 1e-10) : 1e-10;
-        const double h = std::max(w.HE, w.HS);
+        const double h = std::max(w.HE, src.HS);
         const double t = h < 0.0001 ? 13888.888888888889 : 1.0 / (0.72 * h);
         const double tau = x / w.UEFF;
         const double st = w.SWEFF * tau;
         w.SZAMB = m.URBSTAB ? st / std::sqrt(1.0 + t * st)
                             : st / std::sqrt(1.0 + st * (t + n / (0.54 * w.SWEFF)));
         if (w.HE < m.ZI) {
-            szsfcl(s, w, x);
+            szsfcl(s, src, w, sink, x);
             const double f = std::min(w.HE / m.ZI, 1.0);
             w.SZAS = (1.0 - f) * w.SZSURF + f * w.SZAMB;
         } else {
@@ -87,16 +87,16 @@ void sigz(const State& s, Work& w, double x)
         break;
     }
     case PlumeClass::convective: {
-        if (w.PPF >= 1.0) {
+        if (src.PPF >= 1.0) {
             w.SZAD1 = w.SZAD2 = w.SZAN1 = w.SZAN2 = 1.0;
         } else {
             const double g = w.SURFAC ? 0.6 + 0.4 * w.CENTER / (0.1 * m.ZI) : 1.0;
             const double wx = g * m.WSTAR * x / w.UEFFD;
-            szsfcl(s, w, x);
+            szsfcl(s, src, w, sink, x);
             w.SZAD1 = w.SZAN1 = rss(w.BSUB1 * wx, w.SZSURF);
             w.SZAD2 = w.SZAN2 = rss(w.BSUB2 * wx, w.SZSURF);
         }
-        if (w.PPF > 0.0) {
+        if (src.PPF > 0.0) {
             const double s3 = x * w.SWEFF3 / w.UEFF3;
             w.SZA3 = s3 / std::sqrt(1.0 + s3 / (0.72 * w.HE3));
         } else {
@@ -108,25 +108,25 @@ void sigz(const State& s, Work& w, double x)
     }
 }
 
-void bid(const State& s, Work& w)
+void bid(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
 {
     const double r2 = s.cst.RTOF2;
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable:
         w.SZB = w.SYB = 0.4 * w.DHP / r2;
         zero_all({&w.SZBD, &w.SZBN, &w.SYB3, &w.SZB3});
         break;
     case PlumeClass::convective:
         w.SZBD = w.SZBN = w.SYB = 0.4 * w.DHP1 / r2;
-        w.SZB3 = w.SYB3 = w.PPF > 0.0 ? 0.4 * w.PPF * w.DHP3 / r2 : 0.0;
+        w.SZB3 = w.SYB3 = src.PPF > 0.0 ? 0.4 * src.PPF * w.DHP3 / r2 : 0.0;
         break;
     case PlumeClass::none: break;
     }
 }
 
-void rmssig(const State& s, Work& w)
+void rmssig(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
 {
-    switch (plume_class(s, w)) {
+    switch (plume_class(s, src)) {
     case PlumeClass::stable:
         w.SY = rss(w.SYB, w.SYAMB, w.VSIGY);
         w.SZ = rss(w.SZB, w.SZAS, w.VSIGZ);
@@ -139,7 +139,7 @@ void rmssig(const State& s, Work& w)
         w.SZD2 = rss(w.SZAD2, w.SZBD, w.VSZD2);
         w.SZN1 = rss(w.SZAN1, w.SZBN, w.VSZN1);
         w.SZN2 = rss(w.SZAN2, w.SZBN, w.VSZN2);
-        if (w.PPF > 0.0) {
+        if (src.PPF > 0.0) {
             w.SY3 = rss(w.SYB3, w.SYA3);
             w.SZ3 = rss(w.SZB3, w.SZA3);
         } else {
@@ -150,50 +150,50 @@ void rmssig(const State& s, Work& w)
     }
 }
 
-void pdis(const State& s, Work& w, double x)
+void pdis(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    const PlumeClass cls = plume_class(s, w);
+    const PlumeClass cls = plume_class(s, src);
     if (cls == PlumeClass::none) return;
-    sigz(s, w, x);
-    sigy(s, w, x);
+    sigz(s, src, w, sink, x);
+    sigy(s, src, w, sink, x);
     zero_all({&w.VSIGY, &w.VSYN, &w.VSIGZ, &w.VSZD1, &w.VSZD2, &w.VSZN1, &w.VSZN2, &w.VSZ3,
               &w.VSY3});
     if (!s.opt.NOBID) {
-        bid(s, w);
+        bid(s, src, w, sink);
     } else if (cls == PlumeClass::stable) {
         zero_all({&w.SYB, &w.SZB});
     } else {
         zero_all({&w.SYB, &w.SZBD, &w.SZBN, &w.SYB3, &w.SZB3});
     }
-    rmssig(s, w);
+    rmssig(s, src, w, sink);
 }
 
-void vdis(const State& s, Work& w, double x)
+void vdis(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    if (plume_class(s, w) == PlumeClass::none) return;
-    sigy(s, w, x);
-    sigz(s, w, x);
-    w.VSIGY = w.VSYN = w.SYINIT;
-    w.VSIGZ = w.VSZD1 = w.VSZD2 = w.VSZN1 = w.VSZN2 = w.SZINIT;
+    if (plume_class(s, src) == PlumeClass::none) return;
+    sigy(s, src, w, sink, x);
+    sigz(s, src, w, sink, x);
+    w.VSIGY = w.VSYN = src.SYINIT;
+    w.VSIGZ = w.VSZD1 = w.VSZD2 = w.VSZN1 = w.VSZN2 = src.SZINIT;
     zero_all({&w.VSZ3, &w.VSY3, &w.SYB, &w.SZB, &w.SZBD, &w.SZBN, &w.SYB3, &w.SZB3});
-    rmssig(s, w);
+    rmssig(s, src, w, sink);
 }
 
-void adisy(const State& s, Work& w, double x)
+void adisy(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    if (plume_class(s, w) == PlumeClass::none) return;
-    sigy(s, w, x);
+    if (plume_class(s, src) == PlumeClass::none) return;
+    sigy(s, src, w, sink, x);
     zero_all({&w.VSIGY, &w.VSY3, &w.SYB, &w.SYB3});
     w.SY = w.SYAMB;
 }
 
-void adisz(const State& s, Work& w, double x)
+void adisz(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    if (plume_class(s, w) == PlumeClass::none) return;
-    sigz(s, w, x);
-    w.VSIGZ = w.VSZD1 = w.VSZD2 = w.VSZN1 = w.VSZN2 = w.SZINIT;
+    if (plume_class(s, src) == PlumeClass::none) return;
+    sigz(s, src, w, sink, x);
+    w.VSIGZ = w.VSZD1 = w.VSZD2 = w.VSZN1 = w.VSZN2 = src.SZINIT;
     zero_all({&w.VSZ3, &w.SZB, &w.SZBD, &w.SZBN, &w.SZB3});
-    rmssig(s, w);
+    rmssig(s, src, w, sink);
 }
 
 }  // namespace plumex

@@ -12,23 +12,23 @@
 namespace plumex {
 
 // Surface-layer sigma-z SZSURF.
-void szsfcl(const State& s, Work& w, double x);
+void szsfcl(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 // Ambient sigma-y: SYAMB, or SYAMB, SYAN and SYA3.
-void sigy(const State& s, Work& w, double x);
+void sigy(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 // Ambient sigma-z: SZAMB and SZAS, or SZAD1, SZAD2, SZAN1, SZAN2 and SZA3.
-void sigz(const State& s, Work& w, double x);
+void sigz(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 // Buoyancy-induced spreads from the rise at the current distance.
-void bid(const State& s, Work& w);
+void bid(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);
 // Totals: SY and SZ, or SY, SYN, SZD1, SZD2, SZN1, SZN2, SY3 and SZ3; the
 // totals of the other class are 0 (but for SZ on a convective hour).
-void rmssig(const State& s, Work& w);
+void rmssig(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);
 
 // The wrappers by source kind, each setting the virtual and buoyancy parts
 // that suit it: point sources, volume sources, and the lateral and the
 // vertical spread of area-type sources.
-void pdis(const State& s, Work& w, double x);
-void vdis(const State& s, Work& w, double x);
-void adisy(const State& s, Work& w, double x);
-void adisz(const State& s, Work& w, double x);
+void pdis(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
+void vdis(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
+void adisy(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
+void adisz(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
 }  // namespace plumex

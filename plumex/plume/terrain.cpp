@@ -17,14 +17,14 @@ constexpr double GRAV = 9.80616;
 
 }  // namespace
 
-void critds(const State& s, Work& w, double hearg)
+void critds(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, double hearg)
 {
     w.HCRIT = 0.0;
-    if (s.src.L_FLATSRC(w.ISRC)) return;
+    if (s.src.L_FLATSRC(src.ISRC)) return;
     const Met& m = s.met;
     // Top height: the hill scale or the plume height above the receptor's
     // ground, both from the source base.
-    const double zhc = std::min(w.ZHILL - w.ZS, w.ZELEV - w.ZS + hearg);
+    const double zhc = std::min(w.ZHILL - src.ZS, w.ZELEV - src.ZS + hearg);
     if (!m.STABLE || !s.opt.ELEV || !(zhc > 0.0)) return;
 
     auto H = [&](int k) { return m.GRIDHT[static_cast<std::size_t>(k - 1)]; };
@@ -81,7 +81,7 @@ void critds(const State& s, Work& w, double hearg)
     w.HCRIT = std::isfinite(h) ? h : 0.0;
 }
 
-void pfract(const State& s, Work& w, double hearg)
+void pfract(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double hearg)
 {
     w.PHEE = 0.0;
     if (!s.met.STABLE || !(w.HCRIT > 0.0)) return;
@@ -98,15 +98,15 @@ void pfract(const State& s, Work& w, double hearg)
         if (i > 4 && std::abs(term) <= 1.0e-6 * std::abs(sum)) break;
     }
     w.PHEE = 0.5 * (sum + e0);
-    limit_phee(s, w);
+    limit_phee(s, src, w, sink);
 }
 
-void limit_phee(const State& s, Work& w)
+void limit_phee(const State& s, const SourceWork&, ReceptorWork& w, Sink& sink)
 {
     if (!(w.PHEE > 1.01)) return;
     // The MAXDCONT replay of the hour gives the same value, silently.
     if (!s.out.L_SKIPMESSAGES) {
-        w.sink.message(s.rs.PATH.view(), "PFRACT", 'W', "405", dbg_text(s, DebugFormat::date8, {s.met.KURDAT}));
+        sink.message(s.rs.PATH.view(), "PFRACT", 'W', "405", dbg_text(s, DebugFormat::date8, {s.met.KURDAT}));
     }
     w.PHEE = 1.0;
 }

@@ -5,6 +5,7 @@
 
 #include "plumex/hourloop/evalfile.hpp"
 #include "plumex/met/iblval.hpp"
+#include "plumex/met/metdeb.hpp"
 #include "plumex/plume/driver.hpp"
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/prise.hpp"
@@ -24,8 +25,8 @@ constexpr double ZSUBP_DISTANCE = 20000.0;  // where the wet-scavenging layer is
 void wet_deposition_set_up(const State& s, Work& w)
 {
     const double c = s.opt.SZCOEF;
-    heff(s, w, ZSUBP_DISTANCE);
-    sigz(s, w, ZSUBP_DISTANCE);
+    heff(s, w, w, w.sink, ZSUBP_DISTANCE);
+    sigz(s, w, w, w.sink, ZSUBP_DISTANCE);
     const double z = stable_plume(s, w) ? w.HS + c * w.SZAS : w.HS + 0.5 * c * (w.SZAD1 + w.SZAD2);
     w.ZSUBP = scavenging_top(s, z);
     scavrat(s, w);
@@ -43,6 +44,7 @@ bool volume_setup(State& s, Work& w)
     if (!urban_met(s, w, "VCALC")) return false;
 
     metini(s, w);
+    if (s.ctl.METEORDBG) met_hour_block(s, w);
     // The transport direction is the wind direction at the release height.
     s.src.AWDSIN(w.ISRC) = w.WDSIN;
     s.src.AWDCOS(w.ISRC) = w.WDCOS;
@@ -59,7 +61,7 @@ bool volume_setup(State& s, Work& w)
     w.XMIXED = std::max(m.UAVG * m.ZI / m.SWAVG, 0.0);
     w.ZMIDMX = 0.5 * m.ZI;
     w.XRAD = 2.15 * w.SYINIT;
-    if (m.UNSTAB && m.ZI > w.HS) pdf(s, w);
+    if (m.UNSTAB && m.ZI > w.HS) pdf(s, w, w, w.sink);
 
     dry_deposition_setup(s, w);
     if (w.sink.runerr) return false;
@@ -67,24 +69,25 @@ bool volume_setup(State& s, Work& w)
     return !flush_source(s, w);
 }
 
-void volcalc(const State& s, Work& w, double xarg, bool lcoherent, TypeValues& qorout)
+void volcalc(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg, bool lcoherent,
+             TypeValues& qorout)
 {
     qorout.fill(0.0);
-    depletion_factors(s, w, xarg);
-    reset_effective(s, w);
-    if (s.ctl.DEBUG) component_record(s, w, lcoherent);
-    plume_at(s, w, xarg, false, Spread::volume);
-    if (!lateral_terms(s, w, xarg, lcoherent)) return;
-    sum_of_plumes(s, w, xarg, w.VSIGZ, qorout);
+    depletion_factors(s, src, w, sink, xarg);
+    reset_effective(s, src, w, sink);
+    if (s.ctl.DEBUG) component_record(s, src, w, sink, lcoherent);
+    plume_at(s, src, w, sink, xarg, false, Spread::volume);
+    if (!lateral_terms(s, src, w, sink, xarg, lcoherent)) return;
+    sum_of_plumes(s, src, w, sink, xarg, w.VSIGZ, qorout);
 }
 
-double volume_value(const State& s, Work& w)
+double volume_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
 {
     w.XDIST = w.X;
     if (w.X < 1.0) {
         w.QORPLM.fill(0.0);
     } else {
-        volcalc(s, w, w.X, true, w.QORPLM);
+        volcalc(s, src, w, sink, w.X, true, w.QORPLM);
     }
     if (s.opt.L_EFFSIGY) {
         w.HRVAL = w.QORPLM;
@@ -92,13 +95,20 @@ double volume_value(const State& s, Work& w)
         return 0.0;
     }
     w.XDIST = w.DISTR;
-    volcalc(s, w, w.DISTR, false, w.QORPAN);
-    const double fran = meander_weight(s, w);
+    volcalc(s, src, w, sink, w.DISTR, false, w.QORPAN);
+    const double fran = meander_weight(s, src, w, sink);
     for (int t = 0; t < s.opt.NUMTYP; ++t) {
         const auto k = static_cast<std::size_t>(t);
         w.HRVAL[k] = fran * w.QORPAN[k] + (1.0 - fran) * w.QORPLM[k];
     }
     return fran;
+}
+
+bool volume_receptor(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
+{
+    const double fran = volume_value(s, src, w, sink);
+    if (s.ctl.DEBUG) meander_record(s, src, w, sink, DebugFormat::meander_hrval, fran, w.HRVAL);
+    return true;
 }
 
 void vcalc(State& s, Work& w)
@@ -107,11 +117,7 @@ void vcalc(State& s, Work& w)
         flush_source(s, w);
         return;
     }
-    receptor_loop(s, w, w.XRAD + 0.99, true, [](const State& st, Work& wk) {
-        const double fran = volume_value(st, wk);
-        if (st.ctl.DEBUG) meander_record(st, wk, DebugFormat::meander_hrval, fran, wk.HRVAL);
-        return true;
-    });
+    receptor_loop(s, w, w.XRAD + 0.99, true, volume_receptor);
 }
 
 }  // namespace plumex

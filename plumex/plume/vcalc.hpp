@@ -21,10 +21,15 @@ bool volume_setup(State& s, Work& w);
 // HRVAL of the current receptor, its geometry in place: the coherent plume
 // at X (0 closer than 1 m downwind) and the meander component at DISTR.
 // The result is the meander weight used.
-double volume_value(const State& s, Work& w);
+double volume_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);
+
+// The value function of the receptor loop: volume_value and, with DEBUG,
+// its meander record. Always true.
+bool volume_receptor(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);
 
 // The value of one component at distance xarg into qorout: the coherent
 // plume (lcoherent) or the meander component.
-void volcalc(const State& s, Work& w, double xarg, bool lcoherent, TypeValues& qorout);
+void volcalc(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg, bool lcoherent,
+             TypeValues& qorout);
 
 }  // namespace plumex

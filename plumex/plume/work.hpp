@@ -43,7 +43,8 @@ using TypeValues = std::array<double, NTYPMAX>;
 class Sink {
 public:
     struct Entry {
-        bool is_message = true;
+        enum class Kind : unsigned char { message, record, met_hour, prime_rise };
+        Kind kind = Kind::message;
         // A message: pathway, module, type, code and detail, as errhdl takes them.
         common::Text<2> path;
         common::Text<12> modnam;
@@ -60,12 +61,15 @@ public:
     // The records that items make under a parsed format, for unit.
     platform::Status record(int unit, const platform::Format& fmt, std::span<const platform::Value> items);
     void record_text(int unit, std::string text);
+    // Places of the blocks that a source's set-up fixes and flush writes
+    // once: the hour block of the METEOR debug file (before a receptor's
+    // first METEOR record) and the records of the source's PRIME rise
+    // (where a receptor first reaches the rise). One of each per sink.
+    void met_hour_block();
+    void prime_rise_block();
 
     // A fatal condition of the processing phase (sets RUNERR when flushed).
     bool runerr = false;
-    // The hour block of the METEOR debug file is among the entries (clears
-    // METHDR when flushed), so that the hour has one block.
-    bool methdr_written = false;
 
     const std::vector<Entry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty() && !runerr; }
@@ -73,17 +77,24 @@ public:
     {
         entries_.clear();
         runerr = false;
-        methdr_written = false;
+        met_hour_placed_ = prime_rise_placed_ = false;
     }
 
 private:
     std::vector<Entry> entries_;
+    bool met_hour_placed_ = false, prime_rise_placed_ = false;
 };
 
+struct SourceWork;
+
 // Writes the Sink's entries in order (messages through errhdl, records to
-// their units), sets RUNERR when the Sink asks for it, clears METHDR when
-// it holds the hour's METEOR block, and empties it.
+// their units), sets RUNERR when the Sink asks for it, and empties it. At
+// the place of the METEOR hour block, while METHDR is set, the block of
+// src (METHOUR) is written and METHDR cleared; at the place of the PRIME
+// rise, the first time for the source, the rise's records (prm.RISE) are
+// written, with their E499 and RUNERR when the rise failed.
 void flush(State& s, Sink& sink);
+void flush(State& s, Sink& sink, SourceWork& src);
 
 // Building-downwash (PRIME) state of the current source: plume-element
 // state, building scales, wake tables and trajectory. (Its constants are
@@ -108,10 +119,16 @@ struct PrimeWork {
     double VSIGY = 0, VSIGZ = 0, VSIGYC = 0, VSIGZC = 0;
     double FQCAV = 0;
 
-    // Reduced trajectory and the values prmdelh keeps between calls.
+    // Reduced trajectory of the numerical rise (integrated at the source's
+    // set-up) and whether the plume enters the wake; RISE_FAILED: the
+    // integration failed (E499). RISE holds the debug records of the
+    // integration and its wake table, or E499, for the first receptor
+    // that reaches the rise; RISE_WRITTEN once they are written.
     std::array<double, PRIME_NTAB> XTR{}, YTR{}, ZTR{}, RTR{};
     double HSEFF = 0, REFF = 0;
     bool CAPPED = false, HORIZ = false, L_INWAKE_SAVE = false;
+    bool RISE_FAILED = false, RISE_WRITTEN = false;
+    Sink RISE;
 
     // The wake layer of the source and hour (from the ground to the wake
     // height 15 scale lengths downwind) and its effective meteorology,
@@ -127,6 +144,12 @@ enum class PlumeKind : unsigned char { point, volume, area, other };
 
 // The plume kind of a decoded source type.
 PlumeKind plume_kind(SourceKind k);
+
+// The meteorology of a stable plume's rise: wind speed, potential
+// temperature gradient and Brunt-Vaisala frequencies (BVPRIM = 0.7 BVF).
+struct RiseMet {
+    double UP = 0, TGP = 0, BVF = 0, BVPRIM = 0;
+};
 
 struct SourceWork {
     // Current source (setsrc).
@@ -162,8 +185,10 @@ struct SourceWork {
     // Building-downwash inputs.
     bool WAKE = false;
     double DSBH = 0, DSBW = 0, DSBL = 0, XADJ = 0, YADJ = 0, B_SUBS = 0, B_SUBL = 0, RSCALE = 0;
-    bool PRM_FSTREC = false;
     PrimeWork prm;
+    // The hour block of the METEOR debug file from this source's set-up
+    // (the hour's met as the source sees it, TA at its release height).
+    Sink METHOUR;
 
     // Deposition parameters of the source for the hour.
     std::vector<double> VDEP, SCHMIDT, PSCVRT, WASHOUT, ECOLL;  // (NPDMAX)

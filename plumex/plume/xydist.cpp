@@ -4,7 +4,7 @@
 
 namespace plumex {
 
-void xydist(const State& s, Work& w, int indx)
+void xydist(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, int indx)
 {
     const Receptors& r = s.rec;
     w.XR = r.AXR(indx);
@@ -13,13 +13,13 @@ void xydist(const State& s, Work& w, int indx)
     w.ZHILL = r.AZHILL(indx);
     w.ZFLAG = r.AZFLAG(indx);
 
-    const double dx = w.XR - w.XS;
-    const double dy = w.YR - w.YS;
-    w.X = -(dx * w.WDSIN + dy * w.WDCOS);
-    w.Y = dx * w.WDCOS - dy * w.WDSIN;
+    const double dx = w.XR - src.XS;
+    const double dy = w.YR - src.YS;
+    w.X = -(dx * src.WDSIN + dy * src.WDCOS);
+    w.Y = dx * src.WDCOS - dy * src.WDSIN;
     w.DISTR = std::sqrt(w.X * w.X + w.Y * w.Y);
 
-    w.ZRT = s.src.L_FLATSRC(w.ISRC) ? w.ZFLAG : w.ZFLAG + (w.ZELEV - w.ZS);
+    w.ZRT = s.src.L_FLATSRC(src.ISRC) ? w.ZFLAG : w.ZFLAG + (w.ZELEV - src.ZS);
 
     if (s.opt.SCREEN) {
         w.X = w.DISTR;

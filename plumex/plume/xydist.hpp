@@ -11,6 +11,6 @@ namespace plumex {
 // crosswind distance Y, radial distance DISTR and height ZRT above the
 // source base (the flagpole height alone for a flat source). In screening
 // mode every receptor lies on the plume axis at its radial distance.
-void xydist(const State& s, Work& w, int indx);
+void xydist(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, int indx);
 
 }  // namespace plumex

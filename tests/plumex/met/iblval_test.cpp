@@ -309,7 +309,7 @@ TEST_F(IblvalTest, StablePlumeLayers)
         w.ZRT = c.zrt;
         w.SZ = c.sz;
         preset(-1.0);
-        plumex::iblval(*s, w, 1000.0);
+        plumex::iblval(*s, w, w, w.sink, 1000.0);
         EXPECT_NEAR(w.UEFF, c.mid, 1e-9) << c.he << " " << c.zrt;
         EXPECT_NEAR(w.SVEFF, 0.2 * c.mid, 1e-9);
         EXPECT_NEAR(w.SWEFF, 0.04 * c.mid, 1e-9);
@@ -332,7 +332,7 @@ TEST_F(IblvalTest, ReleaseAboveTheMixedLayerIsAStablePlume)
     w.SZ = 20.0;
     w.PPF = 0.5;
     preset(-1.0);
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.UEFF, 0.5 * (107.0 + 150.0), 1e-9);
     EXPECT_NEAR(w.EPSEFF, 0.0001 * 0.5 * (107.0 + 150.0), 1e-12);
     EXPECT_DOUBLE_EQ(w.CENTER, 150.0);
@@ -356,7 +356,7 @@ TEST_F(IblvalTest, ConvectivePlumes)
     w.UEFFD = 7.0;
     w.SVEFFD = 0.7;
     w.SWEFFD = 0.07;
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.UEFF3, 892.5, 1e-9);  // [785, 1000]
     EXPECT_NEAR(w.TGEFF3, 0.8925, 1e-12);
     EXPECT_DOUBLE_EQ(w.HTEFF, 1000.0);
@@ -369,7 +369,7 @@ TEST_F(IblvalTest, ConvectivePlumes)
     // No penetration: no penetrated value is touched.
     w.PPF = 0.0;
     preset(-1.0);
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.UEFFD, 246.25, 1e-9);  // [300 - 2.15 * 50, 300]
     EXPECT_NEAR(w.SVEFFD, 49.25, 1e-9);
     EXPECT_NEAR(w.SWEFFD, 9.85, 1e-9);
@@ -383,7 +383,7 @@ TEST_F(IblvalTest, ConvectivePlumes)
     w.PPF = 0.4;
     w.ZRT = 1100.0;
     preset(-1.0);
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.UEFFD, 353.75, 1e-9);  // [300, 300 + 2.15 * 50]
     EXPECT_NEAR(w.UEFF3, 1050.0, 1e-9);  // [1000, 1100]
     EXPECT_EQ(w.UEFFN, w.UEFFD);
@@ -398,7 +398,7 @@ TEST_F(IblvalTest, CollapsedDirectLayerTakesTheValuesAtTheMixingHeight)
     w.ZRT = 600.0;  // above ZI: the layer [500, 500] is empty
     w.SZD1 = w.SZD2 = 10.0;
     preset(-1.0);
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_DOUBLE_EQ(w.HTEFF, 500.0);
     EXPECT_DOUBLE_EQ(w.UEFFD, 500.0);
     EXPECT_DOUBLE_EQ(w.SVEFFD, 100.0);
@@ -407,7 +407,7 @@ TEST_F(IblvalTest, CollapsedDirectLayerTakesTheValuesAtTheMixingHeight)
     // A low centroid with the receptor near the ground: [0.5, 5].
     w.CENTER = 4.0;
     w.ZRT = 2.0;
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.UEFFD, 2.75, 1e-9);
 }
 
@@ -417,7 +417,7 @@ TEST_F(IblvalTest, AnHourNeitherStableNorConvectiveChangesNothing)
     w.HE = 100.0;
     w.CENTER = 50.0;
     preset(-1.0);
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     EXPECT_EQ(w.UEFF, -1.0);
     EXPECT_EQ(w.UEFFD, -1.0);
     EXPECT_EQ(w.UEFF3, -1.0);
@@ -436,7 +436,7 @@ TEST_F(IblvalTest, TraceOnTheModelDebugFile)
     w.HE = 100.0;
     w.ZRT = 0.0;
     w.SZ = 20.0;
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     const std::vector<std::string> stable = {
         "",
         "     Initial effective parameters for the stable plume:",
@@ -461,7 +461,7 @@ TEST_F(IblvalTest, TraceOnTheModelDebugFile)
     w.SZ3 = 100.0;
     w.SZD1 = 40.0;
     w.SZD2 = 60.0;
-    plumex::iblval(*s, w, 1000.0);
+    plumex::iblval(*s, w, w, w.sink, 1000.0);
     const std::vector<std::string> want = {
         "",
         "     Initial effective parameters for the direct convective plume:",

@@ -75,7 +75,7 @@ protected:
     // The file after the sink's records have been flushed to it.
     V file()
     {
-        plumex::flush(*s, w.sink);
+        plumex::flush(*s, w.sink, w);
         s->io.units.flush(s->fil.DBMUNT);
         return plumex_test::read_lines(dir / "meteor.dbg");
     }
@@ -85,9 +85,10 @@ TEST_F(MetdebTest, HourBlockOnceAnHourThenOneLinePerCall)
 {
     stable_hour(1200.0);
     s->ctl.METHDR = true;
-    plumex::metdeb(*s, w);
+    plumex::met_hour_block(*s, w);  // at the source's set-up
+    plumex::metdeb(*s, w, w, w.sink);
     w.X = 130.0;
-    plumex::metdeb(*s, w);  // the same hour: its receptor line only
+    plumex::metdeb(*s, w, w, w.sink);  // the same hour: its receptor line only
     EXPECT_TRUE(s->ctl.METHDR);  // until the records are written
     const V lines = file();
     EXPECT_FALSE(s->ctl.METHDR);
@@ -136,9 +137,9 @@ TEST_F(MetdebTest, HourBlockOnceAnHourThenOneLinePerCall)
     }
 
     // Another call in the hour: its line; the next hour: its block again.
-    plumex::metdeb(*s, w);
+    plumex::metdeb(*s, w, w, w.sink);
     s->ctl.METHDR = true;
-    plumex::metdeb(*s, w);
+    plumex::metdeb(*s, w, w, w.sink);
     const V more = file();
     EXPECT_EQ(count(more, RULE), 2);
     EXPECT_EQ(more[lines.size()], "    3     130    3.46   0.79   0.12");
@@ -173,7 +174,7 @@ TEST_F(MetdebTest, ReceptorLineByPlumeClassAndDistance)
         w.PPF = c.ppf;
         w.X = c.x;
         s->ctl.METHDR = false;
-        plumex::metdeb(*s, w);
+        plumex::metdeb(*s, w, w, w.sink);
         ASSERT_EQ(w.sink.entries().size(), 1u);
         EXPECT_EQ(w.sink.entries()[0].text, c.line + "\n") << c.x;
         w.sink.clear();

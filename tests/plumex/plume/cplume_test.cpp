@@ -37,7 +37,7 @@ protected:
         w.ZRT = w.ZFLAG = 0.0;
         w.PHEE = 0.0;
         plumex::fterm(w);
-        plumex::fyplm(*s, w, 60.0, w.FSUBY);
+        plumex::fyplm(*s, w, w, 60.0, w.FSUBY);
     }
 
     void types(bool conc, bool depos, bool ddep, bool wdep)
@@ -55,7 +55,7 @@ TEST_F(PlumeValueTest, StablePlumeValueAtTheGround)
     for (const Case& c : cases) {
         stable_plume(c.y);
         plumex::TypeValues out{};
-        plumex::qor_pchi(*s, w, 1000.0, 1.0, 0.0, 0, out);
+        plumex::qor_pchi(*s, w, w, w.sink, 1000.0, 1.0, 0.0, 0, out);
         EXPECT_NEAR(w.FSUBZ, 6.33236e-4, 1e-9);
         EXPECT_NEAR(w.FSUBY, c.fsuby, 1e-8) << c.y;
         EXPECT_NEAR(out[0], c.conc, 1e-4) << c.y;
@@ -70,18 +70,18 @@ TEST_F(PlumeValueTest, VerticalTermsBelowAndAboveTheLid)
 {
     stable_hour(150.0);
     w.ZR = 0.0;
-    plumex::vrtsbl(*s, w, 120.0, 70.0, 150.0);
+    plumex::vrtsbl(*s, w, w, w.sink, 120.0, 70.0, 150.0);
     EXPECT_NEAR(w.FSUBZ, 6.72586e-3, 1e-8);
-    plumex::vrtsbn(*s, w, 120.0, 70.0);
+    plumex::vrtsbn(*s, w, w, w.sink, 120.0, 70.0);
     EXPECT_NEAR(w.FSUBZ, 5.60878e-3, 1e-8);
     // Above the ground: the images of both terms about the receptor height.
     w.ZR = 1.5;
-    plumex::vrtsbl(*s, w, 25.0, 70.0, 2000.0);
+    plumex::vrtsbl(*s, w, w, w.sink, 25.0, 70.0, 2000.0);
     EXPECT_NEAR(w.FSUBZ, 6.41038e-4, 1e-9);
     // A receptor above the lid gets nothing from the lid form, and cplume
     // takes the ground-only form there.
     w.ZR = 200.0;
-    plumex::vrtsbl(*s, w, 120.0, 70.0, 150.0);
+    plumex::vrtsbl(*s, w, w, w.sink, 120.0, 70.0, 150.0);
     EXPECT_EQ(w.FSUBZ, 0.0);
     w.HE = 70.0;
     w.HV = 0.0;
@@ -90,7 +90,7 @@ TEST_F(PlumeValueTest, VerticalTermsBelowAndAboveTheLid)
     w.UEFF = 2.0;
     w.FSUBY = 0.01;
     double c = 0.0;
-    plumex::cplume(*s, w, 200.0, c);
+    plumex::cplume(*s, w, w, w.sink, 200.0, c);
     EXPECT_NEAR(w.FSUBZ, 2.11327e-3, 1e-8);
     EXPECT_NEAR(c, 50.0 / 2.0 * 0.01 * 2.11326505e-3, 1e-11);
 }
@@ -102,7 +102,7 @@ TEST_F(PlumeValueTest, ConvectivePlumeTermsByPenetration)
     w.LAMDA1 = 0.350437;
     w.LAMDA2 = 1.0 - w.LAMDA1;
     w.ZR = 0.0;
-    plumex::vrtcbl(*s, w, 252.2, 17.9, 300.0, 160.0, 1.0);
+    plumex::vrtcbl(*s, w, w, w.sink, 252.2, 17.9, 300.0, 160.0, 1.0);
     EXPECT_NEAR(w.FSUBZ, 3.87360e-3, 3.87360e-3 * 1e-5);
 
     w.HED1 = 252.2;
@@ -134,7 +134,7 @@ TEST_F(PlumeValueTest, ConvectivePlumeTermsByPenetration)
         w.PPF = k.ppf;
         w.HPEN = 1500.0;
         double c = 0.0;
-        plumex::cplume(*s, w, 0.0, c);
+        plumex::cplume(*s, w, w, w.sink, 0.0, c);
         EXPECT_NEAR(c, k.cout, 1e-10) << k.ppf;
         EXPECT_EQ(w.FSUBZD != 0.0, k.direct) << k.ppf;
         EXPECT_EQ(w.FSUBZN != 0.0, k.direct) << k.ppf;
@@ -146,12 +146,12 @@ TEST_F(PlumeValueTest, ConvectivePlumeTermsByPenetration)
     // Above the mixing height the direct and indirect plumes give nothing.
     w.PPF = 0.0;
     double c = 1.0;
-    plumex::cplume(*s, w, 850.0, c);
+    plumex::cplume(*s, w, w, w.sink, 850.0, c);
     EXPECT_EQ(c, 0.0);
     // On an hour that is neither, nothing is computed.
     neither_hour();
     c = 7.0;
-    plumex::cplume(*s, w, 0.0, c);
+    plumex::cplume(*s, w, w, w.sink, 0.0, c);
     EXPECT_EQ(c, 7.0);
 }
 
@@ -159,14 +159,14 @@ TEST_F(PlumeValueTest, LateralTerms)
 {
     w.Y = 90.0;
     double fy = 0.0;
-    plumex::fyplm(*s, w, 60.0, fy);
+    plumex::fyplm(*s, w, w, 60.0, fy);
     EXPECT_NEAR(fy, 2.15862e-3, 1e-8);
     // Beyond the exponent floor: 0, not an underflow.
     w.Y = 600.0;
-    plumex::fyplm(*s, w, 60.0, fy);
+    plumex::fyplm(*s, w, w, 60.0, fy);
     EXPECT_EQ(fy, 0.0);
     w.DISTR = 500.0;
-    plumex::fypan(*s, w, fy);
+    plumex::fypan(*s, w, w, fy);
     EXPECT_DOUBLE_EQ(fy, 1.0 / (2.0 * M_PI * 500.0));
 }
 
@@ -204,7 +204,7 @@ TEST_F(PlumeValueTest, DecayByPollutantAndUrbanSource)
         s->kw.ICSTAT[7] = c.dcaycoef;
         s->opt.DECOEF = c.decoef;
         w.DECAYK = plumex::decay_coefficient(*s, w);
-        plumex::decay(*s, w, c.x);
+        plumex::decay(*s, w, w, w.sink, c.x);
         EXPECT_NEAR(w.D, c.d, 1e-6 * c.d) << c.pollut << " " << c.urban_source << c.dfault;
         // The coefficient of the rule is used for the call only.
         EXPECT_EQ(s->opt.DECOEF, c.decoef);
@@ -226,7 +226,7 @@ TEST_F(PlumeValueTest, TerrainWeightSkipsTheTermItZeroes)
         w.FOPT = c.fopt;
         w.CWRAP = w.CLIFT = -1.0;
         plumex::TypeValues out{};
-        plumex::qor_pchi(*s, w, 1000.0, 1.0, 0.0, 0, out);
+        plumex::qor_pchi(*s, w, w, w.sink, 1000.0, 1.0, 0.0, 0, out);
         EXPECT_EQ(w.CWRAP > 0.0, c.wrap) << c.fopt;
         EXPECT_EQ(w.CLIFT > 0.0, c.lift) << c.fopt;
         if (!c.wrap) {
@@ -241,10 +241,10 @@ TEST_F(PlumeValueTest, TerrainWeightSkipsTheTermItZeroes)
     w.FOPT = 0.5;
     w.ZRT = w.ZFLAG = 0.0;
     plumex::TypeValues out{};
-    plumex::qor_pchi(*s, w, 1000.0, 1.0, 0.0, 0, out);
+    plumex::qor_pchi(*s, w, w, w.sink, 1000.0, 1.0, 0.0, 0, out);
     const double flat = w.CWRAP;
     w.ZRT = 30.0;
-    plumex::qor_pchi(*s, w, 1000.0, 1.0, 0.0, 0, out);
+    plumex::qor_pchi(*s, w, w, w.sink, 1000.0, 1.0, 0.0, 0, out);
     EXPECT_EQ(w.CLIFT, flat);
     EXPECT_NEAR(w.CWRAP, 4.219467e-4, 1e-10);
 }
@@ -270,7 +270,7 @@ TEST_F(PlumeValueTest, EveryOutputTypeOfAParticleSizeAndOfAGas)
     for (const Case& c : cases) {
         stable_plume(0.0);
         plumex::TypeValues out{};
-        plumex::qor_pchi(*s, w, 1000.0, c.adj, 0.01, c.kiter, out);
+        plumex::qor_pchi(*s, w, w, w.sink, 1000.0, c.adj, 0.01, c.kiter, out);
         EXPECT_NEAR(out[0], c.conc, 1e-6) << c.kiter;
         EXPECT_NEAR(out[1], c.depos, c.depos * 1e-7) << c.kiter;
         EXPECT_NEAR(out[2], c.ddep, c.ddep * 1e-7) << c.kiter;
@@ -281,7 +281,7 @@ TEST_F(PlumeValueTest, EveryOutputTypeOfAParticleSizeAndOfAGas)
     // No precipitation: no wet flux, and the total is the dry part.
     s->met.PRATE = 0.0;
     plumex::TypeValues out{};
-    plumex::qor_pchi(*s, w, 1000.0, 0.8, 0.01, 0, out);
+    plumex::qor_pchi(*s, w, w, w.sink, 1000.0, 0.8, 0.01, 0, out);
     EXPECT_EQ(out[3], 0.0);
     EXPECT_EQ(out[1], out[2]);
 }
@@ -292,9 +292,9 @@ TEST_F(PlumeValueTest, NoValueCloserThanOneMetre)
     stable_plume(0.0);
     for (double x : {0.0, 0.5, 0.999}) {
         plumex::TypeValues out{1.0, 2.0, 3.0, 4.0};
-        plumex::qorcalc(*s, w, x, true, out);
+        plumex::qorcalc(*s, w, w, w.sink, x, true, out);
         EXPECT_EQ(out, (plumex::TypeValues{})) << x;
-        plumex::qorcalc(*s, w, x, false, out);
+        plumex::qorcalc(*s, w, w, w.sink, x, false, out);
         EXPECT_EQ(out, (plumex::TypeValues{})) << x;
     }
 }

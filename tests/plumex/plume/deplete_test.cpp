@@ -109,8 +109,8 @@ TEST_F(DepletionTest, WetFactorsWithoutDryDepletion)
     for (const Case& c : cases) {
         s->opt.WDPLETE = c.wdplete;
         w.DQCOR[0] = w.DQCOR[1] = w.DQCORG = 0.5;
-        plumex::pdep(*s, w, 2000.0);
-        plumex::pdepg(*s, w, 2000.0);
+        plumex::pdep(*s, w, w, w.sink, 2000.0);
+        plumex::pdepg(*s, w, w, w.sink, 2000.0);
         EXPECT_DOUBLE_EQ(w.WQCOR[0], c.particle);
         EXPECT_EQ(w.WQCOR[1], 1.0);  // no scavenging rate
         EXPECT_DOUBLE_EQ(w.WQCORG, c.gas);
@@ -127,7 +127,7 @@ TEST_F(DepletionTest, DryFactorsByRuleAndSettling)
     double gauss = 0.0;
     for (bool romberg : {false, true}) {
         s->opt.ROMBERG = romberg;
-        plumex::pdep(*s, w, 2000.0);
+        plumex::pdep(*s, w, w, w.sink, 2000.0);
         EXPECT_GT(w.DQCOR[0], 0.0);
         EXPECT_LT(w.DQCOR[0], 1.0);
         EXPECT_EQ(w.VSETL, 0.03);
@@ -139,10 +139,10 @@ TEST_F(DepletionTest, DryFactorsByRuleAndSettling)
     // particle source left.
     s->opt.ROMBERG = false;
     w.VSETL = 0.0;
-    plumex::pdepg(*s, w, 2000.0);
+    plumex::pdepg(*s, w, w, w.sink, 2000.0);
     const double still = w.DQCORG;
     w.VSETL = 0.03;
-    plumex::pdepg(*s, w, 2000.0);
+    plumex::pdepg(*s, w, w, w.sink, 2000.0);
     EXPECT_EQ(w.VSETL, 0.0);
     EXPECT_EQ(w.DQCORG, still);
     EXPECT_LT(still, 1.0);
@@ -163,7 +163,7 @@ TEST_F(DepletionTest, IntegrandAtTheReceptorHeights)
     for (const Case& c : cases) {
         w.ZRT = c.zrt;
         w.ZFLAG = c.zrt;  // ZRT = ZFLAG: still two heights unless ZRT is 0
-        const double v = plumex::f2int(*s, w, 800.0);
+        const double v = plumex::f2int(*s, w, w, w.sink, 800.0);
         EXPECT_EQ(w.ZELEV, 20.0);
         EXPECT_EQ(w.ZHILL, 60.0);
         EXPECT_EQ(w.ZR, w.ZRDEP) << c.zrt;
@@ -171,8 +171,8 @@ TEST_F(DepletionTest, IntegrandAtTheReceptorHeights)
         // terrain-following one at ZRT + ZRDEP, the flat one at ZRDEP.
         const plumex::LateralTerms unit;
         double l = 0.0, m = 0.0;
-        plumex::plume_sum(*s, w, c.zrt + w.ZRDEP, 1.0, unit, l);
-        plumex::plume_sum(*s, w, w.ZRDEP, 1.0, unit, m);
+        plumex::plume_sum(*s, w, w, w.sink, c.zrt + w.ZRDEP, 1.0, unit, l);
+        plumex::plume_sum(*s, w, w, w.sink, w.ZRDEP, 1.0, unit, m);
         const double expected = c.zrt == 0.0 ? l : (1.0 - w.FOPT) * m + w.FOPT * l;
         EXPECT_DOUBLE_EQ(v, expected) << c.zrt;
         EXPECT_GT(v, 0.0);

@@ -22,7 +22,7 @@ TEST_F(PhysicsTest, ConvectiveVelocityDistribution)
     for (const Case& c : cases) {
         w.SURFAC = c.surfac;
         w.CENTER = c.center;
-        plumex::pdf(*s, w);
+        plumex::pdf(*s, w, w, w.sink);
         EXPECT_NEAR(w.SKEW, c.skew, 1e-12);
         EXPECT_NEAR(w.ASUB1, c.a1, 1e-6);
         EXPECT_NEAR(w.ASUB2, c.a2, 1e-6);
@@ -38,7 +38,7 @@ TEST_F(PhysicsTest, ConvectiveVelocityDistribution)
     for (double sw : {0.1, 0.5, 2.0, 10.0}) {
         w.SURFAC = false;
         w.SWEFFD = sw;
-        plumex::pdf(*s, w);
+        plumex::pdf(*s, w, w, w.sink);
         EXPECT_LT(w.ASUB2, 0.0) << sw;
         EXPECT_GT(w.ASUB1, 0.0) << sw;
         EXPECT_DOUBLE_EQ(w.LAMDA1 + w.LAMDA2, 1.0) << sw;
@@ -51,7 +51,7 @@ TEST_F(PhysicsTest, EffectiveHeightsOfTheConvectivePlumes)
     s->met.WSTAR = 1.8;
     w.SWEFFD = 1.0;
     w.SURFAC = false;
-    plumex::pdf(*s, w);
+    plumex::pdf(*s, w, w, w.sink);
     w.HS = w.HSP = 40.0;
     w.DHP1 = 60.0;
     w.DHP2 = 25.0;
@@ -60,7 +60,7 @@ TEST_F(PhysicsTest, EffectiveHeightsOfTheConvectivePlumes)
     w.HE = -1.0;
     w.HEDHH = 0.9;
     w.PPF = 0.5;
-    plumex::heff(*s, w, 1000.0);
+    plumex::heff(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.HED1, 252.216, 1e-3);
     EXPECT_NEAR(w.HED2, 17.8800, 1e-4);
     EXPECT_NEAR(w.HEN1, 196.773, 1e-3);
@@ -69,15 +69,15 @@ TEST_F(PhysicsTest, EffectiveHeightsOfTheConvectivePlumes)
     EXPECT_DOUBLE_EQ(w.DHP3, 893.0);
     EXPECT_DOUBLE_EQ(w.HE3, 933.0);
     // Further out the downdraft heights go below the ground: not floored.
-    plumex::heff(*s, w, 2000.0);
+    plumex::heff(*s, w, w, w.sink, 2000.0);
     EXPECT_NEAR(w.HED2, -64.2401, 1e-4);
     EXPECT_NEAR(w.HEN2, -56.3921, 1e-4);
     // Fully penetrated, and not penetrated.
     w.PPF = 1.0;
-    plumex::heff(*s, w, 1000.0);
+    plumex::heff(*s, w, w, w.sink, 1000.0);
     EXPECT_DOUBLE_EQ(w.DHP3, 684.0);
     w.PPF = 0.0;
-    plumex::heff(*s, w, 1000.0);
+    plumex::heff(*s, w, w, w.sink, 1000.0);
     EXPECT_EQ(w.DHP3, 0.0);
     EXPECT_EQ(w.HE3, 0.0);
 }
@@ -96,14 +96,14 @@ TEST_F(PhysicsTest, EffectiveHeightOfTheStablePlume)
         w.DHP = c.dhp;
         w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = -1.0;
         w.DHP3 = -1.0;
-        plumex::heff(*s, w, 500.0);
+        plumex::heff(*s, w, w, w.sink, 500.0);
         EXPECT_DOUBLE_EQ(w.HE, c.he);
         for (double v : {w.HED1, w.HED2, w.HEN1, w.HEN2, w.HE3}) EXPECT_EQ(v, 0.0);
         EXPECT_EQ(w.DHP3, -1.0);
     }
     neither_hour();
     w.HE = -1.0;
-    plumex::heff(*s, w, 500.0);
+    plumex::heff(*s, w, w, w.sink, 500.0);
     EXPECT_EQ(w.HE, -1.0);
 }
 
@@ -136,17 +136,17 @@ TEST_F(CentroidTest, ConvectivePointSource)
         {5000.0, 400.0},
     };
     for (const Case& c : cases) {
-        plumex::centroid(*s, w, c.x);
+        plumex::centroid(*s, w, w, w.sink, c.x);
         EXPECT_NEAR(w.CENTER, c.center, 1e-9) << c.x;
         EXPECT_FALSE(w.SURFAC);
     }
     // Short of XFINAL: the height after the direct rise, at most ZI.
-    plumex::centroid(*s, w, 100.0);
+    plumex::centroid(*s, w, w, w.sink, 100.0);
     EXPECT_NEAR(w.HTEFF, 100.0, 1e-9);
     EXPECT_NEAR(w.CENTER, 100.0, 1e-9);
     w.FB = 2187000.0;  // a rise of 900 m
     w.DHP1 = 900.0;
-    plumex::centroid(*s, w, 100.0);
+    plumex::centroid(*s, w, w, w.sink, 100.0);
     EXPECT_NEAR(w.CENTER, 800.0, 1e-9);
     EXPECT_DOUBLE_EQ(w.XFINAL, 300.0);
     EXPECT_DOUBLE_EQ(w.DHCRIT, 120.0);
@@ -156,13 +156,12 @@ TEST_F(CentroidTest, OtherSourcesRiseLinearlyFromTheReleaseHeight)
 {
     w.KIND = plumex::PlumeKind::volume;
     w.HS = w.HSP = 10.0;
-    plumex::centroid(*s, w, 1000.0);
+    w.DHCRIT = w.XFINAL = 0.0;  // as the set-up of a source without rise leaves them
+    plumex::centroid(*s, w, w, w.sink, 1000.0);
     EXPECT_DOUBLE_EQ(w.CENTER, 205.0);
-    EXPECT_EQ(w.DHCRIT, 0.0);
-    EXPECT_EQ(w.XFINAL, 0.0);
     EXPECT_DOUBLE_EQ(w.HTEFF, 10.0);
     // Below 1 m the distance counts as 1 m.
-    plumex::centroid(*s, w, 0.0);
+    plumex::centroid(*s, w, w, w.sink, 0.0);
     EXPECT_DOUBLE_EQ(w.CENTER, 10.0 + 390.0 / 2000.0);
     EXPECT_TRUE(w.SURFAC);
 }
@@ -171,7 +170,7 @@ TEST_F(CentroidTest, StableOrAboveTheMixedLayerTheCentroidIsTheReleaseHeight)
 {
     for (bool stable : {true, false}) {
         if (stable) stable_hour(800.0); else convective_hour(30.0);
-        plumex::centroid(*s, w, 1000.0);
+        plumex::centroid(*s, w, w, w.sink, 1000.0);
         EXPECT_DOUBLE_EQ(w.CENTER, 40.0);
         EXPECT_EQ(w.SURFAC, stable);  // 40 < 80, but not < 3
     }
@@ -205,7 +204,7 @@ TEST_F(ReflHtTest, LidAboveThePlume)
         if (c.stable) stable_hour(c.zi); else convective_hour(c.zi);
         if (!c.stable) s->met.OBULEN = -50.0;
         double hlid = 0.0;
-        plumex::refl_ht(*s, w, 100.0, 1000.0, 10.0, 5.0, hlid);
+        plumex::refl_ht(*s, w, w, w.sink, 100.0, 1000.0, 10.0, 5.0, hlid);
         EXPECT_NEAR(hlid, c.hlid, 1e-6) << c.zi;
         EXPECT_NEAR(w.SZSURF, c.szsurf, 1e-6) << c.zi;
         s->met.OBULEN = 50.0;
@@ -224,7 +223,7 @@ TEST_F(ReflHtTest, BelowTheGridTheLevelOneValuesWithTheSigmaWFloor)
     stable_hour(20.0);
     w.HS = 0.0;
     double hlid = 0.0;
-    plumex::refl_ht(*s, w, -1.0, 500.0, 0.0, 0.0, hlid);
+    plumex::refl_ht(*s, w, w, w.sink, -1.0, 500.0, 0.0, 0.0, hlid);
     EXPECT_NEAR(hlid, 55.286223, 1e-6);
     EXPECT_NEAR(w.SZSURF, 24.933893, 1e-6);
 }

@@ -28,7 +28,7 @@ protected:
     {
         w.DISTR = distr;
         double f = -1.0;
-        plumex::meandr(*s, w, ueff, sveff, f);
+        plumex::meandr(*s, w, w, w.sink, ueff, sveff, f);
         plumex::flush(*s, w.sink);
         return f;
     }

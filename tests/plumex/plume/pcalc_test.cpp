@@ -239,13 +239,13 @@ TEST_F(PointSourceTest, EffectiveSigmaYTakesTheCoherentPlumeAlone)
     w.ISRC = 1;
     ASSERT_TRUE(plumex::point_setup(*s, w));
     receptor(1, 1500.0, 40.0);
-    plumex::xydist(*s, w, 1);
-    ASSERT_TRUE(plumex::point_value(*s, w));
+    plumex::xydist(*s, w, w, w.sink, 1);
+    ASSERT_TRUE(plumex::point_value(*s, w, w, w.sink));
     const double both = w.HRVAL[0];
     EXPECT_GT(w.QORPAN[0], 0.0);
 
     s->opt.L_EFFSIGY = true;
-    ASSERT_TRUE(plumex::point_value(*s, w));
+    ASSERT_TRUE(plumex::point_value(*s, w, w, w.sink));
     EXPECT_EQ(w.QORPAN[0], 0.0);
     EXPECT_EQ(w.QORVAL[0], w.QORPLM[0]);
     EXPECT_EQ(w.HRVAL[0], w.QORPLM[0]);
@@ -255,8 +255,8 @@ TEST_F(PointSourceTest, EffectiveSigmaYTakesTheCoherentPlumeAlone)
     EXPECT_GT(w.SYEFF, w.SY);
     // Beyond 4 SYEFF from the centre line: nothing.
     receptor(1, 1500.0, 4.0 * w.SYEFF + 5.0);
-    plumex::xydist(*s, w, 1);
-    ASSERT_TRUE(plumex::point_value(*s, w));
+    plumex::xydist(*s, w, w, w.sink, 1);
+    ASSERT_TRUE(plumex::point_value(*s, w, w, w.sink));
     EXPECT_EQ(w.HRVAL[0], 0.0);
 }
 
@@ -367,13 +367,13 @@ TEST_F(PointSourceTest, OneHourOfThreeStackTypes)
         v.ISRC = i;
         ASSERT_TRUE(plumex::point_setup(*s, v));
         for (int r = 1; r <= 25; ++r) {
-            plumex::xydist(*s, v, r);
+            plumex::xydist(*s, v, v, v.sink, r);
             plumex::TypeValues plume{}, meander{};
             v.XDIST = v.X;
-            plumex::qorcalc(*s, v, v.X, true, plume);
+            plumex::qorcalc(*s, v, v, v.sink, v.X, true, plume);
             v.XDIST = v.DISTR;
-            plumex::qorcalc(*s, v, v.DISTR, false, meander);
-            const double fran = plumex::meander_weight(*s, v);
+            plumex::qorcalc(*s, v, v, v.sink, v.DISTR, false, meander);
+            const double fran = plumex::meander_weight(*s, v, v, v.sink);
             for (int t = 1; t <= 2; ++t) {
                 const auto k = static_cast<std::size_t>(t - 1);
                 EXPECT_DOUBLE_EQ(sum(r, t, i), fran * meander[k] + (1.0 - fran) * plume[k])

@@ -41,7 +41,7 @@ protected:
     double gamfact(double xb, double yb, double zrt)
     {
         w.ZRT = zrt;
-        plumex::gamcalc(*s, w, xb, yb);
+        plumex::gamcalc(*s, w, w, w.sink, xb, yb);
         return w.GAMFACT;
     }
     // The wake half-width at xb.
@@ -56,11 +56,11 @@ protected:
 TEST_F(WeightTest, WakeExtentWithoutTheCap)
 {
     EXPECT_NEAR(w.RSCALE, 17.7845, 1e-4);
-    const plumex::WakeXa x = plumex::wake_xa2(*s, w, w.DSBL, w.RSCALE);
+    const plumex::WakeXa x = plumex::wake_xa2(*s, w, w, w.DSBL, w.RSCALE);
     EXPECT_NEAR(x.xaz, 336.9363944472, 1e-8);
     EXPECT_NEAR(x.xay, 287.0727412681, 1e-8);
     // The capped distances stop 15 scale lengths beyond the building.
-    const plumex::WakeXa capped = plumex::wake_xa(*s, w, w.DSBL, w.RSCALE);
+    const plumex::WakeXa capped = plumex::wake_xa(*s, w, w, w.sink, w.DSBL, w.RSCALE);
     EXPECT_NEAR(capped.xaz, 60.0 + 15.0 * w.RSCALE, 1e-9);
     EXPECT_NEAR(capped.xay, x.xay, 1e-9);
 }
@@ -123,7 +123,7 @@ protected:
     plumex::PrimeSources sources(double x, double y, double z)
     {
         plumex::PrimeSources c;
-        plumex::cav_src(*s, w, x, y, z, c);
+        plumex::cav_src(*s, w, w, w.sink, x, y, z, c);
         return c;
     }
 };
@@ -278,12 +278,12 @@ protected:
     {
         receptor(1, x, y, zflag);
         w.IREC = 1;
-        plumex::xydist(*s, w, 1);
+        plumex::xydist(*s, w, w, w.sink, 1);
     }
     // PRMVAL(1) at the receptor in place.
     double prmval()
     {
-        plumex::prmcalc(*s, w, w.X - w.XADJ, w.Y - w.YADJ);
+        plumex::prmcalc(*s, w, w, w.sink, w.X - w.XADJ, w.Y - w.YADJ);
         return w.PRMVAL[0];
     }
 
@@ -361,7 +361,7 @@ TEST_F(DownwashTest, SourcesOfTheCapturedFraction)
     w.prm.FQCAV = 1.0;
     at(200.0, 5.0);
     const double y = w.Y;
-    const plumex::WakeXsig g = plumex::wake_xsig(*s, w, 200.0, 0.0, 0.0, true);
+    const plumex::WakeXsig g = plumex::wake_xsig(*s, w, w, w.sink, 200.0, 0.0, 0.0, true);
     const double cavity = prmval();
     EXPECT_NEAR(cavity, gaussian(qtk, 0.0, y, 0.0, g.syc, g.szc), 1e-12 * cavity);
     // The primary plume's values are back afterwards.
@@ -393,7 +393,7 @@ TEST_F(DownwashTest, ScreeningTakesEverySourceOnItsCentreLine)
     at(200.0, 0.0);
     prmval();
     w.prm.FQCAV = 1.0;
-    const plumex::WakeXsig g = plumex::wake_xsig(*s, w, 200.0, 0.0, 0.0, true);
+    const plumex::WakeXsig g = plumex::wake_xsig(*s, w, w, w.sink, 200.0, 0.0, 0.0, true);
     const double screen = prmval();
     EXPECT_NEAR(screen, gaussian(w.QTK, 0.0, 0.0, 0.0, g.syc, g.szc), 1e-12 * screen);
     s->opt.SCREEN = false;
@@ -433,7 +433,7 @@ TEST_F(DownwashTest, HourlyValueBlendsTheDownwashValueIn)
         set_up();
         const auto value_at = [&](double x) {
             at(x, 0.0);
-            EXPECT_TRUE(plumex::point_value(*s, w));
+            EXPECT_TRUE(plumex::point_value(*s, w, w, w.sink));
             EXPECT_GT(w.QORVAL[0], 0.0);
         };
         // Deep in the wake: the downwash value alone.
@@ -443,7 +443,7 @@ TEST_F(DownwashTest, HourlyValueBlendsTheDownwashValueIn)
         EXPECT_EQ(w.HRVAL[0], w.PRMVAL[0]);
 
         // Beyond the wake's length: a Gaussian decay of the weight.
-        const plumex::WakeXa xa = plumex::wake_xa2(*s, w, 60.0, w.RSCALE);
+        const plumex::WakeXa xa = plumex::wake_xa2(*s, w, w, 60.0, w.RSCALE);
         const double xamx = std::max({xa.xaz, xa.xay, 15.0 * w.RSCALE});
         const double x = 2.0 * xamx;
         value_at(x);
@@ -466,7 +466,7 @@ TEST_F(DownwashTest, HourlyValueBlendsTheDownwashValueIn)
     s->src.AHS(1) = 1300.0;
     set_up();
     at(150.0, 0.0);
-    ASSERT_TRUE(plumex::point_value(*s, w));
+    ASSERT_TRUE(plumex::point_value(*s, w, w, w.sink));
     EXPECT_EQ(w.GAMFACT, 0.0);
     EXPECT_EQ(w.PRMVAL[0], 0.0);
     EXPECT_EQ(w.HRVAL, w.QORVAL);
@@ -477,7 +477,7 @@ TEST_F(DownwashTest, HourlyValueBlendsTheDownwashValueIn)
     s->src.AHS(1) = s->met.ZI;
     set_up();
     at(150.0, 0.0);
-    ASSERT_TRUE(plumex::point_value(*s, w));
+    ASSERT_TRUE(plumex::point_value(*s, w, w, w.sink));
     EXPECT_EQ(w.GAMFACT, 1.0);
     EXPECT_EQ(w.HRVAL, w.PRMVAL);
 }
@@ -523,7 +523,7 @@ TEST_F(DownwashTest, DebugRecordsChangeNoResult)
         std::vector<double> v;
         for (double x : {150.0, 700.0}) {
             at(x, 3.0);
-            EXPECT_TRUE(plumex::point_value(*s, w));
+            EXPECT_TRUE(plumex::point_value(*s, w, w, w.sink));
             v.push_back(w.HRVAL[0]);
         }
         plumex::flush(*s, w.sink);
@@ -576,7 +576,7 @@ TEST_F(DownwashTest, GaussianRowOfAStableHourHoldsTheHourlyValue)
     ASSERT_TRUE(plumex::point_setup(*s, w));
     at(700.0, 3.0);
     w.sink.clear();
-    ASSERT_TRUE(plumex::point_value(*s, w));
+    ASSERT_TRUE(plumex::point_value(*s, w, w, w.sink));
     std::vector<std::string> rows;
     for (const auto& e : w.sink.entries()) {
         std::istringstream in(e.text);

@@ -70,40 +70,40 @@ TEST_F(PrimeSigma, AmbientLawsOnStableAndConvectiveHours)
 {
     // Height 0 on a stable hour: the first grid temperature, the height term
     // 13888.89 and surface weight 1 (SZAS = SZSURF).
-    EXPECT_REL(plumex::sigzpr(*s, w, 100, 0), 5.014007944559159);
+    EXPECT_REL(plumex::sigzpr(*s, w, w, w.sink, 100, 0), 5.014007944559159);
     EXPECT_REL(w.SZSURF, 5.014007944559159);
     EXPECT_EQ(w.SZAS, w.SZSURF);
     EXPECT_REL(w.SZAMB, 0.018973364884453062);
     s->met.GRIDPT[0] = 250.0;  // only the first grid temperature counts at height 0
-    plumex::sigzpr(*s, w, 100, 0);
+    plumex::sigzpr(*s, w, w, w.sink, 100, 0);
     EXPECT_REL(w.SZAMB, 0.0189733522152013);
     s->met.GRIDPT[0] = 290.0;
 
-    EXPECT_REL(plumex::sigzpr(*s, w, 100, 50), 4.839340934433927) << "blended, weight 0.1";
-    EXPECT_REL(plumex::sigzpr(*s, w, 100, 600), 3.368498044362318) << "above ZI: SZAMB";
+    EXPECT_REL(plumex::sigzpr(*s, w, w, w.sink, 100, 50), 4.839340934433927) << "blended, weight 0.1";
+    EXPECT_REL(plumex::sigzpr(*s, w, w, w.sink, 100, 600), 3.368498044362318) << "above ZI: SZAMB";
     EXPECT_EQ(w.SZAS, w.SZAMB);
     s->met.URBSTAB = true;
-    EXPECT_REL(plumex::sigzpr(*s, w, 100, 50), 4.981128435769062) << "urban: no stratification term";
+    EXPECT_REL(plumex::sigzpr(*s, w, w, w.sink, 100, 50), 4.981128435769062) << "urban: no stratification term";
     s->met.URBSTAB = false;
-    EXPECT_REL(plumex::sigypr(*s, w, 100, 0.2), 5.723324783147649);
-    EXPECT_REL(plumex::sigypr(*s, w, 100, 46.0), 7.4674030993943905);
-    EXPECT_EQ(w.SYAMB, plumex::sigypr(*s, w, 100, 46.0));
+    EXPECT_REL(plumex::sigypr(*s, w, w, w.sink, 100, 0.2), 5.723324783147649);
+    EXPECT_REL(plumex::sigypr(*s, w, w, w.sink, 100, 46.0), 7.4674030993943905);
+    EXPECT_EQ(w.SYAMB, plumex::sigypr(*s, w, w, w.sink, 100, 46.0));
 
     s->met.STABLE = false;
     s->met.UNSTAB = true;
     s->met.OBULEN = -50.0;
-    EXPECT_REL(plumex::sigypr(*s, w, 100, 0.2), 5.9446096649103115);
-    EXPECT_REL(plumex::sigypr(*s, w, 100, 46.0), 7.473873422977835);
-    EXPECT_REL(plumex::sigypr(*s, w, 100, 1000.0), 7.476534953781182) << "a floor of 0.7";
-    EXPECT_REL(plumex::sigzpr(*s, w, 100, 10), 3.429650127928503);
+    EXPECT_REL(plumex::sigypr(*s, w, w, w.sink, 100, 0.2), 5.9446096649103115);
+    EXPECT_REL(plumex::sigypr(*s, w, w, w.sink, 100, 46.0), 7.473873422977835);
+    EXPECT_REL(plumex::sigypr(*s, w, w, w.sink, 100, 1000.0), 7.476534953781182) << "a floor of 0.7";
+    EXPECT_REL(plumex::sigzpr(*s, w, w, w.sink, 100, 10), 3.429650127928503);
     EXPECT_REL(w.SZSURF, 0.45);
-    EXPECT_REL(plumex::sigzpr(*s, w, 100, 60), 5.0) << "above 0.1 ZI: no surface term";
+    EXPECT_REL(plumex::sigzpr(*s, w, w, w.sink, 100, 60), 5.0) << "above 0.1 ZI: no surface term";
     EXPECT_EQ(w.SZSURF, 0.0);
 
     // An hour that is neither: sigma-y stays the last one, sigma-z is 0.
     s->met.UNSTAB = false;
-    EXPECT_EQ(plumex::sigypr(*s, w, 300, 10), w.SYAMB);
-    EXPECT_EQ(plumex::sigzpr(*s, w, 300, 10), 0.0);
+    EXPECT_EQ(plumex::sigypr(*s, w, w, w.sink, 300, 10), w.SYAMB);
+    EXPECT_EQ(plumex::sigzpr(*s, w, w, w.sink, 300, 10), 0.0);
 }
 
 using WakeTables = PrimeTest;
@@ -168,13 +168,13 @@ TEST_F(WakeTables, PlumeEnteringOverTheRoof)
         {500, 25.71689163328688, 41.795436648239765, 26.99702914557878, 32.76010585634514},
     };
     for (const auto& e : xs) {
-        const plumex::WakeXsig g = plumex::wake_xsig(*s, w, e.x, 30.0, 5.0, false);
+        const plumex::WakeXsig g = plumex::wake_xsig(*s, w, w, w.sink, e.x, 30.0, 5.0, false);
         EXPECT_REL(g.sz, e.sz) << e.x;
         EXPECT_REL(g.sy, e.sy) << e.x;
         EXPECT_REL(g.szc, e.szc) << e.x;
         EXPECT_REL(g.syc, e.syc) << e.x;
     }
-    EXPECT_EQ(plumex::wake_xsig(*s, w, 0.0, 30.0, 5.0, false).sz, 0.0);
+    EXPECT_EQ(plumex::wake_xsig(*s, w, w, w.sink, 0.0, 30.0, 5.0, false).sz, 0.0);
 }
 
 TEST_F(WakeTables, TrajectoryHeightsAndTheCavityRuleBeyondTheVerticalDecay)
@@ -238,12 +238,12 @@ TEST_F(WakeTables, OneEntryTablesBeyondTheWakeAndTheCavity)
 
     // Ambient spreads at the plume height, with the rise's own spread
     // dh / 3.5 unless nobid; the cavity source keeps its initial spreads.
-    const plumex::WakeXsig bid = plumex::wake_xsig(*s, w, 500.0, 30.0, 14.0, false);
+    const plumex::WakeXsig bid = plumex::wake_xsig(*s, w, w, w.sink, 500.0, 30.0, 14.0, false);
     EXPECT_REL(bid.sz, 17.771824556177307);
     EXPECT_REL(bid.sy, 36.8977870057679);
     EXPECT_REL(bid.szc, 4.986778505017911);
     EXPECT_REL(bid.syc, 5.9841342060214915);
-    const plumex::WakeXsig nobid = plumex::wake_xsig(*s, w, 500.0, 30.0, 14.0, true);
+    const plumex::WakeXsig nobid = plumex::wake_xsig(*s, w, w, w.sink, 500.0, 30.0, 14.0, true);
     EXPECT_REL(nobid.sz, 17.315823632029367);
     EXPECT_REL(nobid.sy, 36.68033104980126);
 }

@@ -333,53 +333,62 @@ protected:
         w.VS = 10.0;
         w.DSFACT = 1.0;
         w.WAKE = true;
-        w.PRM_FSTREC = true;
         building(25, 15, 60, 5.0);
+        // The wake layer's meteorology: the fixture's effective values.
+        w.prm.LAYER_UEFF = w.UEFF;
+        w.prm.LAYER_SVEFF = w.SVEFF;
+        w.prm.LAYER_SWEFF = w.SWEFF;
+        w.prm.LAYER_TGEFF = w.TGEFF;
     }
 };
 
-TEST_F(PrmdelhTest, IntegratesOnceThenInterpolates)
+TEST_F(PrmdelhTest, IntegratesAtTheSetUpThenInterpolates)
 {
     s->ctl.PRIMEDBG = true;
-    bool in = true;
-    plumex::prmdelh(*s, w, 50.0, in);
+    const plumex::ReceptorWork before = w;
+    plumex::prime_rise_setup(*s, w);
     const plumex::PrimeWork& p = w.prm;
-    EXPECT_FALSE(w.PRM_FSTREC);
     EXPECT_EQ(p.HSEFF, 30.0);
     EXPECT_EQ(p.REFF, 1.0);
     EXPECT_FALSE(p.CAPPED);
+    EXPECT_FALSE(p.RISE_FAILED);
     EXPECT_EQ(w.DHF, p.ZTR[49] - 30.0);
-    EXPECT_NEAR(w.ZEFF, plumex::numgrad(50.0, p.XTR, p.ZTR), 1e-12);
-    EXPECT_EQ(w.DHP, w.ZEFF - 30.0);
-    EXPECT_GT(w.DHP, 0.0);
-    EXPECT_EQ(p.L_INWAKE_SAVE, in);
-    const std::size_t written = w.sink.entries().size();
-    EXPECT_GT(written, 0u);
-    const auto ls = lines(s->fil.PRMDBUNT);
+    // The integration's records are kept for the first receptor; the
+    // set-up's sink and the receptor values are untouched.
+    EXPECT_TRUE(w.sink.empty());
+    EXPECT_EQ(w.SYAMB, before.SYAMB);
+    EXPECT_EQ(w.SZAS, before.SZAS);
+    const auto ls = lines(s->fil.PRMDBUNT, p.RISE);
     EXPECT_EQ(find(ls, "PRIME Module Results for Current Source and Hour"),
               " PRIME Module Results for Current Source and Hour");
 
-    // Later calls interpolate only, whatever the source values now say.
+    // A receptor interpolates, whatever the source values now say, and
+    // marks the place of the rise's records once in its sink.
     w.HS = 99.0;
     w.TS = 300.0;
-    bool in2 = !in;
-    plumex::prmdelh(*s, w, 20.0, in2);
-    EXPECT_EQ(in2, in);
-    EXPECT_EQ(w.sink.entries().size(), written);
+    bool in = !p.L_INWAKE_SAVE;
+    plumex::prmdelh(*s, w, w, w.sink, 50.0, in);
+    EXPECT_EQ(in, p.L_INWAKE_SAVE);
+    EXPECT_NEAR(w.ZEFF, plumex::numgrad(50.0, p.XTR, p.ZTR), 1e-12);
+    EXPECT_EQ(w.DHP, w.ZEFF - 30.0);
+    EXPECT_GT(w.DHP, 0.0);
+    plumex::prmdelh(*s, w, w, w.sink, 20.0, in);
     EXPECT_NEAR(w.DHP, plumex::numgrad(20.0, p.XTR, p.ZTR) - 30.0, 1e-12);
+    ASSERT_EQ(w.sink.entries().size(), 1u);
+    EXPECT_EQ(w.sink.entries()[0].kind, plumex::Sink::Entry::Kind::prime_rise);
     // Beyond the trajectory: the final rise.
-    plumex::prmdelh(*s, w, p.XTR[49], in2);
+    plumex::prmdelh(*s, w, w, w.sink, p.XTR[49], in);
     EXPECT_EQ(w.DHP, w.DHF);
-    plumex::prmdelh(*s, w, 1e6, in2);
+    plumex::prmdelh(*s, w, w, w.sink, 1e6, in);
     EXPECT_EQ(w.DHP, w.DHF);
 
     // No building: nothing changes.
     w.WAKE = false;
-    w.PRM_FSTREC = true;
     w.DHP = -7.0;
-    plumex::prmdelh(*s, w, 10.0, in2);
+    w.sink.clear();
+    plumex::prmdelh(*s, w, w, w.sink, 10.0, in);
     EXPECT_EQ(w.DHP, -7.0);
-    EXPECT_TRUE(w.PRM_FSTREC);
+    EXPECT_TRUE(w.sink.empty());
 }
 
 TEST_F(PrmdelhTest, CappedAndHorizontalTypes)
@@ -390,9 +399,7 @@ TEST_F(PrmdelhTest, CappedAndHorizontalTypes)
         s->src.SRCTYP(1) = c.type;
         s->src.SRCKIND(1) = plumex::source_kind(c.type);
         w.DSFACT = c.capped ? 2.0 : 1.0;
-        w.PRM_FSTREC = true;
-        bool in = false;
-        plumex::prmdelh(*s, w, 50.0, in);
+        plumex::prime_rise_setup(*s, w);
         EXPECT_EQ(w.prm.CAPPED, c.capped) << c.type;
         EXPECT_EQ(w.prm.HORIZ, c.horiz) << c.type;
     }
@@ -406,11 +413,17 @@ TEST_F(PrmdelhTest, RiseErrorIsFatal)
     w.VS = 100.0;
     for (int k = 0; k < plumex::MXGLVL; ++k) s->met.GRIDTG[k] = 0.0;
     building(0, 0, 0);
+    plumex::prime_rise_setup(*s, w);
+    EXPECT_TRUE(w.prm.RISE_FAILED);
+    EXPECT_TRUE(w.sink.empty());
     bool in = false;
-    plumex::prmdelh(*s, w, 50.0, in);
+    plumex::prmdelh(*s, w, w, w.sink, 50.0, in);
     EXPECT_TRUE(w.sink.runerr);
-    const auto& es = w.sink.entries();
-    const auto msg = std::find_if(es.begin(), es.end(), [](const auto& e) { return e.is_message; });
+    // E499 is among the rise's records, for the receptor that reached it.
+    EXPECT_TRUE(w.prm.RISE.runerr);
+    const auto& es = w.prm.RISE.entries();
+    const auto msg =
+        std::find_if(es.begin(), es.end(), [](const auto& e) { return e.kind == plumex::Sink::Entry::Kind::message; });
     ASSERT_NE(msg, es.end());
     EXPECT_EQ(msg->path.str(), "CN");
     EXPECT_EQ(msg->modnam.str(), "PRMDELH     ");
@@ -419,7 +432,7 @@ TEST_F(PrmdelhTest, RiseErrorIsFatal)
     EXPECT_EQ(msg->detail.str(), "STACK1      ");
     EXPECT_EQ(w.prm.DS, 1.0);
 
-    plumex::flush(*s, w.sink);
+    plumex::flush(*s, w.sink, w);
     EXPECT_TRUE(s->msg.RUNERR);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("PRIME plume rise error; check stack parameters for"), std::string::npos);

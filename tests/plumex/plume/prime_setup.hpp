@@ -53,12 +53,14 @@ protected:
         plumex::wake_ini(*s, w, 0, false, s->fil.PRMDBUNT, false, hb, wb, xlb, xbadj, ybadj, 3.0, 4.0);
     }
 
-    // The lines of the debug records raised for unit, in order.
-    std::vector<std::string> lines(int unit) const
+    // The lines of the debug records raised for unit, in order (in w.sink,
+    // or in sink).
+    std::vector<std::string> lines(int unit) const { return lines(unit, w.sink); }
+    static std::vector<std::string> lines(int unit, const plumex::Sink& sink)
     {
         std::vector<std::string> out;
-        for (const auto& e : w.sink.entries()) {
-            if (e.is_message || e.unit != unit) continue;
+        for (const auto& e : sink.entries()) {
+            if (e.kind != plumex::Sink::Entry::Kind::record || e.unit != unit) continue;
             std::istringstream in(e.text);
             for (std::string l; std::getline(in, l);) out.push_back(l);
         }

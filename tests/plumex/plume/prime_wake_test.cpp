@@ -128,18 +128,18 @@ TEST_F(WakeScales, TurbulenceAndItsDecayDistances)
         {100, 0.108244048, 0.150985051},
     };
     for (const auto& c : cases) {
-        const plumex::WakeTurb t = plumex::wake_turb(*s, w, c.xb, 60, rb);
+        const plumex::WakeTurb t = plumex::wake_turb(*s, w, w, c.xb, 60, rb);
         EXPECT_NEAR(t.rz, c.rz, 1e-9) << c.xb;
         EXPECT_NEAR(t.ry, c.ry, 1e-9) << c.xb;
     }
     // An ambient intensity above WIZ0 (0.125) uses WIZ0 as wz.
     w.SWEFF = 0.5;
-    EXPECT_NEAR(plumex::wake_turb(*s, w, 100, 60, rb).rz, 0.116235633, 1e-9);
+    EXPECT_NEAR(plumex::wake_turb(*s, w, w, 100, 60, rb).rz, 0.116235633, 1e-9);
     w.SWEFF = 0.2;
 
     // The vertical decay distance is capped at XLB + 15 RB; the lateral one
     // is not reached by the cap.
-    plumex::WakeXa xa = plumex::wake_xa(*s, w, 60, rb);
+    plumex::WakeXa xa = plumex::wake_xa(*s, w, w, w.sink, 60, rb);
     EXPECT_NEAR(xa.xaz, 326.767, 5e-4);
     EXPECT_NEAR(xa.xaz, 60 + 15 * rb, 1e-9);
     EXPECT_NEAR(xa.xay, 287.073, 5e-4);
@@ -147,7 +147,7 @@ TEST_F(WakeScales, TurbulenceAndItsDecayDistances)
     // Intensity 0.1: R (L/R - 1 + (0.084/0.04 + 0.7)^1.5) = 60 + 3.6853 RB.
     w.SWEFF = 0.4;
     s->ctl.PRIMEDBG = true;
-    xa = plumex::wake_xa(*s, w, 60, rb);
+    xa = plumex::wake_xa(*s, w, w, w.sink, 60, rb);
     EXPECT_NEAR(xa.xaz, 60 + rb * (std::pow(2.8, 1.5) - 1.0), 1e-9);
     const auto ls = lines(s->fil.PRMDBUNT);
     ASSERT_EQ(ls.size(), 5u);

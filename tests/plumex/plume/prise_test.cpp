@@ -141,7 +141,7 @@ TEST_F(PriseTest, PenetratedFractionOfAConvectivePlume)
     EXPECT_NEAR(w.PSUBS, 0.0033648841439768637, 1e-15);
     EXPECT_NEAR(w.HEDHH, 0.7083604326497766, TOL);
     EXPECT_NEAR(w.PPF, 0.08828930314574168, TOL);
-    plumex::cblpr3(*s, w);
+    plumex::cblpr3(*s, w, w, w.sink);
     EXPECT_NEAR(w.DHP3, 259.0551055112179, TOL);
 
     w.FB = 1e-10;  // the flux floor: the plume stays below the top
@@ -167,7 +167,7 @@ TEST_F(PriseTest, PenetratedRiseOfAWhollyOrPartlyPenetratedPlume)
     } cases[] = {{1.0, 226.08}, {0.5, 295.16}, {0.0, 295.16}};  // PPF itself is the callers' test
     for (const auto& c : cases) {
         w.PPF = c.ppf;
-        plumex::cblpr3(*s, w);
+        plumex::cblpr3(*s, w, w, w.sink);
         EXPECT_NEAR(w.DHP3, c.dhp3, TOL) << c.ppf;
     }
 }
@@ -177,19 +177,19 @@ TEST_F(PriseTest, ConvectiveRiseAtADistanceSetsTheThreePlumes)
     convective();
     plumex::penfct(*s, w);
     w.DHP = -1.0;
-    plumex::deltah(*s, w, 500.0);
+    plumex::deltah(*s, w, w, w.sink, 500.0);
     EXPECT_NEAR(w.DHP1, 94.58822899768342, TOL);
     EXPECT_NEAR(w.DHP2, 73.69331866056152, TOL);
     EXPECT_NEAR(w.DHP3, 259.0551055112179, TOL);
     EXPECT_EQ(w.DHP, -1.0);
 
     w.PPF = 0.0;
-    plumex::deltah(*s, w, 500.0);
+    plumex::deltah(*s, w, w, w.sink, 500.0);
     EXPECT_EQ(w.DHP3, 0.0);
 
     s->met.UNSTAB = false;  // a calm hour: nothing is set
     w.DHP1 = w.DHP2 = w.DHP3 = -1.0;
-    plumex::deltah(*s, w, 500.0);
+    plumex::deltah(*s, w, w, w.sink, 500.0);
     EXPECT_EQ(w.DHP1, -1.0);
     EXPECT_EQ(w.DHP2, -1.0);
     EXPECT_EQ(w.DHP3, -1.0);
@@ -199,7 +199,7 @@ TEST_F(PriseTest, StableRiseAtADistanceIteratesOnTheProfiles)
 {
     plumex::distf(*s, w);
     const auto rise = [&](double x) {
-        plumex::deltah(*s, w, x);
+        plumex::deltah(*s, w, w, w.sink, x);
         return w.DHP;
     };
     // Profiles equal to the release-height values: the first estimate
@@ -229,20 +229,20 @@ TEST_F(PriseTest, StableIterationRunsFiveToTenPasses)
     // Wind growing with height: the estimates agree to 0.1 % from the second
     // pass, and the result is that of the fifth.
     for (int k = 0; k < plumex::MXGLVL; ++k) m.GRIDWS[k] = 3.0 + 0.01 * (m.GRIDHT[k] - 70.0);
-    plumex::deltah(*s, w, 200.0);
+    plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.DHP, 51.7719494371574, TOL);
 
     // A gradient that jumps between 60 and 70 m: the estimates swing and
     // the tenth pass gives the mean of the last two.
     grid(0.3, 3.0, 0.015, 290.0);
     for (int k = 0; k < plumex::MXGLVL; ++k) m.GRIDTG[k] = m.GRIDHT[k] <= 60.0 ? 0.001 : 0.5;
-    plumex::deltah(*s, w, 200.0);
+    plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.DHP, 35.654429651107904, TOL);
 
     // With vector winds the mid-rise speed takes in sigma-v (raised to SVMIN).
     grid(0.1, 3.0, 0.015, 290.0);
     s->opt.L_VECTORWS = true;
-    plumex::deltah(*s, w, 200.0);
+    plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.DHP, 52.03522438815933, TOL);
 }
 
@@ -256,9 +256,9 @@ TEST_F(PriseTest, NearlyNeutralStableRiseKeepsItsBuoyantPart)
     grid(0.3, 3.0, 0.0, 290.0);
     plumex::distf(*s, w);
     EXPECT_NEAR(w.DHFQOR, 72.24514087626696, TOL);
-    plumex::deltah(*s, w, 1000.0);
+    plumex::deltah(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.DHP, 72.24514087626696, TOL);  // limited by the final rise
-    plumex::deltah(*s, w, 200.0);
+    plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.DHP, 52.111087886685475, TOL);  // not 22.4 m, the momentum part alone
     EXPECT_EQ(w.BVF, 1e-10);
     EXPECT_EQ(w.BVPRIM, 7e-11);
@@ -266,7 +266,7 @@ TEST_F(PriseTest, NearlyNeutralStableRiseKeepsItsBuoyantPart)
     // A negative gradient floors the frequency too, instead of giving NaN.
     grid(0.3, 3.0, -0.01, 290.0);
     w.TGS = -0.001;
-    plumex::deltah(*s, w, 200.0);
+    plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_EQ(w.BVF, 1e-10);
     EXPECT_EQ(w.BVPRIM, 7e-11);
     EXPECT_NEAR(w.DHP, 52.111087886685475, TOL);

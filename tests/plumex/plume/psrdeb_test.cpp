@@ -9,6 +9,7 @@
 
 #include "../physics_fixture.hpp"
 #include "plumex/input/srcindex.hpp"
+#include "plumex/plume/prise.hpp"
 #include "plumex/plume/psrdeb.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(PsrdebTest, SourceBlock)
     w.SVS = 0.45;
     w.SWS = 0.21;
     w.TGS = 0.015;
-    plumex::psrdeb(*s, w);
+    plumex::psrdeb(*s, w, w, w.sink);
     const V expected{
         std::string(80, '='),
         "",
@@ -90,11 +91,11 @@ TEST_F(PsrdebTest, RiseRecords)
     w.TGS = 0.0123;
     w.TGP = 0.0123;
     w.DHP = 42.04;
-    plumex::initial_rise_record(*s, w);
-    plumex::rise_pass_record(*s, w, 3, 12.34, 15.0, 56.78);
-    plumex::rise_pass_record(*s, w, 10, 12.34, 15.0, 56.78);  // a tenth pass: one digit only
-    plumex::final_rise_failed_record(*s, w);
-    plumex::rise_failed_record(*s, w);
+    plumex::initial_rise_record(*s, w, w, w.sink);
+    plumex::rise_pass_record(*s, w.sink, plumex::rise_met(w), 3, 12.34, 15.0, 56.78);
+    plumex::rise_pass_record(*s, w.sink, plumex::rise_met(w), 10, 12.34, 15.0, 56.78);  // a tenth pass: one digit only
+    plumex::final_rise_failed_record(*s, w, w, w.sink);
+    plumex::rise_failed_record(*s, w.sink, w.DHP);
     const V expected{
         "",
         "     INITIAL PLUME RISE ESTIMATE:  DELH =  123.5 M; Uplume =  3.46 M/S; DTHDZ =  0.0123 DEG K/M",
@@ -144,7 +145,7 @@ TEST_F(PsrdebTest, ReceptorBlock)
     w.SZB = 2.2;
     w.SZ = 5.6;
     w.FSUBZ = 1.2e-3;
-    plumex::debout(*s, w, 345.6);
+    plumex::debout(*s, w, w, w.sink, w.QTK, 345.6);
     const V expected{
         "",  // ( 1X )
         "  REC   REC-X    REC-Y    REC-Z    HILLHT  FLAGPL    DEL-X   DEL-Y  DEL-Z   HCRIT   PHEE  FOPT  DECAY   "
@@ -188,7 +189,7 @@ TEST_F(PsrdebTest, ComponentRowsOfTheHour)
         s->met.UNSTAB = c.unstable;
         s->met.ZI = 500.0;
         w.PPF = c.ppf;
-        plumex::debout(*s, w, 1.0);
+        plumex::debout(*s, w, w, w.sink, w.QTK, 1.0);
         const V ls = records();
         EXPECT_EQ(rows(ls, "   PLUME   PART."), 1) << c.ppf;
         EXPECT_EQ(rows(ls, " GAUSSIAN "), c.gaussian) << c.ppf;
@@ -201,7 +202,7 @@ TEST_F(PsrdebTest, ComponentRowsOfTheHour)
     s->met.STABLE = false;
     s->met.UNSTAB = true;
     s->met.ZI = w.HS;
-    plumex::debout(*s, w, 1.0);
+    plumex::debout(*s, w, w, w.sink, w.QTK, 1.0);
     EXPECT_EQ(rows(records(), " GAUSSIAN "), 1);
 }
 
@@ -217,30 +218,30 @@ TEST_F(PsrdebTest, ComponentHeadingAndOutputTypeBlocks)
     // direct plume's.
     s->met.STABLE = true;
     s->met.UNSTAB = false;
-    plumex::component_record(*s, w, true);
+    plumex::component_record(*s, w, w, w.sink, true);
     EXPECT_EQ(records(), (V{"", "", "SRCID: STACK1  ", "COHERENT PLUME COMPONENT   3.25   0.50   0.25"}));
     s->met.STABLE = false;
     s->met.UNSTAB = true;
-    plumex::component_record(*s, w, false);
+    plumex::component_record(*s, w, w, w.sink, false);
     EXPECT_EQ(records(), (V{"", "", "SRCID: STACK1  ", "MEANDER COMPONENT   4.50   0.75   1.50"}));
 
     using plumex::OutputKind;
     w.FOPT = 0.5, w.CWRAP = 4.0, w.CLIFT = 0.25, w.D = 0.125;
-    plumex::output_type_record(*s, w, OutputKind::conc, 1, 2.0, 9.0, 9.0, 9.0, 8.0);
+    plumex::output_type_record(*s, w, w, w.sink, OutputKind::conc, 1, 2.0, 9.0, 9.0, 9.0, 8.0);
     EXPECT_EQ(records(), (V{"", " ITYP = 1  CONC", " ADJ     =    2.0000000    ", " FOPT    =   0.50000000    ",
                             " CWRAP   =    4.0000000    ", " CLIFT   =   0.25000000    ",
                             " D       =   0.12500000    ", " QOROUT(ITYP) =    8.0000000    "}));
     w.ZSUBP = 500.0;
     s->met.PRATE = 1.5;
-    plumex::output_type_record(*s, w, OutputKind::wdep, 2, 2.0, 9.0, 9.0, 3.0e-7, 1.25e-3);
+    plumex::output_type_record(*s, w, w, w.sink, OutputKind::wdep, 2, 2.0, 9.0, 9.0, 3.0e-7, 1.25e-3);
     EXPECT_EQ(records(), (V{"", " ITYP = 2  WDEP", " ADJ     =    2.0000000    ", " ZSUBP   =    500.00000    ",
                             " PRATE   =    1.5000000    ", " WETFLUX =   0.30000000E-06",
                             " QOROUT(ITYP) =   0.12500000E-02"}));
-    plumex::output_type_record(*s, w, OutputKind::depos, 2, 2.0, 0.5, 4.0, 0.25, 8.0);
+    plumex::output_type_record(*s, w, w, w.sink, OutputKind::depos, 2, 2.0, 0.5, 4.0, 0.25, 8.0);
     EXPECT_EQ(records(), (V{"", " ITYP = 2  DEPOS", " ADJ     =    2.0000000    ", " VDINP   =   0.50000000    ",
                             " DRYFLUX =    4.0000000    ", " WETFLUX =   0.25000000    ",
                             " QOROUT(ITYP) =    8.0000000    "}));
-    plumex::output_type_record(*s, w, OutputKind::ddep, 3, 2.0, 0.5, 4.0, 9.0, 8.0);
+    plumex::output_type_record(*s, w, w, w.sink, OutputKind::ddep, 3, 2.0, 0.5, 4.0, 9.0, 8.0);
     EXPECT_EQ(records(), (V{"", " ITYP = 3  DDEP", " ADJ     =    2.0000000    ", " VDINP   =   0.50000000    ",
                             " DRYFLUX =    4.0000000    ", " QOROUT(ITYP) =    8.0000000    "}));
 }

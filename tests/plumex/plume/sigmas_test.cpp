@@ -45,7 +45,7 @@ protected:
 TEST_F(StableSigmaTest, PointSourceSpreads)
 {
     for (double* p : all_results(w)) *p = -1.0;
-    plumex::pdis(*s, w, 800.0);
+    plumex::pdis(*s, w, w, w.sink, 800.0);
     EXPECT_NEAR(w.SYAMB, 76.8452, 1e-4);
     EXPECT_NEAR(w.SZAMB, 12.1678, 1e-4);
     EXPECT_NEAR(w.SZSURF, 19.5370, 1e-4);
@@ -78,7 +78,7 @@ TEST_F(StableSigmaTest, VerticalSpreadVariants)
         w.HE = c.he;
         w.HS = c.hs;
         w.TGEFF = c.tgeff;
-        plumex::sigz(*s, w, 800.0);
+        plumex::sigz(*s, w, w, w.sink, 800.0);
         EXPECT_NEAR(w.SZAMB, c.szamb, 1e-4) << c.what;
     }
 }
@@ -87,7 +87,7 @@ TEST_F(StableSigmaTest, PlumeAtOrAboveTheMixingHeightIsNotBlended)
 {
     w.HE = 250.0;
     w.SZSURF = -1.0;
-    plumex::sigz(*s, w, 800.0);
+    plumex::sigz(*s, w, w, w.sink, 800.0);
     EXPECT_EQ(w.SZAS, w.SZAMB);
     EXPECT_EQ(w.SZSURF, -1.0);
 }
@@ -101,7 +101,7 @@ TEST_F(StableSigmaTest, LateralSpreadFloors)
     for (const Case& c : cases) {
         w.SVEFF = c.sveff;
         w.HE = c.he;
-        plumex::sigy(*s, w, 800.0);
+        plumex::sigy(*s, w, w, w.sink, 800.0);
         EXPECT_NEAR(w.SYAMB, c.syamb, 1e-6) << c.what;
     }
 }
@@ -142,7 +142,7 @@ TEST_F(ConvectiveSigmaTest, LateralCoefficientFollowsTheReleaseHeight)
     };
     for (const Case& c : cases) {
         w.HS = c.hs;
-        plumex::sigy(*s, w, 1000.0);
+        plumex::sigy(*s, w, w, w.sink, 1000.0);
         EXPECT_NEAR(w.SYAMB, c.syamb, 1e-6) << c.hs;
         EXPECT_EQ(w.SYAN, w.SYAMB);
         EXPECT_NEAR(w.SYA3, 99.805117, 1e-6);
@@ -152,7 +152,7 @@ TEST_F(ConvectiveSigmaTest, LateralCoefficientFollowsTheReleaseHeight)
 TEST_F(ConvectiveSigmaTest, PointSourceSpreads)
 {
     w.SZ = -1.0;
-    plumex::pdis(*s, w, 1000.0);
+    plumex::pdis(*s, w, w, w.sink, 1000.0);
     EXPECT_NEAR(w.SZSURF, 35.15625, 1e-9);
     EXPECT_NEAR(w.SZAD1, 261.144781, 1e-6);
     EXPECT_NEAR(w.SZAD2, 143.962696, 1e-6);
@@ -171,7 +171,7 @@ TEST_F(ConvectiveSigmaTest, PointSourceSpreads)
     EXPECT_EQ(w.SZ, -1.0);  // the stable total is left as it was
     // Without buoyancy-induced spread the totals are the ambient ones.
     s->opt.NOBID = true;
-    plumex::pdis(*s, w, 1000.0);
+    plumex::pdis(*s, w, w, w.sink, 1000.0);
     EXPECT_DOUBLE_EQ(w.SY, w.SYAMB);
     EXPECT_DOUBLE_EQ(w.SZD1, w.SZAD1);
     EXPECT_DOUBLE_EQ(w.SZ3, w.SZA3);
@@ -183,13 +183,13 @@ TEST_F(ConvectiveSigmaTest, PenetrationFraction)
     // Fully penetrated: unit direct spreads and no surface term.
     w.PPF = 1.0;
     w.SZSURF = -1.0;
-    plumex::sigz(*s, w, 1000.0);
+    plumex::sigz(*s, w, w, w.sink, 1000.0);
     for (double v : {w.SZAD1, w.SZAD2, w.SZAN1, w.SZAN2}) EXPECT_EQ(v, 1.0);
     EXPECT_EQ(w.SZSURF, -1.0);
     // Not penetrated: no penetrated spreads.
     w.PPF = 0.0;
     w.SYA3 = w.SZA3 = w.SY3 = w.SZ3 = -1.0;
-    plumex::pdis(*s, w, 1000.0);
+    plumex::pdis(*s, w, w, w.sink, 1000.0);
     for (double v : {w.SYA3, w.SZA3, w.SY3, w.SZ3, w.SYB3, w.SZB3}) EXPECT_EQ(v, 0.0);
 }
 
@@ -216,7 +216,7 @@ TEST_F(PhysicsTest, AtTheSourceTheAmbientSpreadsAreZero)
         w.DHP3 = 20.0;
         w.SYINIT = 4.0;
         w.SZINIT = 3.0;
-        plumex::vdis(*s, w, 0.0);
+        plumex::vdis(*s, w, w, w.sink, 0.0);
         for (double v : {w.SYAMB, w.SYAN, w.SYA3, w.SZAMB, w.SZAS, w.SZA3, w.SZSURF})
             EXPECT_EQ(v, 0.0) << stable;
         if (stable) {
@@ -231,7 +231,7 @@ TEST_F(PhysicsTest, AtTheSourceTheAmbientSpreadsAreZero)
             EXPECT_EQ(w.SZ3, 0.0);  // no virtual part
         }
         // A point source at x = 0 has its buoyancy-induced spreads alone.
-        plumex::pdis(*s, w, 0.0);
+        plumex::pdis(*s, w, w, w.sink, 0.0);
         EXPECT_DOUBLE_EQ(w.SY, 0.4 * 10.0 / std::sqrt(2.0)) << stable;
     }
 }
@@ -240,29 +240,29 @@ TEST_F(StableSigmaTest, WrappersChooseTheirVirtualAndBuoyancyParts)
 {
     w.SYINIT = 4.0;
     w.SZINIT = 3.0;
-    plumex::pdis(*s, w, 800.0);
+    plumex::pdis(*s, w, w, w.sink, 800.0);
     const double syamb = w.SYAMB, szas = w.SZAS;
 
     s->opt.NOBID = true;
-    plumex::pdis(*s, w, 800.0);
+    plumex::pdis(*s, w, w, w.sink, 800.0);
     EXPECT_EQ(w.SYB, 0.0);
     EXPECT_EQ(w.SZB, 0.0);
     EXPECT_DOUBLE_EQ(w.SY, syamb);
     EXPECT_DOUBLE_EQ(w.SZ, szas);
     s->opt.NOBID = false;
 
-    plumex::vdis(*s, w, 800.0);  // never a buoyancy part
+    plumex::vdis(*s, w, w, w.sink, 800.0);  // never a buoyancy part
     EXPECT_EQ(w.SYB, 0.0);
     EXPECT_DOUBLE_EQ(w.SY, std::hypot(syamb, 4.0));
     EXPECT_DOUBLE_EQ(w.SZ, std::hypot(szas, 3.0));
 
     w.SYB = 7.0;
     w.VSIGY = 9.0;
-    plumex::adisy(*s, w, 800.0);
+    plumex::adisy(*s, w, w, w.sink, 800.0);
     EXPECT_DOUBLE_EQ(w.SY, syamb);
     EXPECT_EQ(w.SYB, 0.0);
     EXPECT_EQ(w.VSIGY, 0.0);
-    plumex::adisz(*s, w, 800.0);
+    plumex::adisz(*s, w, w, w.sink, 800.0);
     EXPECT_DOUBLE_EQ(w.SZ, std::hypot(szas, 3.0));
     EXPECT_DOUBLE_EQ(w.SY, syamb);  // from what adisy left
 }
@@ -271,12 +271,12 @@ TEST_F(PhysicsTest, AnHourNeitherStableNorConvectiveChangesNothing)
 {
     neither_hour();
     for (double* p : all_results(w)) *p = -1.0;
-    plumex::pdis(*s, w, 500.0);
-    plumex::vdis(*s, w, 500.0);
-    plumex::adisy(*s, w, 500.0);
-    plumex::adisz(*s, w, 500.0);
-    plumex::bid(*s, w);
-    plumex::rmssig(*s, w);
+    plumex::pdis(*s, w, w, w.sink, 500.0);
+    plumex::vdis(*s, w, w, w.sink, 500.0);
+    plumex::adisy(*s, w, w, w.sink, 500.0);
+    plumex::adisz(*s, w, w, w.sink, 500.0);
+    plumex::bid(*s, w, w, w.sink);
+    plumex::rmssig(*s, w, w, w.sink);
     for (double* p : all_results(w)) EXPECT_EQ(*p, -1.0);
 }
 
@@ -309,7 +309,7 @@ TEST_F(PhysicsTest, PlumeLayerUsesTheSpreadOfTheSourcesDispersionRoutine)
     for (const Case& c : cases) {
         w.KIND = c.kind;
         w.SZ = 20.0;
-        plumex::iblval(*s, w, 800.0);
+        plumex::iblval(*s, w, w, w.sink, 800.0);
         EXPECT_NEAR(w.SZ, c.sz, 1e-6) << static_cast<int>(c.kind);
         EXPECT_NEAR(w.UEFF, c.ueff, 1e-6) << static_cast<int>(c.kind);
     }

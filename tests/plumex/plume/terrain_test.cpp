@@ -44,10 +44,10 @@ TEST_F(CritdsTest, DividingStreamlineFromTheProfiles)
 {
     // The top height is the hill (150 m, below 20 + 200); the crossing lies
     // between levels 13 and 14 (70 and 80 m).
-    plumex::critds(*s, w, 200.0);
+    plumex::critds(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.HCRIT, 72.8316, 1e-4);
     // A lower plume: the top height is 20 + 100 = 120 m.
-    plumex::critds(*s, w, 100.0);
+    plumex::critds(*s, w, w, w.sink, 100.0);
     EXPECT_GT(w.HCRIT, 0.0);
     EXPECT_LT(w.HCRIT, 72.8316);
 }
@@ -59,7 +59,7 @@ TEST_F(CritdsTest, CrossingBetweenTheLastLevelAndTheTopHeight)
     // speed.
     grid(s->met.GRIDWS, [](double) { return 0.1; });
     w.ZHILL = 245.0;
-    plumex::critds(*s, w, 200.0);
+    plumex::critds(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.HCRIT, 141.135813, 1e-6);
 }
 
@@ -83,7 +83,7 @@ TEST_F(CritdsTest, NoDividingStreamline)
         w.ZHILL = c.zhill;
         grid(s->met.GRIDWS, [&](double) { return c.ws; });
         w.HCRIT = -1.0;
-        plumex::critds(*s, w, 200.0);
+        plumex::critds(*s, w, w, w.sink, 200.0);
         EXPECT_EQ(w.HCRIT, 0.0) << c.what;
     }
     // A flat source gets 0 whatever the grids hold (not a number here).
@@ -91,7 +91,7 @@ TEST_F(CritdsTest, NoDividingStreamline)
     stable_hour(400.0);
     s->opt.ELEV = true;
     grid(s->met.GRIDWS, [](double) { return std::nan(""); });
-    plumex::critds(*s, w, 200.0);
+    plumex::critds(*s, w, w, w.sink, 200.0);
     EXPECT_EQ(w.HCRIT, 0.0);
 }
 
@@ -102,13 +102,13 @@ TEST_F(CritdsTest, WithoutShearOrBuoyancyDifferenceTheLinearRoot)
     grid(s->met.GRIDWS, [](double z) { return 0.5 * z; });
     grid(s->met.GRIDTG, [](double) { return 0.25; });
     grid(s->met.GRIDPT, [](double) { return 9.80616; });
-    plumex::critds(*s, w, 200.0);
+    plumex::critds(*s, w, w, w.sink, 200.0);
     EXPECT_DOUBLE_EQ(w.HCRIT, 75.0);
 }
 
 TEST_F(CritdsTest, PlumeFractionBelowTheDividingStreamline)
 {
-    plumex::critds(*s, w, 200.0);
+    plumex::critds(*s, w, w, w.sink, 200.0);
     w.HSBL = 1000.0;
     w.SZ = 30.0;
     struct Case { double hcrit, he, phee; } cases[] = {
@@ -118,16 +118,16 @@ TEST_F(CritdsTest, PlumeFractionBelowTheDividingStreamline)
     };
     for (const Case& c : cases) {
         w.HCRIT = c.hcrit;
-        plumex::pfract(*s, w, c.he);
+        plumex::pfract(*s, w, w, w.sink, c.he);
         EXPECT_NEAR(w.PHEE, c.phee, c.phee * 1e-5) << c.he;
     }
     // No dividing streamline, or not a stable hour: nothing below it.
     w.HCRIT = 0.0;
-    plumex::pfract(*s, w, 60.0);
+    plumex::pfract(*s, w, w, w.sink, 60.0);
     EXPECT_EQ(w.PHEE, 0.0);
     w.HCRIT = 72.0;
     convective_hour(400.0);
-    plumex::pfract(*s, w, 60.0);
+    plumex::pfract(*s, w, w, w.sink, 60.0);
     EXPECT_EQ(w.PHEE, 0.0);
     EXPECT_TRUE(w.sink.empty());
 }
@@ -148,11 +148,11 @@ TEST_F(CritdsTest, StablePlumeFromTheReleaseHeightToThePlumeFraction)
     s->src.NDXSTK(1) = plumex::locate(s->met.GRIDHT, 1, 87, w.HS);
     const double x = 1000.0;
     plumex::metini(*s, w);
-    plumex::heff(*s, w, x);
-    plumex::iblval(*s, w, x);
-    plumex::refl_ht(*s, w, w.HE, x, w.SZB, 0.0, w.HSBL);
-    plumex::critds(*s, w, w.HE);
-    plumex::pfract(*s, w, w.HE);
+    plumex::heff(*s, w, w, w.sink, x);
+    plumex::iblval(*s, w, w, w.sink, x);
+    plumex::refl_ht(*s, w, w, w.sink, w.HE, x, w.SZB, 0.0, w.HSBL);
+    plumex::critds(*s, w, w, w.sink, w.HE);
+    plumex::pfract(*s, w, w, w.sink, w.HE);
     EXPECT_DOUBLE_EQ(w.HE, 80.0);
     EXPECT_NEAR(w.SZ, 31.472200, 1e-6);
     EXPECT_DOUBLE_EQ(w.HSBL, 400.0);
@@ -170,7 +170,7 @@ TEST_F(PhysicsTest, FractionAboveOneIsCutWithAWarningButInTheReplay)
         s->out.L_SKIPMESSAGES = c.replay;
         w.sink.clear();
         w.PHEE = c.phee;
-        plumex::limit_phee(*s, w);
+        plumex::limit_phee(*s, w, w, w.sink);
         EXPECT_EQ(w.PHEE, c.cut);
         ASSERT_EQ(w.sink.entries().size(), c.warned ? 1u : 0u);
         if (c.warned) {
@@ -186,7 +186,7 @@ TEST_F(PhysicsTest, FractionAboveOneIsCutWithAWarningButInTheReplay)
     s->out.L_SKIPMESSAGES = false;
     s->met.KURDAT = 1010101;
     w.PHEE = 2.0;
-    plumex::limit_phee(*s, w);
+    plumex::limit_phee(*s, w, w, w.sink);
     plumex::flush(*s, w.sink);
     const std::vector<std::string> m = messages();
     ASSERT_EQ(m.size(), 1u);

@@ -84,9 +84,9 @@ TEST_F(VolumeSourceTest, ReceptorsUpwindAndOffTheCentreLine)
     ASSERT_TRUE(plumex::volume_setup(*s, w));
     // 300 m upwind: the meander component alone.
     receptor(1, -300.0, 0.0);
-    plumex::xydist(*s, w, 1);
+    plumex::xydist(*s, w, w, w.sink, 1);
     ASSERT_LT(w.X, 1.0);
-    const double fran = plumex::volume_value(*s, w);
+    const double fran = plumex::volume_value(*s, w, w, w.sink);
     EXPECT_EQ(w.QORPLM[0], 0.0);
     EXPECT_GT(w.QORPAN[0], 0.0);
     EXPECT_GT(fran, 0.0);
@@ -94,17 +94,17 @@ TEST_F(VolumeSourceTest, ReceptorsUpwindAndOffTheCentreLine)
     // With the effective sigma-y, the coherent plume alone: nothing upwind
     // and nothing beyond 4 SYEFF, something on the centre line.
     s->opt.L_EFFSIGY = true;
-    EXPECT_EQ(plumex::volume_value(*s, w), 0.0);
+    EXPECT_EQ(plumex::volume_value(*s, w, w, w.sink), 0.0);
     EXPECT_EQ(w.HRVAL[0], 0.0);
     EXPECT_EQ(w.QORPAN[0], 0.0);
     receptor(1, 300.0, 0.0);
-    plumex::xydist(*s, w, 1);
-    plumex::volume_value(*s, w);
+    plumex::xydist(*s, w, w, w.sink, 1);
+    plumex::volume_value(*s, w, w, w.sink);
     EXPECT_GT(w.HRVAL[0], 0.0);
     EXPECT_GT(w.SYEFF, w.SY);
     receptor(1, 300.0, 4.0 * w.SYEFF + 2.0);
-    plumex::xydist(*s, w, 1);
-    plumex::volume_value(*s, w);
+    plumex::xydist(*s, w, w, w.sink, 1);
+    plumex::volume_value(*s, w, w, w.sink);
     EXPECT_EQ(w.HRVAL[0], 0.0);
 }
 
@@ -154,14 +154,14 @@ TEST_F(VolumeSourceTest, ConvectiveHourAboveTheMixingHeightIsStableType)
     w.ISRC = 1;
     ASSERT_TRUE(plumex::volume_setup(*s, w));
     receptor(1, 900.0, 0.0, 1250.0);
-    plumex::xydist(*s, w, 1);
+    plumex::xydist(*s, w, w, w.sink, 1);
     plumex::TypeValues out{};
-    plumex::volcalc(*s, w, 900.0, true, out);
+    plumex::volcalc(*s, w, w, w.sink, 900.0, true, out);
     EXPECT_GT(out[0], 0.0);
     // One plume with its lid from the initial vertical size and no
     // buoyancy-induced spread; no convective plume terms.
     double lid = 0.0;
-    plumex::refl_ht(*s, w, w.HE, 900.0, 0.0, 8.0, lid);
+    plumex::refl_ht(*s, w, w, w.sink, w.HE, 900.0, 0.0, 8.0, lid);
     EXPECT_EQ(w.HSBL, lid);
     EXPECT_GT(w.HSBL, 1250.0);
     EXPECT_EQ(w.HE, 1250.0);
@@ -261,11 +261,11 @@ TEST_F(VolumeSourceTest, OneHourOfAVolumeAndAStackWithDepletion)
         ASSERT_TRUE(i == 1 ? plumex::volume_setup(*s, v) : plumex::point_setup(*s, v));
         double dry = 1.0, wet = 1.0;
         for (int r = 1; r <= 5; ++r) {
-            plumex::xydist(*s, v, r);
+            plumex::xydist(*s, v, v, v.sink, r);
             if (i == 1) {
-                plumex::volume_value(*s, v);
+                plumex::volume_value(*s, v, v, v.sink);
             } else {
-                plumex::point_value(*s, v);
+                plumex::point_value(*s, v, v, v.sink);
             }
             for (int t = 1; t <= 3; ++t) {
                 EXPECT_DOUBLE_EQ(sum(r, t, i), v.HRVAL[static_cast<std::size_t>(t - 1)]) << i << r << t;

@@ -36,7 +36,7 @@ protected:
         r.AZELEV(1) = zelev;
         r.AZHILL(1) = 80.0;
         r.AZFLAG(1) = zflag;
-        plumex::xydist(*s, w, 1);
+        plumex::xydist(*s, w, w, w.sink, 1);
     }
     plumex::Work w;
 };
