@@ -25,7 +25,6 @@
 #include "floor.hpp"
 #include "met_year.hpp"
 #include "plumex/framework/allocate.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/state.hpp"
@@ -37,6 +36,8 @@
 #include "plumex/met/metext.hpp"
 #include "plumex/plume/calc.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/program/card.hpp"
+#include "plumex/program/mainprog.hpp"
 
 namespace {
 
@@ -115,7 +116,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
     if (s.sz.ALLOC_ERR) return false;
     plumex::varini(s);
     if (!open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read)) return false;
-    plumex::setup(s);
+    plumex::setup(s, plumex::CARDS);
     if (s.msg.FATAL || s.ctl.STOP) return false;
     plumex::allresult(s);
     if (s.sz.ALLOC_ERR) return false;
