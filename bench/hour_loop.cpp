@@ -29,15 +29,15 @@
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
-#include "plumex/hourloop/hivals.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
-#include "plumex/hourloop/sums.hpp"
 #include "plumex/met/metext.hpp"
-#include "plumex/plume/calc.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/program/card.hpp"
 #include "plumex/program/mainprog.hpp"
+#include "plumex/results/hivals.hpp"
+#include "plumex/results/sums.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace {
 
