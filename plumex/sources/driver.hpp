@@ -1,0 +1,113 @@
+// The steps that every source driver shares: loading the current source
+// for the hour, choosing its urban or rural meteorology, the top of the
+// wet-scavenging layer, and, per receptor, the receptor's location, the
+// zero value of an excluded receptor and the delivery of its hourly values
+// to the NO2 store, the event sums or the group sums.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
+#include "plumex/plume/xydist.hpp"
+#include "plumex/results/evalfile.hpp"
+
+namespace plumex {
+
+// On entry to a driver: the receptor values (HRVAL, QORVAL, QORPLM,
+// QORPAN, PRMVAL) and, when the NO2 store is allocated, the store of the
+// source (CHI(:, ISRC, :)) set to 0.
+void clear_source_values(State& s, Work& w);
+
+// The current source w.ISRC for the hour: its parameters (setsrc), its
+// emission rate QTK (emfact with QS), whether it is urban, and its decay
+// coefficient.
+void load_source(State& s, Work& w);
+
+// The urban or the rural meteorology of the current source: an urban
+// source takes its urban area's boundary layer on a stable hour or in the
+// area's morning transition, and the rural grids otherwise; a rural source
+// in a run with urban areas takes the rural grids (an earlier source of
+// the hour may have put urban ones in place). An urban source that no
+// urban area records E407 under the driver's name modnam and sets the
+// sink's runerr: false, the source cannot be computed.
+bool urban_met(State& s, Work& w, std::string_view modnam);
+
+// The top of the wet-scavenging layer for a layer reaching height z: at
+// least ZI and 500 m, at most 10000 m.
+double scavenging_top(const State& s, double z);
+
+// The receptor arrays' index of receptor irec: the current event in an
+// event-only run.
+int geometry_index(const State& s, int irec);
+
+// An excluded receptor: no value (HRVAL, QORPLM, QORPAN, PRMVAL 0), and
+// under an NO2 method its entries of the store 0. Nothing is summed.
+void no_value(State& s, Work& w);
+
+// Hands HRVAL of the current receptor on: under an NO2 method into the
+// store (with the PVMRM plume values), else to the event sums or to the
+// sums of every group. True when summed.
+bool deliver(State& s, Work& w);
+
+// The receptor values (HRVAL, QORVAL, QORPLM, QORPAN, PRMVAL) back at 0.
+void clear_receptor_values(ReceptorWork& w);
+
+// The messages and records the source raised so far written out; true
+// when the run must stop (RUNERR).
+bool flush_source(State& s, Work& w);
+
+// What the evaluation of one receptor came to: no value (closer than the
+// source's least distance or beyond MAXDIST), a value, or a fatal error
+// that abandons the source.
+enum class Outcome { excluded, value, abandon };
+
+// The evaluation of receptor irec for the current source: its geometry
+// (the event's location in an event-only run) and, unless it is excluded,
+// HRVAL from value(s, src, w, sink). It reads the run and the source's
+// set-up only and writes the receptor's own values and sink, so that the
+// receptors of a source can be evaluated in any order, each on a copy of
+// the SourceWork.
+template <class Value>
+Outcome evaluate_receptor(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, int irec, double rmin,
+                          Value&& value)
+{
+    w.IREC = irec;
+    xydist(s, src, w, sink, geometry_index(s, irec));
+    if (w.DISTR < rmin || w.DISTR > s.calc.MAXDIST) return Outcome::excluded;
+    return value(s, src, w, sink) ? Outcome::value : Outcome::abandon;
+}
+
+// The serial step of a receptor evaluated into w (its ReceptorWork) and
+// sink, taken in receptor order: the sink written; an excluded receptor
+// gets no value; a value is delivered (on the evaluation arcs, the
+// receptor's candidate for its arc's maximum into arcs); then the receptor
+// values are cleared, but with keep a summed receptor's stay until the
+// next one's. False when the source is abandoned (the receptor values
+// cleared).
+bool commit_receptor(State& s, Work& w, Sink& sink, Outcome o, bool keep, std::vector<ArcValues>& arcs);
+
+// The end of a source's receptor loop: the source's messages written, the
+// arc maxima taken from the candidates in receptor order and, unless the
+// source was abandoned, its evaluation-file records.
+void finish_source(State& s, Work& w, const std::vector<ArcValues>& arcs, bool abandoned);
+
+// The receptor loop of a source driver, after its set-up: every receptor
+// evaluated and committed in turn; an abandon stops the loop.
+template <class Value>
+void receptor_loop(State& s, Work& w, double rmin, bool keep, Value&& value)
+{
+    std::vector<ArcValues> arcs;
+    Sink sink;
+    for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
+        const Outcome o = evaluate_receptor(s, w, w, sink, irec, rmin, value);
+        if (!commit_receptor(s, w, sink, o, keep, arcs)) {
+            finish_source(s, w, arcs, true);
+            return;
+        }
+    }
+    finish_source(s, w, arcs, false);
+}
+
+}  // namespace plumex
