@@ -533,6 +533,9 @@ struct Calc {
     // keeps its own in Work), and the OLM group counter.
     int ISRC = 0, IOLM = 0;
     double MAXDIST = 0;  // largest source-receptor distance computed, m
+    // The receptor loops may keep repeated values in memo tables (off:
+    // every value computed, as the benchmarks' reference).
+    bool MEMO = true;
     Array<double> CHI;  // (NREC, NSRC, NTYP)
     Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)
     Array<double> ABVAL, BCVAL;  // (NREC, NTYP)

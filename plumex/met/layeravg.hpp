@@ -32,4 +32,15 @@ inline constexpr std::size_t MAX_LAYER_PROFILES = 5;
 void layer_averages(int n, std::span<const double> h, std::span<const double* const> p, double& zb, int& nb,
                     double& zt, int& nt, std::span<double> result);
 
+// The steps of layer_averages, for a caller that keeps the whole-layer sums
+// of a pair of levels: the ends raised as above; the trapezoid sums over
+// the whole layers from level nb to level nt of each profile (nb <= nt);
+// and the averages from those sums (the ends raised, nb <= nt). Together
+// they give the values of layer_averages.
+void raise_layer_ends(double& zb, int& nb, double& zt, int& nt);
+void whole_layer_sums(std::span<const double> h, std::span<const double* const> p, int nb, int nt,
+                      std::span<double> sum);
+void layer_averages_from(int n, std::span<const double> h, std::span<const double* const> p, double zb, int nb,
+                         double zt, int nt, std::span<const double> sum, std::span<double> result);
+
 }  // namespace plumex

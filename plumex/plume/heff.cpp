@@ -3,13 +3,16 @@
 #include "plumex/plume/heff.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/iblval.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/prise.hpp"
+#include "plumex/plume/sigmas.hpp"
 
 namespace plumex {
 
@@ -45,10 +48,12 @@ void centroid(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink
     w.SURFAC = 0.1 * zi > w.CENTER;
 }
 
-void pdf(const State& s, const SourceWork&, ReceptorWork& w, Sink&)
+void pdf(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
 {
     const double wstar = s.met.WSTAR;
-    const double ratio3 = std::pow(wstar / w.SWEFFD, 3);
+    // At the release height the source's set-up has the factor.
+    const bool release = std::bit_cast<std::uint64_t>(w.SWEFFD) == std::bit_cast<std::uint64_t>(src.SWS);
+    const double ratio3 = release ? src.PDF_RATIO3 : std::pow(wstar / w.SWEFFD, 3);
     w.SKEW = w.SURFAC ? 1.25 * (w.CENTER / s.met.ZI) * ratio3 : 0.125 * ratio3;
     w.R = 2.0;
     w.ALPHPD = (w.R * w.R + 1.0) / (3.0 * w.R * w.R + 1.0);
@@ -105,8 +110,7 @@ void refl_ht(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, doub
     const double tt = xarg / u;
 
     if (m.STABLE) {
-        w.SZSURF = (s.cst.RTOF2 / s.cst.RTOFPI) * m.USTAR * tt *
-                   std::pow(1.0 + 0.7 * xarg / m.OBULEN, -s.cst.THIRD);
+        w.SZSURF = (s.cst.RTOF2 / s.cst.RTOFPI) * m.USTAR * tt * stable_surface_factor(s, w, xarg);
     } else {
         w.SZSURF = 0.0;
     }

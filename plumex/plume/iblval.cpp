@@ -47,26 +47,44 @@ struct Layer {
 };
 
 // The averages of the grids over the layer, floored; the layer's ends as
-// anyavg raised them.
-void set_averaged(const State& s, Layer& l, Effective e)
+// anyavg raised them. The whole-layer sums come from the memo table, when
+// there is one and the tables are in use.
+void set_averaged(const State& s, ReceptorMemos* memo, Layer& l, Effective e)
 {
     const Met& m = s.met;
     int nt = level_of(s, l.zt);
     int nb = std::min(level_of(s, l.zb) + 1, MXGLVL);
-    std::array<const double*, MAX_LAYER_PROFILES> p{m.GRIDWS.data(), m.GRIDSV.data(), m.GRIDSW.data()};
-    std::size_t count = 3;
-    if (e.tg) p[count++] = m.GRIDTG.data();
+    // Every profile a plume can need, in one order: the sums of each do
+    // not depend on which others are taken.
+    const std::array<const double*, MAX_LAYER_PROFILES> p{m.GRIDWS.data(), m.GRIDSV.data(), m.GRIDSW.data(),
+                                                         m.GRIDTG.data(), m.GRIDEPS.data()};
     const bool eps = e.eps && s.opt.PVMRM;
-    if (eps) p[count++] = m.GRIDEPS.data();
+    const std::size_t count = s.opt.PVMRM ? 5 : 4;
+    const std::span<const double* const> profiles(p.data(), count);
     std::array<double, MAX_LAYER_PROFILES> out{};
-    layer_averages(MXGLVL, m.GRIDHT, std::span<const double* const>(p.data(), count), l.zb, nb, l.zt, nt,
-                   std::span<double>(out.data(), count));
+    const std::span<double> result(out.data(), count);
+    raise_layer_ends(l.zb, nb, l.zt, nt);
+    if (nb > nt) {
+        layer_averages(MXGLVL, m.GRIDHT, profiles, l.zb, nb, l.zt, nt, result);
+    } else {
+        LayerSums sums{};
+        const auto key = BitsKey<1>::of({static_cast<double>(nb * (MXGLVL + 1) + nt)});
+        if (!s.calc.MEMO) memo = nullptr;
+        const LayerSums* known = memo != nullptr ? memo->layers.find(key) : nullptr;
+        if (known != nullptr) {
+            sums = *known;
+        } else {
+            whole_layer_sums(m.GRIDHT, profiles, nb, nt, std::span<double>(sums.data(), count));
+            if (memo != nullptr) memo->layers.insert(key, sums);
+        }
+        layer_averages_from(MXGLVL, m.GRIDHT, profiles, l.zb, nb, l.zt, nt,
+                            std::span<const double>(sums.data(), count), result);
+    }
     e.u = out[0];
     e.sv = out[1];
     e.sw = out[2];
-    count = 3;
-    if (e.tg) *e.tg = out[count++];
-    if (eps) *e.eps = out[count];
+    if (e.tg) *e.tg = out[3];
+    if (eps) *e.eps = out[4];
     floor_effective(s, e.u, e.sv, e.sw);
 }
 
@@ -142,7 +160,7 @@ void trace_layer(const State& s, const SourceWork& src, ReceptorWork& w, Sink& s
 void layer_values(const State& s, double& zb, double& zt, double& u, double& sv, double& sw, double& tg)
 {
     Layer l{zb, zt};
-    set_averaged(s, l, {u, sv, sw, &tg, nullptr});
+    set_averaged(s, nullptr, l, {u, sv, sw, &tg, nullptr});
     zb = l.zb;
     zt = l.zt;
 }
@@ -203,6 +221,7 @@ void metini(State& s, Work& w)
     w.PTS = value_at(s, m.GRIDPT, k, hs);
     w.WDIR = grid_direction(s, k, hs);
     floor_effective(s, w.US, w.SVS, w.SWS);
+    w.PDF_RATIO3 = std::pow(m.WSTAR / w.SWS, 3);
 
     if (!m.CLMHR && !m.MSGHR) {
         w.WDSIN = std::sin(w.WDIR * s.cst.DTORAD);
@@ -274,14 +293,14 @@ void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
         const double sz = w.SZ;
         Layer l = (w.HE <= 5.0 && zrt <= 5.0) ? Layer{0.0, std::min(5.0, zi)}
                                               : layer_about(s, w.HE, sz, zrt);
-        set_averaged(s, l, stable);
+        set_averaged(s, &w.memo, l, stable);
         trace_layer(s, src, w, sink, STABLE_TEXT, w.HE, sz, l, w.UEFF, w.SVEFF, w.SWEFF);
         return;
     }
     if (src.PPF > 0.0) {
         const double sz = w.SZ3;
         Layer l = layer_about(s, w.HE3, sz, zrt);
-        set_averaged(s, l, penetrated);
+        set_averaged(s, &w.memo, l, penetrated);
         trace_layer(s, src, w, sink, PENETRATED_TEXT, w.HE3, sz, l, w.UEFF3, w.SVEFF3, w.SWEFF3);
     }
     if (src.PPF < 1.0) {
@@ -297,7 +316,7 @@ void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
             l = {center, std::min({zi, zrt, center + c * sz})};
         }
         if (l.zt > l.zb) {
-            set_averaged(s, l, direct);
+            set_averaged(s, &w.memo, l, direct);
         } else {
             w.HTEFF = zi;
             set_at(s, zi, direct);

@@ -70,16 +70,71 @@ double penetrated_rise(double zi, double hsp, double hedhh, double ppf)
 // The stable rise at x < XMAX: the rise formula with the meteorology
 // averaged between the release height and the mid-rise height, until two
 // successive estimates agree to 0.1 % (at least 5, at most 10 passes).
+// The stable rise at x for the rise meteorology r, with its neutral limit.
+double stable_rise(const SourceWork& w, const RiseMet& r, double x, double neutral)
+{
+    const double theta = r.BVPRIM * x / r.UP;
+    const double a = w.FB / (r.BVF * r.BVF * r.UP);
+    const double b = w.FM * r.BVPRIM / w.FB;
+    // 1 - cos(theta) as 2 sin^2(theta / 2): for a nearly neutral profile
+    // theta is so small that 1 - cos(theta) would round to 0 and take the
+    // buoyant part of the rise with it. T is then 0 only at x = 0.
+    const double half = std::sin(0.5 * theta);
+    const double t = b * std::sin(theta) + 2.0 * half * half;
+    const double ds = t > 0.0 ? 2.66 * std::cbrt(a * t) : 2.66 * std::cbrt(a * b * std::sin(theta));
+    return std::min(std::min(ds, w.DHFQOR), neutral);
+}
+
+// A pass at the rise meteorology r: its distance to final rise, the
+// neutral limit and the rise at that distance.
+RisePass rise_pass(const State& s, const SourceWork& src, const RiseMet& r)
+{
+    RisePass p;
+    p.met = r;
+    p.distance = stable_rise_distance(src, r);
+    p.neutral = neutral_rise(s, src, r.UP);
+    p.rise = stable_rise(src, r, p.distance, p.neutral);
+    return p;
+}
+
+// The pass at mid-rise height zp, from the memo table when it is in use.
+RisePass mid_rise_pass(const State& s, const SourceWork& src, ReceptorMemos& memo, double zp)
+{
+    if (!s.calc.MEMO) return rise_pass(s, src, rise_met_at(s, src, zp));
+    const auto key = BitsKey<1>::of({zp});
+    if (const RisePass* p = memo.rise.find(key)) return *p;
+    const RisePass p = rise_pass(s, src, rise_met_at(s, src, zp));
+    memo.rise.insert(key, p);
+    return p;
+}
+
+// The pass at the release height (the source's rise meteorology).
+RisePass release_pass(const State& s, const SourceWork& src, ReceptorMemos& memo)
+{
+    if (!s.calc.MEMO) return rise_pass(s, src, rise_met(src));
+    if (!memo.release_known) {
+        memo.release = rise_pass(s, src, rise_met(src));
+        memo.release_known = true;
+    }
+    return memo.release;
+}
+
+// The rise of pass p at x: sblris at the lesser of x and the pass's
+// distance to final rise.
+double pass_rise(const SourceWork& src, const RisePass& p, double x)
+{
+    return p.distance < x ? p.rise : stable_rise(src, p.met, x, p.neutral);
+}
+
 void stable_iteration(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
-    RiseMet r = rise_met(src);
-    w.DHP = sblris(s, src, r, std::min(x, stable_rise_distance(src, r)));
+    w.DHP = pass_rise(src, release_pass(s, src, w.memo), x);
     double r0 = w.DHP;
     for (int n = 1;; ++n) {
         const double zp = src.HSP + 0.5 * r0;
-        r = rise_met_at(s, src, zp);
-        w.DHP = sblris(s, src, r, std::min(x, stable_rise_distance(src, r)));
-        if (s.ctl.DEBUG) rise_pass_record(s, sink, r, n, r0, w.DHP, zp);
+        const RisePass p = mid_rise_pass(s, src, w.memo, zp);
+        w.DHP = pass_rise(src, p, x);
+        if (s.ctl.DEBUG) rise_pass_record(s, sink, p.met, n, r0, w.DHP, zp);
 
         if (w.DHP > 0.0 && std::fabs((r0 - w.DHP) / w.DHP) < 0.001) {
             if (n >= 5) {
@@ -144,16 +199,7 @@ void set_rise_met(SourceWork& w, const RiseMet& r)
 
 double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x)
 {
-    const double theta = r.BVPRIM * x / r.UP;
-    const double a = w.FB / (r.BVF * r.BVF * r.UP);
-    const double b = w.FM * r.BVPRIM / w.FB;
-    // 1 - cos(theta) as 2 sin^2(theta / 2): for a nearly neutral profile
-    // theta is so small that 1 - cos(theta) would round to 0 and take the
-    // buoyant part of the rise with it. T is then 0 only at x = 0.
-    const double half = std::sin(0.5 * theta);
-    const double t = b * std::sin(theta) + 2.0 * half * half;
-    const double ds = t > 0.0 ? 2.66 * std::cbrt(a * t) : 2.66 * std::cbrt(a * b * std::sin(theta));
-    return std::min(std::min(ds, w.DHFQOR), neutral_rise(s, w, r.UP));
+    return stable_rise(w, r, x, neutral_rise(s, w, r.UP));
 }
 
 void cblprd(const State&, const SourceWork& src, ReceptorWork& w, Sink&, double x)

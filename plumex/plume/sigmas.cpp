@@ -2,7 +2,9 @@
 #include "plumex/plume/sigmas.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "plumex/met/grid.hpp"
@@ -16,6 +18,9 @@ namespace {
 constexpr double GRAV = 9.80616;
 
 double rss(double a, double b, double c = 0.0) { return std::sqrt(a * a + b * b + c * c); }
+
+// The same number, to the bit.
+bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // Ambient sigma-y of a plume in stable air: effective speed u and sigma-v
 // sv, plume height he.
@@ -33,6 +38,16 @@ void zero_all(std::initializer_list<double*> v)
 
 }  // namespace
 
+double stable_surface_factor(const State& s, ReceptorWork& w, double x)
+{
+    ReceptorMemos& m = w.memo;
+    if (m.surface_known && std::bit_cast<std::uint64_t>(m.surface_x) == std::bit_cast<std::uint64_t>(x)) return m.surface;
+    m.surface = std::pow(1.0 + 0.7 * x / s.met.OBULEN, -s.cst.THIRD);
+    m.surface_x = x;
+    m.surface_known = true;
+    return m.surface;
+}
+
 void szsfcl(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double x)
 {
     const Met& m = s.met;
@@ -40,8 +55,7 @@ void szsfcl(const State& s, const SourceWork&, ReceptorWork& w, Sink&, double x)
         const double r = m.USTAR / w.UEFFD;
         w.SZSURF = 0.5 * (1.0 - 10.0 * w.CENTER / m.ZI) * r * r * x * x / std::abs(m.OBULEN);
     } else if (m.STABLE) {
-        w.SZSURF = m.USTAR * (s.cst.RTOF2 / s.cst.RTOFPI) * (x / w.UEFF) *
-                   std::pow(1.0 + 0.7 * x / m.OBULEN, -s.cst.THIRD);
+        w.SZSURF = m.USTAR * (s.cst.RTOF2 / s.cst.RTOFPI) * (x / w.UEFF) * stable_surface_factor(s, w, x);
     } else {
         w.SZSURF = 0.0;
     }
@@ -132,13 +146,16 @@ void rmssig(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
         w.SZ = rss(w.SZB, w.SZAS, w.VSIGZ);
         zero_all({&w.SYN, &w.SZD1, &w.SZD2, &w.SZN1, &w.SZN2, &w.SY3, &w.SZ3});
         break;
-    case PlumeClass::convective:
+    case PlumeClass::convective: {
+        // The indirect plume's terms are mostly the direct plume's: a sum
+        // of the same terms is taken once.
         w.SY = rss(w.SYAMB, w.SYB, w.VSIGY);
-        w.SYN = rss(w.SYAN, w.SYB, w.VSYN);
+        w.SYN = same(w.SYAN, w.SYAMB) && same(w.VSYN, w.VSIGY) ? w.SY : rss(w.SYAN, w.SYB, w.VSYN);
         w.SZD1 = rss(w.SZAD1, w.SZBD, w.VSZD1);
         w.SZD2 = rss(w.SZAD2, w.SZBD, w.VSZD2);
-        w.SZN1 = rss(w.SZAN1, w.SZBN, w.VSZN1);
-        w.SZN2 = rss(w.SZAN2, w.SZBN, w.VSZN2);
+        const bool direct = same(w.SZBN, w.SZBD);
+        w.SZN1 = direct && same(w.SZAN1, w.SZAD1) && same(w.VSZN1, w.VSZD1) ? w.SZD1 : rss(w.SZAN1, w.SZBN, w.VSZN1);
+        w.SZN2 = direct && same(w.SZAN2, w.SZAD2) && same(w.VSZN2, w.VSZD2) ? w.SZD2 : rss(w.SZAN2, w.SZBN, w.VSZN2);
         if (src.PPF > 0.0) {
             w.SY3 = rss(w.SYB3, w.SYA3);
             w.SZ3 = rss(w.SZB3, w.SZA3);
@@ -146,6 +163,7 @@ void rmssig(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
             w.SY3 = w.SZ3 = 0.0;
         }
         break;
+    }
     case PlumeClass::none: break;
     }
 }

@@ -12,6 +12,10 @@
 namespace plumex {
 
 // Surface-layer sigma-z SZSURF.
+// (1 + 0.7 x / L)^(-1/3) of a stable hour at distance x: SZSURF of the
+// spreads and of the reflecting lid, taken once for the x last asked for.
+double stable_surface_factor(const State& s, ReceptorWork& w, double x);
+
 void szsfcl(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 // Ambient sigma-y: SYAMB, or SYAMB, SYAN and SYA3.
 void sigy(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);

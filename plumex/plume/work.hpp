@@ -30,6 +30,7 @@
 #include "common/text.hpp"
 #include "platform/format.hpp"
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/memo.hpp"
 
 namespace plumex {
 
@@ -174,6 +175,10 @@ struct SourceWork {
     double BVF = 0, BVPRIM = 0, UP = 0, TGP = 0;
     double TA = 0;  // ambient temperature at the release height (K)
 
+    // pow(WSTAR / SWS, 3), the skewness factor of the convective velocity
+    // distribution at the release height.
+    double PDF_RATIO3 = 0;
+
     // Fluxes and plume rise.
     double FB = 0, FM = 0, DHF = 0, DHFQOR = 0, XMAX = 0, HSP = 0, PPF = 0, PSUBS = 0, HEDHH = 0;
     // Reference heights and distances of the effective parameters.
@@ -181,6 +186,11 @@ struct SourceWork {
     // Which dispersion routines the plume-layer meteorology calls for the
     // source (decoded from its type by metini).
     PlumeKind KIND = PlumeKind::other;
+
+    // The receptor loop may take the meander component from its memo
+    // table: no value of an evaluation is replayed afterwards (no debug
+    // output, NO2 method, evaluation file, event run or building wake).
+    bool MEMO_MEANDER = false;
 
     // Building-downwash inputs.
     bool WAKE = false;
@@ -199,6 +209,50 @@ struct SourceWork {
     // Open-pit working values: the escape fraction and the emission rate
     // that escapes, per particle category.
     std::vector<double> EFRAC, QPART;  // (NPDMAX)
+};
+
+// The meander component of a point source at one receptor distance and
+// height: its values by output type and the meander weight.
+struct MeanderValue {
+    TypeValues qorpan{};
+    double fran = 0;
+};
+
+// One pass of the stable rise iteration at a mid-rise height (or at the
+// release height): its rise meteorology, the distance to final rise at it
+// and the rise at that distance.
+struct RisePass {
+    RiseMet met;
+    double distance = 0, rise = 0;
+    double neutral = 0;  // the neutral limit of the rise at the pass's UP
+};
+
+// The memo tables of a receptor loop, for one source and hour (cleared at
+// the source's set-up; every loop, or thread, has its own): the meander
+// component by the exact DISTR, ZRT, ZFLAG, ZELEV, ZHILL; the passes of the
+// stable rise by the exact mid-rise height, and the release-height pass;
+// the whole-layer sums of the grid profiles (GRIDWS, GRIDSV, GRIDSW,
+// GRIDTG, GRIDEPS) by the pair of levels.
+using LayerSums = std::array<double, 5>;
+struct ReceptorMemos {
+    Memo<BitsKey<5>, MeanderValue> meander;
+    Memo<BitsKey<1>, RisePass> rise;
+    bool release_known = false;
+    RisePass release;
+    Memo<BitsKey<1>, LayerSums> layers;
+    // The stable surface factor (1 + 0.7 x / L)^(-1/3) of the distance x
+    // last asked for (the spreads and the reflecting lid take it at one x).
+    bool surface_known = false;
+    double surface_x = 0, surface = 0;
+
+    void clear()
+    {
+        meander.clear();
+        rise.clear();
+        release_known = false;
+        layers.clear();
+        surface_known = false;
+    }
 };
 
 struct ReceptorWork {
@@ -252,6 +306,8 @@ struct ReceptorWork {
     double GAMFACT = 0;
     // The coherent-plume and the meander component of the hourly values.
     TypeValues QORPLM{}, QORPAN{};
+
+    ReceptorMemos memo;
 };
 
 struct Work : SourceWork, ReceptorWork {

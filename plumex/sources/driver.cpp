@@ -58,6 +58,7 @@ bool no2_method(const State& s) { return s.opt.PVMRM || s.opt.OLM || s.opt.ARM2;
 void clear_source_values(State& s, Work& w)
 {
     clear_receptor_values(w);
+    w.memo.clear();
     Array<double>& chi = s.calc.CHI;
     if (!chi.allocated()) return;
     for (int t = 1; t <= chi.extent(3); ++t) {
@@ -104,6 +105,14 @@ bool urban_met(State& s, Work& w, std::string_view modnam)
         s.met.URBSTAB = false;
     }
     return true;
+}
+
+bool meander_memo(const State& s, const SourceWork& w)
+{
+    const Control& c = s.ctl;
+    const bool debug = c.DEBUG || c.METEORDBG || c.AREADBG || c.PRIMEDBG || c.PVMRMDBG || c.OLMDEBUG ||
+                       c.ARM2DEBUG || c.DEPOSDBG;
+    return s.calc.MEMO && !debug && !no2_method(s) && !s.src.EVAL(w.ISRC) && !s.sz.EVONLY && !w.WAKE;
 }
 
 double scavenging_top(const State& s, double z) { return std::min(std::max({z, s.met.ZI, 500.0}), 10000.0); }

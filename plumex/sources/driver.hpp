@@ -17,7 +17,7 @@ namespace plumex {
 
 // On entry to a driver: the receptor values (HRVAL, QORVAL, QORPLM,
 // QORPAN, PRMVAL) and, when the NO2 store is allocated, the store of the
-// source (CHI(:, ISRC, :)) set to 0.
+// source (CHI(:, ISRC, :)) set to 0; the memo tables emptied.
 void clear_source_values(State& s, Work& w);
 
 // The current source w.ISRC for the hour: its parameters (setsrc), its
@@ -33,6 +33,12 @@ void load_source(State& s, Work& w);
 // urban area records E407 under the driver's name modnam and sets the
 // sink's runerr: false, the source cannot be computed.
 bool urban_met(State& s, Work& w, std::string_view modnam);
+
+// Whether the receptor loop may take the meander component of the current
+// source from its memo table: the memo tables in use, and no value of an
+// evaluation replayed after it (debug output, an NO2 method, the source's
+// evaluation file, an event run, a building wake).
+bool meander_memo(const State& s, const SourceWork& w);
 
 // The top of the wet-scavenging layer for a layer reaching height z: at
 // least ZI and 500 m, at most 10000 m.

@@ -168,7 +168,25 @@ bool point_setup(State& s, Work& w)
         effective_set_up_record(s, w, w, w.sink);
         psrdeb(s, w, w, w.sink);
     }
+    w.MEMO_MEANDER = meander_memo(s, w);
+    w.memo.clear();
     return !flush_source(s, w);
+}
+
+double meander_component(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
+{
+    const auto key = BitsKey<5>::of({w.DISTR, w.ZRT, w.ZFLAG, w.ZELEV, w.ZHILL});
+    const MeanderValue* known = src.MEMO_MEANDER ? w.memo.meander.find(key) : nullptr;
+    if (known != nullptr) {
+        w.QORPAN = known->qorpan;
+        return known->fran;
+    }
+    const std::size_t raised = sink.entries().size();
+    qorcalc(s, src, w, sink, w.DISTR, false, w.QORPAN);
+    const double fran = meander_weight(s, src, w, sink);
+    // An evaluation that raised a message is not kept: each receptor raises its own.
+    if (src.MEMO_MEANDER && sink.entries().size() == raised && !sink.runerr) w.memo.meander.insert(key, {w.QORPAN, fran});
+    return fran;
 }
 
 bool point_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
@@ -182,8 +200,7 @@ bool point_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& s
         w.QORPAN.fill(0.0);
     } else {
         w.XDIST = w.DISTR;
-        qorcalc(s, src, w, sink, w.DISTR, false, w.QORPAN);
-        fran = meander_weight(s, src, w, sink);
+        fran = meander_component(s, src, w, sink);
         for (int t = 0; t < ntyp; ++t) {
             const auto k = static_cast<std::size_t>(t);
             w.QORVAL[k] = fran * w.QORPAN[k] + (1.0 - fran) * w.QORPLM[k];

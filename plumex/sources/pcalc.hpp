@@ -32,6 +32,11 @@ void stable_final_rise(const State& s, Work& w);
 // and flow vector, kept for the source in AWDSIN, AWDCOS, AAFV.
 void transport_direction(State& s, Work& w);
 
+// QORPAN, the meander component at DISTR, and the meander weight; from the
+// memo table when the source allows it (MEMO_MEANDER) and a receptor of the
+// same distance and heights had it.
+double meander_component(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink);
+
 // HRVAL of the current receptor, its geometry in place: the coherent plume
 // at X, the meander component at DISTR, and the downwash blend. False when
 // the downwash calculation meets a fatal error.

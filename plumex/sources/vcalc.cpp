@@ -66,6 +66,7 @@ bool volume_setup(State& s, Work& w)
     dry_deposition_setup(s, w);
     if (w.sink.runerr) return false;
     if (s.dep.LWPART || s.dep.LWGAS) wet_deposition_set_up(s, w);
+    w.memo.clear();
     return !flush_source(s, w);
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "plumex/framework/state.hpp"
 
 namespace {
@@ -198,7 +200,9 @@ TEST_F(PriseTest, ConvectiveRiseAtADistanceSetsTheThreePlumes)
 TEST_F(PriseTest, StableRiseAtADistanceIteratesOnTheProfiles)
 {
     plumex::distf(*s, w);
+    // Each call a source and hour of its own (the memo tables hold one).
     const auto rise = [&](double x) {
+        w.memo.clear();
         plumex::deltah(*s, w, w, w.sink, x);
         return w.DHP;
     };
@@ -222,6 +226,26 @@ TEST_F(PriseTest, StableRiseAtADistanceIteratesOnTheProfiles)
     EXPECT_NEAR(w.BVPRIM, 0.7 * BVF, 1e-15);
 }
 
+TEST_F(PriseTest, RepeatedPassesOfTheStableIterationComeFromTheMemo)
+{
+    plumex::distf(*s, w);
+    plumex::Met& m = s->met;
+    for (int k = 0; k < plumex::MXGLVL; ++k) m.GRIDWS[k] = 3.0 + 0.01 * (m.GRIDHT[k] - 70.0);
+    // The rise at many distances of one source and hour, then each again
+    // with every pass computed.
+    std::vector<double> with;
+    for (int i = 0; i < 60; ++i) {
+        plumex::deltah(*s, w, w, w.sink, 10.0 * i);
+        with.push_back(w.DHP);
+    }
+    EXPECT_GT(w.memo.rise.size(), 0u);
+    s->calc.MEMO = false;
+    for (int i = 0; i < 60; ++i) {
+        plumex::deltah(*s, w, w, w.sink, 10.0 * i);
+        EXPECT_EQ(w.DHP, with[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 TEST_F(PriseTest, StableIterationRunsFiveToTenPasses)
 {
     plumex::distf(*s, w);
@@ -236,12 +260,14 @@ TEST_F(PriseTest, StableIterationRunsFiveToTenPasses)
     // the tenth pass gives the mean of the last two.
     grid(0.3, 3.0, 0.015, 290.0);
     for (int k = 0; k < plumex::MXGLVL; ++k) m.GRIDTG[k] = m.GRIDHT[k] <= 60.0 ? 0.001 : 0.5;
+    w.memo.clear();  // another hour
     plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.DHP, 35.654429651107904, TOL);
 
     // With vector winds the mid-rise speed takes in sigma-v (raised to SVMIN).
     grid(0.1, 3.0, 0.015, 290.0);
     s->opt.L_VECTORWS = true;
+    w.memo.clear();
     plumex::deltah(*s, w, w, w.sink, 200.0);
     EXPECT_NEAR(w.DHP, 52.03522438815933, TOL);
 }

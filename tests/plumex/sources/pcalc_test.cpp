@@ -431,3 +431,46 @@ TEST_F(PointSourceTest, DebugRecordsOfEachComponentInOrder)
         EXPECT_NE(std::find(all.begin(), all.end(), " ITYP = 1  CONC"), all.end());
     }
 }
+
+TEST_F(PointSourceTest, MeanderComponentOfARepeatedDistanceComesFromTheMemo)
+{
+    // A 5 x 5 grid about the stack: 24 receptors at 5 distances (a rotated
+    // distance may differ in its last bit).
+    size_run({.rec = 25});
+    point(1, SourceKind::point, 0.0, 0.0, 35.0);
+    int n = 0;
+    for (double x : {-400.0, -200.0, 0.0, 200.0, 400.0}) {
+        for (double y : {-400.0, -200.0, 0.0, 200.0, 400.0}) receptor(++n, x, y);
+    }
+    // The sums of every receptor for the hour, with the memo tables on or off.
+    const auto sums = [&](bool memo) {
+        s->calc.MEMO = memo;
+        s->res.AVEVAL.fill(0.0);
+        w.ISRC = 1;
+        plumex::pcalc(*s, w);
+        std::vector<double> v;
+        for (int r = 1; r <= 25; ++r) v.push_back(sum(r));
+        return v;
+    };
+    for (bool stable : {true, false}) {
+        hour(stable);
+        const std::vector<double> with = sums(true);
+        EXPECT_GE(w.memo.meander.size(), 5u) << stable;
+        EXPECT_LE(w.memo.meander.size(), 10u) << stable;
+        EXPECT_EQ(with, sums(false)) << stable;
+        EXPECT_GT(*std::max_element(with.begin(), with.end()), 0.0) << stable;
+    }
+
+    // An evaluation that raises a message is not kept: every receptor
+    // raises its own.
+    hour(true);
+    s->sz.L_USERFRANMAX = true;
+    s->opt.FRANMAX = 0.01;
+    const std::size_t before = messages().size();
+    sums(true);
+    EXPECT_EQ(w.memo.meander.size(), 0u);
+    const std::size_t with = messages().size() - before;
+    sums(false);
+    EXPECT_EQ(messages().size() - before - with, with);
+    EXPECT_EQ(with, 24u);
+}
