@@ -10,7 +10,11 @@
 // output. The sums are timed by a second pass of the same hours in which
 // every source gives the value 1 at every receptor without a plume
 // calculation (an upper bound: a plume gives 0, which adds nothing, at the
-// receptors it does not reach).
+// receptors it does not reach). A third pass with the memo tables of the
+// receptor loop off must give the same results to the bit, or the
+// benchmark fails. Built with BENCH_COUNT_CALLS (bench_hour_loop_count),
+// it runs the study once and prints the library calls per
+// source-receptor-hour with their cost measured in the same run.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +23,12 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include "floor.hpp"
+#include "libm_calls.hpp"
 #include "met_year.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/preset.hpp"
@@ -129,18 +135,31 @@ bool set_up(plumex::State& s, const fs::path& dir)
 struct Times {
     double met = 0, calc = 0, ranked = 0, loop = 0, output = 0;
     int modelled = 0;
+    // The results of the run: the period averages and the high values of
+    // every receptor, and their sum in that order.
+    std::vector<double> results;
+    double checksum = 0;
 };
+
+void keep_results(const plumex::State& s, Times& t)
+{
+    for (const plumex::Array<double>* a : {&s.res.ANNVAL, &s.res.HIVALU}) {
+        if (a->allocated()) t.results.insert(t.results.end(), a->data(), a->data() + a->size());
+    }
+    for (double v : t.results) t.checksum += v;
+}
 
 // One run of the study through the hour loop and the end-of-run output,
 // with the routines of the table timed; drivers: the source drivers of the
 // source loop.
-bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_output, Times& t)
+bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_output, Times& t, bool memo = true)
 {
     plumex::State s;
     if (!set_up(s, dir)) {
         std::fprintf(stderr, "the study did not set up (see %s)\n", (dir / "run.out").c_str());
         return false;
     }
+    s.calc.MEMO = memo;
     plumex::HourRoutines r = plumex::hour_routines();
     auto timed = [](double& into, auto f) {
         return [&into, f](auto&&... a) {
@@ -168,6 +187,7 @@ bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_ou
         plumex::end_of_run(s);
         t.output = seconds_since(t1);
     }
+    keep_results(s, t);
     return true;
 }
 
@@ -183,6 +203,41 @@ void sums_only(plumex::State& s, plumex::Work& w)
 
 }  // namespace
 
+#ifdef BENCH_COUNT_CALLS
+
+int main(int argc, char** argv)
+{
+    const bool month = argc > 1 && std::strcmp(argv[1], "--month") == 0;
+    const fs::path dir = fs::temp_directory_path() / ("plumex_bench_calls_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    bench::generate_met(dir / "met.sfc", dir / "met.pfl", 10, month ? 1 : 12);
+    Times t;
+    bench::libm_calls().fill(0);
+    if (!run(dir, plumex::source_drivers(), false, t)) return 1;
+    const auto calls = bench::libm_calls();
+    const double evaluations = static_cast<double>(t.modelled) * NSRC * NX * NX;
+    double sink = 0.0, total = 0.0, count = 0.0;
+    std::printf("\nlibrary calls per source-receptor-hour (%.3g of them), each with its cost measured now:\n",
+                evaluations);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const double per = static_cast<double>(calls[i]) / evaluations;
+        const double ns = 1e9 * bench::libm_seconds_per_call(static_cast<bench::Libm>(i), 2000000, sink);
+        std::printf("  %-6s %8.2f calls  %6.1f ns a call  %7.1f ns\n", std::string(bench::LIBM_NAMES[i]).c_str(), per,
+                    ns, per * ns);
+        total += per * ns;
+        count += per;
+    }
+    const double floor_ns = 1e9 * bench::floor_seconds(2000000, sink) / 2000000.0;
+    std::printf("  all    %8.2f calls                  %7.1f ns (one exp() and one erf(): %.1f ns)\n", count, total,
+                floor_ns);
+    std::printf("  (sqrt is an instruction, not a call: not counted)\n");
+    std::fprintf(stderr, "(checksum %g)\n", sink + t.checksum);
+    fs::remove_all(dir);
+    return 0;
+}
+
+#else
+
 int main(int argc, char** argv)
 {
     const bool month = argc > 1 && std::strcmp(argv[1], "--month") == 0;
@@ -190,10 +245,12 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     const int hours = bench::generate_met(dir / "met.sfc", dir / "met.pfl", 10, month ? 1 : 12);
 
-    Times full, sums;
+    Times full, sums, plain;
     plumex::SourceDrivers no_plume = plumex::source_drivers();
     no_plume.point = sums_only;
     if (!run(dir, plumex::source_drivers(), true, full) || !run(dir, no_plume, false, sums)) return 1;
+    if (!run(dir, plumex::source_drivers(), true, plain, false)) return 1;
+    const bool same = full.results == plain.results;
 
     const double evaluations = static_cast<double>(full.modelled) * NSRC * NX * NX;
     double sink = 0.0;
@@ -220,8 +277,12 @@ int main(int argc, char** argv)
     std::printf("    end-of-run output        %6.2f %%\n", share(full.output));
     std::printf("  the hour loop's overhead (all but the plume values): %.2f %% of the run\n",
                 share(total - plume));
+    std::printf("  results checksum %.17g; with the memo tables off %.17g (%s), that run %.2f s\n", full.checksum,
+                plain.checksum, same ? "the same to the bit" : "DIFFERENT", plain.loop + plain.output);
     std::fflush(stdout);
     std::fprintf(stderr, "(checksum %g)\n", sink);
     fs::remove_all(dir);
-    return 0;
+    return same ? 0 : 1;
 }
+
+#endif

@@ -1,6 +1,8 @@
 // Rate of the plume-layer meteorology: iblval calls per second for a point
 // source on a stable and on a convective hour, beside the rate of the same
-// number of single look-ups (locate and gintrp) on the height grid.
+// number of single look-ups (locate and gintrp) on the height grid. The
+// values with the memo tables of the receptor loop off must be the same to
+// the bit, or the benchmark fails.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -50,16 +52,28 @@ int main(int argc, char** argv)
 
     double sink = 0.0;
     double rate[2];
-    for (int stable = 1; stable >= 0; --stable) {
-        bench::set_hour(s, stable == 1);
-        const auto t0 = Clock::now();
+    bool same = true;
+    // The checksum of count calls of an hour, with the memo tables on or off.
+    const auto calls = [&](bool memo) {
+        s.calc.MEMO = memo;
+        w.memo.clear();  // a new hour
+        double sum = 0.0;
         for (long i = 0; i < count; ++i) {
             const double x = 100.0 + static_cast<double>(i % 5000);
             w.ZRT = static_cast<double>(i % 50);
             plumex::iblval(s, w, w, w.sink, x);
-            sink += w.UEFF + w.UEFFD + w.UEFF3;
+            sum += w.UEFF + w.UEFFD + w.UEFF3;
         }
+        return sum;
+    };
+    for (int stable = 1; stable >= 0; --stable) {
+        bench::set_hour(s, stable == 1);
+        const auto t0 = Clock::now();
+        const double with = calls(true);
         rate[stable] = static_cast<double>(count) / seconds_since(t0);
+        const double plain = calls(false);
+        if (with != plain) same = false;
+        sink += with;
     }
 
     const auto t0 = Clock::now();
@@ -77,6 +91,7 @@ int main(int argc, char** argv)
     std::printf("locate + gintrp:          %12.0f look-ups/s\n", lookups);
     std::printf("look-ups per iblval call: %12.1f (stable) %6.1f (convective)\n", lookups / rate[1],
                 lookups / rate[0]);
+    std::printf("memo tables off:          %s\n", same ? "the same values" : "DIFFERENT VALUES");
     std::fprintf(stderr, "(checksum %g)\n", sink);
-    return 0;
+    return same ? 0 : 1;
 }

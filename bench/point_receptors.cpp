@@ -2,10 +2,13 @@
 // of one stack over a 50 x 50 receptor grid on a stable and on a
 // convective hour (set-up once per hour, both plume components, the group
 // sums), beside the rate of the same number of bare exp() and erf() pairs.
+// An hour of each with the memo tables of the receptor loop off must give
+// the same sums to the bit, or the benchmark fails.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench_hour.hpp"
 #include "plumex/framework/state.hpp"
@@ -55,9 +58,20 @@ int main(int argc, char** argv)
     w.ISRC = 1;
 
     double rate[2];
+    bool same = true;
+    // The sums of one hour, with the memo tables on or off.
+    const auto one_hour = [&](bool memo) {
+        s.calc.MEMO = memo;
+        s.res.AVEVAL.fill(0.0);
+        plumex::pcalc(s, w);
+        std::vector<double> v(s.res.AVEVAL.data(), s.res.AVEVAL.data() + s.res.AVEVAL.size());
+        s.calc.MEMO = true;
+        return v;
+    };
     for (int stable = 1; stable >= 0; --stable) {
         bench::set_hour(s, stable == 1);
         w.TA = s.met.TA;
+        if (one_hour(true) != one_hour(false)) same = false;
         const auto t0 = Clock::now();
         for (long h = 0; h < hours; ++h) plumex::pcalc(s, w);
         rate[stable] = static_cast<double>(hours * NREC) / seconds_since(t0);
@@ -78,6 +92,7 @@ int main(int argc, char** argv)
     std::printf("exp() + erf() pairs:                       %12.0f pairs/s\n", ref);
     std::printf("pairs per evaluation:                      %12.1f (stable) %6.1f (convective)\n",
                 ref / rate[1], ref / rate[0]);
+    std::printf("memo tables off:                           %s\n", same ? "the same sums" : "DIFFERENT SUMS");
     std::fprintf(stderr, "(checksum %g %g)\n", sink, s.res.AVEVAL(NREC / 2 + NX / 2, 1, 1, 1));
-    return 0;
+    return same ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 // stays below the mixing height (PPF 0), partly penetrates it (0 < PPF < 1)
 // or penetrates it entirely (PPF 1). The source is set up once per hour,
 // outside the timing. Beside each rate, the time of as many bare exp() and
-// erf() calls, measured in the same run, and the ratio to that floor.
+// erf() calls, measured in the same run, and the ratio to that floor. Each
+// case is checked against an hour with the memo tables of the receptor loop
+// off: the values must be the same to the bit, or the benchmark fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -69,10 +71,12 @@ struct Rate {
     long evaluations = 0;
     double ppf = 0;
     double checksum = 0;
+    double first_hour = 0;  // the checksum of the first hour
 };
 
-Rate measure(plumex::State& s, plumex::Work& w, const Case& c, long hours)
+Rate measure(plumex::State& s, plumex::Work& w, const Case& c, long hours, bool memo = true)
 {
+    s.calc.MEMO = memo;
     bench::set_hour(s, c.stable);
     s.met.GRIDRHO.fill(1.2);  // the air density of the building-downwash rise
     if (!c.stable) s.met.ZI = c.zi;
@@ -92,6 +96,7 @@ Rate measure(plumex::State& s, plumex::Work& w, const Case& c, long hours)
         }
         r.seconds += seconds_since(t0);
         r.evaluations += NREC;
+        if (h == 0) r.first_hour = r.checksum;
     }
     return r;
 }
@@ -116,6 +121,7 @@ int main(int argc, char** argv)
         {"convective, fully penetrating", false, 420.0, 100.0},
     };
     double sink = 0.0;
+    bool same = true;
     std::printf("%-32s %-9s %5s %14s %14s %9s\n", "hour", "building", "PPF", "evaluations/s", "exp+erf /s",
                 "ratio");
     for (const Case& c : cases) {
@@ -132,9 +138,15 @@ int main(int argc, char** argv)
             std::printf("%-32s %-9s %5.3f %14.0f %14.0f %9.1f\n", c.name, b ? "yes" : "no", r.ppf, per_s, floor_per_s,
                         r.seconds / ref);
             sink += r.checksum;
+            // The same hour with the memo tables off: the same values.
+            if (measure(s, w, c, 1, false).checksum != r.first_hour) {
+                std::printf("%-32s %-9s: DIFFERENT VALUES with the memo tables off\n", c.name, b ? "yes" : "no");
+                same = false;
+            }
         }
     }
     std::printf("(ratio: time of one evaluation over the time of one exp() and one erf() call)\n");
+    std::printf("memo tables off: %s\n", same ? "the same values in every case" : "DIFFERENT VALUES");
     std::fprintf(stderr, "(checksum %g)\n", sink);
-    return 0;
+    return same ? 0 : 1;
 }

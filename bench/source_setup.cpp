@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "met_year.hpp"
 #include "platform/system.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/program/mainprog.hpp"
@@ -39,7 +40,9 @@ void write_runstream(const fs::path& p, int n)
         out << buf;
     }
     out << "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
-           "ME STARTING\nME FINISHED\nOU STARTING\nOU FINISHED\n";
+           "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\nME SURFDATA 14735 2010\n"
+           "ME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
+           "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
 }
 
 // Seconds of one whole run of the main program on run.inp in the working
@@ -68,6 +71,9 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     const fs::path home = fs::current_path();
     fs::current_path(dir);
+    // The met files that the ME pathway names (a month; the setup reads
+    // their headers and first hour).
+    bench::generate_met(dir / "met.sfc", dir / "met.pfl", 10, 1);
     // The runs' screen lines go nowhere; the table goes to the screen.
     std::fflush(stdout);
     const int screen = ::dup(1);
