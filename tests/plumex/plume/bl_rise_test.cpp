@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "bl_inputs.hpp"
 #include "plumex/plume/bl_rise.hpp"
 
 namespace {
@@ -11,18 +12,12 @@ namespace {
 using plumex::BlRise;
 using plumex::BuoyantLine;
 
-// Four lines of F' 900 m^4/s^3 beside buildings 100 m long, 10 m high and
-// 20 m wide, lines 5 m wide, 15 m apart.
+// Four lines (or nb) of the tests' BLPINPUT averages.
 BuoyantLine four_lines(int nb = 4)
 {
     BuoyantLine b;
     b.NBLINES = nb;
-    b.BLAVGBLEN = 100.0;
-    b.BLAVGBHGT = 10.0;
-    b.BLAVGBWID = 20.0;
-    b.BLAVGLWID = 5.0;
-    b.BLAVGBSEP = 15.0;
-    b.BLAVGFPRM = 900.0;
+    plumex_test::blpinput(b);
     return b;
 }
 
