@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "plumex/event/event.hpp"
-#include "plumex/hourloop/evalfile.hpp"
-#include "plumex/hourloop/sums.hpp"
 #include "plumex/plume/bl_gauss.hpp"
 #include "plumex/plume/bl_rise.hpp"
 #include "plumex/plume/bl_sigmas.hpp"
 #include "plumex/plume/debug_record.hpp"
-#include "plumex/plume/driver.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/results/evsums.hpp"
+#include "plumex/results/sums.hpp"
+#include "plumex/sources/driver.hpp"
 
 namespace plumex {
 
