@@ -257,6 +257,10 @@ void no_convergence_records(const State& s, Work& w, BlHour& h, int irec)
 bool line_values(State& s, Work& w, BlHour& h, int i)
 {
     const Line ln = line_set_up(s, w, h, i);
+    // A line that emits nothing this hour has nothing to add (as a point
+    // source without emissions): no values, no evaluation-file records. Its
+    // plume need not exist: an hour without buoyancy has no rise to compute.
+    if (w.QTK == 0.0) return !flush_source(s, w);
     const bool eval = s.src.EVAL(w.ISRC);
     if (eval) evlini(s);
     BuoyantLine& b = s.bl;
