@@ -19,6 +19,7 @@
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "plumex/framework/array.hpp"
+#include "plumex/framework/srctypes.hpp"
 
 namespace plumex {
 
@@ -307,15 +308,6 @@ struct Deposition {
     Array<double> PDIFF, PDIFFW, RCLI, HENRY;            // (NSRC)
     bool LDPART = false, LWPART = false, LDGAS = false, LWGAS = false;
     double VAIRMS = 0, VDPHOR = 0;
-};
-
-// A source type decoded once, at the end of the SO pathway, so that the
-// source calculations choose by type without comparing texts. The point
-// types are those whose type text begins with "POINT" (POINTCAP and
-// POINTHOR by equality, every other one as point); the others match their
-// keyword exactly; a text that matches none is other.
-enum class SourceKind : std::uint8_t {
-    other, point, pointcap, pointhor, volume, area, areapoly, areacirc, line, openpit, buoyline
 };
 
 // Source inventory, area-type geometry, building dimensions, emission
