@@ -1,5 +1,5 @@
 // The hourly source loop.
-#include "plumex/plume/calc.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace plumex {
 

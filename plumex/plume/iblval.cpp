@@ -1,5 +1,5 @@
 // Release-height and plume-layer meteorology of the current source.
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
-#include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/debug_record.hpp"
+#include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/sigmas.hpp"
 
 namespace plumex {

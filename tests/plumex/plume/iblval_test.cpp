@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../physics_fixture.hpp"
-#include "plumex/met/grid.hpp"
 #include "plumex/input/srckind.hpp"
-#include "plumex/met/iblval.hpp"
+#include "plumex/met/grid.hpp"
+#include "plumex/plume/iblval.hpp"
 
 namespace {
 
