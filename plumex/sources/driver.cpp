@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/event/event.hpp"
-#include "plumex/hourloop/emfact.hpp"
 #include "plumex/plume/cplume.hpp"
+#include "plumex/plume/emfact.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/setsrc.hpp"
 #include "plumex/results/evalfile.hpp"
+#include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
 
 namespace plumex {
