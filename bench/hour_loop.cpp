@@ -104,7 +104,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
 {
     const fs::path inp = dir / "run.inp";
     std::ofstream(inp) << runstream(dir);
-    if (!open(s, s.fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+    if (!open(s, s.msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.IOUNIT, dir / "run.out", platform::FileStatus::replace, platform::Action::write) ||
         !open(s, s.fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read))
