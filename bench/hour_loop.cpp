@@ -192,7 +192,8 @@ int main(int argc, char** argv)
 
     Times full, sums;
     plumex::SourceDrivers no_plume = plumex::source_drivers();
-    no_plume.point = sums_only;
+    for (auto k : {plumex::SourceKind::point, plumex::SourceKind::pointcap, plumex::SourceKind::pointhor})
+        no_plume.by_kind[plumex::type_index(k)] = sums_only;
     if (!run(dir, plumex::source_drivers(), true, full) || !run(dir, no_plume, false, sums)) return 1;
 
     const double evaluations = static_cast<double>(full.modelled) * NSRC * NX * NX;

@@ -21,6 +21,7 @@
 #include "platform/io.hpp"
 #include "common/allocate.hpp"
 #include "common/array.hpp"
+#include "plumex/framework/srctypes.hpp"
 
 namespace plumex {
 
@@ -274,15 +275,6 @@ struct Deposition {
     Array<double> PDIFF, PDIFFW, RCLI, HENRY;            // (NSRC)
     bool LDPART = false, LWPART = false, LDGAS = false, LWGAS = false;
     double VAIRMS = 0, VDPHOR = 0;
-};
-
-// A source type decoded once, at the end of the SO pathway, so that the
-// source calculations choose by type without comparing texts. The point
-// types are those whose type text begins with "POINT" (POINTCAP and
-// POINTHOR by equality, every other one as point); the others match their
-// keyword exactly; a text that matches none is other.
-enum class SourceKind : std::uint8_t {
-    other, point, pointcap, pointhor, volume, area, areapoly, areacirc, line, openpit, buoyline
 };
 
 // Source inventory, area-type geometry, building dimensions, emission
