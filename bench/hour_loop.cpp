@@ -110,7 +110,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
 {
     const fs::path inp = dir / "run.inp";
     std::ofstream(inp) << runstream(dir);
-    if (!open(s, s.fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+    if (!open(s, s.msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.IOUNIT, dir / "run.out", platform::FileStatus::replace, platform::Action::write) ||
         !open(s, s.fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read))
@@ -193,7 +193,7 @@ bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_ou
 
 // The stand-in of the point driver: the value 1 at every receptor, handed
 // to the group sums as the driver hands its values.
-void sums_only(plumex::State& s, plumex::Work& w)
+[[maybe_unused]] void sums_only(plumex::State& s, plumex::Work& w)
 {
     w.HRVAL.fill(0.0);
     w.HRVAL[0] = 1.0;
@@ -247,7 +247,8 @@ int main(int argc, char** argv)
 
     Times full, sums, plain;
     plumex::SourceDrivers no_plume = plumex::source_drivers();
-    no_plume.point = sums_only;
+    for (auto k : {plumex::SourceKind::point, plumex::SourceKind::pointcap, plumex::SourceKind::pointhor})
+        no_plume.by_kind[plumex::type_index(k)] = sums_only;
     if (!run(dir, plumex::source_drivers(), true, full) || !run(dir, no_plume, false, sums)) return 1;
     if (!run(dir, plumex::source_drivers(), true, plain, false)) return 1;
     const bool same = full.results == plain.results;

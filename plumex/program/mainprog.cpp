@@ -24,6 +24,7 @@
 #include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/program/card.hpp"
+#include "plumex/results/sums.hpp"
 #include "plumex/summary/inpsum.hpp"
 
 namespace plumex {
@@ -125,7 +126,7 @@ void finish(State& s)
     }
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
-    s.io.units.close(s.fil.IERUNT, temp);
+    s.io.units.close(s.msg.IERUNT, temp);
     s.io.units.close(s.fil.ITEVUT, temp);
 }
 
@@ -337,6 +338,7 @@ bool end_of_run(State& s)
         if (runerr) return true;
     }
     output(s);
+    if (s.ctl.EVENTS) evefil(s);
 
     if (!runerr && u.L_MAXDCONT && special_average(s)) {
         if (s.ctl.PVMRMDBG) putline(s, s.fil.PVMDBG, pvmrm_titles(false));
@@ -415,7 +417,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     int length = 0;
     common::uninam(names.prefix, "ERRMSG.TMP", s.fil.ERRMSG_TMP, length);
-    if (!open_temp(s, s.fil.IERUNT, s.fil.ERRMSG_TMP)) {
+    if (!open_temp(s, s.msg.IERUNT, s.fil.ERRMSG_TMP)) {
         // Without the message file no message could be kept.
         putline(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
         return STOPPED;

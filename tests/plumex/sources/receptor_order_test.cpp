@@ -15,6 +15,7 @@
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
 #include "plumex/sources/driver.hpp"
 #include "plumex/sources/pcalc.hpp"
@@ -188,8 +189,8 @@ TEST_F(ReceptorOrderTest, ReverseOrderOnCopiesOfTheSetUpGivesThePlainRun)
 {
     const Outputs plain = run(plumex::source_drivers());
     plumex::SourceDrivers d = plumex::source_drivers();
-    d.point = reversed_point;
-    d.volume = reversed_volume;
+    d.by_kind[plumex::type_index(plumex::SourceKind::point)] = reversed_point;
+    d.by_kind[plumex::type_index(plumex::SourceKind::volume)] = reversed_volume;
     const Outputs reversed = run(d);
 
     // The study reaches what it is about: downwash values, the rise's
