@@ -34,13 +34,16 @@ struct BitsKey {
         }
         return true;
     }
+    // Every bit of every number reaches the low bits (the finisher of
+    // splitmix64): small integers, whose low bits are all 0, spread too.
     std::uint64_t hash() const
     {
-        std::uint64_t h = 0x9E3779B97F4A7C15ULL;
-        for (std::uint64_t b : bits) {
-            h ^= b + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-            h *= 0xBF58476D1CE4E5B9ULL;
-        }
+        std::uint64_t h = bits[0];
+        for (std::size_t i = 1; i < N; ++i) h = h * 0x9E3779B97F4A7C15ULL + bits[i];
+        h ^= h >> 30;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBULL;
         return h ^ (h >> 31);
     }
 };

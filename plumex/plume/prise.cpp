@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
@@ -130,10 +132,17 @@ void stable_iteration(const State& s, const SourceWork& src, ReceptorWork& w, Si
 {
     w.DHP = pass_rise(src, release_pass(s, src, w.memo), x);
     double r0 = w.DHP;
+    // A pass at the mid-rise height of the pass before is that pass again.
+    RisePass p;
+    double last_zp = 0.0, last_rise = 0.0;
     for (int n = 1;; ++n) {
         const double zp = src.HSP + 0.5 * r0;
-        const RisePass p = mid_rise_pass(s, src, w.memo, zp);
-        w.DHP = pass_rise(src, p, x);
+        if (n == 1 || std::bit_cast<std::uint64_t>(zp) != std::bit_cast<std::uint64_t>(last_zp)) {
+            p = mid_rise_pass(s, src, w.memo, zp);
+            last_zp = zp;
+            last_rise = pass_rise(src, p, x);
+        }
+        w.DHP = last_rise;
         if (s.ctl.DEBUG) rise_pass_record(s, sink, p.met, n, r0, w.DHP, zp);
 
         if (w.DHP > 0.0 && std::fabs((r0 - w.DHP) / w.DHP) < 0.001) {
