@@ -425,7 +425,11 @@ int run_program(State& s, const platform::CommandLine& cl)
     common::datime(s.hdr.RUNDAT, s.hdr.RUNTIM);
 
     filopn(s, !names.report_too_long);
-    if (s.ctl.STOP) return STOPPED;
+    if (s.ctl.STOP) {
+        // Nothing to run: the message file made above goes again.
+        s.io.units.close(s.fil.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
 
     preset(s);
     if (s.msg.FATAL) {
