@@ -25,18 +25,19 @@
 #include "floor.hpp"
 #include "met_year.hpp"
 #include "plumex/framework/allocate.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
-#include "plumex/hourloop/hivals.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
-#include "plumex/hourloop/sums.hpp"
 #include "plumex/met/metext.hpp"
-#include "plumex/plume/calc.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/program/card.hpp"
+#include "plumex/program/mainprog.hpp"
+#include "plumex/results/hivals.hpp"
+#include "plumex/results/sums.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
 {
     const fs::path inp = dir / "run.inp";
     std::ofstream(inp) << runstream(dir);
-    if (!open(s, s.fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+    if (!open(s, s.msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.IOUNIT, dir / "run.out", platform::FileStatus::replace, platform::Action::write) ||
         !open(s, s.fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read))
@@ -115,7 +116,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
     if (s.sz.ALLOC_ERR) return false;
     plumex::varini(s);
     if (!open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read)) return false;
-    plumex::setup(s);
+    plumex::setup(s, plumex::CARDS);
     if (s.msg.FATAL || s.ctl.STOP) return false;
     plumex::allresult(s);
     if (s.sz.ALLOC_ERR) return false;
@@ -191,7 +192,8 @@ int main(int argc, char** argv)
 
     Times full, sums;
     plumex::SourceDrivers no_plume = plumex::source_drivers();
-    no_plume.point = sums_only;
+    for (auto k : {plumex::SourceKind::point, plumex::SourceKind::pointcap, plumex::SourceKind::pointhor})
+        no_plume.by_kind[plumex::type_index(k)] = sums_only;
     if (!run(dir, plumex::source_drivers(), true, full) || !run(dir, no_plume, false, sums)) return 1;
 
     const double evaluations = static_cast<double>(full.modelled) * NSRC * NX * NX;

@@ -1,32 +1,13 @@
 #include "plumex/framework/pathways.hpp"
 
-#include "common/runstream.hpp"
-#include "plumex/event/event.hpp"
-#include "plumex/framework/errhdl.hpp"
-#include "plumex/input/input.hpp"
-#include "plumex/met/met.hpp"
-#include "plumex/output/output.hpp"
+#include "common/reader.hpp"
+#include "plumex/framework/includ.hpp"
 
 namespace plumex {
 
-namespace {
-
-// The handler of each pathway, in the order of PATHWAYS.
-constexpr std::array<void (*)(State&), PATHWAYS.size()> CARDS = {cocard, socard, recard, mecard,
-                                                                 oucard, nullptr, evcard};
-
-}  // namespace
-
 bool lookup_path(State& s, int n, std::string_view modnam)
 {
-    Runstream& r = s.rs;
-    int status = 0;
-    common::expath(r.FIELD[0].view().substr(0, 2), PATHWAYS, n, r.PATH, r.IPNUM, r.PPATH,
-                   r.IPPNUM, status);
-    if (status == 0) return true;
-    if (!modnam.empty()) errhdl(s, r.PPATH.view(), modnam, "E", "100", r.PATH.view());
-    r.PATH = r.PPATH;
-    return false;
+    return common::lookup_path(s, PATHWAYS, n, modnam);
 }
 
 Pathway pathway(const State& s)
@@ -37,12 +18,16 @@ Pathway pathway(const State& s)
     return Pathway::none;
 }
 
-void card(State& s)
+void card(State& s, const PathwayHandlers& handlers)
 {
     const Pathway p = pathway(s);
     if (p == Pathway::none) return;
-    void (*handler)(State&) = CARDS[static_cast<std::size_t>(p) - 1];
+    void (*handler)(State&) = handlers[static_cast<std::size_t>(p) - 1];
     if (handler != nullptr) handler(s);
+    if (s.ctl.INCLUDE) {
+        s.ctl.INCLUDE = false;
+        include_file(s, handlers);
+    }
 }
 
 }  // namespace plumex

@@ -24,12 +24,13 @@
 #include "platform/system.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/keyword.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
+#include "plumex/program/card.hpp"
+#include "plumex/program/mainprog.hpp"
 
 namespace plumex_test {
 
@@ -188,7 +189,7 @@ protected:
     {
         s.reset();
         s = std::make_unique<plumex::State>();
-        open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
+        open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
         open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
     }
 
@@ -285,7 +286,7 @@ protected:
 
     std::vector<std::string> messages()
     {
-        s->io.units.flush(s->fil.IERUNT);
+        s->io.units.flush(s->msg.IERUNT);
         return read_lines(dir / "ERRMSG.TMP");
     }
     // Each message as "Tccc|module|detail": type and code, then the module
