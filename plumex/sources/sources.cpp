@@ -10,5 +10,6 @@ void bl_calc(State&, Work&) {}
 void olm_calc(State&) {}
 void arm2_calc(State&) {}
 void pvmrm_calc(State&, PvmrmSources) {}
+double qor_achi(const State&, Work&, double, double, double, int, double) { return 0.0; }
 
 }  // namespace plumex

@@ -25,4 +25,10 @@ void arm2_calc(State& s);
 enum class PvmrmSources : std::uint8_t { allsrcs, naaqsrc, allbase };
 void pvmrm_calc(State& s, PvmrmSources srcs2use);
 
+// The area-source plume value per unit emission at downwind distance x for
+// the output type ITYP, with the depletion and size share adj, deposition
+// velocity vdep of particle size ipd (0: the gas) and lateral fraction wl.
+// Not built yet: 0.
+double qor_achi(const State& s, Work& w, double x, double adj, double vdep, int ipd, double wl);
+
 }  // namespace plumex
