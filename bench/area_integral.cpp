@@ -15,7 +15,7 @@
 
 #include "bench_hour.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/areain.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/plumef.hpp"

@@ -215,6 +215,7 @@ struct Control {
     bool FLGPOL = false;
     Text<200> INCFIL;
     std::vector<Text<200>> INCFILES;  // every INCLUDED file read, in order
+    bool INCLUDE = false;  // the record handled is an INCLUDED record whose file is to be read
     // Set by a routine that ends the program at once (the stops of the
     // main program); the main program returns when it finds it set.
     bool STOP = false;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/cplume.hpp"
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/plume_class.hpp"

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/sigmas.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/preset.hpp"
+#include "plumex/program/mainprog.hpp"
 #include "prescan_fixture.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/plumef.hpp"
 #include "plumex/plume/pwidth.hpp"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../plume/source_fixture.hpp"
-#include "plumex/met/metdeb.hpp"
-#include "plumex/plume/calc.hpp"
+#include "plumex/plume/metdeb.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace {
 

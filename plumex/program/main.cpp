@@ -1,7 +1,7 @@
 // plumex: steady-state plume dispersion model.
 #include <memory>
 
-#include "plumex/framework/mainprog.hpp"
+#include "plumex/program/mainprog.hpp"
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,8 @@
 // The meteorology a plume sees: the values at the release height of the
-// current source (metini), their averages over the layer between the plume
-// and a receptor (iblval), and the layer average itself (anyavg).
+// current source (metini) and their averages over the layer between the
+// plume and a receptor (iblval); the layer averages themselves are in
+// plumex/met/layeravg.hpp.
 #pragma once
-
-#include <span>
 
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
@@ -24,20 +23,6 @@ void metini(State& s, Work& w);
 // leaves at x. Needs metini and the plume heights (HE, HE3, CENTER, PPF)
 // of the same source and distance.
 void iblval(const State& s, Work& w, double x);
-
-// Average of the profile p over [zb, zt] on the n heights h: nb is the
-// first level above zb, nt the level at or below zt (both 1-based). A zb
-// below 0.5 is raised to 0.5 (nb = 2) and a zt below 0.51 to 0.51 (nt = 2);
-// the raised values are written back.
-void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
-            double& zt, int& nt, double& result);
-
-// anyavg of several profiles over one layer at once (each the same value
-// as its own anyavg): p[k] holds the n entries of profile k, result[k]
-// takes its average; at most MAX_LAYER_PROFILES profiles.
-inline constexpr std::size_t MAX_LAYER_PROFILES = 5;
-void layer_averages(int n, std::span<const double> h, std::span<const double* const> p, double& zb, int& nb,
-                    double& zt, int& nt, std::span<double> result);
 
 // The averages of GRIDWS, GRIDSV, GRIDSW and GRIDTG over the layer from
 // zb to zt into u, sv, sw, tg, the first three floored as floor_effective

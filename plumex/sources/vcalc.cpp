@@ -1,17 +1,17 @@
 // The volume-source driver.
-#include "plumex/plume/vcalc.hpp"
+#include "plumex/sources/vcalc.hpp"
 
 #include <algorithm>
 
-#include "plumex/hourloop/evalfile.hpp"
-#include "plumex/met/iblval.hpp"
-#include "plumex/plume/driver.hpp"
 #include "plumex/plume/heff.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/prise.hpp"
-#include "plumex/plume/qorcalc.hpp"
 #include "plumex/plume/psrdeb.hpp"
+#include "plumex/plume/qorcalc.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/vdp.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/sources/driver.hpp"
 
 namespace plumex {
 

@@ -1,5 +1,5 @@
 // The ranked receptor and overall tables of period values.
-#include "plumex/hourloop/hivals.hpp"
+#include "plumex/results/hivals.hpp"
 
 #include <string>
 #include <utility>

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "plumex/plume/calc.hpp"
+#include "../plume/source_fixture.hpp"
 #include "plumex/plume/heff.hpp"
-#include "plumex/plume/pcalc.hpp"
-#include "plumex/plume/vcalc.hpp"
 #include "plumex/plume/xydist.hpp"
-#include "source_fixture.hpp"
+#include "plumex/sources/calc.hpp"
+#include "plumex/sources/pcalc.hpp"
+#include "plumex/sources/vcalc.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Ranked insertion into the receptor and overall tables of period values.
-#include "plumex/hourloop/hivals.hpp"
+#include "plumex/results/hivals.hpp"
 
 namespace plumex {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "plumex/plume/calc.hpp"
-#include "source_fixture.hpp"
+#include "../plume/source_fixture.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace {
 

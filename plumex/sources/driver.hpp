@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
-#include "plumex/hourloop/evalfile.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/plume/xydist.hpp"
+#include "plumex/results/evalfile.hpp"
 
 namespace plumex {
 

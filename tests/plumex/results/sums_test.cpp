@@ -1,6 +1,6 @@
 // Group sums, background sums, period averages and the clearing of the
 // result arrays.
-#include "plumex/hourloop/sums.hpp"
+#include "plumex/results/sums.hpp"
 
 #include <numeric>
 

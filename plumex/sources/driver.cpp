@@ -1,16 +1,16 @@
 // The steps that the source drivers share.
-#include "plumex/plume/driver.hpp"
+#include "plumex/sources/driver.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/event/event.hpp"
 #include "plumex/hourloop/emfact.hpp"
-#include "plumex/hourloop/evalfile.hpp"
-#include "plumex/hourloop/sums.hpp"
 #include "plumex/plume/cplume.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/setsrc.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/results/evsums.hpp"
+#include "plumex/results/sums.hpp"
 
 namespace plumex {
 

@@ -1,16 +1,14 @@
 // The point-source driver.
-#include "plumex/plume/pcalc.hpp"
+#include "plumex/sources/pcalc.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/hourloop/evalfile.hpp"
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
-#include "plumex/met/iblval.hpp"
-#include "plumex/plume/driver.hpp"
 #include "plumex/plume/fluxes.hpp"
 #include "plumex/plume/heff.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/prime_calc.hpp"
 #include "plumex/plume/prime_wake.hpp"
 #include "plumex/plume/prise.hpp"
@@ -18,6 +16,8 @@
 #include "plumex/plume/qorcalc.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/vdp.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/sources/driver.hpp"
 
 namespace plumex {
 

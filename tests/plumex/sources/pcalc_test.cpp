@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "plumex/plume/driver.hpp"
-#include "plumex/plume/pcalc.hpp"
+#include "../plume/source_fixture.hpp"
 #include "plumex/plume/prise.hpp"
 #include "plumex/plume/qorcalc.hpp"
 #include "plumex/plume/xydist.hpp"
-#include "source_fixture.hpp"
+#include "plumex/sources/driver.hpp"
+#include "plumex/sources/pcalc.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The METEOR debug file.
-#include "plumex/met/metdeb.hpp"
+#include "plumex/plume/metdeb.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Placeholder until the daily maxima are built.
-#include "plumex/hourloop/maxdaily.hpp"
+#include "plumex/results/maxdaily.hpp"
 
 namespace plumex {
 

@@ -1,10 +1,10 @@
 // The hourly source loop.
-#include "plumex/plume/calc.hpp"
+#include "plumex/sources/calc.hpp"
 
-#include "plumex/hourloop/sums.hpp"
-#include "plumex/plume/pcalc.hpp"
-#include "plumex/plume/vcalc.hpp"
+#include "plumex/results/sums.hpp"
+#include "plumex/sources/pcalc.hpp"
 #include "plumex/sources/sources.hpp"
+#include "plumex/sources/vcalc.hpp"
 
 namespace plumex {
 

@@ -1,5 +1,5 @@
 // Arc maxima of the evaluation file and its records.
-#include "plumex/hourloop/evalfile.hpp"
+#include "plumex/results/evalfile.hpp"
 
 #include <algorithm>
 #include <cmath>

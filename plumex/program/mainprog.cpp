@@ -1,5 +1,5 @@
 // The main program: the whole run from the command line to the final box.
-#include "plumex/framework/mainprog.hpp"
+#include "plumex/program/mainprog.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/program/card.hpp"
 #include "plumex/summary/inpsum.hpp"
 
 namespace plumex {
@@ -450,7 +451,7 @@ int run_program(State& s, const platform::CommandLine& cl)
     varini(s);
 
     if (s.sz.EVONLY) ev_setup(s);
-    else setup(s);
+    else setup(s, CARDS);
     if (s.ctl.STOP) return STOPPED;
 
     dbgfil(s);
