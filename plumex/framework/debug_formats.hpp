@@ -79,6 +79,9 @@ enum class DebugFormat : int {
     area_vertex,    // a vertex and two of its values
     area_vn_range,  // VNMIN, VNMAX and QGO
     area_cases,     // the edge cases of a side
+    // The buoyant-line driver.
+    bl_no_convergence,  // a receptor whose integration did not converge
+    bl_failures,        // every hundredth such receptor of the hour
     count
 };
 

@@ -4,7 +4,7 @@
 //
 // Conventions: texts are fixed-length (common::Text<N>, blank-padded);
 // fixed-size tables are std::array indexed from 0 (entry k of the text is
-// element k-1); arrays sized by the input are plumex::Array, indexed from 1,
+// element k-1); arrays sized by the input are common::Array, indexed from 1,
 // unallocated until the allocation routines give them their bounds. Reals
 // are double, except the storage estimate STORE (float).
 #pragma once
@@ -16,18 +16,22 @@
 #include <vector>
 
 #include "common/idindex.hpp"
+#include "common/context.hpp"
 #include "common/text.hpp"
 #include "platform/io.hpp"
-#include "plumex/framework/array.hpp"
+#include "common/allocate.hpp"
+#include "common/array.hpp"
+#include "plumex/framework/srctypes.hpp"
 
 namespace plumex {
 
+using common::Array;
 using common::Text;
 
 // Fixed sizes.
-inline constexpr int IRSIZE = 512;   // runstream record length
-inline constexpr int IFMAX = 150;    // fields of a record
-inline constexpr int ILEN_FLD = 200; // field length
+using common::IFMAX;     // fields of a record
+using common::ILEN_FLD;  // field length
+using common::IRSIZE;    // runstream record length
 inline constexpr int NKEYWD = 96;    // keyword table
 inline constexpr int NERRCOD = 299;  // message table
 inline constexpr int NSTAT = 50;     // keyword counters per pathway
@@ -36,49 +40,20 @@ inline constexpr int MXGLVL = 87;    // height grid levels
 inline constexpr int MXPLVL = 50;    // profile levels
 inline constexpr int NSECTS = 6;     // ozone and background sectors
 inline constexpr int NHIANN = 10;    // PERIOD/ANNUAL high values kept
-inline constexpr int NFATAL_LIMIT = 999;
+using common::NFATAL_LIMIT;
 
-// Runstream parsing state (record reader, setup pass, number readers).
-struct Runstream {
-    Text<IRSIZE> RUNST1;  // the record as read
-    Text<IRSIZE> RUNST;   // the record upper-cased
-    std::array<Text<ILEN_FLD>, IFMAX> FIELD{};
-    // First and last column of each field. Fields 1 and 2 (pathway and
-    // keyword) hold the column offset c of the runstream's first record:
-    // pathway at c..c+1, keyword at c+3..c+10; c = 1 until a first record
-    // has been split.
-    std::array<int, IFMAX> LOCB{1, 4};
-    std::array<int, IFMAX> LOCE{2, 11};
-    int IFC = 0;
-    bool BLINE = false;
-    bool INFLD = false;
-    int ILINE = 0;
-    Text<2> PATH, PPATH;
-    Text<8> KEYWRD, PKEYWD;
-    int IPNUM = 0, IPPNUM = 0;
-    bool ISTART = false;
-    bool IFINIS = true;
-    bool ECHO = true;
-    bool END_OF_FILE = false;  // EOF of the text (EOF is taken by the C library)
-    int IMIT = 0;
-    double FNUM = 0.0;
-    double DNUM = 0.0;
-    int INUM = 0;
-    Text<12> DUMMY;
+// The runstream record and the message recorder are the framework's
+// (common/runstream.hpp, common/recorder.hpp); plumex counts its calm and
+// missing hours with the messages.
+using common::Runstream;
+struct Messages : common::Recorder {
+    Messages();
+    int ICLM = 0, IMSG = 0;
 };
 
-// Message recorder state. The message table itself is fixed data
-// (msgtable.hpp).
-struct Messages {
-    int IERROR = 0;
-    int NFATAL = 0;
-    bool FATAL = false;
-    bool RUNERR = false;
-    int IFTL = 0, IWRN = 0, INFO = 0, ICLM = 0, IMSG = 0;
-};
-
-// Array sizes found by the pre-scan, and the allocation outcome.
-struct Sizes {
+// Array sizes found by the pre-scan, and the allocation outcome; the bytes
+// that the run's arrays take are counted in the Memory it derives from.
+struct Sizes : common::Memory {
     int NSRC = 0, NREC = 0, NGRP = 0, NAVE = 0, NTYP = 0, NQF = 0, NBF = 0;
     int NPDMAX = 0, NVMAX = 0, NVMAX2 = 0, NSEC = 0, NURB = 0, NOLM = 0, NPSD = 0;
     int NNET = 0, IXM = 0, IYM = 0, NEVE = 0, NARC = 0;
@@ -96,13 +71,6 @@ struct Sizes {
     Text<8> PREVGRPID;
     int NVTEMP = 0, NPTEMP = 0, ISYEAR = 0;
     std::unordered_set<std::string> CIRCID;
-    // Bytes that the run's arrays take, and the most they may take: an
-    // allocation that would pass ALLOC_CAP fails (0: the machine's physical
-    // memory, found at the first allocation).
-    long long ALLOC_BYTES = 0, ALLOC_CAP = 0;
-    // Test hook: an array of more elements than this cannot be allocated
-    // (0: no limit), so that allocation failures can be shown.
-    long long ALLOC_LIMIT = 0;
 };
 
 // Run files and their fixed units.
@@ -112,7 +80,6 @@ struct Files {
     int INUNIT = 7;
     int IOUNIT = 8;
     int PVMDBG = 9, OLMDBG = 9, ARM2DBG = 9;
-    int IERUNT = 10;
     int IERWRT = 11;
     int IDPUNT = 12;
     int IDPUN2 = 14;
@@ -308,15 +275,6 @@ struct Deposition {
     Array<double> PDIFF, PDIFFW, RCLI, HENRY;            // (NSRC)
     bool LDPART = false, LWPART = false, LDGAS = false, LWGAS = false;
     double VAIRMS = 0, VDPHOR = 0;
-};
-
-// A source type decoded once, at the end of the SO pathway, so that the
-// source calculations choose by type without comparing texts. The point
-// types are those whose type text begins with "POINT" (POINTCAP and
-// POINTHOR by equality, every other one as point); the others match their
-// keyword exactly; a text that matches none is other.
-enum class SourceKind : std::uint8_t {
-    other, point, pointcap, pointhor, volume, area, areapoly, areacirc, line, openpit, buoyline
 };
 
 // Source inventory, area-type geometry, building dimensions, emission
@@ -715,6 +673,9 @@ struct State {
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
+
+    // The framework's view of the run (reader, record toolkit, recorder).
+    operator common::Context() { return {io, rs, msg, fil.IOUNIT, fil.INCUNT}; }
 
     platform::Io io;
     Runstream rs;

@@ -24,6 +24,7 @@
 #include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/program/card.hpp"
+#include "plumex/results/sums.hpp"
 #include "plumex/summary/inpsum.hpp"
 
 namespace plumex {
@@ -125,7 +126,7 @@ void finish(State& s)
     }
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
-    s.io.units.close(s.fil.IERUNT, temp);
+    s.io.units.close(s.msg.IERUNT, temp);
     s.io.units.close(s.fil.ITEVUT, temp);
 }
 
@@ -219,11 +220,11 @@ void result_allocation_failure(State& s)
 // Releases the work arrays of the setup pass.
 void release_setup_work(State& s)
 {
-    release_array(s, s.src.IWRK2);
+    release_array(s.sz, s.src.IWRK2);
     if (s.sz.EVONLY) return;
     Receptors& r = s.rec;
     for (Array<double>* a : {&r.ZETMP1, &r.ZETMP2, &r.ZHTMP1, &r.ZHTMP2, &r.ZFTMP1, &r.ZFTMP2})
-        release_array(s, *a);
+        release_array(s.sz, *a);
 }
 
 // Season-by-hour averages with their format-limit check.
@@ -280,10 +281,10 @@ bool maxdcont_arrays(State& s)
     const long long nrec = s.sz.NREC;
     HourLoop& h = s.hr;
     const int rpt = rptunit(s);
-    bool ok = allocate_array(s, h.AXR_SAV, {nrec}) && allocate_array(s, h.AYR_SAV, {nrec}) &&
-              allocate_array(s, h.AZELEV_SAV, {nrec}) && allocate_array(s, h.AZFLAG_SAV, {nrec}) &&
-              allocate_array(s, h.AZHILL_SAV, {nrec}) &&
-              allocate_array(s, h.SUMVAL_MAXD, {s.sz.NVAL, s.sz.NGRP, s.sz.NGRP, nrec});
+    bool ok = allocate_array(s.sz, h.AXR_SAV, {nrec}) && allocate_array(s.sz, h.AYR_SAV, {nrec}) &&
+              allocate_array(s.sz, h.AZELEV_SAV, {nrec}) && allocate_array(s.sz, h.AZFLAG_SAV, {nrec}) &&
+              allocate_array(s.sz, h.AZHILL_SAV, {nrec}) &&
+              allocate_array(s.sz, h.SUMVAL_MAXD, {s.sz.NVAL, s.sz.NGRP, s.sz.NGRP, nrec});
     auto failed = [&](std::string_view what) {
         message(s, "E", "409", "Setup Arrays");
         s.sz.ALLOC_ERR = true;
@@ -291,9 +292,9 @@ bool maxdcont_arrays(State& s)
     };
     if (!ok) failed("Rec Arrays for MAXDCONT!");
     if (s.bl.L_BLSOURCE) {
-        const bool bl_ok = allocate_array(s, s.bl.XR_SCS_SAV, {nrec}) &&
-                           allocate_array(s, s.bl.YR_SCS_SAV, {nrec}) &&
-                           allocate_array(s, s.bl.BL_RFLAG_SAV, {nrec});
+        const bool bl_ok = allocate_array(s.sz, s.bl.XR_SCS_SAV, {nrec}) &&
+                           allocate_array(s.sz, s.bl.YR_SCS_SAV, {nrec}) &&
+                           allocate_array(s.sz, s.bl.BL_RFLAG_SAV, {nrec});
         if (!bl_ok) failed("BuoyLine Rec Arrays for MAXDCONT!");
         ok = ok && bl_ok;
     }
@@ -337,6 +338,7 @@ bool end_of_run(State& s)
         if (runerr) return true;
     }
     output(s);
+    if (s.ctl.EVENTS) evefil(s);
 
     if (!runerr && u.L_MAXDCONT && special_average(s)) {
         if (s.ctl.PVMRMDBG) putline(s, s.fil.PVMDBG, pvmrm_titles(false));
@@ -415,7 +417,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     int length = 0;
     common::uninam(names.prefix, "ERRMSG.TMP", s.fil.ERRMSG_TMP, length);
-    if (!open_temp(s, s.fil.IERUNT, s.fil.ERRMSG_TMP)) {
+    if (!open_temp(s, s.msg.IERUNT, s.fil.ERRMSG_TMP)) {
         // Without the message file no message could be kept.
         putline(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
         return STOPPED;

@@ -1,5 +1,5 @@
 // Arrays sized at run time, indexed from 1 in column-major order like the
-// allocatable arrays of the model's global state. An array is either not
+// allocatable arrays of a program's global state. An array is either not
 // allocated or allocated with fixed bounds (a bound of 0 or less gives an
 // empty, but allocated, array); it is never resized.
 //
@@ -28,12 +28,12 @@
 #include <utility>
 
 #if !defined(NDEBUG) || defined(SUITE_SANITIZE)
-#define PLUMEX_ARRAY_CHECKED 1
+#define SUITE_ARRAY_CHECKED 1
 #else
-#define PLUMEX_ARRAY_CHECKED 0
+#define SUITE_ARRAY_CHECKED 0
 #endif
 
-namespace plumex {
+namespace common {
 
 namespace array_detail {
 
@@ -82,7 +82,7 @@ inline void* storage(std::size_t n, std::size_t elem, bool zero)
 // (rank < 0: the array is not allocated).
 [[noreturn]] inline void out_of_bounds(const Shape& s, int rank, const long long* idx, int n)
 {
-    std::fprintf(stderr, "plumex: array index (");
+    std::fprintf(stderr, "array index (");
     for (int d = 0; d < n; ++d) std::fprintf(stderr, d ? ",%lld" : "%lld", idx[d]);
     if (rank < 0) {
         std::fprintf(stderr, ") of an array that is not allocated\n");
@@ -113,7 +113,7 @@ class Array {
 
 public:
     static constexpr int max_rank = array_detail::max_rank;
-    static constexpr bool checked = PLUMEX_ARRAY_CHECKED;
+    static constexpr bool checked = SUITE_ARRAY_CHECKED;
 
     Array() = default;
     ~Array() { free_storage(); }
@@ -293,4 +293,4 @@ private:
     bool alloc_ = false;
 };
 
-}  // namespace plumex
+}  // namespace common
