@@ -94,8 +94,7 @@ void includ(State& s, const PathwayHandlers& handlers)
         const platform::Status st = rdrec(s, s.fil.INCUNT);
         if (st == platform::Status::end_of_file) break;
         if (!platform::ok(st)) {
-            Record(s, MODNAM).error("510", "INCLUDED");
-            s.msg.RUNERR = true;
+            Record(s, MODNAM).fatal("510", "INCLUDED");
             break;
         }
         if (r.RUNST1.blank()) continue;

@@ -134,6 +134,12 @@ public:
     void error(Code code, Detail detail = {}) const { message("E", code, detail); }
     void warning(Code code, Detail detail = {}) const { message("W", code, detail); }
     void info(Code code, Detail detail = {}) const { message("I", code, detail); }
+    // An error that stops the run in its processing phase (sets RUNERR).
+    void fatal(Code code, Detail detail = {}) const
+    {
+        error(code, detail);
+        s.msg.RUNERR = true;
+    }
     // ok, after an error when it is false.
     bool require(bool ok, Code code, Detail detail = {}) const;
     // The recorder has passed its limit of fatal messages: a further one
