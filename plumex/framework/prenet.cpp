@@ -4,6 +4,7 @@
 // record no message: an error only keeps a network out of NREC.
 #include "plumex/framework/prenet.hpp"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string_view>
@@ -54,7 +55,7 @@ void count_values(State& s, std::string_view word, int& count, int& limit)
         u.RECERR = true;
         return;
     }
-    u.ISET = count;
+    u.ISET = std::max(count, 0);
     for (int i = u.ISC; i <= s.rs.IFC; ++i) {
         double v = 0;
         if (!numeric(s, i, v)) u.RECERR = true;
@@ -178,6 +179,7 @@ void pregenpol(State& s)
         return;
     }
     u.JCOUNT = common::nint(v[0]);
+    if (u.JCOUNT < 0) u.RECERR = true;
     if (u.JCOUNT > s.sz.IYM) s.sz.IYM = u.JCOUNT;
 }
 
@@ -205,6 +207,7 @@ void pregencar(State& s)
     u.ICOUNT = common::nint(nx);
     u.YINT = d[3];
     u.JCOUNT = common::nint(ny);
+    if (u.ICOUNT < 0 || u.JCOUNT < 0) u.RECERR = true;
     if (u.ICOUNT > s.sz.IXM) s.sz.IXM = u.ICOUNT;
     if (u.JCOUNT > s.sz.IYM) s.sz.IYM = u.JCOUNT;
 }

@@ -34,6 +34,12 @@ void gencar(State& s)
     u.ICOUNT = common::nint(v[1]);
     u.YINT = v[3];
     u.JCOUNT = common::nint(v[4]);
+    // A count below 0 sets the network in error; 0 means no point.
+    if (u.ICOUNT < 0 || u.JCOUNT < 0) {
+        r.error("209", u.KTYPE);
+        u.RECERR = true;
+        return;
+    }
     if (u.ICOUNT > s.sz.IXM) {
         r.error("290", r.detail("('IXM =',I7)", {s.sz.IXM}));
         u.RECERR = true;

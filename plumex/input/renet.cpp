@@ -188,7 +188,8 @@ void append_points(Record& r, const Axis& a)
         u.RECERR = true;
         return;
     }
-    u.ISET = a.count;
+    // After a count below 0 (an error already) the points start at 1.
+    u.ISET = std::max(a.count, 0);
     for (int i = from; i <= r.count(); ++i) {
         double v = 0.0;
         const bool read = r.real(i, v);

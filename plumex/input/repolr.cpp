@@ -72,6 +72,12 @@ void genpol(State& s)
     double v[3] = {0.0, 0.0, 0.0};
     if (!series_values(r, 3, v)) return;
     u.JCOUNT = common::nint(v[0]);
+    // A count below 0 sets the network in error; 0 means no direction.
+    if (u.JCOUNT < 0) {
+        r.error("209", u.KTYPE);
+        u.RECERR = true;
+        return;
+    }
     if (u.JCOUNT > s.sz.IYM) {
         r.error("290", r.detail("('IYM =',I7)", {s.sz.IYM}));
         u.RECERR = true;
