@@ -126,6 +126,11 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::met_penetrated, "(I5,1X,I7,1X,54X,3(2X,F5.2))"},
     {F::met_direct, "(I5,1X,I7,1X,2(3(2X,F5.2),6X))"},
     {F::met_all, "(I5,1X,I7,1X,3(3(2X,F5.2),6X))"},
+    {F::pit_heading,
+     "(' SYSTEM        X1        Y1        X2        Y2','        X3        Y3        X4        Y4'/"
+     "' ---------  -------- ---------  -------- ---------','  -------- ---------  -------- ---------')"},
+    {F::pit_user, "(1X,'User      ',8(f9.0,1x))"},
+    {F::pit_wind, "(1X,'Wind-Dir  ',8(f9.0,1x))"},
 }};
 
 static_assert(in_enum_order(format_texts));

@@ -74,6 +74,10 @@ enum class DebugFormat : int {
     met_penetrated,    // the penetrated plume alone
     met_direct,        // the direct and indirect plumes
     met_all,           // the direct, indirect and penetrated plumes
+    // The open-pit blocks (piteff).
+    pit_heading,      // the column names of the corners and their rule
+    pit_user,         // the corners in the user's frame
+    pit_wind,         // the corners in the wind's frame
     count
 };
 
