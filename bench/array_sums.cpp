@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "plumex/framework/array.hpp"
+#include "common/array.hpp"
 
 namespace {
 
-using plumex::Array;
+using common::Array;
 using Clock = std::chrono::steady_clock;
 
 struct Case {

@@ -25,18 +25,19 @@
 #include "floor.hpp"
 #include "met_year.hpp"
 #include "plumex/framework/allocate.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
-#include "plumex/hourloop/hivals.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
-#include "plumex/hourloop/sums.hpp"
 #include "plumex/met/metext.hpp"
-#include "plumex/plume/calc.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/program/card.hpp"
+#include "plumex/program/mainprog.hpp"
+#include "plumex/results/hivals.hpp"
+#include "plumex/results/sums.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace {
 
@@ -115,7 +116,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
     if (s.sz.ALLOC_ERR) return false;
     plumex::varini(s);
     if (!open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read)) return false;
-    plumex::setup(s);
+    plumex::setup(s, plumex::CARDS);
     if (s.msg.FATAL || s.ctl.STOP) return false;
     plumex::allresult(s);
     if (s.sz.ALLOC_ERR) return false;

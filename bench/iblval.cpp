@@ -10,7 +10,7 @@
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/met/grid.hpp"
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/work.hpp"
 
 namespace {

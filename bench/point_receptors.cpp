@@ -9,8 +9,8 @@
 
 #include "bench_hour.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/plume/pcalc.hpp"
 #include "plumex/plume/work.hpp"
+#include "plumex/sources/pcalc.hpp"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "bench_hour.hpp"
 #include "floor.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/plume/driver.hpp"
-#include "plumex/plume/pcalc.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/plume/xydist.hpp"
+#include "plumex/sources/driver.hpp"
+#include "plumex/sources/pcalc.hpp"
 
 namespace {
 

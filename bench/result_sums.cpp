@@ -11,8 +11,8 @@
 
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/state.hpp"
-#include "plumex/hourloop/hivals.hpp"
-#include "plumex/hourloop/sums.hpp"
+#include "plumex/results/hivals.hpp"
+#include "plumex/results/sums.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "platform/system.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/state.hpp"
+#include "plumex/program/mainprog.hpp"
 
 namespace {
 

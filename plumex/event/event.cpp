@@ -6,7 +6,6 @@ namespace plumex {
 void ev_setup(State&) {}
 void evcard(State&) {}
 void evloop(State&) {}
-void ev_sumval(State&, const Work&) {}
 void evefil(State&) {}
 
 }  // namespace plumex

@@ -3,11 +3,8 @@
 // not keep the next groups from being tried.
 #include "plumex/framework/allocate.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -23,38 +20,6 @@ constexpr long long GLVL = MXGLVL;
 constexpr long long PLVL = MXPLVL;
 const std::string FAILURE = "  Error Occurred During Allocation";
 
-// The machine's physical memory in bytes (the largest value when the
-// system does not say).
-long long physical_memory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page <= 0) return std::numeric_limits<long long>::max();
-    if (pages > std::numeric_limits<long long>::max() / page) return std::numeric_limits<long long>::max();
-    return static_cast<long long>(pages) * page;
-}
-
-}  // namespace
-
-bool reserve_bytes(State& s, long long elements, std::size_t size)
-{
-    Sizes& z = s.sz;
-    if (elements < 0) return false;
-    if (z.ALLOC_LIMIT > 0 && elements > z.ALLOC_LIMIT) return false;
-    if (z.ALLOC_CAP <= 0) z.ALLOC_CAP = physical_memory();
-    const long long room = z.ALLOC_CAP - z.ALLOC_BYTES;
-    if (elements > room / static_cast<long long>(size)) return false;
-    z.ALLOC_BYTES += elements * static_cast<long long>(size);
-    return true;
-}
-
-void return_bytes(State& s, std::size_t bytes)
-{
-    s.sz.ALLOC_BYTES -= std::min(static_cast<long long>(bytes), s.sz.ALLOC_BYTES);
-}
-
-namespace {
-
 // One group of arrays. By default the rest of a group is not tried after
 // its first failure; every = true tries every array.
 class Group {
@@ -64,7 +29,7 @@ public:
     template <class T>
     Group& operator()(Array<T>& a, std::initializer_list<long long> bounds)
     {
-        if (ok_ || every_) ok_ = allocate_array(s_, a, bounds) && ok_;
+        if (ok_ || every_) ok_ = allocate_array(s_.sz, a, bounds) && ok_;
         return *this;
     }
     template <class T>

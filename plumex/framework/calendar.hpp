@@ -1,24 +1,17 @@
-// Calendar and geometry utilities: day of the year and day of the month,
-// point in polygon, and the latitude text of the surface-file header.
+// Calendar and geometry utilities: the dates of the run with their
+// messages, point in polygon, and the latitude text of the surface-file header.
 #pragma once
 
-#include <array>
-
+#include "common/calendar.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-// Days of the year before the first of each month (common year), and the
-// largest valid day of each month.
-inline constexpr std::array<int, 12> NDAY = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-inline constexpr std::array<int, 12> IDYMAX = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// Divisible by 4 and, when by 100, also by 400.
-bool leap_year(int year);
-
-// The day of the year without messages: 0 for a month outside 1 to 12 or
-// a day above IDYMAX of the month; 29 February of a common year gives 60.
-int day_of_year(int year, int month, int day);
+// The date arithmetic itself is common (common/calendar.hpp).
+using common::day_of_year;
+using common::IDYMAX;
+using common::leap_year;
+using common::NDAY;
 
 // Day of the year (jday) of a date; 0 with E203 for a bad month or day,
 // 60 with E370 for 29 February of a common year (each also sets RUNERR).

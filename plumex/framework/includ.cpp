@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view MODNAM = "INCLUD";
 
 // One non-blank record of the included file.
-void record(State& s)
+void record(State& s, const PathwayHandlers& handlers)
 {
     Runstream& r = s.rs;
     split_included(s);
@@ -45,7 +45,7 @@ void record(State& s)
     if (r.KEYWRD == "INCLUDED") {
         Record(s, MODNAM).error("135");
     } else if (p == Pathway::SO || p == Pathway::RE || p == Pathway::EV) {
-        card(s);
+        card(s, handlers);
     }
     r.PKEYWD = r.KEYWRD;
 }
@@ -81,7 +81,7 @@ bool open_included(State& s, std::string_view modnam)
     return true;
 }
 
-void includ(State& s)
+void includ(State& s, const PathwayHandlers& handlers)
 {
     Runstream& r = s.rs;
     r.END_OF_FILE = false;
@@ -99,16 +99,18 @@ void includ(State& s)
             break;
         }
         if (r.RUNST1.blank()) continue;
-        record(s);
+        record(s, handlers);
     }
     r.END_OF_FILE = false;
     s.io.units.close(s.fil.INCUNT);
 }
 
-void included(State& s)
+void included(State& s) { s.ctl.INCLUDE = true; }
+
+void include_file(State& s, const PathwayHandlers& handlers)
 {
     const int iline = s.rs.ILINE;
-    includ(s);
+    includ(s, handlers);
     s.rs.ILINE = iline;
 }
 

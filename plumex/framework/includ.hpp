@@ -3,20 +3,25 @@
 
 #include <string_view>
 
+#include "plumex/framework/pathways.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
 // Reads the file named on the current INCLUDED record and hands each record
-// to its pathway handler as if it stood in place of the INCLUDED record.
-// ILINE counts the records of the included file from 1; the caller keeps
-// and restores its own ILINE. On return the file is closed and EOF false.
-void includ(State& s);
+// to its pathway handler among handlers as if it stood in place of the
+// INCLUDED record. ILINE counts the records of the included file from 1;
+// the caller keeps and restores its own ILINE. On return the file is closed
+// and EOF false.
+void includ(State& s, const PathwayHandlers& handlers);
 
-// The INCLUDED keyword of a pathway handler: includ with the runstream's
-// line number kept, so that the records after the INCLUDED record keep
-// their own numbers.
+// The INCLUDED keyword of a pathway handler: the file is read by card()
+// when the handler returns (INCLUDE), with include_file.
 void included(State& s);
+
+// includ with the runstream's line number kept, so that the records after
+// the INCLUDED record keep their own numbers.
+void include_file(State& s, const PathwayHandlers& handlers);
 
 // Opens the file named in field 3 of the current record (as typed) on
 // INCUNT for reading and sets INCFIL; false after E291 (name longer than

@@ -1,21 +1,10 @@
 #include "plumex/framework/pathways.hpp"
 
 #include "common/runstream.hpp"
-#include "plumex/event/event.hpp"
 #include "plumex/framework/errhdl.hpp"
-#include "plumex/input/input.hpp"
-#include "plumex/met/met.hpp"
-#include "plumex/output/output.hpp"
+#include "plumex/framework/includ.hpp"
 
 namespace plumex {
-
-namespace {
-
-// The handler of each pathway, in the order of PATHWAYS.
-constexpr std::array<void (*)(State&), PATHWAYS.size()> CARDS = {cocard, socard, recard, mecard,
-                                                                 oucard, nullptr, evcard};
-
-}  // namespace
 
 bool lookup_path(State& s, int n, std::string_view modnam)
 {
@@ -37,12 +26,16 @@ Pathway pathway(const State& s)
     return Pathway::none;
 }
 
-void card(State& s)
+void card(State& s, const PathwayHandlers& handlers)
 {
     const Pathway p = pathway(s);
     if (p == Pathway::none) return;
-    void (*handler)(State&) = CARDS[static_cast<std::size_t>(p) - 1];
+    void (*handler)(State&) = handlers[static_cast<std::size_t>(p) - 1];
     if (handler != nullptr) handler(s);
+    if (s.ctl.INCLUDE) {
+        s.ctl.INCLUDE = false;
+        include_file(s, handlers);
+    }
 }
 
 }  // namespace plumex

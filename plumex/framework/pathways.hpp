@@ -1,8 +1,8 @@
-// The pathway table of the runstream: the pathway ids in their fixed order,
-// and the handler of each. The setup pass, the INCLUDED files and the setup
-// of an event-only run hand their records to the pathway handlers through
-// card(); this table and the main program are the only parts of the
-// framework that reach the subsystems after it.
+// The pathways of the runstream: the pathway ids in their fixed order, and
+// the hand-over of a record to the handler of its pathway. The handlers
+// themselves belong to the layers above; the setup pass, the INCLUDED files
+// and the setup of an event-only run are given their table
+// (plumex/program/card.hpp).
 #pragma once
 
 #include <array>
@@ -30,8 +30,12 @@ bool lookup_path(State& s, int n, std::string_view modnam);
 // The pathway of the current record (PATH); none for an id not in the table.
 Pathway pathway(const State& s);
 
-// Hands the current record to the handler of its pathway: cocard, socard,
-// recard, mecard, oucard or evcard; a comment has none.
-void card(State& s);
+// The handler of each pathway, in the order of PATHWAYS (none for a
+// comment).
+using PathwayHandlers = std::array<void (*)(State&), PATHWAYS.size()>;
+
+// Hands the current record to the handler of its pathway among handlers;
+// then reads the file of an INCLUDED record that the handler took (includ).
+void card(State& s, const PathwayHandlers& handlers);
 
 }  // namespace plumex

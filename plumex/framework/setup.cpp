@@ -44,12 +44,12 @@ void copy_event(State& s)
 
 // Hands the record to its pathway's handler, with the copy of the records
 // that an event-only run needs; the option string follows every ME record.
-void to_handler(State& s)
+void to_handler(State& s, const PathwayHandlers& handlers)
 {
     const Pathway p = pathway(s);
     const Text<8>& key = s.rs.KEYWRD;
     if (p == Pathway::SO) copy_event(s);
-    card(s);
+    card(s, handlers);
     if (p == Pathway::CO && !listed(CO_NOT_COPIED, key)) copy_event(s);
     if (p == Pathway::ME) {
         if (!listed(ME_NOT_COPIED, key)) copy_event(s);
@@ -58,7 +58,7 @@ void to_handler(State& s)
 }
 
 // One non-blank record. Returns false when it ends the pass (OU FINISHED).
-bool record(State& s, bool& copy_comments_off)
+bool record(State& s, const PathwayHandlers& handlers, bool& copy_comments_off)
 {
     Runstream& r = s.rs;
     lwrupr(s);
@@ -90,7 +90,7 @@ bool record(State& s, bool& copy_comments_off)
         return true;
     }
     setord(s);
-    to_handler(s);
+    to_handler(s, handlers);
     r.PKEYWD = r.KEYWRD;
     return !(r.PATH == "OU" && r.KEYWRD == "FINISHED");
 }
@@ -157,7 +157,7 @@ void modops_string(State& s)
     s.hdr.MODOPS_STRING = text;  // cut at 250 characters
 }
 
-void setup(State& s)
+void setup(State& s, const PathwayHandlers& handlers)
 {
     Runstream& r = s.rs;
     r.PATH.clear();
@@ -181,7 +181,7 @@ void setup(State& s)
             if (!(r.PATH == "RE" || r.PATH == "OU")) putline(s, s.fil.ITEVUT, "");
             continue;
         }
-        if (!record(s, copy_comments_off)) break;
+        if (!record(s, handlers, copy_comments_off)) break;
     }
     end_check(s);
     if (s.ctl.STOP) return;

@@ -4,7 +4,7 @@
 //
 // Conventions: texts are fixed-length (common::Text<N>, blank-padded);
 // fixed-size tables are std::array indexed from 0 (entry k of the text is
-// element k-1); arrays sized by the input are plumex::Array, indexed from 1,
+// element k-1); arrays sized by the input are common::Array, indexed from 1,
 // unallocated until the allocation routines give them their bounds. Reals
 // are double, except the storage estimate STORE (float).
 #pragma once
@@ -18,10 +18,12 @@
 #include "common/idindex.hpp"
 #include "common/text.hpp"
 #include "platform/io.hpp"
-#include "plumex/framework/array.hpp"
+#include "common/allocate.hpp"
+#include "common/array.hpp"
 
 namespace plumex {
 
+using common::Array;
 using common::Text;
 
 // Fixed sizes.
@@ -77,8 +79,9 @@ struct Messages {
     int IFTL = 0, IWRN = 0, INFO = 0, ICLM = 0, IMSG = 0;
 };
 
-// Array sizes found by the pre-scan, and the allocation outcome.
-struct Sizes {
+// Array sizes found by the pre-scan, and the allocation outcome; the bytes
+// that the run's arrays take are counted in the Memory it derives from.
+struct Sizes : common::Memory {
     int NSRC = 0, NREC = 0, NGRP = 0, NAVE = 0, NTYP = 0, NQF = 0, NBF = 0;
     int NPDMAX = 0, NVMAX = 0, NVMAX2 = 0, NSEC = 0, NURB = 0, NOLM = 0, NPSD = 0;
     int NNET = 0, IXM = 0, IYM = 0, NEVE = 0, NARC = 0;
@@ -96,13 +99,6 @@ struct Sizes {
     Text<8> PREVGRPID;
     int NVTEMP = 0, NPTEMP = 0, ISYEAR = 0;
     std::unordered_set<std::string> CIRCID;
-    // Bytes that the run's arrays take, and the most they may take: an
-    // allocation that would pass ALLOC_CAP fails (0: the machine's physical
-    // memory, found at the first allocation).
-    long long ALLOC_BYTES = 0, ALLOC_CAP = 0;
-    // Test hook: an array of more elements than this cannot be allocated
-    // (0: no limit), so that allocation failures can be shown.
-    long long ALLOC_LIMIT = 0;
 };
 
 // Run files and their fixed units.
@@ -215,6 +211,7 @@ struct Control {
     bool FLGPOL = false;
     Text<200> INCFIL;
     std::vector<Text<200>> INCFILES;  // every INCLUDED file read, in order
+    bool INCLUDE = false;  // the record handled is an INCLUDED record whose file is to be read
     // Set by a routine that ends the program at once (the stops of the
     // main program); the main program returns when it finds it set.
     bool STOP = false;

@@ -12,18 +12,18 @@
 #include "platform/io.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/hourloop/background.hpp"
-#include "plumex/hourloop/hivals.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrqread.hpp"
-#include "plumex/hourloop/maxdaily.hpp"
 #include "plumex/hourloop/ozone.hpp"
 #include "plumex/hourloop/prtday.hpp"
 #include "plumex/hourloop/runfiles.hpp"
-#include "plumex/hourloop/sums.hpp"
 #include "plumex/hourloop/yearend.hpp"
 #include "plumex/met/metdat.hpp"
 #include "plumex/met/metext.hpp"
-#include "plumex/plume/calc.hpp"
+#include "plumex/results/hivals.hpp"
+#include "plumex/results/maxdaily.hpp"
+#include "plumex/results/sums.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace plumex {
 

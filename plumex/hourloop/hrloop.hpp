@@ -7,7 +7,7 @@
 
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
-#include "plumex/sources/sources.hpp"
+#include "plumex/no2/no2.hpp"
 
 namespace plumex {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/met/metdeb.hpp"
+#include "plumex/plume/metdeb.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/psrdeb.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/prise.hpp"
 

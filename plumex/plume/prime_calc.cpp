@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/met/iblval.hpp"
 #include "plumex/plume/cplume.hpp"
 #include "plumex/plume/deplete.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/plume/prime_dfsn.hpp"
 #include "plumex/plume/prime_flow.hpp"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/met/iblval.hpp"
 #include "plumex/plume/cplume.hpp"
 #include "plumex/plume/deplete.hpp"
 #include "plumex/plume/heff.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/meandr.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/prise.hpp"

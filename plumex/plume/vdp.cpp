@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "plumex/met/iblval.hpp"
 #include "plumex/plume/debug_record.hpp"
+#include "plumex/plume/iblval.hpp"
 
 namespace plumex {
 

@@ -1,5 +1,5 @@
-// Placeholders until the area, open-pit and buoyant-line sources and the
-// NO2 methods are built.
+// Placeholders until the area, open-pit and buoyant-line sources are
+// built.
 #include "plumex/sources/sources.hpp"
 
 namespace plumex {
@@ -7,8 +7,5 @@ namespace plumex {
 void acalc(State&, Work&) {}
 void ocalc(State&, Work&) {}
 void bl_calc(State&, Work&) {}
-void olm_calc(State&) {}
-void arm2_calc(State&) {}
-void pvmrm_calc(State&, PvmrmSources) {}
 
 }  // namespace plumex

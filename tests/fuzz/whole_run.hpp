@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/system.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/state.hpp"
+#include "plumex/program/mainprog.hpp"
 #include "scratch.hpp"
 
 namespace fuzz {

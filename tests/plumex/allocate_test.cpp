@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/preset.hpp"
+#include "plumex/program/mainprog.hpp"
 #include "prescan_fixture.hpp"
 
 namespace {
@@ -132,29 +132,6 @@ TEST_F(AllocateTest, AreaArraysOfAVertexCountAtTheIntMaximumFailInsteadOfComingO
     EXPECT_FALSE(s->src.AXVERT.allocated());
     EXPECT_EQ(report_lines(), (V{FAIL + "Area Source Arrays!"}));
     EXPECT_EQ(msgs(), (V{"  |E409|0|ALLSET|Setup Arrays"}));
-}
-
-TEST_F(AllocateTest, RunningTotalOfBytesRefusesWhatWouldPassTheCap)
-{
-    s->sz.ALLOC_CAP = 1000;
-    plumex::Array<double> a, b;
-    plumex::Array<int> c;
-    EXPECT_TRUE(plumex::allocate_array(*s, a, {10, 10}));  // 800 bytes
-    EXPECT_EQ(s->sz.ALLOC_BYTES, 800);
-    EXPECT_FALSE(plumex::allocate_array(*s, b, {26}));     // 1008 would pass 1000
-    EXPECT_FALSE(b.allocated());
-    EXPECT_EQ(s->sz.ALLOC_BYTES, 800);
-    EXPECT_TRUE(plumex::allocate_array(*s, c, {50}));      // exactly 1000
-    EXPECT_FALSE(plumex::allocate_array(*s, c, {0}));      // already allocated
-    EXPECT_EQ(s->sz.ALLOC_BYTES, 1000);
-    plumex::release_array(*s, a);
-    EXPECT_EQ(s->sz.ALLOC_BYTES, 200);
-    EXPECT_TRUE(plumex::allocate_array(*s, b, {100}));
-    EXPECT_TRUE(plumex::allocate_array(*s, a, {0}));       // nothing left, but nothing asked
-    EXPECT_EQ(s->sz.ALLOC_BYTES, 1000);
-    // A count beyond a 64-bit byte size is refused before the cap is asked.
-    s->sz.ALLOC_CAP = 0;
-    EXPECT_FALSE(plumex::allocate_array(*s, a, {1LL << 40, 1LL << 40}));
 }
 
 TEST_F(AllocateTest, HugeVertexCountFailsTheAreaArraysAgainstTheMemoryCap)

@@ -24,12 +24,13 @@
 #include "platform/system.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/keyword.hpp"
-#include "plumex/framework/mainprog.hpp"
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/reader.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
+#include "plumex/program/card.hpp"
+#include "plumex/program/mainprog.hpp"
 
 namespace plumex_test {
 

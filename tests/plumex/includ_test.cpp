@@ -11,6 +11,7 @@
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/varini.hpp"
+#include "plumex/program/card.hpp"
 #include "prescan_fixture.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         s->rs.IFINIS = false;
         split(rec, 7);
         s->rs.KEYWRD = "INCLUDED";
-        plumex::includ(*s);
+        plumex::includ(*s, plumex::CARDS);
     }
 };
 
@@ -134,7 +135,7 @@ TEST_F(IncludTest, SourcesOfTheFileAreDefinedInPlaceAndTheRunstreamKeepsItsLineN
     plumex::allsetup(*s);
     ASSERT_FALSE(s->sz.ALLOC_ERR);
     plumex::varini(*s);
-    plumex::setup(*s);
+    plumex::setup(*s, plumex::CARDS);
 
     const V all = msgs();
     V own;  // the messages of includ and of the setup pass itself

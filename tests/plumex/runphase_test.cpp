@@ -1,7 +1,7 @@
 // The end-of-run steps of a normal run and the closing boxes, on a state
 // set up by hand and handed to end_of_run (run_phase would clear the
 // results and read met hours first).
-#include "plumex/framework/mainprog.hpp"
+#include "plumex/program/mainprog.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The setup pass: pathway order, unknown pathways and keywords, the end
 // check, the temporary event file and the option string.
 #include "plumex/framework/setup.hpp"
+#include "plumex/program/card.hpp"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ protected:
         open(s->fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file,
              platform::Action::read);
         open(s->fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace);
-        plumex::setup(*s);
+        plumex::setup(*s, plumex::CARDS);
         s->io.units.flush(s->fil.ITEVUT);
     }
     // Each message of the setup pass itself (not of the pathway handlers)

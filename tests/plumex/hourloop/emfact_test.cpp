@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "../results/results_fixture.hpp"
 #include "plumex/hourloop/background.hpp"
-#include "results_fixture.hpp"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "../met/metfile_fixture.hpp"
-#include "plumex/hourloop/hivals.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/met/metext.hpp"
-#include "plumex/plume/calc.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/results/hivals.hpp"
+#include "plumex/sources/calc.hpp"
 
 namespace {
 

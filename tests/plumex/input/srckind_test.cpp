@@ -6,6 +6,7 @@
 #include "../fixture.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
+#include "plumex/program/card.hpp"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(SourceKindRun, SoFinishedDecodesEverySourceInInputOrder)
     open(s->fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace);
     plumex::preset(*s);
     allocate_setup();
-    plumex::setup(*s);
+    plumex::setup(*s, plumex::CARDS);
 
     ASSERT_EQ(s->src.NUMSRC, 5);
     const SourceKind want[] = {SourceKind::volume, SourceKind::pointcap, SourceKind::area,

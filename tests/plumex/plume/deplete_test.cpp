@@ -7,7 +7,7 @@
 
 #include "plumex/plume/cplume.hpp"
 #include "plumex/plume/deplete.hpp"
-#include "plumex/plume/pcalc.hpp"
+#include "plumex/sources/pcalc.hpp"
 #include "source_fixture.hpp"
 
 namespace {

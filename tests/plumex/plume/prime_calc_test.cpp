@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "plumex/plume/calc.hpp"
-#include "plumex/plume/pcalc.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/plume/prime_calc.hpp"
 #include "plumex/plume/prime_dfsn.hpp"
 #include "plumex/plume/prime_flow.hpp"
 #include "plumex/plume/prime_wake.hpp"
 #include "plumex/plume/xydist.hpp"
+#include "plumex/sources/calc.hpp"
+#include "plumex/sources/pcalc.hpp"
 #include "prime_setup.hpp"
 #include "source_fixture.hpp"
 

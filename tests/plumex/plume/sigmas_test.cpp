@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../physics_fixture.hpp"
-#include "plumex/met/iblval.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/sigmas.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../hourloop/results_fixture.hpp"
 #include "../physics_fixture.hpp"
+#include "../results/results_fixture.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/hourloop/emfact.hpp"
 #include "plumex/met/grid.hpp"

@@ -4,8 +4,8 @@
 
 #include "../physics_fixture.hpp"
 #include "plumex/met/grid.hpp"
-#include "plumex/met/iblval.hpp"
 #include "plumex/plume/heff.hpp"
+#include "plumex/plume/iblval.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/terrain.hpp"
 

@@ -1,0 +1,53 @@
+// Layer averages of the gridded profiles.
+#include "plumex/met/layeravg.hpp"
+
+#include "plumex/met/grid.hpp"
+
+namespace plumex {
+
+void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
+            double& zt, int& nt, double& result)
+{
+    const double* profile = p.data();
+    layer_averages(n, h, std::span<const double* const>(&profile, 1), zb, nb, zt, nt,
+                   std::span<double>(&result, 1));
+}
+
+void layer_averages(int n, std::span<const double> h, std::span<const double* const> p, double& zb, int& nb,
+                    double& zt, int& nt, std::span<double> result)
+{
+    auto H = [&](int i) { return h[static_cast<std::size_t>(i - 1)]; };
+    const std::size_t count = p.size();
+    if (zb < 0.5) {
+        zb = 0.5;
+        nb = 2;
+    }
+    if (zt < 0.51) {
+        zt = 0.51;
+        nt = 2;
+    }
+    if (nb > nt) {  // both ends inside one layer
+        for (std::size_t k = 0; k < count; ++k) {
+            auto P = [&](int i) { return p[k][i - 1]; };
+            result[k] = gintrp(H(nb - 1), P(nb - 1), H(nb), P(nb), 0.5 * (zb + zt));
+        }
+        return;
+    }
+    // The trapezoids of the whole layers between the ends, every profile in
+    // one pass over the levels.
+    std::array<double, MAX_LAYER_PROFILES> sum{};
+    for (int i = nb + 1; i <= nt; ++i) {
+        const double half = 0.5 * (H(i) - H(i - 1));
+        for (std::size_t k = 0; k < count; ++k) sum[k] += half * (p[k][i - 1] + p[k][i - 2]);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        auto P = [&](int i) { return p[k][i - 1]; };
+        const double bottom =
+            nb <= 1 ? (H(1) - zb) * P(1) : 0.5 * (H(nb) - zb) * (P(nb) + gintrp(H(nb - 1), P(nb - 1), H(nb), P(nb), zb));
+        const double top =
+            nt >= n ? (zt - H(n)) * P(n) : 0.5 * (zt - H(nt)) * (P(nt) + gintrp(H(nt), P(nt), H(nt + 1), P(nt + 1), zt));
+        result[k] = (sum[k] + bottom + top) / (zt - zb);
+    }
+}
+
+}  // namespace plumex

@@ -1,0 +1,8 @@
+// Placeholder until the daily maxima are built.
+#include "plumex/results/maxdaily.hpp"
+
+namespace plumex {
+
+void mxdlyfl(State&) {}
+
+}  // namespace plumex
