@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "plumex/hourloop/hourloop.hpp"
-#include "plumex/sources/sources.hpp"
 
 namespace plumex {
 

@@ -13,7 +13,11 @@
 
 namespace plumex {
 
-enum class PvmrmSources : std::uint8_t;  // plumex/sources/sources.hpp
+// The sources whose values one PVMRM pass converts: every source
+// ("ALLSRCS"), or under PSDCREDIT the NAAQS sources ("NAAQSRC") and then the
+// baseline ones ("ALLBASE"). Here, below the NO2 methods, because the
+// PSD-credit sums of a pass (sumvalpsd) take it too.
+enum class PvmrmSources : std::uint8_t { allsrcs, naaqsrc, allbase };
 
 // Adds the hourly values w.HRVAL of source w.ISRC at receptor w.IREC into
 // the sums of group igrp (every short-term averaging period, the

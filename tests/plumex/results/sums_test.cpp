@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "plumex/hourloop/hourloop.hpp"
-#include "plumex/sources/sources.hpp"
 #include "results_fixture.hpp"
 
 namespace {
