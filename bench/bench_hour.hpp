@@ -7,9 +7,9 @@
 #include <cstddef>
 
 #include "plumex/framework/allocate.hpp"
+#include "plumex/framework/schemes.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
-#include "plumex/hourloop/emfact.hpp"
 #include "plumex/met/grid.hpp"
 
 namespace bench {

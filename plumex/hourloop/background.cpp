@@ -1,27 +1,9 @@
 // Table values of the hourly background and their unit conversion.
 #include "plumex/hourloop/background.hpp"
 
-#include "plumex/hourloop/emfact.hpp"
+#include "plumex/framework/schemes.hpp"
 
 namespace plumex {
-
-void decode_bgunits(State& s)
-{
-    Background& bg = s.bg;
-    const Text<8>& p = s.opt.POLLUT;
-    const bool ppb = bg.BACKUNITS == "PPB", ppm = bg.BACKUNITS == "PPM";
-    bg.BGDIV = bg.BGMUL = 1.0;
-    if (p == "NO2") {
-        if (ppb) bg.BGDIV = 0.5319;
-        if (ppm) bg.BGDIV = 0.0005319;
-    } else if (p == "SO2") {
-        if (ppb) bg.BGDIV = 0.3823;
-        if (ppm) bg.BGDIV = 0.0003823;
-    } else if (p == "CO") {
-        if (ppb) bg.BGMUL = 1.144;
-        if (ppm) bg.BGMUL = 1144.0;
-    }
-}
 
 double bgval(const State& s, int isec)
 {

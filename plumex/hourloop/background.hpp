@@ -7,12 +7,6 @@
 
 namespace plumex {
 
-// Decodes the conversion of background values to micrograms per cubic
-// metre from POLLUT and BACKUNITS into BGDIV and BGMUL: NO2 and SO2 in PPB
-// or PPM are divided by their factor, CO is multiplied by its factor, any
-// other pollutant or unit is left as it is.
-void decode_bgunits(State& s);
-
 // A background value in the run's units, in micrograms per cubic metre.
 inline double bg_to_ugm3(const Background& bg, double v) { return v / bg.BGDIV * bg.BGMUL; }
 

@@ -1,5 +1,5 @@
 // Placeholders until the restart file and the MAXDCONT pass are built
-// (resini: sums.cpp; hrloop: hrloop.cpp).
+// (hrloop: hrloop.cpp).
 #include "plumex/hourloop/hourloop.hpp"
 
 namespace plumex {

@@ -1,13 +1,11 @@
-// Hour loop, result accumulators and restart file (subsystem 5): the entry
-// points that the main program calls. Not built yet, apart from resini and
-// hrloop: each does nothing.
+// Hour loop and restart file: the entry points that the main program calls.
+// Not built yet, apart from hrloop: each does nothing.
 #pragma once
 
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-void resini(State& s);         // clears the result accumulators (sums.cpp)
 void rsinit(State& s);         // reads the restart file on IRSUNT
 void hrloop(State& s);         // processes every hour of the met files (hrloop.hpp)
 void rsdump(State& s);         // writes the restart file

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/io.hpp"
+#include "plumex/framework/hrqread.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/hourloop/background.hpp"
 #include "plumex/hourloop/hourloop.hpp"
-#include "plumex/hourloop/hrqread.hpp"
 #include "plumex/hourloop/ozone.hpp"
 #include "plumex/hourloop/prtday.hpp"
 #include "plumex/hourloop/runfiles.hpp"

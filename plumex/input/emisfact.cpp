@@ -1,7 +1,7 @@
 // SO EMISFACT: a source's table of emission factors under its qualifier,
 // over one or more records.
 #include "plumex/framework/record.hpp"
-#include "plumex/hourloop/emfact.hpp"
+#include "plumex/framework/schemes.hpp"
 #include "plumex/input/soset.hpp"
 #include "plumex/input/srcrange.hpp"
 

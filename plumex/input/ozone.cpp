@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "plumex/framework/record.hpp"
-#include "plumex/hourloop/emfact.hpp"
+#include "plumex/framework/schemes.hpp"
 #include "plumex/input/coset.hpp"
 #include "plumex/input/sectors.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "plumex/framework/dispatch.hpp"
 #include "plumex/framework/includ.hpp"
-#include "plumex/hourloop/emfact.hpp"
+#include "plumex/framework/schemes.hpp"
 #include "plumex/input/soset.hpp"
 #include "plumex/input/srckind.hpp"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
+#include "plumex/framework/hrqread.hpp"
+#include "plumex/framework/locate.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
-#include "plumex/hourloop/hrqread.hpp"
 #include "plumex/input/soset.hpp"
-#include "plumex/met/grid.hpp"
 
 namespace plumex {
 

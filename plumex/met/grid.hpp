@@ -1,15 +1,12 @@
-// The two small numerical routines of the height grid that every profile
-// and plume routine uses.
+// The small numerical routines of the height grid that every profile and
+// plume routine uses (with locate).
 #pragma once
 
 #include <span>
 
-namespace plumex {
+#include "plumex/framework/locate.hpp"
 
-// The largest index j in m..n with parray(j) <= v, found by bisection, but
-// never more than n - 1, so that j and j + 1 bracket a layer; a value below
-// parray(m) gives m - 1. parray holds the entries m..n (parray[0] is entry m).
-int locate(std::span<const double> parray, int m, int n, double v);
+namespace plumex {
 
 // Linear interpolation (and extrapolation) through (za, ya) and (zb, yb).
 inline double gintrp(double za, double ya, double zb, double yb, double z)

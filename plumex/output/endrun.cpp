@@ -3,7 +3,6 @@
 // writes the end-of-run files in their fixed order.
 #include <algorithm>
 
-#include "plumex/event/event.hpp"
 #include "plumex/output/output.hpp"
 #include "plumex/output/reports.hpp"
 #include "plumex/output/tables.hpp"
@@ -95,7 +94,6 @@ void output(State& s)
     if ((o.PM25AVE || o.NO2AVE || o.SO2AVE) && u.NHIVAL > 0) report_and_summary(s, prtpm25sum);
     if (u.SEASONHR) shout(s);
     if (u.RKFILE) each_type(s, [&] { rankfl(s); });
-    if (s.ctl.EVENTS) evefil(s);
 }
 
 }  // namespace plumex

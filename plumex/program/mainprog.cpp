@@ -24,6 +24,7 @@
 #include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/program/card.hpp"
+#include "plumex/results/sums.hpp"
 #include "plumex/summary/inpsum.hpp"
 
 namespace plumex {
@@ -337,6 +338,7 @@ bool end_of_run(State& s)
         if (runerr) return true;
     }
     output(s);
+    if (s.ctl.EVENTS) evefil(s);
 
     if (!runerr && u.L_MAXDCONT && special_average(s)) {
         if (s.ctl.PVMRMDBG) putline(s, s.fil.PVMDBG, pvmrm_titles(false));

@@ -1,9 +1,8 @@
 // The group sums of an ordinary run: a source's hourly value at a receptor
 // and the hour's background into the sums of the source groups, the
 // background and the PSD-credit values of the NO2 conversions, and the
-// averages of a short-term averaging period that has just ended. resini,
-// which clears all of the result arrays, is declared with the main
-// program's entry points (hourloop.hpp).
+// averages of a short-term averaging period that has just ended; and the
+// clearing of all of the result arrays (resini).
 #pragma once
 
 #include <cstdint>
@@ -52,5 +51,8 @@ void sumvalpsd(State& s, int irec, PvmrmSources srcs2use);
 // never by fewer than 75 percent of the period's hours. A 1-hour period is
 // left as it is; the hour counters are left for hivals to clear.
 void aver(State& s, int iave);
+
+// Clears the result accumulators.
+void resini(State& s);
 
 }  // namespace plumex

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/hourloop/emfact.hpp"
 #include "plumex/plume/cplume.hpp"
+#include "plumex/plume/emfact.hpp"
 #include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/setsrc.hpp"
 #include "plumex/results/evalfile.hpp"

@@ -1,10 +1,11 @@
 // Emission factors, the index rule of the temporally varying schemes, and
 // the background table values with their unit conversion.
-#include "plumex/hourloop/emfact.hpp"
+#include "plumex/plume/emfact.hpp"
 
 #include <string>
 
 #include "../results/results_fixture.hpp"
+#include "plumex/framework/schemes.hpp"
 #include "plumex/hourloop/background.hpp"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "plumex/met/metext.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/results/hivals.hpp"
+#include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
 
 namespace {

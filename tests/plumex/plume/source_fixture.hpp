@@ -10,8 +10,8 @@
 
 #include "../physics_fixture.hpp"
 #include "../results/results_fixture.hpp"
+#include "plumex/framework/schemes.hpp"
 #include "plumex/framework/varini.hpp"
-#include "plumex/hourloop/emfact.hpp"
 #include "plumex/met/grid.hpp"
 
 namespace plumex_test {

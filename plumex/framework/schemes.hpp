@@ -1,13 +1,12 @@
-// Emission factors: the hour's emission rate of a source from its table of
-// factors (SO EMISFACT), selected by the source's qualifier; and the one
-// index rule of the temporally varying schemes, which the background and
-// ozone tables share.
+// The temporally varying schemes of emission factors, background and ozone
+// tables: the qualifier words, the size of a scheme's table and the one
+// index rule of the schemes, which the emission, background and ozone
+// tables share.
 #pragma once
 
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
-#include "plumex/plume/work.hpp"
 
 namespace plumex {
 
@@ -31,12 +30,14 @@ int scheme_index(Scheme scheme, const Met& m);
 
 // Decodes, once at the end of the source input, the qualifier QFLAG of
 // every source into QSCHEME, the scheme BFLAG of every background sector
-// into BSCHEME, and the unit conversion of the background values.
+// into BSCHEME, and the unit conversion of the background values
+// (decode_bgunits).
 void decode_schemes(State& s);
 
-// The hour's emission rate w.QTK of source w.ISRC: qs times the source's
-// factor for the hour, or qs itself for a source without factors or with
-// hourly emissions.
-void emfact(const State& s, Work& w, double qs);
+// Decodes the conversion of background values to micrograms per cubic
+// metre from POLLUT and BACKUNITS into BGDIV and BGMUL: NO2 and SO2 in PPB
+// or PPM are divided by their factor, CO is multiplied by its factor, any
+// other pollutant or unit is left as it is.
+void decode_bgunits(State& s);
 
 }  // namespace plumex

@@ -1,11 +1,11 @@
-// Emission factors and the index rule of the temporally varying schemes.
-#include "plumex/hourloop/emfact.hpp"
+// The temporally varying schemes and the index rule of their tables; the
+// background units.
+#include "plumex/framework/schemes.hpp"
 
 #include <array>
 #include <utility>
 
 #include "common/text.hpp"
-#include "plumex/hourloop/background.hpp"
 
 namespace plumex {
 
@@ -83,6 +83,24 @@ int scheme_index(Scheme scheme, const Met& m)
     return 0;
 }
 
+void decode_bgunits(State& s)
+{
+    Background& bg = s.bg;
+    const Text<8>& p = s.opt.POLLUT;
+    const bool ppb = bg.BACKUNITS == "PPB", ppm = bg.BACKUNITS == "PPM";
+    bg.BGDIV = bg.BGMUL = 1.0;
+    if (p == "NO2") {
+        if (ppb) bg.BGDIV = 0.5319;
+        if (ppm) bg.BGDIV = 0.0005319;
+    } else if (p == "SO2") {
+        if (ppb) bg.BGDIV = 0.3823;
+        if (ppm) bg.BGDIV = 0.0003823;
+    } else if (p == "CO") {
+        if (ppb) bg.BGMUL = 1.144;
+        if (ppm) bg.BGMUL = 1144.0;
+    }
+}
+
 void decode_schemes(State& s)
 {
     Sources& src = s.src;
@@ -93,16 +111,6 @@ void decode_schemes(State& s)
     }
     for (std::size_t k = 0; k < s.bg.BFLAG.size(); ++k) s.bg.BSCHEME[k] = decode_scheme(s.bg.BFLAG[k].view());
     decode_bgunits(s);
-}
-
-void emfact(const State& s, Work& w, double qs)
-{
-    const Scheme scheme = s.src.QSCHEME(w.ISRC);
-    if (scheme == Scheme::none) {
-        w.QTK = qs;
-    } else if (scheme != Scheme::annual && scheme != Scheme::other) {
-        w.QTK = qs * s.src.QFACT(scheme_index(scheme, s.met), w.ISRC);
-    }
 }
 
 }  // namespace plumex

@@ -1,4 +1,4 @@
-#include "plumex/hourloop/hrqread.hpp"
+#include "plumex/framework/hrqread.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "plumex/met/grid.hpp"
+#include "plumex/framework/locate.hpp"
 
 #include <algorithm>
 
