@@ -104,7 +104,7 @@ bool set_up(plumex::State& s, const fs::path& dir)
 {
     const fs::path inp = dir / "run.inp";
     std::ofstream(inp) << runstream(dir);
-    if (!open(s, s.fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+    if (!open(s, s.msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.IOUNIT, dir / "run.out", platform::FileStatus::replace, platform::Action::write) ||
         !open(s, s.fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
         !open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read))
@@ -192,7 +192,8 @@ int main(int argc, char** argv)
 
     Times full, sums;
     plumex::SourceDrivers no_plume = plumex::source_drivers();
-    no_plume.point = sums_only;
+    for (auto k : {plumex::SourceKind::point, plumex::SourceKind::pointcap, plumex::SourceKind::pointhor})
+        no_plume.by_kind[plumex::type_index(k)] = sums_only;
     if (!run(dir, plumex::source_drivers(), true, full) || !run(dir, no_plume, false, sums)) return 1;
 
     const double evaluations = static_cast<double>(full.modelled) * NSRC * NX * NX;

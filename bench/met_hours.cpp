@@ -82,7 +82,7 @@ double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl
     platform::OpenSpec o;
     o.file = (dir / "ERRMSG.TMP").string();
     o.status = platform::FileStatus::replace;
-    s.io.units.open(s.fil.IERUNT, o);
+    s.io.units.open(s.msg.IERUNT, o);
     plumex::Met& m = s.met;
     m.METINP = sfc.string();
     m.PROINP = pfl.string();

@@ -1,8 +1,9 @@
-// Runstream utilities that plumex and tervue share: upper-casing of the
-// record and the pathway lookup.
+// The runstream record that plumex and tervue read, its upper-casing and
+// the pathway lookup.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,40 @@
 #include "common/text.hpp"
 
 namespace common {
+
+inline constexpr int IRSIZE = 512;   // runstream record length
+inline constexpr int IFMAX = 150;    // fields of a record
+inline constexpr int ILEN_FLD = 200; // field length
+
+// The runstream record of the reader: the record as read and upper-cased,
+// its fields, the pathway and keyword, and the state of the number readers.
+struct Runstream {
+    Text<IRSIZE> RUNST1;  // the record as read
+    Text<IRSIZE> RUNST;   // the record upper-cased
+    std::array<Text<ILEN_FLD>, IFMAX> FIELD{};
+    // First and last column of each field. Fields 1 and 2 (pathway and
+    // keyword) hold the column offset c of the runstream's first record:
+    // pathway at c..c+1, keyword at c+3..c+10; c = 1 until a first record
+    // has been split.
+    std::array<int, IFMAX> LOCB{1, 4};
+    std::array<int, IFMAX> LOCE{2, 11};
+    int IFC = 0;
+    bool BLINE = false;
+    bool INFLD = false;
+    int ILINE = 0;
+    Text<2> PATH, PPATH;
+    Text<8> KEYWRD, PKEYWD;
+    int IPNUM = 0, IPPNUM = 0;
+    bool ISTART = false;
+    bool IFINIS = true;
+    bool ECHO = true;
+    bool END_OF_FILE = false;  // EOF of the text (EOF is taken by the C library)
+    int IMIT = 0;
+    double FNUM = 0.0;
+    double DNUM = 0.0;
+    int INUM = 0;
+    Text<12> DUMMY;
+};
 
 // Upper-cases the record in place: only the 26 letters a to z change.
 void lwrupr(std::string& runst);

@@ -126,6 +126,8 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::met_penetrated, "(I5,1X,I7,1X,54X,3(2X,F5.2))"},
     {F::met_direct, "(I5,1X,I7,1X,2(3(2X,F5.2),6X))"},
     {F::met_all, "(I5,1X,I7,1X,3(3(2X,F5.2),6X))"},
+    {F::bl_no_convergence, "(/,5X,'Buoyant Line iteration fails to converge',' for receptor',I6,', conc. =',F13.6)"},
+    {F::bl_failures, "(/,5X,'Buoyant Line iterations for all',' receptors fails for ',I8,'th time' )"},
     {F::pit_heading,
      "(' SYSTEM        X1        Y1        X2        Y2','        X3        Y3        X4        Y4'/"
      "' ---------  -------- ---------  -------- ---------','  -------- ---------  -------- ---------')"},

@@ -74,6 +74,9 @@ enum class DebugFormat : int {
     met_penetrated,    // the penetrated plume alone
     met_direct,        // the direct and indirect plumes
     met_all,           // the direct, indirect and penetrated plumes
+    // The buoyant-line driver.
+    bl_no_convergence,  // a receptor whose integration did not converge
+    bl_failures,        // every hundredth such receptor of the hour
     // The open-pit blocks (piteff).
     pit_heading,      // the column names of the corners and their rule
     pit_user,         // the corners in the user's frame

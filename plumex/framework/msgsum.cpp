@@ -28,7 +28,7 @@ struct MsgRecord {
 
 platform::Status read_record(State& s, MsgRecord& m)
 {
-    return s.io.read(s.fil.IERUNT, MSG_READ_FORMAT,
+    return s.io.read(s.msg.IERUNT, MSG_READ_FORMAT,
                      {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
 }
 
@@ -46,9 +46,9 @@ void write_record(State& s, int unit, bool blank_first, const MsgRecord& m)
 void to_end(State& s)
 {
     std::string line;
-    while (platform::ok(s.io.units.read_line(s.fil.IERUNT, line))) {
+    while (platform::ok(s.io.units.read_line(s.msg.IERUNT, line))) {
     }
-    s.io.units.backspace(s.fil.IERUNT);
+    s.io.units.backspace(s.msg.IERUNT);
 }
 
 // A read error on the temporary message file: recorded after the last
@@ -123,7 +123,7 @@ void terrst(State& s)
 {
     Messages& g = s.msg;
     g.IFTL = g.IWRN = g.INFO = g.ICLM = g.IMSG = 0;
-    s.io.units.rewind(s.fil.IERUNT);
+    s.io.units.rewind(s.msg.IERUNT);
     MsgRecord m;
     while (true) {
         const platform::Status st = read_record(s, m);
@@ -157,7 +157,7 @@ void sumtbl(State& s, int unit)
     putline(s, unit, "");
     putline(s, unit, "");
     putline(s, unit, "   ******** FATAL ERROR MESSAGES ******** ");
-    s.io.units.rewind(s.fil.IERUNT);
+    s.io.units.rewind(s.msg.IERUNT);
     MsgRecord m;
     int fatal = 0;
     while (true) {
@@ -175,7 +175,7 @@ void sumtbl(State& s, int unit)
 
     putline(s, unit, "");
     putline(s, unit, "   ********   WARNING MESSAGES   ******** ");
-    s.io.units.rewind(s.fil.IERUNT);
+    s.io.units.rewind(s.msg.IERUNT);
     int warnings = 0;
     while (true) {
         const platform::Status st = read_record(s, m);
@@ -218,7 +218,7 @@ void msgwrt(State& s)
                          std::string(22, ' ') + "HINTS");
     putline(s, unit, "-- ---- ------- ------------- " + std::string(50, '-') + " ------------");
     putline(s, unit, "");
-    s.io.units.rewind(s.fil.IERUNT);
+    s.io.units.rewind(s.msg.IERUNT);
     MsgRecord m;
     while (true) {
         const platform::Status st = read_record(s, m);

@@ -11,10 +11,7 @@
 
 namespace plumex {
 
-struct MessageEntry {
-    std::string_view ERRCOD;  // three digits, or empty for an unused slot
-    std::string_view ERRMSG;  // at most 50 characters
-};
+using common::MessageEntry;
 
 inline constexpr std::array<MessageEntry, NERRCOD> ERRTAB = {{
     {"100", "Invalid Pathway Specified. The Troubled Pathway is"},
@@ -318,27 +315,7 @@ inline constexpr std::array<MessageEntry, NERRCOD> ERRTAB = {{
     {"", ""},
 }};
 
-// Whether code is the code of a slot of the table.
-constexpr bool in_message_table(std::string_view code)
-{
-    for (const MessageEntry& e : ERRTAB) {
-        if (!e.ERRCOD.empty() && e.ERRCOD == code) return true;
-    }
-    return false;
-}
-
-// A message code of the table. Written as a literal ("208") it is checked
-// when the program is built: a code that no slot holds does not compile.
-class Code {
-public:
-    consteval Code(const char* code) : code_(code)
-    {
-        if (!in_message_table(code_)) throw "message code not in the message table";
-    }
-    constexpr std::string_view view() const { return code_; }
-
-private:
-    std::string_view code_;
-};
+// A message code of the table, checked when the program is built.
+using Code = common::Code<ERRTAB>;
 
 }  // namespace plumex

@@ -2,7 +2,12 @@
 // values that are tables rather than single numbers.
 #include "plumex/framework/state.hpp"
 
+#include "plumex/framework/msgtable.hpp"
+
 namespace plumex {
+
+// (plumex::ERRTAB: inside the class, ERRTAB is the recorder's own member.)
+Messages::Messages() : common::Recorder(plumex::ERRTAB, 10) {}
 
 Met::Met()
 {

@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "common/idindex.hpp"
+#include "common/context.hpp"
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "common/allocate.hpp"
 #include "common/array.hpp"
+#include "plumex/framework/srctypes.hpp"
 
 namespace plumex {
 
@@ -27,9 +29,9 @@ using common::Array;
 using common::Text;
 
 // Fixed sizes.
-inline constexpr int IRSIZE = 512;   // runstream record length
-inline constexpr int IFMAX = 150;    // fields of a record
-inline constexpr int ILEN_FLD = 200; // field length
+using common::IFMAX;     // fields of a record
+using common::ILEN_FLD;  // field length
+using common::IRSIZE;    // runstream record length
 inline constexpr int NKEYWD = 96;    // keyword table
 inline constexpr int NERRCOD = 299;  // message table
 inline constexpr int NSTAT = 50;     // keyword counters per pathway
@@ -38,45 +40,15 @@ inline constexpr int MXGLVL = 87;    // height grid levels
 inline constexpr int MXPLVL = 50;    // profile levels
 inline constexpr int NSECTS = 6;     // ozone and background sectors
 inline constexpr int NHIANN = 10;    // PERIOD/ANNUAL high values kept
-inline constexpr int NFATAL_LIMIT = 999;
+using common::NFATAL_LIMIT;
 
-// Runstream parsing state (record reader, setup pass, number readers).
-struct Runstream {
-    Text<IRSIZE> RUNST1;  // the record as read
-    Text<IRSIZE> RUNST;   // the record upper-cased
-    std::array<Text<ILEN_FLD>, IFMAX> FIELD{};
-    // First and last column of each field. Fields 1 and 2 (pathway and
-    // keyword) hold the column offset c of the runstream's first record:
-    // pathway at c..c+1, keyword at c+3..c+10; c = 1 until a first record
-    // has been split.
-    std::array<int, IFMAX> LOCB{1, 4};
-    std::array<int, IFMAX> LOCE{2, 11};
-    int IFC = 0;
-    bool BLINE = false;
-    bool INFLD = false;
-    int ILINE = 0;
-    Text<2> PATH, PPATH;
-    Text<8> KEYWRD, PKEYWD;
-    int IPNUM = 0, IPPNUM = 0;
-    bool ISTART = false;
-    bool IFINIS = true;
-    bool ECHO = true;
-    bool END_OF_FILE = false;  // EOF of the text (EOF is taken by the C library)
-    int IMIT = 0;
-    double FNUM = 0.0;
-    double DNUM = 0.0;
-    int INUM = 0;
-    Text<12> DUMMY;
-};
-
-// Message recorder state. The message table itself is fixed data
-// (msgtable.hpp).
-struct Messages {
-    int IERROR = 0;
-    int NFATAL = 0;
-    bool FATAL = false;
-    bool RUNERR = false;
-    int IFTL = 0, IWRN = 0, INFO = 0, ICLM = 0, IMSG = 0;
+// The runstream record and the message recorder are the framework's
+// (common/runstream.hpp, common/recorder.hpp); plumex counts its calm and
+// missing hours with the messages.
+using common::Runstream;
+struct Messages : common::Recorder {
+    Messages();
+    int ICLM = 0, IMSG = 0;
 };
 
 // Array sizes found by the pre-scan, and the allocation outcome; the bytes
@@ -108,7 +80,6 @@ struct Files {
     int INUNIT = 7;
     int IOUNIT = 8;
     int PVMDBG = 9, OLMDBG = 9, ARM2DBG = 9;
-    int IERUNT = 10;
     int IERWRT = 11;
     int IDPUNT = 12;
     int IDPUN2 = 14;
@@ -304,15 +275,6 @@ struct Deposition {
     Array<double> PDIFF, PDIFFW, RCLI, HENRY;            // (NSRC)
     bool LDPART = false, LWPART = false, LDGAS = false, LWGAS = false;
     double VAIRMS = 0, VDPHOR = 0;
-};
-
-// A source type decoded once, at the end of the SO pathway, so that the
-// source calculations choose by type without comparing texts. The point
-// types are those whose type text begins with "POINT" (POINTCAP and
-// POINTHOR by equality, every other one as point); the others match their
-// keyword exactly; a text that matches none is other.
-enum class SourceKind : std::uint8_t {
-    other, point, pointcap, pointhor, volume, area, areapoly, areacirc, line, openpit, buoyline
 };
 
 // Source inventory, area-type geometry, building dimensions, emission
@@ -711,6 +673,9 @@ struct State {
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
+
+    // The framework's view of the run (reader, record toolkit, recorder).
+    operator common::Context() { return {io, rs, msg, fil.IOUNIT, fil.INCUNT}; }
 
     platform::Io io;
     Runstream rs;

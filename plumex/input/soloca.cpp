@@ -15,35 +15,19 @@ namespace {
 
 using Handler = void (*)(State&, int, std::span<const double>);
 
-// The source types with the numbers of SRCPARAM values they take, and
-// whether their handler fills the area-source arrays (shape, vertices).
-struct SourceType {
-    std::string_view word;
-    int least, most;
-    Handler handler;
-    bool area;
-};
-
-constexpr std::array<SourceType, 10> SOURCE_TYPES = {{
-    {"POINT", 5, 5, pparm, false},
-    {"POINTCAP", 5, 5, pparm, false},
-    {"POINTHOR", 5, 5, pparm, false},
-    {"VOLUME", 4, 4, vparm, false},
-    {"AREA", 3, 6, aparm, true},
-    {"AREAPOLY", 3, 4, apparm, true},
-    {"AREACIRC", 3, 5, acparm, true},
-    {"OPENPIT", 5, 6, oparm, true},
-    {"LINE", 3, 4, lparm, true},
-    {"BUOYLINE", 2, 2, blparm, false},
-}};
-
-const SourceType* source_type(const Text<8>& word)
-{
-    for (const SourceType& t : SOURCE_TYPES) {
-        if (word == t.word) return &t;
-    }
-    return nullptr;
-}
+// The SRCPARAM handler of each source type.
+constexpr auto HANDLERS = by_kind<Handler>({
+    {SourceKind::point, pparm},
+    {SourceKind::pointcap, pparm},
+    {SourceKind::pointhor, pparm},
+    {SourceKind::volume, vparm},
+    {SourceKind::area, aparm},
+    {SourceKind::areapoly, apparm},
+    {SourceKind::areacirc, acparm},
+    {SourceKind::line, lparm},
+    {SourceKind::openpit, oparm},
+    {SourceKind::buoyline, blparm},
+});
 
 }  // namespace
 
@@ -52,7 +36,8 @@ void soloca(State& s)
     Record r(s, "SOLOCA");
     Sources& c = s.src;
 
-    const bool line = r.is(4, "LINE") || r.is(4, "BUOYLINE");
+    const SourceType* given = source_type_of(r.field(4));
+    const bool line = given != nullptr && given->two_ends;
     const int need = line ? 8 : 6;
     if (!r.fields(need, need + 1)) return;
     if (!r.require(r.length(3) <= 12, "230", r.field(3).view().substr(0, 12))) return;
@@ -71,7 +56,8 @@ void soloca(State& s)
     Text<8> type = r.field(4);
     if (type == "OPEN_PIT" || type == "OPEN-PIT") type = "OPENPIT";
     c.SRCTYP(isrc) = type;
-    if (!r.require(source_type(type) != nullptr, "203", "SRCTYP")) return;
+    const SourceType* row = source_type_of(type);
+    if (!r.require(row != nullptr, "203", "SRCTYP")) return;
 
     if (line) {
         r.real(5, c.AXS1(isrc));
@@ -99,7 +85,7 @@ void soloca(State& s)
 
     s.rec.ISET = isrc;
     ++c.NUMSRC;
-    if (type == "BUOYLINE") ++s.bl.NBLINES;
+    if (row->kind == SourceKind::buoyline) ++s.bl.NBLINES;
 }
 
 void soparm(State& s)
@@ -120,14 +106,14 @@ void soparm(State& s)
     for (int k = 0; k < n; ++k) r.real(k + 4, p[static_cast<std::size_t>(k)]);
 
     // A source whose type was refused by LOCATION has no handler.
-    const SourceType* t = source_type(c.SRCTYP(isrc));
+    const SourceType* t = source_type_of(c.SRCTYP(isrc));
     if (t == nullptr) return;
     if (!r.fields(3 + t->least, 3 + t->most)) return;
     // The area-source arrays exist only when the pre-scan found area-type
     // sources; it counts only those after the last SO STARTING, so a
     // repeated STARTING can leave them missing. Nothing is stored then.
-    if (t->area && !r.require(c.AXVERT.allocated(), "406", c.SRCID(isrc))) return;
-    t->handler(s, isrc, std::span<const double>(p.data(), static_cast<std::size_t>(n)));
+    if (t->area_arrays && !r.require(c.AXVERT.allocated(), "406", c.SRCID(isrc))) return;
+    HANDLERS[type_index(t->kind)](s, isrc, std::span<const double>(p.data(), static_cast<std::size_t>(n)));
 }
 
 }  // namespace plumex

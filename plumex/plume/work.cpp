@@ -38,26 +38,6 @@ void Sink::record_text(int unit, std::string text)
     entries_.push_back(std::move(e));
 }
 
-PlumeKind plume_kind(SourceKind k)
-{
-    switch (k) {
-    case SourceKind::point:
-    case SourceKind::pointcap:
-    case SourceKind::pointhor:
-        return PlumeKind::point;
-    case SourceKind::volume:
-        return PlumeKind::volume;
-    case SourceKind::area:
-    case SourceKind::areapoly:
-    case SourceKind::areacirc:
-    case SourceKind::line:
-    case SourceKind::openpit:
-        return PlumeKind::area;
-    default:
-        return PlumeKind::other;
-    }
-}
-
 void size_work(const State& s, Work& w)
 {
     const std::size_t nv = s.sz.NVMAX >= 1 ? static_cast<std::size_t>(s.sz.NVMAX) + 1 : 0;

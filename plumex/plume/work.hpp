@@ -120,14 +120,6 @@ struct PrimeWork {
     double LAYER_UEFF = 0, LAYER_SVEFF = 0, LAYER_SWEFF = 0, LAYER_TGEFF = 0;
 };
 
-// The source types by the dispersion routines they use: the point types
-// (POINT, POINTCAP, POINTHOR), VOLUME, the area types (AREA, AREAPOLY,
-// AREACIRC, LINE, OPENPIT) and the others (BUOYLINE).
-enum class PlumeKind : unsigned char { point, volume, area, other };
-
-// The plume kind of a decoded source type.
-PlumeKind plume_kind(SourceKind k);
-
 struct SourceWork {
     // Current source (setsrc).
     int ISRC = 0;

@@ -126,7 +126,7 @@ void finish(State& s)
     }
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
-    s.io.units.close(s.fil.IERUNT, temp);
+    s.io.units.close(s.msg.IERUNT, temp);
     s.io.units.close(s.fil.ITEVUT, temp);
 }
 
@@ -417,7 +417,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     int length = 0;
     common::uninam(names.prefix, "ERRMSG.TMP", s.fil.ERRMSG_TMP, length);
-    if (!open_temp(s, s.fil.IERUNT, s.fil.ERRMSG_TMP)) {
+    if (!open_temp(s, s.msg.IERUNT, s.fil.ERRMSG_TMP)) {
         // Without the message file no message could be kept.
         putline(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
         return STOPPED;

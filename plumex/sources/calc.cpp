@@ -1,18 +1,7 @@
 // The hourly source loop.
 #include "plumex/sources/calc.hpp"
 
-#include "plumex/results/sums.hpp"
-#include "plumex/sources/pcalc.hpp"
-#include "plumex/sources/sources.hpp"
-#include "plumex/sources/vcalc.hpp"
-
 namespace plumex {
-
-const SourceDrivers& source_drivers()
-{
-    static const SourceDrivers drivers{pcalc, vcalc, acalc, ocalc, bl_calc, sumback};
-    return drivers;
-}
 
 void calc(State& s, Work& w, const SourceDrivers& d)
 {
@@ -21,25 +10,13 @@ void calc(State& s, Work& w, const SourceDrivers& d)
     // The release-height temperature of a source that no met routine has
     // seen yet is the hour's surface value.
     w.TA = s.met.TA;
-    bool blines_done = false;
+    std::array<bool, NUM_SOURCE_TYPES> done{};  // by type: a source of it computed this hour
     for (w.ISRC = 1; w.ISRC <= s.src.NUMSRC; ++w.ISRC) {
-        switch (s.src.SRCKIND(w.ISRC)) {
-        case SourceKind::point:
-        case SourceKind::pointcap:
-        case SourceKind::pointhor: d.point(s, w); break;
-        case SourceKind::volume: d.volume(s, w); break;
-        case SourceKind::area:
-        case SourceKind::areapoly:
-        case SourceKind::areacirc:
-        case SourceKind::line: d.area(s, w); break;
-        case SourceKind::openpit: d.openpit(s, w); break;
-        case SourceKind::buoyline:
-            if (!blines_done) {
-                d.buoyline(s, w);
-                blines_done = true;
-            }
-            break;
-        case SourceKind::other: break;
+        const SourceKind k = s.src.SRCKIND(w.ISRC);
+        if (k != SourceKind::other) {
+            const std::size_t i = type_index(k);
+            if (!(SOURCE_TYPES[i].together && done[i])) d.by_kind[i](s, w);
+            done[i] = true;
         }
         if (s.msg.RUNERR) break;
     }

@@ -3,29 +3,29 @@
 // source groups (unless an NO2 method adds it after its conversion).
 #pragma once
 
+#include <array>
+
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
 
 namespace plumex {
 
+using SourceDriver = void (*)(State&, Work&);
+
 // The routines the hourly source loop hands the sources and the groups to:
-// the drivers by source type and the background step.
+// the driver of each source type (by_kind), and the background step.
 struct SourceDrivers {
-    void (*point)(State&, Work&);
-    void (*volume)(State&, Work&);
-    void (*area)(State&, Work&);      // AREA, AREAPOLY, AREACIRC and LINE
-    void (*openpit)(State&, Work&);
-    void (*buoyline)(State&, Work&);  // every buoyant line of the run at once
+    std::array<SourceDriver, NUM_SOURCE_TYPES> by_kind;
     void (*background)(State&, int igrp);
 };
 
-// The model's drivers: pcalc, vcalc, acalc, ocalc, bl_calc, sumback.
+// The model's driver of each source type, and sumback.
 const SourceDrivers& source_drivers();
 
 // The hour for every source, with the Work of the source loop (sized for
 // the run by size_work). Stops the source loop at the first source that
-// sets RUNERR; the background step runs in any case. The buoyant lines are
-// computed together at the first of them.
+// sets RUNERR; the background step runs in any case. The sources of a type
+// computed together (the buoyant lines) are computed at the first of them.
 void calc(State& s, Work& w, const SourceDrivers& d = source_drivers());
 
 }  // namespace plumex

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     auto s = std::make_unique<plumex::State>();
-    open(*s, s->fil.IERUNT, "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite);
+    open(*s, s->msg.IERUNT, "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite);
     open(*s, s->fil.IOUNIT, "run.out", platform::FileStatus::replace, platform::Action::write);
     open(*s, s->fil.INUNIT, "run.inp", platform::FileStatus::old_file, platform::Action::read);
     read_all(*s, s->fil.INUNIT, false);

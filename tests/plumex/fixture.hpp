@@ -189,7 +189,7 @@ protected:
     {
         s.reset();
         s = std::make_unique<plumex::State>();
-        open(s->fil.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
+        open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
         open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
     }
 
@@ -286,7 +286,7 @@ protected:
 
     std::vector<std::string> messages()
     {
-        s->io.units.flush(s->fil.IERUNT);
+        s->io.units.flush(s->msg.IERUNT);
         return read_lines(dir / "ERRMSG.TMP");
     }
     // Each message as "Tccc|module|detail": type and code, then the module

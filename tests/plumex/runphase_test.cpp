@@ -140,7 +140,7 @@ TEST_F(RunPhaseTest, FinalBoxesAndNotes)
         s->out.L_EVENT_ORIGCONC_WARNING = c.event_note;
         plumex::finish(*s);
         EXPECT_EQ(report(), c.report);
-        EXPECT_FALSE(s->io.units.is_open(s->fil.IERUNT));
+        EXPECT_FALSE(s->io.units.is_open(s->msg.IERUNT));
         EXPECT_FALSE(fs::exists(dir / "ERRMSG.TMP"));  // deleted at the end
     }
 }

@@ -19,7 +19,7 @@ TEST(ModuleInitialValues, UnitsVersionAndTables)
     EXPECT_EQ(f.INUNIT, 7);
     EXPECT_EQ(f.IOUNIT, 8);
     EXPECT_EQ(f.PVMDBG, 9);
-    EXPECT_EQ(f.IERUNT, 10);
+    EXPECT_EQ(s->msg.IERUNT, 10);
     EXPECT_EQ(f.IERWRT, 11);
     EXPECT_EQ(f.IDPUNT, 12);
     EXPECT_EQ(f.IDPUN2, 14);

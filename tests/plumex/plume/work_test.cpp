@@ -48,7 +48,7 @@ TEST_F(WorkTest, FlushWritesMessagesAndRecordsInTheOrderRaised)
     plumex::Sink sink;
     const platform::Format* f = s->io.format("(1X,'REC ',I3,F8.2)");
     ASSERT_NE(f, nullptr);
-    const int msg = s->fil.IERUNT;
+    const int msg = s->msg.IERUNT;
     s->rs.ILINE = 7;
     sink.message("CN", "PCALC", 'W', "320", "DETAIL1");
     const platform::Value v1[] = {1, 2.5};

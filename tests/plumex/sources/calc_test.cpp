@@ -31,12 +31,25 @@ void record(plumex::State& s, const plumex::Work& w, const char* what)
     if (w.ISRC == stop_at) s.msg.RUNERR = true;
 }
 
+void point(plumex::State& s, plumex::Work& w) { record(s, w, "P"); }
+void volume(plumex::State& s, plumex::Work& w) { record(s, w, "V"); }
+void area(plumex::State& s, plumex::Work& w) { record(s, w, "A"); }
+void openpit(plumex::State& s, plumex::Work& w) { record(s, w, "O"); }
+void buoyline(plumex::State& s, plumex::Work& w) { record(s, w, "B"); }
+
 const plumex::SourceDrivers recording{
-    [](plumex::State& s, plumex::Work& w) { record(s, w, "P"); },
-    [](plumex::State& s, plumex::Work& w) { record(s, w, "V"); },
-    [](plumex::State& s, plumex::Work& w) { record(s, w, "A"); },
-    [](plumex::State& s, plumex::Work& w) { record(s, w, "O"); },
-    [](plumex::State& s, plumex::Work& w) { record(s, w, "B"); },
+    plumex::by_kind<plumex::SourceDriver>({
+        {SourceKind::point, point},
+        {SourceKind::pointcap, point},
+        {SourceKind::pointhor, point},
+        {SourceKind::volume, volume},
+        {SourceKind::area, area},
+        {SourceKind::areapoly, area},
+        {SourceKind::areacirc, area},
+        {SourceKind::line, area},
+        {SourceKind::openpit, openpit},
+        {SourceKind::buoyline, buoyline},
+    }),
     [](plumex::State&, int igrp) { calls.push_back(tag("G", igrp)); },
 };
 

@@ -1,0 +1,24 @@
+// Recording a message: one record on the temporary message file, with the
+// text looked up by code in the program's message table.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/context.hpp"
+
+namespace common {
+
+// Records a message: pathway id, module name, type ("E", "W" or "I"),
+// three-digit code and detail (only its first 12 characters are kept). The
+// line number is ILINE. A fatal message sets FATAL and counts in NFATAL;
+// the 999th is replaced by the limit record and later ones are not written.
+void errhdl(Context c, std::string_view pathwy, std::string_view modnam, std::string_view inertp,
+            std::string_view inercd, std::string_view inpmsg);
+
+// The text of a code from table, blank-padded to 50 characters; the
+// system-error text for a code in no slot.
+std::string msgtext(std::span<const MessageEntry> table, std::string_view code);
+
+}  // namespace common
