@@ -1,16 +1,13 @@
 // The field split at a delimiter, with its messages recorded.
 #pragma once
 
-#include <string>
-#include <string_view>
-
+#include "common/fsplit.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-// common::fsplit of the first len characters of field, recording E203 and
-// E217 (module "FSPLIT") on pathway pathwy with the keyword as detail.
-void fsplit(State& s, std::string_view pathwy, std::string_view keywrd, std::string_view field,
-            int len, char delim, bool& found, std::string& before, std::string& after);
+// fsplit(s, pathwy, keywrd, field, len, delim, found, before, after):
+// common/fsplit.hpp on the run's recorder.
+using common::fsplit;
 
 }  // namespace plumex

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "common/reader.hpp"
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/state.hpp"
 
@@ -29,8 +30,8 @@ void include_file(State& s, const PathwayHandlers& handlers);
 // is refused (E500 "EVENTFIL").
 bool open_included(State& s, std::string_view modnam);
 
-// Splits the current record of an included file: upper-casing and fields,
-// with the runstream's column offset kept on the file's first record.
-void split_included(State& s);
+// split_included(s): the records of included files are split as the
+// framework splits them (common/reader.hpp).
+using common::split_included;
 
 }  // namespace plumex

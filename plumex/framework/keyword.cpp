@@ -1,7 +1,5 @@
 #include "plumex/framework/keyword.hpp"
 
-#include "common/text.hpp"
-
 namespace plumex {
 
 const std::array<std::string_view, NKEYWD> KEYWD = {
@@ -30,27 +28,5 @@ const std::array<std::string_view, NKEYWD> KEYWD = {
     "QRNXFILE", "SEASONHR", "EVENTOUT", "RANKFILE", "EVALFILE", "FILEFORM", "MAXDAILY",
     "MXDYBYYR", "MAXDCONT", "NOHEADER",
 };
-
-void exkey(State& s, std::string_view field, int& status)
-{
-    status = 1;
-    const std::string_view key = field.substr(0, 8);
-    if (!common::is_blank(key)) {
-        s.rs.KEYWRD = key;
-        for (std::string_view k : KEYWD) {
-            if (s.rs.KEYWRD.str() == common::fit(k, 8)) {
-                status = 0;
-                return;
-            }
-        }
-        return;
-    }
-    if (!(s.rs.PKEYWD == "STARTING")) {
-        s.rs.KEYWRD = s.rs.PKEYWD;
-        status = 0;
-    } else {
-        s.rs.KEYWRD = "blank";
-    }
-}
 
 }  // namespace plumex

@@ -1,21 +1,13 @@
 #include "plumex/framework/pathways.hpp"
 
-#include "common/runstream.hpp"
-#include "plumex/framework/errhdl.hpp"
+#include "common/reader.hpp"
 #include "plumex/framework/includ.hpp"
 
 namespace plumex {
 
 bool lookup_path(State& s, int n, std::string_view modnam)
 {
-    Runstream& r = s.rs;
-    int status = 0;
-    common::expath(r.FIELD[0].view().substr(0, 2), PATHWAYS, n, r.PATH, r.IPNUM, r.PPATH,
-                   r.IPPNUM, status);
-    if (status == 0) return true;
-    if (!modnam.empty()) errhdl(s, r.PPATH.view(), modnam, "E", "100", r.PATH.view());
-    r.PATH = r.PPATH;
-    return false;
+    return common::lookup_path(s, PATHWAYS, n, modnam);
 }
 
 Pathway pathway(const State& s)

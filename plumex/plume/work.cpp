@@ -44,6 +44,17 @@ void size_work(const State& s, Work& w)
     const std::size_t np = s.sz.NPDMAX >= 1 ? static_cast<std::size_t>(s.sz.NPDMAX) : 0;
     w.XVERT.assign(nv, 0.0);
     w.YVERT.assign(nv, 0.0);
+    w.SPA.assign(nv, {0.0, 0.0});
+    for (auto* v : {&w.UVERT, &w.VVERT, &w.VNVERT, &w.WVERT}) v->assign(nv, 0.0);
+    // The sides record at most one segment each; their combination makes
+    // at most two net segments less one per recorded one.
+    w.NSEGS = 0;
+    w.UASEGS.assign(2 * nv, 0.0);
+    w.UBSEGS.assign(2 * nv, 0.0);
+    w.ULIST.assign(2 * nv, 0.0);
+    w.USIGN.assign(nv, 0);
+    w.USEG.assign(2 * nv, {0.0, 0.0});
+    w.USEGF.assign(2 * nv, 0);
     for (auto* v : {&w.PDIAM, &w.PHI, &w.PDENS, &w.VGRAV, &w.TSTOP, &w.VDEP, &w.SCHMIDT, &w.PSCVRT,
                     &w.WASHOUT, &w.ECOLL, &w.EFRAC, &w.QPART})
         v->assign(np, 0.0);

@@ -125,7 +125,7 @@ struct SourceWork {
     int ISRC = 0;
     double XS = 0, YS = 0, ZS = 0, QS = 0, HS = 0, TS = 0, VS = 0, DS = 0, DSFACT = 0;
     double SYINIT = 0, SZINIT = 0, XINIT = 0, YINIT = 0, ANGLE = 0, XCNTR = 0, YCNTR = 0;
-    int NVERT = 0, IVERT = 0;
+    int NVERT = 0;
     std::vector<double> XVERT, YVERT;  // (NVMAX+1), 1-based through [i-1]
     double PALPHA = 0, PDEFF = 0, PITLEN = 0, PITWID = 0, EMIHGT = 0;
     int NPD = 0;
@@ -220,6 +220,30 @@ struct ReceptorWork {
     double DQCORG = 1.0, WQCORG = 1.0;
     double VSETL = 0;
 
+    // Area-source integration at the receptor. SPA: the source polygon in
+    // the wind frame relative to the receptor, SPA[i-1] = {U, V} of vertex
+    // i (U the downwind distance from the vertex to the receptor, V the
+    // receptor's crosswind offset from it; NVERT+1 vertices, the last
+    // repeating the first). The polygon clipped at the receptor's upwind
+    // edge (UVERT, VVERT) with each vertex's V / sigma-y and lateral
+    // fraction (NVMAX+1 each), the side being integrated (joining vertices
+    // IVERT and IVERT+1), the full-width segments the sides record (NSEGS,
+    // from UASEGS to UBSEGS; after their combination the net segments,
+    // hence 2 (NVMAX+1) entries), and LSEG while those are integrated.
+    // ITYP: the output type being integrated (1 .. NUMTYP).
+    std::vector<std::array<double, 2>> SPA;
+    std::vector<double> UVERT, VVERT, VNVERT, WVERT;
+    int IVERT = 0;
+    int NSEGS = 0;
+    std::vector<double> UASEGS, UBSEGS;
+    bool LSEG = false;
+    int ITYP = 1;
+    // Scratch tables of the segment combination: the sorted segment ends,
+    // each segment's direction, the net segments and their multiplicities.
+    std::vector<double> ULIST;
+    std::vector<int> USIGN, USEGF;
+    std::vector<std::array<double, 2>> USEG;
+
     // Hourly values of the source at the receptor, by output type
     // (entry k-1 for the k-th type requested).
     std::array<double, 4> HRVAL{}, QORVAL{}, PRMVAL{};
@@ -232,9 +256,9 @@ struct Work : SourceWork, ReceptorWork {
     Sink sink;
 };
 
-// Sizes the vertex and particle arrays of w from the run's counts (NVMAX,
-// NPDMAX), every entry 0 and the depletion factors (DQCOR, WQCOR, DQCORG,
-// WQCORG) 1: no depletion.
+// Sizes the vertex, area-integration and particle arrays of w from the
+// run's counts (NVMAX, NPDMAX), every entry 0 and the depletion factors
+// (DQCOR, WQCOR, DQCORG, WQCORG) 1: no depletion.
 void size_work(const State& s, Work& w);
 
 }  // namespace plumex

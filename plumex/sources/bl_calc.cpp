@@ -134,7 +134,8 @@ double kernel(const BuoyantLine& b, const BlHour& h, const Line& ln, Receptor& r
 
 enum class Outcome { none, accepted, unconverged };
 
-bool close(const Line& ln, double tn, double t)
+// The convergence test of a pass: absolute (in the line's units) or relative.
+bool settled(const Line& ln, double tn, double t)
 {
     const double change = std::abs(tn - t);
     return ln.FACT * change < 0.1 || (tn != 0.0 && change / tn < 0.02);
@@ -163,7 +164,7 @@ Outcome integrate(const BuoyantLine& b, const BlHour& h, const Line& ln, Recepto
         for (int k = spacing / 2 + 1; k < LAST; k += spacing) sum += point(k);
         const double tn = t / 2.0 + sum / static_cast<double>(1 << it);
         const bool tested = !(rc.inside && !rc.near);
-        const bool accepted = tested && close(ln, tn, t) && rc.count > 1;
+        const bool accepted = tested && settled(ln, tn, t) && rc.count > 1;
         t = tn;
         if (accepted) return Outcome::accepted;
     }
@@ -185,7 +186,7 @@ Outcome integrate(const BuoyantLine& b, const BlHour& h, const Line& ln, Recepto
             }
         }
         const double tn = t / 2.0 + sum / static_cast<double>(1 << it);
-        const bool converged = close(ln, tn, t);
+        const bool converged = settled(ln, tn, t);
         t = tn;
         if (converged && rc.count > 1) return Outcome::accepted;
         // Converged on too few points: the sub-division starts again.
@@ -257,6 +258,10 @@ void no_convergence_records(const State& s, Work& w, BlHour& h, int irec)
 bool line_values(State& s, Work& w, BlHour& h, int i)
 {
     const Line ln = line_set_up(s, w, h, i);
+    // A line that emits nothing this hour has nothing to add (as a point
+    // source without emissions): no values, no evaluation-file records. Its
+    // plume need not exist: an hour without buoyancy has no rise to compute.
+    if (w.QTK == 0.0) return !flush_source(s, w);
     const bool eval = s.src.EVAL(w.ISRC);
     if (eval) evlini(s);
     BuoyantLine& b = s.bl;

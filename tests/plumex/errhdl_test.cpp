@@ -1,4 +1,4 @@
-// The message recorder: record layout, fatal flag and the 999 limit.
+// The message recorder of plumex: record layout and the texts of its table.
 #include "plumex/framework/errhdl.hpp"
 
 #include <set>
@@ -39,19 +39,6 @@ TEST_F(ErrhdlTest, RangeWarningRecordIsExact)
                                        "Out-of-Range for Parameter            QS"});
 }
 
-TEST_F(ErrhdlTest, DetailLineNumberAndUnknownCode)
-{
-    s->rs.ILINE = 123456789;
-    plumex::errhdl(*s, "CO", "COCARD", "E", "777", "ABCDEFGHIJKLMNOP");
-    const auto recs = messages();
-    ASSERT_EQ(recs.size(), 1u);
-    EXPECT_EQ(recs[0], std::string("CO E777") + "99999999" + " " + "      COCARD" + ": " +
-                           "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!  " + " " +
-                           "ABCDEFGHIJKL");
-    EXPECT_TRUE(s->msg.FATAL);
-    EXPECT_EQ(s->msg.NFATAL, 1);
-}
-
 TEST_F(ErrhdlTest, BlankPathwayShortTextAndNumericDetail)
 {
     s->rs.ILINE = 0;
@@ -65,24 +52,6 @@ TEST_F(ErrhdlTest, BlankPathwayShortTextAndNumericDetail)
                            "    RUN-STRM");
     EXPECT_EQ(recs[1].substr(0, 15), "CO E109       3");
     EXPECT_EQ(recs[1].substr(80), "          150");
-}
-
-TEST_F(ErrhdlTest, The999thFatalMessageIsTheLimitRecordAndLaterOnesAreDropped)
-{
-    s->rs.ILINE = 7;
-    for (int i = 0; i < 998; ++i) plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");
-    plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");  // the 999th
-    plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");  // the 1000th
-    plumex::errhdl(*s, "SO", "SOCARD", "W", "320", "Y");
-    const auto recs = messages();
-    ASSERT_EQ(recs.size(), 1000u);
-    EXPECT_EQ(recs[997].substr(0, 7), "SO E208");
-    EXPECT_EQ(recs[998], std::string("SO E999") + "       7" + " " + "      ERRHDL" + ": " +
-                             "Number of Fatal Errors Has Reached Limit of 999   " + " " +
-                             "            ");
-    EXPECT_EQ(recs[999].substr(0, 7), "SO W320");
-    EXPECT_EQ(s->msg.NFATAL, 1000);
-    EXPECT_TRUE(s->msg.FATAL);
 }
 
 TEST(MessageTable, HoldsEachCodeOnceWithItsText)

@@ -234,6 +234,26 @@ TEST_F(BuoyantLineValuesTest, GridValuesOfAStableAndAConvectiveHour)
     EXPECT_TRUE(s->bl.BL_RFLAG(1 + 2 + NX * 2));  // (0, 0): on the first line
 }
 
+TEST_F(BuoyantLineValuesTest, LinesThatEmitNothing)
+{
+    // Line 2 off for the hour: nothing from it, the others as before.
+    set_up();
+    bl_hour(false, 200.0);
+    const Values all_on = run_hour();
+    s->src.AQS(2) = 0.0;
+    const Values v = run_hour();
+    EXPECT_EQ(v.line[0], all_on.line[0]);
+    EXPECT_EQ(v.line[1], std::vector<double>(NREC, 0.0));
+    EXPECT_EQ(v.line[2], all_on.line[2]);
+    // Every line off, and no buoyancy either: every value 0 (not a number
+    // made of a rise without buoyancy).
+    for (int i = 1; i <= 3; ++i) s->src.AQS(i) = 0.0;
+    s->bl.BLAVGFPRM = 0.0;
+    const Values none = run_hour();
+    EXPECT_EQ(none.all, std::vector<double>(NREC, 0.0));
+    EXPECT_EQ(none.chibl, std::vector<double>(NREC, 0.0));
+}
+
 TEST_F(BuoyantLineValuesTest, NoMethodArm2OlmAndPvmrm)
 {
     set_up();
@@ -346,6 +366,36 @@ TEST_F(BuoyantLineValuesTest, EvaluationFileOfALine)
         EXPECT_GT(highest[h], 0.0);
         EXPECT_NEAR(std::stod(l.substr(31, 13)), highest[h], 1e-5 * highest[h]) << h;
     }
+}
+
+// A whole run: three lines in the runstream, one stable hour with the
+// wind from 250 degrees.
+class BuoyantLineRunTest : public plumex_test::StateTest {};
+
+TEST_F(BuoyantLineRunTest, LinesOfARunstreamReachTheTables)
+{
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE Buoyant lines\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\n"
+        "CO POLLUTID OTHER\nCO RUNORNOT RUN\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION BL1 BUOYLINE -50 0 50 0 0\nSO LOCATION BL2 BUOYLINE -50 35 50 35 0\n"
+        "SO LOCATION BL3 BUOYLINE -50 70 50 70 0\nSO SRCPARAM BL1 10 12\nSO SRCPARAM BL2 10 12\n"
+        "SO SRCPARAM BL3 10 12\nSO BLPINPUT 100 10 20 5 15 900\nSO SRCGROUP ALL\nSO FINISHED\n"
+        "RE STARTING\nRE GRIDCART NET1 STA\nRE GRIDCART NET1 XYINC -1000 11 200 -1000 11 200\n"
+        "RE GRIDCART NET1 END\nRE FINISHED\n" +
+        plumex_test::me_pathway(dir) + "OU STARTING\nOU MAXTABLE ALLAVE 3\nOU FINISHED\n";
+    const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, runstream);
+    EXPECT_EQ(run.status, 0);
+    for (const plumex_test::Message& m : run.messages) EXPECT_NE(m.type, "E") << m.fields();
+    // The highest value downwind (east-north-east) of the group.
+    bool found = false;
+    for (const std::string& l : run.report) {
+        if (l.rfind("    1.  ", 0) != 0 || l.find(" AT (") == std::string::npos) continue;
+        found = true;
+        EXPECT_GT(std::stod(l.substr(8, 14)), 0.0) << l;
+        const std::size_t at = l.find(" AT (");
+        EXPECT_GT(std::stod(l.substr(at + 5, 10)), 0.0) << l;
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

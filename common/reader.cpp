@@ -1,46 +1,45 @@
-#include "plumex/framework/reader.hpp"
+#include "common/reader.hpp"
 
 #include <cstdio>
 #include <string>
 
-#include "common/runstream.hpp"
-#include "plumex/framework/errhdl.hpp"
-#include "plumex/framework/lines.hpp"
+#include "common/errhdl.hpp"
+#include "common/lines.hpp"
 
-namespace plumex {
+namespace common {
 
-platform::Status rdrec(State& s, int unit)
+platform::Status rdrec(Context c, int unit)
 {
-    ++s.rs.ILINE;
+    ++c.rs.ILINE;
     // Only what the record can hold is kept: a longer line, however long,
     // takes no more memory.
     std::string line;
-    platform::Status st = s.io.units.read_line(unit, line, IRSIZE);
+    platform::Status st = c.io.units.read_line(unit, line, IRSIZE);
     if (!platform::ok(st)) return st;
-    s.rs.RUNST1 = line;
-    s.rs.RUNST = line;
+    c.rs.RUNST1 = line;
+    c.rs.RUNST = line;
     return st;
 }
 
-void lwrupr(State& s)
+void lwrupr(Context c)
 {
-    std::string rec = s.rs.RUNST.str();
-    common::lwrupr(rec);
-    s.rs.RUNST = rec;
+    std::string rec = c.rs.RUNST.str();
+    lwrupr(rec);
+    c.rs.RUNST = rec;
 }
 
 namespace {
 
 // Opens field IFC+1 at column locb; false (after E109) when the field
 // tables are full.
-bool open_field(State& s, int locb)
+bool open_field(Context c, int locb)
 {
-    Runstream& r = s.rs;
+    Runstream& r = c.rs;
     if (r.IFC + 1 > IFMAX) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%8d", IFMAX);
         r.DUMMY = buf;
-        errhdl(s, r.PPATH.view(), "DEFINE", "E", "109", r.DUMMY.view());
+        errhdl(c, r.PPATH.view(), "DEFINE", "E", "109", r.DUMMY.view());
         return false;
     }
     ++r.IFC;
@@ -51,21 +50,21 @@ bool open_field(State& s, int locb)
 
 }  // namespace
 
-void define(State& s)
+void define(Context c)
 {
-    Runstream& r = s.rs;
+    Runstream& r = c.rs;
     if (r.ILINE == 1) {
-        int c = 1;
+        int col = 1;
         for (int i = 1; i <= 4; ++i) {
             if (r.RUNST[static_cast<std::size_t>(i - 1)] != ' ') {
-                c = i;
+                col = i;
                 break;
             }
         }
-        r.LOCB[0] = c;
-        r.LOCE[0] = c + 1;
-        r.LOCB[1] = c + 3;
-        r.LOCE[1] = c + 10;
+        r.LOCB[0] = col;
+        r.LOCE[0] = col + 1;
+        r.LOCB[1] = col + 3;
+        r.LOCE[1] = col + 10;
     }
     for (std::size_t k = 2; k < IFMAX; ++k) {
         r.LOCB[k] = 0;
@@ -83,10 +82,10 @@ void define(State& s)
         const std::size_t cur = static_cast<std::size_t>(r.IFC - 1);
         if (!r.INFLD) {
             if (ch == '"') {
-                if (!open_field(s, i + 1)) return;
+                if (!open_field(c, i + 1)) return;
                 quoted = true;
             } else if (ch != ' ') {
-                if (!open_field(s, i)) return;
+                if (!open_field(c, i)) return;
                 quoted = false;
             }
         } else if (quoted) {
@@ -106,9 +105,9 @@ void define(State& s)
     }
 }
 
-void getfld(State& s)
+void getfld(Context c)
 {
-    Runstream& r = s.rs;
+    Runstream& r = c.rs;
     for (auto& f : r.FIELD) f.clear();
     const std::string& rec = r.RUNST.str();
     for (int i = 1; i <= r.IFC && i <= IFMAX; ++i) {
@@ -122,20 +121,65 @@ void getfld(State& s)
     }
 }
 
-void echorec(State& s)
+void split_included(Context c)
 {
-    Runstream& r = s.rs;
+    Runstream& r = c.rs;
+    lwrupr(c);
+    const bool first = r.ILINE == 1;
+    if (first) r.ILINE = 2;  // keeps the runstream's column offset
+    define(c);
+    getfld(c);
+    if (first) r.ILINE = 1;
+}
+
+void echorec(Context c)
+{
+    Runstream& r = c.rs;
     if (!r.ECHO) return;
     std::string_view rec = r.RUNST1.view();
     if (r.FIELD[0] == "OU" && r.FIELD[1] == "FINISHED") {
         rec = rec.substr(0, static_cast<std::size_t>(r.LOCE[1]));
     }
-    putline(s, s.fil.IOUNIT, common::trimr(rec));
+    putline(c.io, c.IOUNIT, trimr(rec));
 }
 
-bool noecho(const State& s)
+bool noecho(Context c)
 {
-    return s.rs.FIELD[0] == "NO" && s.rs.FIELD[1] == "ECHO";
+    return c.rs.FIELD[0] == "NO" && c.rs.FIELD[1] == "ECHO";
 }
 
-}  // namespace plumex
+bool lookup_path(Context c, std::span<const std::string_view> ids, int n, std::string_view modnam)
+{
+    Runstream& r = c.rs;
+    int status = 0;
+    expath(r.FIELD[0].view().substr(0, 2), ids, n, r.PATH, r.IPNUM, r.PPATH, r.IPPNUM, status);
+    if (status == 0) return true;
+    if (!modnam.empty()) errhdl(c, r.PPATH.view(), modnam, "E", "100", r.PATH.view());
+    r.PATH = r.PPATH;
+    return false;
+}
+
+void exkey(Context c, std::span<const std::string_view> table, std::string_view field, int& status)
+{
+    Runstream& r = c.rs;
+    status = 1;
+    const std::string_view key = field.substr(0, 8);
+    if (!is_blank(key)) {
+        r.KEYWRD = key;
+        for (std::string_view k : table) {
+            if (r.KEYWRD.str() == fit(k, 8)) {
+                status = 0;
+                return;
+            }
+        }
+        return;
+    }
+    if (!(r.PKEYWD == "STARTING")) {
+        r.KEYWRD = r.PKEYWD;
+        status = 0;
+    } else {
+        r.KEYWRD = "blank";
+    }
+}
+
+}  // namespace common
