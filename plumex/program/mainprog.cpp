@@ -447,7 +447,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     varini(s);
 
-    if (s.sz.EVONLY) ev_setup(s);
+    if (s.sz.EVONLY) ev_setup(s, CARDS);
     else setup(s, CARDS);
     if (s.ctl.STOP) return STOPPED;
     hold_error_file(s, MODNAM);
