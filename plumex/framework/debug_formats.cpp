@@ -126,8 +126,19 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::met_penetrated, "(I5,1X,I7,1X,54X,3(2X,F5.2))"},
     {F::met_direct, "(I5,1X,I7,1X,2(3(2X,F5.2),6X))"},
     {F::met_all, "(I5,1X,I7,1X,3(3(2X,F5.2),6X))"},
+    {F::area_head,
+     "(/1x,'AREA Debug Sub_AREAIN:   YYMMDDHH = ',I8.8,//1x,A12,' kside= ',i3,//"
+     "'  I          UVERT           VVERT')"},
+    {F::area_vertex, "(1x,i2,2(2x,f15.6))"},
+    {F::area_vn_range, "(' VNMIN= ',f15.6,'; VNMAX= ',f15.6,'; QGO= ',l2/)"},
+    {F::area_cases, "(I5,I7,I6)"},
     {F::bl_no_convergence, "(/,5X,'Buoyant Line iteration fails to converge',' for receptor',I6,', conc. =',F13.6)"},
     {F::bl_failures, "(/,5X,'Buoyant Line iterations for all',' receptors fails for ',I8,'th time' )"},
+    {F::pit_heading,
+     "(' SYSTEM        X1        Y1        X2        Y2','        X3        Y3        X4        Y4'/"
+     "' ---------  -------- ---------  -------- ---------','  -------- ---------  -------- ---------')"},
+    {F::pit_user, "(1X,'User      ',8(f9.0,1x))"},
+    {F::pit_wind, "(1X,'Wind-Dir  ',8(f9.0,1x))"},
 }};
 
 static_assert(in_enum_order(format_texts));

@@ -74,9 +74,18 @@ enum class DebugFormat : int {
     met_penetrated,    // the penetrated plume alone
     met_direct,        // the direct and indirect plumes
     met_all,           // the direct, indirect and penetrated plumes
+    // The AREA debug file (areain, pside).
+    area_head,      // the date, the source and the clipped vertex count
+    area_vertex,    // a vertex and two of its values
+    area_vn_range,  // VNMIN, VNMAX and QGO
+    area_cases,     // the edge cases of a side
     // The buoyant-line driver.
     bl_no_convergence,  // a receptor whose integration did not converge
     bl_failures,        // every hundredth such receptor of the hour
+    // The open-pit blocks (piteff).
+    pit_heading,      // the column names of the corners and their rule
+    pit_user,         // the corners in the user's frame
+    pit_wind,         // the corners in the wind's frame
     count
 };
 

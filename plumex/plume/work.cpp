@@ -1,12 +1,16 @@
 // The Sink of the source calculations and its flush.
 #include "plumex/plume/work.hpp"
 
+#include <algorithm>
+#include <vector>
+
+#include "plumex/framework/debug.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
 
-void Sink::message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+void Sink::message(std::string_view path, std::string_view modnam, char type, Code code,
                    std::string_view detail)
 {
     Entry e;
@@ -14,7 +18,7 @@ void Sink::message(std::string_view path, std::string_view modnam, char type, st
     e.path = path;
     e.modnam = modnam;
     e.type = type;
-    e.code = code;
+    e.code = code.view();
     e.detail = detail;
     entries_.push_back(std::move(e));
 }
@@ -62,6 +66,17 @@ void size_work(const State& s, Work& w)
     const std::size_t np = s.sz.NPDMAX >= 1 ? static_cast<std::size_t>(s.sz.NPDMAX) : 0;
     w.XVERT.assign(nv, 0.0);
     w.YVERT.assign(nv, 0.0);
+    w.SPA.assign(nv, {0.0, 0.0});
+    for (auto* v : {&w.UVERT, &w.VVERT, &w.VNVERT, &w.WVERT}) v->assign(nv, 0.0);
+    // The sides record at most one segment each; their combination makes
+    // at most two net segments less one per recorded one.
+    w.NSEGS = 0;
+    w.UASEGS.assign(2 * nv, 0.0);
+    w.UBSEGS.assign(2 * nv, 0.0);
+    w.ULIST.assign(2 * nv, 0.0);
+    w.USIGN.assign(nv, 0);
+    w.USEG.assign(2 * nv, {0.0, 0.0});
+    w.USEGF.assign(2 * nv, 0);
     for (auto* v : {&w.PDIAM, &w.PHI, &w.PDENS, &w.VGRAV, &w.TSTOP, &w.VDEP, &w.SCHMIDT, &w.PSCVRT,
                     &w.WASHOUT, &w.ECOLL, &w.EFRAC, &w.QPART})
         v->assign(np, 0.0);
@@ -73,9 +88,20 @@ void size_work(const State& s, Work& w)
 
 namespace {
 
-void write_entries(State& s, const Sink& sink, SourceWork* src)
+// The debug files written to by a flush, and those whose write the system
+// refused (E520 once for the file, which takes no more records).
+struct Written {
+    std::vector<int> written, failed;
+};
+
+void write_entries(State& s, const Sink& sink, SourceWork* src, Written& w)
 {
     using Kind = Sink::Entry::Kind;
+    const auto refused = [&](int unit) {
+        if (debug_switch(s, unit).empty()) return;
+        w.failed.push_back(unit);
+        debug_write_failed(s, "FLUSH", unit);
+    };
     for (const Sink::Entry& e : sink.entries()) {
         switch (e.kind) {
         case Kind::message: {
@@ -83,17 +109,25 @@ void write_entries(State& s, const Sink& sink, SourceWork* src)
             errhdl(s, e.path.view(), e.modnam.view(), std::string_view(type, 1), e.code.view(), e.detail.view());
             break;
         }
-        case Kind::record: s.io.write_text(e.unit, e.text); break;
+        case Kind::record:
+            if (std::find(w.failed.begin(), w.failed.end(), e.unit) != w.failed.end()) break;
+            if (s.io.write_text(e.unit, e.text) == platform::Status::io_error) {
+                refused(e.unit);
+            } else if (std::find(w.written.begin(), w.written.end(), e.unit) == w.written.end() &&
+                       !debug_switch(s, e.unit).empty()) {
+                w.written.push_back(e.unit);
+            }
+            break;
         case Kind::met_hour:
             if (src != nullptr && s.ctl.METHDR) {
-                write_entries(s, src->METHOUR, nullptr);
+                write_entries(s, src->METHOUR, nullptr, w);
                 s.ctl.METHDR = false;
             }
             break;
         case Kind::prime_rise:
             if (src != nullptr && !src->prm.RISE_WRITTEN) {
                 src->prm.RISE_WRITTEN = true;
-                write_entries(s, src->prm.RISE, nullptr);
+                write_entries(s, src->prm.RISE, nullptr, w);
                 if (src->prm.RISE.runerr) s.msg.RUNERR = true;
             }
             break;
@@ -101,20 +135,27 @@ void write_entries(State& s, const Sink& sink, SourceWork* src)
     }
 }
 
+// The sink's entries written, the debug files written to flushed, so that
+// a write the system refuses shows now, and the sink emptied.
+void flush_sink(State& s, Sink& sink, SourceWork* src)
+{
+    Written w;
+    write_entries(s, sink, src, w);
+    for (int unit : w.written) {
+        const bool gone = std::find(w.failed.begin(), w.failed.end(), unit) != w.failed.end();
+        if (!gone && s.io.units.flush(unit) == platform::Status::io_error) {
+            w.failed.push_back(unit);
+            debug_write_failed(s, "FLUSH", unit);
+        }
+    }
+    if (sink.runerr) s.msg.RUNERR = true;
+    sink.clear();
+}
+
 }  // namespace
 
-void flush(State& s, Sink& sink, SourceWork& src)
-{
-    write_entries(s, sink, &src);
-    if (sink.runerr) s.msg.RUNERR = true;
-    sink.clear();
-}
+void flush(State& s, Sink& sink, SourceWork& src) { flush_sink(s, sink, &src); }
 
-void flush(State& s, Sink& sink)
-{
-    write_entries(s, sink, nullptr);
-    if (sink.runerr) s.msg.RUNERR = true;
-    sink.clear();
-}
+void flush(State& s, Sink& sink) { flush_sink(s, sink, nullptr); }
 
 }  // namespace plumex

@@ -29,6 +29,7 @@
 
 #include "common/text.hpp"
 #include "platform/format.hpp"
+#include "plumex/framework/msgtable.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/memo.hpp"
 
@@ -57,7 +58,7 @@ public:
         std::string text;
     };
 
-    void message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+    void message(std::string_view path, std::string_view modnam, char type, Code code,
                  std::string_view detail);
     // The records that items make under a parsed format, for unit.
     platform::Status record(int unit, const platform::Format& fmt, std::span<const platform::Value> items);
@@ -149,7 +150,7 @@ struct SourceWork {
     int ISRC = 0;
     double XS = 0, YS = 0, ZS = 0, QS = 0, HS = 0, TS = 0, VS = 0, DS = 0, DSFACT = 0;
     double SYINIT = 0, SZINIT = 0, XINIT = 0, YINIT = 0, ANGLE = 0, XCNTR = 0, YCNTR = 0;
-    int NVERT = 0, IVERT = 0;
+    int NVERT = 0;
     std::vector<double> XVERT, YVERT;  // (NVMAX+1), 1-based through [i-1]
     double PALPHA = 0, PDEFF = 0, PITLEN = 0, PITWID = 0, EMIHGT = 0;
     int NPD = 0;
@@ -199,8 +200,15 @@ struct SourceWork {
     double ZSUBP = 0, DENOM = 0, FRACSAT = 0, LIQCONT = 0;  // wet scavenging of a gas
 
     // Open-pit working values: the escape fraction and the emission rate
-    // that escapes, per particle category.
+    // that escapes, per particle category; the 10-m reference wind speed
+    // they use; the wind's angle to the pit's long axis (0 to 90 degrees),
+    // the pit's along-wind length and relative depth, the fraction of the
+    // opening that emits; the sides of the effective pit and its emission
+    // rate per unit area.
     std::vector<double> EFRAC, QPART;  // (NPDMAX)
+    double UREF10 = 0;
+    double THETA = 0, PITL = 0, PDREL = 0, PITFRA = 0;
+    double XEFF = 0, YEFF = 0, QEFF = 0;
 };
 
 // The meander component of a point source at one receptor distance and
@@ -292,10 +300,35 @@ struct ReceptorWork {
     double DQCORG = 1.0, WQCORG = 1.0;
     double VSETL = 0;
 
+    // Area-source integration at the receptor. SPA: the source polygon in
+    // the wind frame relative to the receptor, SPA[i-1] = {U, V} of vertex
+    // i (U the downwind distance from the vertex to the receptor, V the
+    // receptor's crosswind offset from it; NVERT+1 vertices, the last
+    // repeating the first). The polygon clipped at the receptor's upwind
+    // edge (UVERT, VVERT) with each vertex's V / sigma-y and lateral
+    // fraction (NVMAX+1 each), the side being integrated (joining vertices
+    // IVERT and IVERT+1), the full-width segments the sides record (NSEGS,
+    // from UASEGS to UBSEGS; after their combination the net segments,
+    // hence 2 (NVMAX+1) entries), and LSEG while those are integrated.
+    // ITYP: the output type being integrated (1 .. NUMTYP).
+    std::vector<std::array<double, 2>> SPA;
+    std::vector<double> UVERT, VVERT, VNVERT, WVERT;
+    int IVERT = 0;
+    int NSEGS = 0;
+    std::vector<double> UASEGS, UBSEGS;
+    bool LSEG = false;
+    int ITYP = 1;
+    // Scratch tables of the segment combination: the sorted segment ends,
+    // each segment's direction, the net segments and their multiplicities.
+    std::vector<double> ULIST;
+    std::vector<int> USIGN, USEGF;
+    std::vector<std::array<double, 2>> USEG;
+
     // Hourly values of the source at the receptor, by output type
     // (entry k-1 for the k-th type requested).
     std::array<double, 4> HRVAL{}, QORVAL{}, PRMVAL{};
     double GAMFACT = 0;
+    double PARTCH = 0;  // a buoyant line's part of the value at the receptor
     // The coherent-plume and the meander component of the hourly values.
     TypeValues QORPLM{}, QORPAN{};
 
@@ -306,9 +339,9 @@ struct Work : SourceWork, ReceptorWork {
     Sink sink;
 };
 
-// Sizes the vertex and particle arrays of w from the run's counts (NVMAX,
-// NPDMAX), every entry 0 and the depletion factors (DQCOR, WQCOR, DQCORG,
-// WQCORG) 1: no depletion.
+// Sizes the vertex, area-integration and particle arrays of w from the
+// run's counts (NVMAX, NPDMAX), every entry 0 and the depletion factors
+// (DQCOR, WQCOR, DQCORG, WQCORG) 1: no depletion.
 void size_work(const State& s, Work& w);
 
 }  // namespace plumex

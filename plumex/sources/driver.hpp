@@ -57,6 +57,11 @@ void no_value(State& s, Work& w);
 // sums of every group. True when summed.
 bool deliver(State& s, Work& w);
 
+// A value of HRVAL that is not a number must reach no sum and no store:
+// true after E404 (the source id as detail) in the receptor's sink, which
+// then asks for RUNERR.
+bool not_a_number(const State& s, const SourceWork& src, const ReceptorWork& w, Sink& sink);
+
 // The receptor values (HRVAL, QORVAL, QORPLM, QORPAN, PRMVAL) back at 0.
 void clear_receptor_values(ReceptorWork& w);
 
@@ -71,7 +76,8 @@ enum class Outcome { excluded, value, abandon };
 
 // The evaluation of receptor irec for the current source: its geometry
 // (the event's location in an event-only run) and, unless it is excluded,
-// HRVAL from value(s, src, w, sink). It reads the run and the source's
+// HRVAL from value(s, src, w, sink); a fatal error or a value that is not
+// a number abandons the source. It reads the run and the source's
 // set-up only and writes the receptor's own values and sink, so that the
 // receptors of a source can be evaluated in any order, each on a copy of
 // the SourceWork.
@@ -82,7 +88,8 @@ Outcome evaluate_receptor(const State& s, const SourceWork& src, ReceptorWork& w
     w.IREC = irec;
     xydist(s, src, w, sink, geometry_index(s, irec));
     if (w.DISTR < rmin || w.DISTR > s.calc.MAXDIST) return Outcome::excluded;
-    return value(s, src, w, sink) ? Outcome::value : Outcome::abandon;
+    if (!value(s, src, w, sink) || not_a_number(s, src, w, sink)) return Outcome::abandon;
+    return Outcome::value;
 }
 
 // The serial step of a receptor evaluated into w (its ReceptorWork) and

@@ -5,5 +5,6 @@ namespace plumex {
 
 void acalc(State&, Work&) {}
 void ocalc(State&, Work&) {}
+double qor_achi(const State&, Work&, double, double, double, int, double) { return 0.0; }
 
 }  // namespace plumex

@@ -1,0 +1,84 @@
+// The integrand of the area-source integrals.
+#include "plumex/plume/plumef.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "plumex/plume/iblval.hpp"
+#include "plumex/plume/cplume.hpp"
+#include "plumex/plume/heff.hpp"
+#include "plumex/plume/plume_class.hpp"
+#include "plumex/plume/pwidth.hpp"
+#include "plumex/plume/qorcalc.hpp"
+#include "plumex/plume/sigmas.hpp"
+#include "plumex/plume/terrain.hpp"
+
+namespace plumex {
+
+namespace {
+
+// The plume terms at the height h of the plume: the lid, the terrain
+// weighting.
+void plume_terms(const State& s, Work& w, double x, double h, PlumeClass pc)
+{
+    if (pc == PlumeClass::stable) {
+        refl_ht(s, w, w, w.sink, h, x, 0.0, w.VSIGZ, w.HSBL);
+    } else if (pc == PlumeClass::convective) {
+        w.HSBL = 0.0;
+    }
+    critds(s, w, w, w.sink, h);
+    pfract(s, w, w, w.sink, h);
+    fterm(w);
+}
+
+}  // namespace
+
+double plumef(const State& s, Work& w, double x, AreaValue value)
+{
+    w.XDIST = x;
+    if (!s.opt.ARDPLETE) {
+        // The factors at x; a particle source carries no gas factors.
+        if (w.NPD > 0) w.DQCORG = w.WQCORG = 1.0;
+        depletion_factors(s, w, w, w.sink, x);
+    }
+
+    const bool cbl = s.met.UNSTAB && s.met.ZI > w.HS;
+    centroid(s, w, w, w.sink, x);
+    if (cbl) pdf(s, w, w, w.sink);
+    heff(s, w, w, w.sink, x);
+    iblval(s, w, w, w.sink, x);
+    if (cbl) {
+        pdf(s, w, w, w.sink);
+        heff(s, w, w, w.sink, x);
+    }
+
+    double wl = 1.0;
+    if (!w.LSEG) {
+        double vn = 0.0;
+        pwidth(s, w, x, xwidth(w, x), vn, wl);
+    }
+    adisz(s, w, w, w.sink, x);
+
+    const PlumeClass pc = plume_class(s, w);
+    if (w.NPD == 0) {
+        w.HV = 0.0;
+        plume_terms(s, w, x, w.HE, pc);
+        return value(s, w, x, w.DQCORG * w.WQCORG, w.VDEPG, 0, wl);
+    }
+    double f = 0.0;
+    for (int i = 1; i <= w.NPD; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        w.HV = x / w.US * w.VGRAV[k];
+        const double adj = w.PHI[k] * w.DQCOR[k] * w.WQCOR[k];
+        if (pc == PlumeClass::convective) {
+            w.HESETL = std::max(0.5 * (w.HED1 + w.HED2) - w.HV, 0.0);
+        } else {
+            w.HESETL = std::max(w.HE - w.HV, 0.0);
+        }
+        plume_terms(s, w, x, w.HESETL, pc);
+        f += value(s, w, x, adj, w.VDEP[k], i, wl);
+    }
+    return f;
+}
+
+}  // namespace plumex
