@@ -616,7 +616,7 @@ struct HourStores {
 struct PendingFile {
     int unit = 0;
     platform::Form form = platform::Form::formatted;
-    std::string tag;  // the file tag of its messages
+    std::string hint;  // the detail of its failure messages ("MAXFL101")
     // Text files: records each ended by '\n'; unformatted files: one record each.
     std::vector<std::string> records;
 };
