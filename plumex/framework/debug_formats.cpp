@@ -132,6 +132,11 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::area_vertex, "(1x,i2,2(2x,f15.6))"},
     {F::area_vn_range, "(' VNMIN= ',f15.6,'; VNMAX= ',f15.6,'; QGO= ',l2/)"},
     {F::area_cases, "(I5,I7,I6)"},
+    {F::acalc_hour, "(/'AREA Debug Sub_ACALC: ',2x,'YYMMDDHH = ',I8.8)"},
+    {F::acalc_receptor, "(/1x,'SRCID= ', A12,'  IREC=',I7,/)"},
+    {F::acalc_event, "(/1x,'SRCID= ', A12,'  IEVT=',I7,/)"},
+    {F::ardist_range, "(A,2F15.6)"},
+    {F::ardist_vertex, "(a,i4,2(2x,F15.6))"},
     {F::bl_no_convergence, "(/,5X,'Buoyant Line iteration fails to converge',' for receptor',I6,', conc. =',F13.6)"},
     {F::bl_failures, "(/,5X,'Buoyant Line iterations for all',' receptors fails for ',I8,'th time' )"},
 }};
