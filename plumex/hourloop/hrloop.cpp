@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/io.hpp"
+#include "plumex/framework/debug.hpp"
 #include "plumex/framework/hrqread.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/hourloop/background.hpp"
@@ -165,11 +166,9 @@ bool hourly_emissions(State& s, const HourRoutines& r, const Loop& l)
         r.hrqread(s, h.isrc);
         const Record rec(s, MODNAM);
         if (rs.END_OF_FILE) {
-            rec.error("580", "HOUREMIS");
-            s.msg.RUNERR = true;
+            rec.fatal("580", "HOUREMIS");
         } else if (s.hr.FULLHRQ != s.met.FULLDATE) {
-            rec.error("455", rec.detail("(I10.10)", {s.met.FULLDATE}));
-            s.msg.RUNERR = true;
+            rec.fatal("455", rec.detail("(I10.10)", {s.met.FULLDATE}));
         } else if (!s.msg.RUNERR) {
             r.hrqext(s, h.isrc);
         }
@@ -314,7 +313,10 @@ void debug_header(State& s, std::string& text)
     platform::write_list(rule, text);
     platform::write_list(date, text);
     platform::write_list(rule, text);
-    s.io.units.write_text(s.fil.DBGUNT, text);
+    const int unit = s.fil.DBGUNT;
+    if (s.io.units.write_text(unit, text) == platform::Status::io_error ||
+        s.io.units.flush(unit) == platform::Status::io_error)
+        debug_write_failed(s, "HRLOOP", unit);
 }
 
 void no2_conversion(State& s, const HourRoutines& r)
@@ -521,8 +523,7 @@ void qrnx_flush(State& s)
                              platform::ok(s.io.units.write_record(unit, values.bytes()));
         if (!written) {
             const Record rec(s, MODNAM);
-            rec.error("520", rec.detail("('QRNFL',I3.3)", {unit}));
-            s.msg.RUNERR = true;
+            rec.fatal("520", rec.detail("('QRNFL',I3.3)", {unit}));
         }
         s.io.units.close(unit);
     }

@@ -29,6 +29,7 @@
 
 #include "common/text.hpp"
 #include "platform/format.hpp"
+#include "plumex/framework/msgtable.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -55,7 +56,7 @@ public:
         std::string text;
     };
 
-    void message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+    void message(std::string_view path, std::string_view modnam, char type, Code code,
                  std::string_view detail);
     // The records that items make under a parsed format, for unit.
     platform::Status record(int unit, const platform::Format& fmt, std::span<const platform::Value> items);
@@ -169,8 +170,15 @@ struct SourceWork {
     TypeValues QOROUT{};
 
     // Open-pit working values: the escape fraction and the emission rate
-    // that escapes, per particle category.
+    // that escapes, per particle category; the 10-m reference wind speed
+    // they use; the wind's angle to the pit's long axis (0 to 90 degrees),
+    // the pit's along-wind length and relative depth, the fraction of the
+    // opening that emits; the sides of the effective pit and its emission
+    // rate per unit area.
     std::vector<double> EFRAC, QPART;  // (NPDMAX)
+    double UREF10 = 0;
+    double THETA = 0, PITL = 0, PDREL = 0, PITFRA = 0;
+    double XEFF = 0, YEFF = 0, QEFF = 0;
 };
 
 struct ReceptorWork {
@@ -250,6 +258,7 @@ struct ReceptorWork {
     // (entry k-1 for the k-th type requested).
     std::array<double, 4> HRVAL{}, QORVAL{}, PRMVAL{};
     double GAMFACT = 0;
+    double PARTCH = 0;  // a buoyant line's part of the value at the receptor
     // The coherent-plume and the meander component of the hourly values.
     TypeValues QORPLM{}, QORPAN{};
 };

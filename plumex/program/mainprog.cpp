@@ -93,6 +93,8 @@ void finish(State& s)
 {
     const Output& u = s.out;
     const int rpt = rptunit(s);
+    // The message list first: a list that cannot be written fails the run.
+    write_error_file(s);
     if (s.msg.RUNERR) putline(s, SCREEN, "+Fatal Error Occurred During Runtime Phase!");
     if (s.msg.FATAL || s.msg.RUNERR) {
         box(s, rpt, 4, "*** PLUMEX Finishes UN-successfully ***");
@@ -112,18 +114,6 @@ void finish(State& s)
         box(s, rpt, 4, "*** PLUMEX Finishes Successfully ***");
     }
 
-    if (s.ctl.ERRLST) {
-        platform::OpenSpec opts;
-        opts.file = std::string(s.ctl.MSGFIL.trimmed());
-        opts.status = platform::FileStatus::replace;
-        opts.action = platform::Action::write;
-        if (platform::ok(s.io.units.open(s.fil.IERWRT, opts))) {
-            msgwrt(s);
-            s.io.units.close(s.fil.IERWRT);
-        } else {
-            putline(s, SCREEN, "+Error Opening the Detailed Message File (ERRORFIL)!");
-        }
-    }
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
     s.io.units.close(s.msg.IERUNT, temp);
@@ -222,8 +212,8 @@ void release_setup_work(State& s)
 {
     release_array(s.sz, s.src.IWRK2);
     if (s.sz.EVONLY) return;
-    Receptors& r = s.rec;
-    for (Array<double>* a : {&r.ZETMP1, &r.ZETMP2, &r.ZHTMP1, &r.ZHTMP2, &r.ZFTMP1, &r.ZFTMP2})
+    Setup& u = s.setup;
+    for (Array<double>* a : {&u.ZETMP1, &u.ZETMP2, &u.ZHTMP1, &u.ZHTMP2, &u.ZFTMP1, &u.ZFTMP2})
         release_array(s.sz, *a);
 }
 
@@ -428,9 +418,14 @@ int run_program(State& s, const platform::CommandLine& cl)
     common::datime(s.hdr.RUNDAT, s.hdr.RUNTIM);
 
     filopn(s, !names.report_too_long);
-    if (s.ctl.STOP) return STOPPED;
+    if (s.ctl.STOP) {
+        // Nothing to run: the message file made above goes again.
+        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
 
     preset(s);
+    begin_report(s);
     if (s.msg.FATAL) {
         setup_failure(s);
         return ended();
@@ -452,9 +447,11 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     varini(s);
 
-    if (s.sz.EVONLY) ev_setup(s);
+    if (s.sz.EVONLY) ev_setup(s, CARDS);
     else setup(s, CARDS);
     if (s.ctl.STOP) return STOPPED;
+    hold_error_file(s, MODNAM);
+    refuse_save_inputs(s, MODNAM);
 
     dbgfil(s);
     release_setup_work(s);

@@ -1,11 +1,11 @@
-// The message recorder: record layout, fatal flag and the 999 limit.
+// The message recorder of plumex: record layout and the texts of its table.
 #include "plumex/framework/errhdl.hpp"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "../fixture.hpp"
 #include "plumex/framework/msgtable.hpp"
 
 namespace {
@@ -39,19 +39,6 @@ TEST_F(ErrhdlTest, RangeWarningRecordIsExact)
                                        "Out-of-Range for Parameter            QS"});
 }
 
-TEST_F(ErrhdlTest, DetailLineNumberAndUnknownCode)
-{
-    s->rs.ILINE = 123456789;
-    plumex::errhdl(*s, "CO", "COCARD", "E", "777", "ABCDEFGHIJKLMNOP");
-    const auto recs = messages();
-    ASSERT_EQ(recs.size(), 1u);
-    EXPECT_EQ(recs[0], std::string("CO E777") + "99999999" + " " + "      COCARD" + ": " +
-                           "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!  " + " " +
-                           "ABCDEFGHIJKL");
-    EXPECT_TRUE(s->msg.FATAL);
-    EXPECT_EQ(s->msg.NFATAL, 1);
-}
-
 TEST_F(ErrhdlTest, BlankPathwayShortTextAndNumericDetail)
 {
     s->rs.ILINE = 0;
@@ -67,24 +54,6 @@ TEST_F(ErrhdlTest, BlankPathwayShortTextAndNumericDetail)
     EXPECT_EQ(recs[1].substr(80), "          150");
 }
 
-TEST_F(ErrhdlTest, The999thFatalMessageIsTheLimitRecordAndLaterOnesAreDropped)
-{
-    s->rs.ILINE = 7;
-    for (int i = 0; i < 998; ++i) plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");
-    plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");  // the 999th
-    plumex::errhdl(*s, "SO", "SOCARD", "E", "208", "X");  // the 1000th
-    plumex::errhdl(*s, "SO", "SOCARD", "W", "320", "Y");
-    const auto recs = messages();
-    ASSERT_EQ(recs.size(), 1000u);
-    EXPECT_EQ(recs[997].substr(0, 7), "SO E208");
-    EXPECT_EQ(recs[998], std::string("SO E999") + "       7" + " " + "      ERRHDL" + ": " +
-                             "Number of Fatal Errors Has Reached Limit of 999   " + " " +
-                             "            ");
-    EXPECT_EQ(recs[999].substr(0, 7), "SO W320");
-    EXPECT_EQ(s->msg.NFATAL, 1000);
-    EXPECT_TRUE(s->msg.FATAL);
-}
-
 TEST(MessageTable, HoldsEachCodeOnceWithItsText)
 {
     int codes = 0;
@@ -96,8 +65,10 @@ TEST(MessageTable, HoldsEachCodeOnceWithItsText)
         EXPECT_LE(e.ERRMSG.size(), 50u);
     }
     // The codes of the model, W117 of the LOW_WIND option without a user
-    // FRANMAX, and E407 of an urban source outside every urban area.
-    EXPECT_EQ(codes, 291);
+    // FRANMAX, E407 of an urban source outside every urban area and E404
+    // of a result that is not a number.
+    EXPECT_EQ(codes, 292);
+    EXPECT_EQ(plumex::msgtext("404"), "Result Is Not a Number; Run Stopped for Source:   ");
     EXPECT_EQ(plumex::msgtext("125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");
     EXPECT_EQ(plumex::msgtext("115"), "STARTING or FINISHED Out of Sequence:  Pathway =  ");
     EXPECT_EQ(plumex::msgtext("110"), "Keyword is Not Valid for This Pathway.  Keyword is");

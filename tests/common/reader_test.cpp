@@ -1,18 +1,19 @@
 // The runstream record reader: column offset, field splitting, field copy,
 // echo and the echo switch, keyword continuation.
-#include "plumex/framework/reader.hpp"
+#include "common/reader.hpp"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixture.hpp"
-#include "plumex/framework/keyword.hpp"
 
 namespace {
 
-using plumex_test::StateTest;
+constexpr std::array<std::string_view, 3> KEYWORDS = {"STARTING", "LOCATION", "XBADJ   "};
 
-class ReaderTest : public StateTest {
+class ReaderTest : public common_test::ProgramTest<common_test::FrameworkRun> {
 protected:
     std::vector<std::string> fields() const
     {
@@ -121,18 +122,18 @@ TEST_F(ReaderTest, RecordBeyond512ColumnsIsCut)
 TEST_F(ReaderTest, EchoSwitchAndOuFinishedEcho)
 {
     split("CO TITLEONE Mixed Case   ", 2);
-    plumex::echorec(*s);
+    common::echorec(*s);
     split("NOECHO", 3);
-    EXPECT_FALSE(plumex::noecho(*s));
+    EXPECT_FALSE(common::noecho(*s));
     split("NO ECHO", 4);
-    EXPECT_TRUE(plumex::noecho(*s));
-    plumex::echorec(*s);  // the switch record itself is still echoed
+    EXPECT_TRUE(common::noecho(*s));
+    common::echorec(*s);  // the switch record itself is still echoed
     split("OU FINISHED  and more", 5);
     s->rs.ECHO = true;
-    plumex::echorec(*s);
+    common::echorec(*s);
     s->rs.ECHO = false;
     split("CO TITLETWO hidden", 6);
-    plumex::echorec(*s);
+    common::echorec(*s);
     EXPECT_EQ(report(), (V{"CO TITLEONE Mixed Case", "NO ECHO", "OU FINISHED"}));
 }
 
@@ -140,34 +141,20 @@ TEST_F(ReaderTest, BlankKeywordContinuesThePreviousOneExceptAfterStarting)
 {
     int status = -1;
     s->rs.PKEYWD = "LOCATION";
-    plumex::exkey(*s, "        ", status);
+    common::exkey(*s, KEYWORDS, "        ", status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(s->rs.KEYWRD == "LOCATION");
 
     s->rs.PKEYWD = "STARTING";
-    plumex::exkey(*s, "        ", status);
+    common::exkey(*s, KEYWORDS, "        ", status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(s->rs.KEYWRD.str(), "blank   ");
 
-    plumex::exkey(*s, "XBADJ   ", status);
+    common::exkey(*s, KEYWORDS, "XBADJ   ", status);
     EXPECT_EQ(status, 0);
-    plumex::exkey(*s, "NOTAKEY ", status);
+    common::exkey(*s, KEYWORDS, "NOTAKEY ", status);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(s->rs.KEYWRD == "NOTAKEY");
-}
-
-TEST(KeywordTable, HasThe96KeywordsInSlotOrder)
-{
-    const auto& k = plumex::KEYWD;
-    EXPECT_EQ(k[0], "STARTING");
-    EXPECT_EQ(k[10], "ELEVUNIT");   // slot 11
-    EXPECT_EQ(k[31], "ARMRATIO");   // slot 32
-    EXPECT_EQ(k[59], "INCLUDED");   // slot 60
-    EXPECT_EQ(k[60], "EVENTPER");   // slot 61
-    EXPECT_EQ(k[67], "SURFFILE");   // slot 68
-    EXPECT_EQ(k[88], "EVENTOUT");   // slot 89
-    EXPECT_EQ(k[95], "NOHEADER");   // slot 96
-    for (std::string_view w : k) EXPECT_EQ(w.size(), 8u) << w;
 }
 
 }  // namespace
