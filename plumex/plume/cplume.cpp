@@ -206,27 +206,11 @@ void cplume(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
 
 namespace {
 
-// ((1 - FOPT) C(flat) + FOPT C(terrain-following)) at the two receptor
-// heights: each part only where its weight is not 0, and the flat part the
-// same as the other where the two heights are one (ZRT = ZFLAG).
+// The terrain-weighted value of the plume at the two receptor heights.
 double weighted_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double z_terrain,
                       double z_flat)
 {
-    if (w.FOPT != 0.0) {
-        cplume(s, src, w, sink, z_terrain, w.CWRAP);
-    } else {
-        w.CWRAP = 0.0;
-    }
-    if (w.ZRT != w.ZFLAG) {
-        if (w.FOPT != 1.0) {
-            cplume(s, src, w, sink, z_flat, w.CLIFT);
-        } else {
-            w.CLIFT = 0.0;
-        }
-    } else {
-        w.CLIFT = w.CWRAP;
-    }
-    return (1.0 - w.FOPT) * w.CLIFT + w.FOPT * w.CWRAP;
+    return terrain_weighted(w, z_terrain, z_flat, [&](double z, double& c) { cplume(s, src, w, sink, z, c); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace plumex {
 
-void xydist(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, int indx)
+void receptor_location(const State& s, ReceptorWork& w, int indx)
 {
     const Receptors& r = s.rec;
     w.XR = r.AXR(indx);
@@ -12,6 +12,11 @@ void xydist(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, int i
     w.ZELEV = r.AZELEV(indx);
     w.ZHILL = r.AZHILL(indx);
     w.ZFLAG = r.AZFLAG(indx);
+}
+
+void xydist(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, int indx)
+{
+    receptor_location(s, w, indx);
 
     const double dx = w.XR - src.XS;
     const double dy = w.YR - src.YS;
