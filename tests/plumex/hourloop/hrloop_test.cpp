@@ -141,7 +141,9 @@ TEST_F(HourLoopStudyTest, BackgroundStudyGivesItsAveragesRanksAndMaxima)
     EXPECT_EQ(count_in(run.report, "15.71429c(21030224)"), 8);
     EXPECT_EQ(count_in(run.report, "15.00000(21030124)"), 8);
     EXPECT_EQ(count_in(run.report, "THEPERIOD(72HRS)"), 2);
-    EXPECT_EQ(count_in(run.report, "15.21739"), 8);  // 1050 / 69
+    // 1050 / 69 at the eight receptors, in the PERIOD table and in the
+    // ten highest of the result summary.
+    EXPECT_EQ(count_in(run.report, "15.21739"), 16);
     EXPECT_EQ(count_in(run.report, "1.20.00000(21030115)AT(100.00,0.00)DC"), 1);
     EXPECT_EQ(count_in(run.report, "2.20.00000(21030115)AT(0.00,200.00)DC"), 1);
     EXPECT_EQ(count_in(run.report, "72HoursWereProcessed"), 1);
@@ -175,7 +177,7 @@ TEST_F(HourLoopStudyTest, EndDateBeyondTheDataIsE580ButTheTablesArePrinted)
         }
         EXPECT_EQ(mine, c.hrloop_messages) << c.name;
         EXPECT_EQ(run.status, c.status) << c.name;
-        EXPECT_EQ(count_in(run.report, "15.21739"), 8) << c.name;
+        EXPECT_EQ(count_in(run.report, "15.21739"), 16) << c.name;  // table and summary
         EXPECT_EQ(run.screen.back(), "+Now Processing Output Options               ") << c.name;
         for (const std::string& l : run.screen) EXPECT_EQ(l.find("Runtime"), std::string::npos) << c.name;
     }
