@@ -139,13 +139,12 @@ TEST_F(PrtsumTest, Titles)
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        run("3", 1, {1}, 1);
+        run(c.period || c.annual ? "PERIOD" : "3", 1, {1}, 1);
         s->opt.PERIOD = c.period;
         s->opt.ANNUAL = c.annual;
         s->ctl.MULTYR = c.multyear;
         s->res.IANHRS = 17544;
         s->hr.NUMYRS = c.years;
-        if (c.period || c.annual) s->opt.NUMAVE = 0;  // the period summary alone
         plumex::prtsum(*s, s->fil.IOUNIT);
         const auto p = pages();
         ASSERT_EQ(p.size(), 1u) << c.name;
@@ -225,8 +224,8 @@ TEST_F(PrtsumTest, PeriodSummaryOfNineGroups)
 TEST_F(PrtsumTest, SummaryFileCountsItsOwnPages)
 {
     open(s->fil.ISUMUNT, dir / "summary.out", platform::FileStatus::replace);
-    run("24", 3, {1}, 1);
-    s->opt.PERIOD = true;
+    run("24 PERIOD", 3, {1}, 1);
+    ASSERT_TRUE(s->opt.PERIOD);
     plumex::prtsum(*s, s->fil.IOUNIT);
     plumex::prtsum(*s, s->fil.IOUNIT);
     plumex::prtsum(*s, s->fil.ISUMUNT);
