@@ -134,6 +134,7 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::area_cases, "(I5,I7,I6)"},
     {F::bl_no_convergence, "(/,5X,'Buoyant Line iteration fails to converge',' for receptor',I6,', conc. =',F13.6)"},
     {F::bl_failures, "(/,5X,'Buoyant Line iterations for all',' receptors fails for ',I8,'th time' )"},
+    {F::pvmrm_reldisp, "(2x,a12,i4,5(2x,E11.5))"},
 }};
 
 static_assert(in_enum_order(format_texts));

@@ -82,6 +82,8 @@ enum class DebugFormat : int {
     // The buoyant-line driver.
     bl_no_convergence,  // a receptor whose integration did not converge
     bl_failures,        // every hundredth such receptor of the hour
+    // The relative-dispersion trace of the plume-volume conversion.
+    pvmrm_reldisp,  // one distance step
     count
 };
 

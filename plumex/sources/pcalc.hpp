@@ -24,8 +24,9 @@ bool point_setup(State& s, Work& w);
 // The stable final-rise iteration: DHFQOR and XMAX from the rise
 // meteorology at the mid-rise height, until two estimates agree to 1 %
 // (at most 5 passes, then the mean of the last two); the rise meteorology
-// is back at the release height afterwards.
-void stable_final_rise(const State& s, Work& w);
+// is back at the release height afterwards. With the model debug option
+// the passes are traced, unless trace is false.
+void stable_final_rise(const State& s, Work& w, bool trace = true);
 
 // The transport direction of the source: the wind direction at half the
 // final rise above the stack top (at most 4000 m), with its sine, cosine
