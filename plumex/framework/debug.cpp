@@ -149,6 +149,34 @@ bool hold_debug_file(State& s, std::string_view modnam, const HeldDebugFile& f)
                       platform::FileStatus::unknown);
 }
 
+std::string_view debug_switch(const State& s, int unit)
+{
+    const Control& c = s.ctl;
+    const Files& f = s.fil;
+    const bool dep = c.DEBUG || c.DEPOSDBG;
+    const struct {
+        bool on;
+        int unit;
+        std::string_view name;
+    } files[] = {
+        {c.DEBUG, f.DBGUNT, "DEBUG"},         {c.METEORDBG, f.DBMUNT, "METEORDBG"},
+        {c.PRIMEDBG, f.PRMDBUNT, "PRIMEDBG"}, {c.AREADBG, f.AREADBUNT, "AREADBG"},
+        {c.PVMRMDBG, f.PVMDBG, "PVMRMDBG"},   {c.PVMRMDBG, f.RDISPUNT, "PVMRMDBG"},
+        {c.OLMDEBUG, f.OLMDBG, "OLMDEBUG"},   {c.ARM2DEBUG, f.ARM2DBG, "ARM2DEBUG"},
+        {dep, f.GDEPDBG, "DEPOSDBG"},         {dep, f.PDEPDBG, "DEPOSDBG"},
+    };
+    for (const auto& e : files) {
+        if (e.on && e.unit == unit) return e.name;
+    }
+    return {};
+}
+
+void debug_write_failed(State& s, std::string_view modnam, int unit)
+{
+    errhdl(s, s.rs.PATH.view(), modnam, "E", "520", debug_switch(s, unit));
+    s.msg.RUNERR = true;
+}
+
 void dbgfil(State& s)
 {
     for (const HeldDebugFile& f : HELD_DEBUG_FILES) begin_held_file(s, f);

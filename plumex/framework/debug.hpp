@@ -54,4 +54,13 @@ void depdbg(State& s);
 // The column-title line of the PVMRM debug file (event or non-event run).
 std::string pvmrm_titles(bool event);
 
+// The name of the debug switch whose file is on unit ("DEBUG",
+// "METEORDBG", ..., "DEPOSDBG" for the deposition files), empty when unit
+// is no debug file in use: the detail of E520 when a write to it fails.
+std::string_view debug_switch(const State& s, int unit);
+
+// A failed write to the debug file on unit: E520 with the switch name
+// (under modnam) and RUNERR.
+void debug_write_failed(State& s, std::string_view modnam, int unit);
+
 }  // namespace plumex

@@ -134,6 +134,11 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::area_cases, "(I5,I7,I6)"},
     {F::bl_no_convergence, "(/,5X,'Buoyant Line iteration fails to converge',' for receptor',I6,', conc. =',F13.6)"},
     {F::bl_failures, "(/,5X,'Buoyant Line iterations for all',' receptors fails for ',I8,'th time' )"},
+    {F::pit_heading,
+     "(' SYSTEM        X1        Y1        X2        Y2','        X3        Y3        X4        Y4'/"
+     "' ---------  -------- ---------  -------- ---------','  -------- ---------  -------- ---------')"},
+    {F::pit_user, "(1X,'User      ',8(f9.0,1x))"},
+    {F::pit_wind, "(1X,'Wind-Dir  ',8(f9.0,1x))"},
     {F::pvmrm_reldisp, "(2x,a12,i4,5(2x,E11.5))"},
 }};
 

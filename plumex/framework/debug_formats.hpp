@@ -82,6 +82,10 @@ enum class DebugFormat : int {
     // The buoyant-line driver.
     bl_no_convergence,  // a receptor whose integration did not converge
     bl_failures,        // every hundredth such receptor of the hour
+    // The open-pit blocks (piteff).
+    pit_heading,      // the column names of the corners and their rule
+    pit_user,         // the corners in the user's frame
+    pit_wind,         // the corners in the wind's frame
     // The relative-dispersion trace of the plume-volume conversion.
     pvmrm_reldisp,  // one distance step
     count

@@ -1,11 +1,39 @@
 #include "plumex/framework/filopn.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "common/text.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/lines.hpp"
+#include "plumex/framework/msgsum.hpp"
 
 namespace plumex {
+
+namespace {
+
+// A formatted file written by the run, connected under status.
+platform::OpenSpec output_spec(const Text<200>& name, platform::FileStatus status)
+{
+    platform::OpenSpec opts;
+    opts.file = std::string(name.trimmed());
+    opts.status = status;
+    opts.action = platform::Action::write;
+    return opts;
+}
+
+// Whether the two names name one file (blank names none).
+bool same_file(const std::string& file, std::string_view other)
+{
+    const std::string_view o = common::trimr(other);
+    if (file.empty() || o.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(file, std::string(o), ec) && !ec;
+}
+
+}  // namespace
 
 void usage(State& s)
 {
@@ -38,20 +66,106 @@ void filopn(State& s, bool report_ok)
         s.ctl.STOP = true;
         return;
     }
-    platform::OpenSpec out;
-    out.file = std::string(s.fil.OUTFIL.trimmed());
-    out.status = platform::FileStatus::replace;
-    out.action = platform::Action::write;
-    if (!report_ok || !platform::ok(s.io.units.open(s.fil.IOUNIT, out))) {
+    // Held without being emptied: the inputs are known after the pre-scan.
+    const platform::OpenSpec held = output_spec(s.fil.OUTFIL, platform::FileStatus::unknown);
+    if (!report_ok || !platform::ok(s.io.units.open(s.fil.IOUNIT, held))) {
         errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
         return;
     }
     putline(s, platform::screen_unit, "+Now Processing SETUP Information");
 }
 
+void begin_report(State& s)
+{
+    const int unit = s.fil.IOUNIT;
+    if (!s.io.units.is_open(unit)) return;
+    const std::string file(s.fil.OUTFIL.trimmed());
+    const bool input = std::any_of(s.fil.INPUT_NAMES.begin(), s.fil.INPUT_NAMES.end(),
+                                   [&](const std::string& name) { return same_file(file, name); });
+    s.io.units.close(unit);
+    const platform::OpenSpec emptied = output_spec(s.fil.OUTFIL, platform::FileStatus::replace);
+    if (!input && platform::ok(s.io.units.open(unit, emptied))) return;
+    errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
+}
+
 int rptunit(State& s)
 {
     return s.io.units.is_open(s.fil.IOUNIT) ? s.fil.IOUNIT : platform::screen_unit;
+}
+
+bool run_file(const State& s, const std::string& file,
+              std::initializer_list<std::string_view> except)
+{
+    auto same = [&](std::string_view other) {
+        for (std::string_view e : except) {
+            if (e.data() == other.data()) return false;
+        }
+        return same_file(file, other);
+    };
+    const Control& c = s.ctl;
+    for (std::string_view name : {s.fil.INPFIL.view(), s.fil.OUTFIL.view(), c.INIFIL.view(),
+                                  c.SAVFIL.view(), c.SAVFL2.view(), s.met.METINP.view(),
+                                  s.met.PROINP.view(), s.src.HRFILE.view(),
+                                  s.fil.ERRMSG_TMP.view(), s.fil.EVENT_TMP.view()}) {
+        if (same(name)) return true;
+    }
+    if (c.EVENTS && same(c.EVFILE.view())) return true;
+    for (const Text<200>& name : c.INCFILES) {
+        if (same(name.view())) return true;
+    }
+    for (std::size_t k = 0; k < NSECTS; ++k) {
+        if (same(s.o3.OZONFL[k].view()) || same(s.bg.BKGRND_FILE[k].view())) return true;
+    }
+    return false;
+}
+
+void hold_error_file(State& s, std::string_view modnam)
+{
+    Control& c = s.ctl;
+    if (!c.ERRLST) return;
+    const std::string file(c.MSGFIL.trimmed());
+    if (!file.empty() && !run_file(s, file) &&
+        platform::ok(s.io.units.open(s.fil.IERWRT, output_spec(c.MSGFIL, platform::FileStatus::unknown)))) {
+        return;
+    }
+    errhdl(s, s.rs.PATH.view(), modnam, "E", "500", "ERRORFIL");
+    c.ERRLST = false;
+}
+
+void refuse_save_inputs(State& s, std::string_view modnam)
+{
+    Control& c = s.ctl;
+    if (!c.RSTSAV) return;
+    // The same name as the INITFILE is E590 already.
+    const bool e590 = c.RSTINP && (c.INIFIL.str() == c.SAVFIL.str() || c.INIFIL.str() == c.SAVFL2.str());
+    if (e590) return;
+    for (const Text<200>* name : {&c.SAVFIL, &c.SAVFL2}) {
+        const std::string file(name->trimmed());
+        if (!file.empty() && run_file(s, file, {c.SAVFIL.view(), c.SAVFL2.view()})) {
+            errhdl(s, s.rs.PATH.view(), modnam, "E", "500", "SAVEFILE");
+            c.RSTSAV = false;
+            return;
+        }
+    }
+}
+
+void write_error_file(State& s)
+{
+    const int unit = s.fil.IERWRT;
+    if (!s.ctl.ERRLST || !s.io.units.is_open(unit)) return;
+    s.io.units.close(unit);  // held since setup, and now emptied
+    if (!platform::ok(s.io.units.open(unit, output_spec(s.ctl.MSGFIL, platform::FileStatus::replace)))) {
+        putline(s, platform::screen_unit, "+Error Opening the Detailed Message File (ERRORFIL)!");
+        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "500", "ERRORFIL");
+        s.msg.RUNERR = true;
+        return;
+    }
+    bool written = msgwrt(s);
+    written = platform::ok(s.io.units.close(unit)) && written;
+    if (!written) {
+        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "520", "ERRORFIL");
+        s.msg.RUNERR = true;
+    }
 }
 
 }  // namespace plumex

@@ -1,6 +1,10 @@
 // Opening the run's own files, and the usage text.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -8,16 +12,48 @@ namespace plumex {
 // Writes the usage text to the screen.
 void usage(State& s);
 
-// Opens the runstream INPFIL on INUNIT (old, read only) and the report
-// OUTFIL on IOUNIT (replace). A runstream that cannot be opened records
-// E500 "RUN-STRM", writes the abort line and stops the program (STOP); a
-// report that cannot be opened records E500 "OUTPUT". report_ok false means
-// the report name could not be formed and counts as a report that cannot be
-// opened.
+// Opens the runstream INPFIL on INUNIT (old, read only) and connects the
+// report OUTFIL on IOUNIT as it is (created when missing): begin_report
+// empties it once the pre-scan has named the inputs. A runstream that
+// cannot be opened records E500 "RUN-STRM", writes the abort line and stops
+// the program (STOP); a report that cannot be opened records E500
+// "OUTPUT". report_ok false means the report name could not be formed and
+// counts as a report that cannot be opened.
 void filopn(State& s, bool report_ok = true);
+
+// After the pre-scan: a report that is one of the input files the
+// runstream names (INPUT_NAMES, compared by the file they name) is
+// disconnected untouched, with E500 "OUTPUT" as when it cannot be opened;
+// any other is emptied.
+void begin_report(State& s);
 
 // The unit that report lines go to: the report, or the screen while the
 // report is not open.
 int rptunit(State& s);
+
+// Whether file is one that the run reads or holds in its own right: the
+// runstream, the report, an INCLUDED file, the restart files, the met
+// files, the hourly emission, ozone and background files, the event file
+// and the temporary files. Names are compared by the file they name
+// (device and inode: every name and link of a file is that file); the
+// names in except (views of the run's own name texts) are passed over.
+bool run_file(const State& s, const std::string& file,
+              std::initializer_list<std::string_view> except = {});
+
+// At the end of setup: connects the ERRORFIL list on IERWRT as it is
+// (created when missing), to be emptied only when it is written. One that
+// names a file of the run or cannot be opened (a directory, a missing
+// folder) is E500 "ERRORFIL" under modnam, and no list is written.
+void hold_error_file(State& s, std::string_view modnam);
+
+// At the end of setup: a SAVEFILE name that is another file of the run is
+// E500 "SAVEFILE" under modnam, and nothing is saved (a save file named
+// like the INITFILE is E590 of CO FINISHED).
+void refuse_save_inputs(State& s, std::string_view modnam);
+
+// Before the final box: writes the held ERRORFIL list (msgwrt). When it
+// cannot be opened (the screen line and E500 "ERRORFIL") or written (E520
+// "ERRORFIL") the run fails (RUNERR).
+void write_error_file(State& s);
 
 }  // namespace plumex

@@ -33,11 +33,11 @@ platform::Status read_record(State& s, MsgRecord& m)
 }
 
 // Writes the record in its own layout, after one blank or without it.
-void write_record(State& s, int unit, bool blank_first, const MsgRecord& m)
+platform::Status write_record(State& s, int unit, bool blank_first, const MsgRecord& m)
 {
     const std::string_view fmt = blank_first ? "(1X,A2,1X,A1,A3,I8,1X,A12,': ',A50,1X,A12)"
                                              : MSG_WRITE_FORMAT;
-    s.io.write(unit, fmt, {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
+    return s.io.write(unit, fmt, {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
 }
 
 // Reads the file to its end and steps back before the end mark, so that
@@ -202,31 +202,39 @@ void sumtbl(State& s, int unit)
     to_end(s);
 }
 
-void msgwrt(State& s)
+bool msgwrt(State& s)
 {
     const int unit = s.fil.IERWRT;
-    for (std::string_view line :
+    bool written = true;
+    const auto line = [&](std::string_view text) {
+        written = platform::ok(putline(s, unit, text)) && written;
+    };
+    for (std::string_view text :
          {"", "   ************ Error Message List *************", "",
           "   PW     --- Pathway", "   Code   --- Error Type + Error Code",
           "   L#     --- The Line Number Where Error Occurs",
           "   ModNam --- Module Name In Which Error Occurs",
           "   Hints  --- Hints For The Possible Solution",
           "   *********************************************", ""}) {
-        putline(s, unit, line);
+        line(text);
     }
-    putline(s, unit, "PW CODE    L#      MODNAM     " + std::string(18, ' ') + "ERROR MESSAGES" +
-                         std::string(22, ' ') + "HINTS");
-    putline(s, unit, "-- ---- ------- ------------- " + std::string(50, '-') + " ------------");
-    putline(s, unit, "");
+    line("PW CODE    L#      MODNAM     " + std::string(18, ' ') + "ERROR MESSAGES" + std::string(22, ' ') +
+         "HINTS");
+    line("-- ---- ------- ------------- " + std::string(50, '-') + " ------------");
+    line("");
     s.io.units.rewind(s.msg.IERUNT);
     MsgRecord m;
     while (true) {
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
-        if (!platform::ok(st)) return read_error(s, "MSGWRT");
-        write_record(s, unit, false, m);
+        if (!platform::ok(st)) {
+            read_error(s, "MSGWRT");
+            return written;
+        }
+        written = platform::ok(write_record(s, unit, false, m)) && written;
     }
     to_end(s);
+    return written;
 }
 
 }  // namespace plumex

@@ -14,7 +14,8 @@ void terrst(State& s);
 // every fatal message and up to 999 warnings.
 void sumtbl(State& s, int unit);
 
-// Every record, with a legend, on the detailed message file IERWRT.
-void msgwrt(State& s);
+// Every record, with a legend, on the detailed message file IERWRT; false
+// when a write failed.
+bool msgwrt(State& s);
 
 }  // namespace plumex

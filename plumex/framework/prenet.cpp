@@ -4,6 +4,7 @@
 // record no message: an error only keeps a network out of NREC.
 #include "plumex/framework/prenet.hpp"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string_view>
@@ -55,7 +56,7 @@ void count_values(State& s, std::string_view word, int& count, int& limit)
         r.RECERR = true;
         return;
     }
-    r.ISET = count;
+    r.ISET = std::max(count, 0);
     for (int i = r.ISC; i <= s.rs.IFC; ++i) {
         double v = 0;
         if (!numeric(s, i, v)) r.RECERR = true;
@@ -178,6 +179,7 @@ void pregenpol(State& s)
         return;
     }
     r.JCOUNT = common::nint(v[0]);
+    if (r.JCOUNT < 0) r.RECERR = true;
     if (r.JCOUNT > s.sz.IYM) s.sz.IYM = r.JCOUNT;
 }
 
@@ -205,6 +207,7 @@ void pregencar(State& s)
     r.ICOUNT = common::nint(nx);
     r.YINT = d[3];
     r.JCOUNT = common::nint(ny);
+    if (r.ICOUNT < 0 || r.JCOUNT < 0) r.RECERR = true;
     if (r.ICOUNT > s.sz.IXM) s.sz.IXM = r.ICOUNT;
     if (r.JCOUNT > s.sz.IYM) s.sz.IYM = r.JCOUNT;
 }

@@ -21,6 +21,7 @@
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/prenet.hpp"
 #include "plumex/framework/reader.hpp"
+#include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 
 namespace plumex {
@@ -58,6 +59,39 @@ bool is(const State& s, int i, std::string_view word) { return common::same(fiel
 void raise(int& v, int to)
 {
     if (to > v) v = to;
+}
+
+// The input file that the current record names, if any, into INPUT_NAMES
+// (as typed), so that the report can be checked against it before it is
+// emptied.
+void note_input_names(State& s)
+{
+    const Runstream& r = s.rs;
+    const Text<8>& k = r.KEYWRD;
+    const Record rec(s, "PRESET");
+    auto note = [&](int i) {
+        if (i >= 3 && i <= r.IFC) s.fil.INPUT_NAMES.emplace_back(rec.typed(i));
+    };
+    if (k == "INCLUDED" || (r.PATH == "ME" && (k == "SURFFILE" || k == "PROFFILE")) ||
+        (r.PATH == "SO" && k == "HOUREMIS")) {
+        note(3);
+    } else if (r.PATH == "CO" && k == "INITFILE") {
+        if (r.IFC == 2) s.fil.INPUT_NAMES.emplace_back("SAVE.FIL");
+        note(3);
+    } else if (r.PATH == "CO" && k == "MULTYEAR") {
+        const int first = is(s, 3, "H6H") ? 4 : 3;
+        note(first);
+        note(first + 1);
+    } else if (r.PATH == "CO" && k == "OZONEFIL") {
+        note(s.o3.L_O3SECTOR ? 4 : 3);
+    } else if (r.PATH == "SO" && k == "BACKGRND") {
+        for (int i = 3; i < r.IFC; ++i) {
+            if (is(s, i, "HOURLY")) {
+                note(i + 1);
+                break;
+            }
+        }
+    }
 }
 
 enum class Read { eof, skip, handle };
@@ -270,6 +304,7 @@ void pass2(State& s)
         const Read rd = next_record(s, s.fil.INUNIT, false);
         if (rd == Read::eof) break;
         if (rd == Read::skip) continue;
+        note_input_names(s);
         bool go_on = true;
         if (r.PATH == "CO") {
             co_record(s);
@@ -470,6 +505,7 @@ void preinclud(State& s)
         const Read rd = next_record(s, s.fil.INCUNT, true);
         if (rd == Read::eof) break;
         if (rd == Read::skip) continue;
+        note_input_names(s);
         // A nested INCLUDED is not followed (the setup pass reports it).
         if (!(r.KEYWRD == "INCLUDED")) {
             if (r.PATH == "SO") srcsiz(s);
@@ -535,6 +571,7 @@ void preset(State& s)
     s.bl.L_BLSOURCE = false;
     s.opt.PVMRM = s.opt.OLM = s.opt.ARM2 = false;
     s.out.FILE_FORMAT = "FIX";
+    s.fil.INPUT_NAMES.clear();
 
     pass1(s);
     pass2(s);

@@ -101,6 +101,9 @@ struct Files {
     int PDEPDBG = 30;
     // Names of the temporary files of this run (from uninam).
     Text<300> ERRMSG_TMP, EVENT_TMP;
+    // The input files that the runstream names (met, hourly, restart and
+    // INCLUDED files), as the pre-scan found them: the report may be none.
+    std::vector<std::string> INPUT_NAMES;
     // Test hook: the temporary files are kept at the end of the run, so
     // that a test can read them.
     bool KEEP_TEMP_FILES = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/io.hpp"
+#include "plumex/framework/debug.hpp"
 #include "plumex/framework/hrqread.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/hourloop/background.hpp"
@@ -314,7 +315,10 @@ void debug_header(State& s, std::string& text)
     platform::write_list(rule, text);
     platform::write_list(date, text);
     platform::write_list(rule, text);
-    s.io.units.write_text(s.fil.DBGUNT, text);
+    const int unit = s.fil.DBGUNT;
+    if (s.io.units.write_text(unit, text) == platform::Status::io_error ||
+        s.io.units.flush(unit) == platform::Status::io_error)
+        debug_write_failed(s, "HRLOOP", unit);
 }
 
 void no2_conversion(State& s, const HourRoutines& r)

@@ -32,6 +32,12 @@ void gencar(State& s)
     c.ICOUNT = common::nint(v[1]);
     c.YINT = v[3];
     c.JCOUNT = common::nint(v[4]);
+    // A count below 0 sets the network in error; 0 means no point.
+    if (c.ICOUNT < 0 || c.JCOUNT < 0) {
+        r.error("209", c.KTYPE);
+        c.RECERR = true;
+        return;
+    }
     if (c.ICOUNT > s.sz.IXM) {
         r.error("290", r.detail("('IXM =',I7)", {s.sz.IXM}));
         c.RECERR = true;

@@ -185,7 +185,8 @@ void append_points(Record& r, const Axis& a)
         c.RECERR = true;
         return;
     }
-    c.ISET = a.count;
+    // After a count below 0 (an error already) the points start at 1.
+    c.ISET = std::max(a.count, 0);
     for (int i = from; i <= r.count(); ++i) {
         double v = 0.0;
         const bool read = r.real(i, v);

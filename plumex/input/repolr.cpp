@@ -71,6 +71,12 @@ void genpol(State& s)
     double v[3] = {0.0, 0.0, 0.0};
     if (!series_values(r, 3, v)) return;
     c.JCOUNT = common::nint(v[0]);
+    // A count below 0 sets the network in error; 0 means no direction.
+    if (c.JCOUNT < 0) {
+        r.error("209", c.KTYPE);
+        c.RECERR = true;
+        return;
+    }
     if (c.JCOUNT > s.sz.IYM) {
         r.error("290", r.detail("('IYM =',I7)", {s.sz.IYM}));
         c.RECERR = true;

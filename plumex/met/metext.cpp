@@ -164,7 +164,7 @@ bool has_data(double v) { return v > 0.0 && v < 99.0; }
 
 // The hour's levels of the profile file, each converted as read. False
 // when the hour cannot be read.
-bool profile_levels(const Record& r, bool first)
+bool profile_levels(const Record& r)
 {
     State& s = r.s;
     Met& m = s.met;
@@ -174,7 +174,9 @@ bool profile_levels(const Record& r, bool first)
     int n = 1;
     for (;;) {
         int top = 0;
-        if (!read_ok(r, read_profile_level(s, s.fil.MPUNIT, n, top), first)) return false;
+        // The surface file has this hour: a profile file that ends first
+        // is always an error, never the end of the data.
+        if (!read_ok(r, read_profile_level(s, s.fil.MPUNIT, n, top), true)) return false;
         pflcnv(s, n);
         const auto i = static_cast<std::size_t>(n - 1);
         if (has_data(m.PFLSA[i]) || has_data(m.PFLSW[i])) m.L_TURBDATA = true;
@@ -423,7 +425,7 @@ void metext(State& s)
     m.STABLE = m.OBULEN > 0.0;
     m.UNSTAB = !m.STABLE;
 
-    if (!profile_levels(r, first)) return;
+    if (!profile_levels(r)) return;
     turbulence_under_default(r);
     if (!s.msg.RUNERR) {
         m.NTGLVL = 0;

@@ -3,19 +3,15 @@
 // does nothing.
 #pragma once
 
-#include <cstdint>
-
 #include "plumex/framework/state.hpp"
+#include "plumex/results/sums.hpp"
 
 namespace plumex {
 
 void olm_calc(State& s);
 void arm2_calc(State& s);
 
-// The sources whose values one PVMRM pass converts: every source
-// ("ALLSRCS"), or under PSDCREDIT the NAAQS sources ("NAAQSRC") and then the
-// baseline ones ("ALLBASE").
-enum class PvmrmSources : std::uint8_t { allsrcs, naaqsrc, allbase };
+// srcs2use: the sources the pass converts (PvmrmSources, results/sums.hpp).
 void pvmrm_calc(State& s, PvmrmSources srcs2use);
 
 }  // namespace plumex

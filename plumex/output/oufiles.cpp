@@ -3,11 +3,10 @@
 // once setup has ended.
 #include "plumex/output/oufiles.hpp"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "plumex/framework/filopn.hpp"
 #include "plumex/output/output.hpp"
 
 namespace plumex {
@@ -33,36 +32,6 @@ PendingFile* pending(State& s, int unit)
         if (p.unit == unit) return &p;
     }
     return nullptr;
-}
-
-// Whether file is one that the run reads or holds in its own right: the
-// runstream, the report, an INCLUDED file, the restart files, the met
-// files, the hourly emission, ozone and background files, the event file
-// and the temporary files. The names are compared by the file they name.
-bool run_file(const State& s, const std::string& file)
-{
-    namespace fs = std::filesystem;
-    auto same = [&file](std::string_view other) {
-        const std::string_view o = common::trimr(other);
-        if (o.empty()) return false;
-        std::error_code ec;
-        return fs::equivalent(file, std::string(o), ec) && !ec;
-    };
-    const Control& c = s.ctl;
-    for (std::string_view name : {s.fil.INPFIL.view(), s.fil.OUTFIL.view(), c.INIFIL.view(),
-                                  c.SAVFIL.view(), c.SAVFL2.view(), s.met.METINP.view(),
-                                  s.met.PROINP.view(), s.src.HRFILE.view(),
-                                  s.fil.ERRMSG_TMP.view(), s.fil.EVENT_TMP.view()}) {
-        if (same(name)) return true;
-    }
-    if (c.EVENTS && same(c.EVFILE.view())) return true;
-    for (const Text<200>& name : c.INCFILES) {
-        if (same(name.view())) return true;
-    }
-    for (std::size_t k = 0; k < NSECTS; ++k) {
-        if (same(s.o3.OZONFL[k].view()) || same(s.bg.BKGRND_FILE[k].view())) return true;
-    }
-    return false;
 }
 
 // The open of a sequential result file.

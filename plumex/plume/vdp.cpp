@@ -76,6 +76,9 @@ struct Common {
     double vpd;   // vapour-pressure deficit, kPa
     double delq;  // humidity deficit of the air against saturation, g/kg
     double ra;    // turbulent-transfer resistance, s/m
+    // u*, with a -0 read from the file as +0: the resistances divide by
+    // it, and -0 would turn them to -inf.
+    double ustar;
 };
 
 void particles(const State& s, Work& w, const Common& c);
@@ -92,6 +95,7 @@ void vdp(State& s, Work& w)
     if (gas_model && d.LUSERVD) return;
 
     Common c{};
+    c.ustar = m.USTAR + 0.0;
     c.p = m.SFCP / 10.0 >= 10.0 ? m.SFCP / 10.0 : 100.0;
 
     // Categories of the gas model: land use by the flow sector at the
@@ -121,11 +125,11 @@ void vdp(State& s, Work& w)
     // Turbulent transfer from ZRDEP to the roughness length.
     const double z = w.ZRDEP, z0 = m.SFCZ0, l = m.OBULEN;
     if (l >= 0.0) {
-        c.ra = (std::log(z / z0) + 5.0 * z / l) / (0.4 * m.USTAR);
+        c.ra = (std::log(z / z0) + 5.0 * z / l) / (0.4 * c.ustar);
     } else {
         const double az = std::sqrt(1.0 - 16.0 * z / l);
         const double az0 = std::sqrt(1.0 - 16.0 * z0 / l);
-        c.ra = std::log(((az - 1.0) * (az0 + 1.0)) / ((az + 1.0) * (az0 - 1.0))) / (0.4 * m.USTAR);
+        c.ra = std::log(((az - 1.0) * (az0 + 1.0)) / ((az + 1.0) * (az0 - 1.0))) / (0.4 * c.ustar);
     }
     w.XNU = 1.505e-5 * std::pow(w.TA / 273.16, 1.772) * (c.p / 101.3) *
             (1.0 + 0.0132 * (c.p - 101.3));
@@ -145,7 +149,7 @@ void particles(const State& s, Work& w, const Common& c)
     const Deposition& d = s.dep;
     const bool dbg = s.ctl.DEBUG;
     const bool dep_file = s.ctl.DEBUG || s.ctl.DEPOSDBG;
-    const double ustar = m.USTAR;
+    const double ustar = c.ustar;
     const double ra = c.ra;
     const auto npd = static_cast<std::size_t>(w.NPD);
 
@@ -214,7 +218,7 @@ void gas(const State& s, Work& w, Common c, int il, int is)
         sf = std::sqrt(sf);
     }
     const double ta = w.TA;
-    const double ustar = m.USTAR;
+    const double ustar = c.ustar;
 
     // Light, humidity and temperature factors of the stomatal path.
     double f1 = std::clamp((m.QSW / al + 0.01) / (m.QSW / al + 1.0), 0.01, 1.0);

@@ -1,6 +1,10 @@
 // The Sink of the source calculations and its flush.
 #include "plumex/plume/work.hpp"
 
+#include <algorithm>
+#include <vector>
+
+#include "plumex/framework/debug.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/state.hpp"
 
@@ -66,14 +70,32 @@ void size_work(const State& s, Work& w)
 
 void flush(State& s, Sink& sink)
 {
+    // The debug files written to are flushed, so that a write the system
+    // refuses shows now: E520 once for the file, which takes no more of the
+    // Sink's records.
+    std::vector<int> written, failed;
+    const auto refused = [&](int unit) {
+        if (debug_switch(s, unit).empty()) return;
+        failed.push_back(unit);
+        debug_write_failed(s, "FLUSH", unit);
+    };
     for (const Sink::Entry& e : sink.entries()) {
         if (e.is_message) {
             const char type[1] = {e.type};
             errhdl(s, e.path.view(), e.modnam.view(), std::string_view(type, 1), e.code.view(),
                    e.detail.view());
-        } else {
-            s.io.write_text(e.unit, e.text);
+        } else if (std::find(failed.begin(), failed.end(), e.unit) == failed.end()) {
+            if (s.io.write_text(e.unit, e.text) == platform::Status::io_error) {
+                refused(e.unit);
+            } else if (std::find(written.begin(), written.end(), e.unit) == written.end() &&
+                       !debug_switch(s, e.unit).empty()) {
+                written.push_back(e.unit);
+            }
         }
+    }
+    for (int unit : written) {
+        const bool gone = std::find(failed.begin(), failed.end(), unit) != failed.end();
+        if (!gone && s.io.units.flush(unit) == platform::Status::io_error) refused(unit);
     }
     if (sink.runerr) s.msg.RUNERR = true;
     if (sink.methdr_written) s.ctl.METHDR = false;

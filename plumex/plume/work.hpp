@@ -164,8 +164,15 @@ struct SourceWork {
     double ZSUBP = 0, DENOM = 0, FRACSAT = 0, LIQCONT = 0;  // wet scavenging of a gas
 
     // Open-pit working values: the escape fraction and the emission rate
-    // that escapes, per particle category.
+    // that escapes, per particle category; the 10-m reference wind speed
+    // they use; the wind's angle to the pit's long axis (0 to 90 degrees),
+    // the pit's along-wind length and relative depth, the fraction of the
+    // opening that emits; the sides of the effective pit and its emission
+    // rate per unit area.
     std::vector<double> EFRAC, QPART;  // (NPDMAX)
+    double UREF10 = 0;
+    double THETA = 0, PITL = 0, PDREL = 0, PITFRA = 0;
+    double XEFF = 0, YEFF = 0, QEFF = 0;
 };
 
 struct ReceptorWork {

@@ -93,6 +93,8 @@ void finish(State& s)
 {
     const Output& u = s.out;
     const int rpt = rptunit(s);
+    // The message list first: a list that cannot be written fails the run.
+    write_error_file(s);
     if (s.msg.RUNERR) putline(s, SCREEN, "+Fatal Error Occurred During Runtime Phase!");
     if (s.msg.FATAL || s.msg.RUNERR) {
         box(s, rpt, 4, "*** PLUMEX Finishes UN-successfully ***");
@@ -112,18 +114,6 @@ void finish(State& s)
         box(s, rpt, 4, "*** PLUMEX Finishes Successfully ***");
     }
 
-    if (s.ctl.ERRLST) {
-        platform::OpenSpec opts;
-        opts.file = std::string(s.ctl.MSGFIL.trimmed());
-        opts.status = platform::FileStatus::replace;
-        opts.action = platform::Action::write;
-        if (platform::ok(s.io.units.open(s.fil.IERWRT, opts))) {
-            msgwrt(s);
-            s.io.units.close(s.fil.IERWRT);
-        } else {
-            putline(s, SCREEN, "+Error Opening the Detailed Message File (ERRORFIL)!");
-        }
-    }
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
     s.io.units.close(s.msg.IERUNT, temp);
@@ -428,9 +418,14 @@ int run_program(State& s, const platform::CommandLine& cl)
     common::datime(s.hdr.RUNDAT, s.hdr.RUNTIM);
 
     filopn(s, !names.report_too_long);
-    if (s.ctl.STOP) return STOPPED;
+    if (s.ctl.STOP) {
+        // Nothing to run: the message file made above goes again.
+        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
 
     preset(s);
+    begin_report(s);
     if (s.msg.FATAL) {
         setup_failure(s);
         return ended();
@@ -455,6 +450,8 @@ int run_program(State& s, const platform::CommandLine& cl)
     if (s.sz.EVONLY) ev_setup(s);
     else setup(s, CARDS);
     if (s.ctl.STOP) return STOPPED;
+    hold_error_file(s, MODNAM);
+    refuse_save_inputs(s, MODNAM);
 
     dbgfil(s);
     release_setup_work(s);

@@ -115,6 +115,27 @@ void sumback(State& s, int igrp)
     }
 }
 
+void sumback_no2(State& s, int irec, int igrp)
+{
+    const double bg = s.hr.BGCONC;
+    if (!s.grp.GRP_BACK(igrp) || !(bg > 0.0)) return;
+    TypeValues v{};
+    v.fill(bg);
+    ReceptorSums(s, irec).add(igrp, s.out.ISEAHR(igrp) == 1, v);
+}
+
+void sumvalpsd(State& s, int irec, PvmrmSources srcs2use)
+{
+    if (srcs2use == PvmrmSources::allsrcs) return;
+    const bool naaqs = srcs2use == PvmrmSources::naaqsrc;
+    TypeValues v{};
+    for (int t = 1; t <= s.opt.NUMTYP; ++t) {
+        const double ab = s.calc.ABVAL(irec, t);
+        v[static_cast<std::size_t>(t - 1)] = naaqs ? ab : ab - s.calc.BCVAL(irec, t);
+    }
+    ReceptorSums(s, irec).add(naaqs ? 1 : 2, false, v);
+}
+
 void aver(State& s, int iave)
 {
     if (s.opt.KAVE(iave) == 1) return;

@@ -1,13 +1,22 @@
 // The group sums of an ordinary run: a source's hourly value at a receptor
-// and the hour's background into the sums of the source groups, and the
+// and the hour's background into the sums of the source groups, the
+// background and the PSD-credit values of the NO2 conversions, and the
 // averages of a short-term averaging period that has just ended; and the
 // clearing of all of the result arrays (resini).
 #pragma once
+
+#include <cstdint>
 
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
 
 namespace plumex {
+
+// The sources whose values one PVMRM pass converts: every source
+// ("ALLSRCS"), or under PSDCREDIT the NAAQS sources ("NAAQSRC") and then the
+// baseline ones ("ALLBASE"). Here, below the NO2 methods, because the
+// PSD-credit sums of a pass (sumvalpsd) take it too.
+enum class PvmrmSources : std::uint8_t { allsrcs, naaqsrc, allbase };
 
 // Adds the hourly values w.HRVAL of source w.ISRC at receptor w.IREC into
 // the sums of group igrp (every short-term averaging period, the
@@ -25,6 +34,17 @@ void sumval(State& s, const Work& w);
 // the group's background tallies (BACKAVE, BACKANN, BACKSEASHR) grow once
 // per output type.
 void sumback(State& s, int igrp);
+
+// Under an NO2 option: adds the hour's background BGCONC into the sums of
+// receptor irec and group igrp, for every output type, when the group
+// includes background and BGCONC is above 0. No background tallies.
+void sumback_no2(State& s, int irec, int igrp);
+
+// Under PSDCREDIT, after a PVMRM pass at receptor irec: the NAAQSRC pass
+// adds ABVAL into group 1 (NAAQS), the ALLBASE pass ABVAL - BCVAL (which may
+// be negative) into group 2 (PSDINC); every averaging period and the
+// PERIOD/ANNUAL sums, never the season-by-hour sums. ALLSRCS adds nothing.
+void sumvalpsd(State& s, int irec, PvmrmSources srcs2use);
 
 // Turns the first output type's sums of averaging period iave into
 // averages: divides by the hours that were neither calm nor missing, but

@@ -125,6 +125,17 @@ void no_value(State& s, Work& w)
         (*a)(r, i) = 0.0;
 }
 
+bool not_a_number(const State& s, Work& w)
+{
+    for (int t = 0; t < s.opt.NUMTYP; ++t) {
+        if (!std::isnan(w.HRVAL[static_cast<std::size_t>(t)])) continue;
+        w.sink.message(s.rs.PATH.view(), "DELIVER", 'E', "404", s.src.SRCID(w.ISRC).view());
+        w.sink.runerr = true;
+        return true;
+    }
+    return false;
+}
+
 bool deliver(State& s, Work& w)
 {
     if (no2_method(s)) {

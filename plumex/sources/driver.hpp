@@ -50,6 +50,11 @@ void no_value(State& s, Work& w);
 // sums of every group, with the evaluation-file check. True when summed.
 bool deliver(State& s, Work& w);
 
+// A value of HRVAL that is not a number must reach no sum and no store:
+// true after E404 (the source id as detail) in the Sink, which then asks
+// for RUNERR.
+bool not_a_number(const State& s, Work& w);
+
 // The receptor values (HRVAL, QORVAL, QORPLM, QORPAN, PRMVAL) back at 0.
 void clear_receptor_values(Work& w);
 
@@ -61,10 +66,10 @@ bool flush_source(State& s, Work& w);
 // receptor (the event's location in an event-only run) its geometry; one
 // closer than rmin or beyond MAXDIST gets no value; the others get HRVAL
 // from value(s, w) and deliver it. value returning false (a fatal error)
-// abandons the source at once, without its evaluation file. The receptor
-// values are cleared after each receptor, but with keep a summed
-// receptor's stay until the next one's. Then the source's messages and
-// its evaluation-file records are written.
+// or a value that is not a number abandons the source at once, without its
+// evaluation file. The receptor values are cleared after each receptor,
+// but with keep a summed receptor's stay until the next one's. Then the
+// source's messages and its evaluation-file records are written.
 template <class Value>
 void receptor_loop(State& s, Work& w, double rmin, bool keep, Value&& value)
 {
@@ -76,6 +81,11 @@ void receptor_loop(State& s, Work& w, double rmin, bool keep, Value&& value)
             continue;
         }
         if (!value(static_cast<const State&>(s), w)) {
+            clear_receptor_values(w);
+            flush_source(s, w);
+            return;
+        }
+        if (not_a_number(s, w)) {
             clear_receptor_values(w);
             flush_source(s, w);
             return;

@@ -325,16 +325,17 @@ struct PlumexRun {
 };
 
 // Runs the main program on the runstream text, written as run.inp in dir,
-// with the command line "run.inp run.out" (full paths), and collects what
-// the run leaves. The temporary files are kept to the end of the run and
-// read before they are removed.
-inline PlumexRun run_plumex(const fs::path& dir, const std::string& runstream)
+// with the command line "run.inp run.out" (full paths; another report name
+// when given), and collects what the run leaves. The temporary files are
+// kept to the end of the run and read before they are removed.
+inline PlumexRun run_plumex(const fs::path& dir, const std::string& runstream, fs::path report = {})
 {
     write_file(dir / "run.inp", runstream);
+    if (report.empty()) report = dir / "run.out";
     PlumexRun run;
     auto state = std::make_unique<plumex::State>();
     state->fil.KEEP_TEMP_FILES = true;
-    const platform::CommandLine cl({(dir / "run.inp").string(), (dir / "run.out").string()});
+    const platform::CommandLine cl({(dir / "run.inp").string(), report.string()});
     ::testing::internal::CaptureStdout();
     run.status = plumex::main_program(*state, cl);
     state->io.units.close_all();
@@ -344,7 +345,7 @@ inline PlumexRun run_plumex(const fs::path& dir, const std::string& runstream)
         run.screen.push_back(screen.substr(b, e - b));
         b = e + 1;
     }
-    run.report = read_lines(dir / "run.out");
+    run.report = read_lines(report);
     const fs::path messages(std::string(state->fil.ERRMSG_TMP.trimmed()));
     run.messages = parse_messages(read_lines(messages));
     fs::remove(messages);

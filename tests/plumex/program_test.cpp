@@ -34,6 +34,12 @@ const V USAGE = {
     "        The second parameter is the .OUT file name,",
 };
 
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 const std::string ABORT = " All PLUMEX input pathways missing! Processing aborted!!!";
 
 class ProgramTest : public ::testing::Test {
@@ -86,7 +92,7 @@ TEST_F(ProgramTest, NamedRunstreamThatIsMissingStopsWithAFailureStatus)
 {
     EXPECT_EQ(run("run1.inp"),
               join(USAGE, {"+Error Opening Runstream Input File!  Aborting."}));
-    EXPECT_EQ(files(), V{"run1_ERRMSG.TMP"});
+    EXPECT_TRUE(files().empty());  // the message file made for the run is gone
 }
 
 TEST_F(ProgramTest, FatalSetupMessageEndsUnsuccessfullyWithAFailureStatus)
@@ -115,13 +121,17 @@ TEST_F(ProgramTest, AnArgumentThatCannotBeReadStops)
     EXPECT_TRUE(files().empty());
 }
 
-TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStopsAndLeavesTheMessageFile)
+TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStopsAndRemovesTheMessageFile)
 {
-    EXPECT_EQ(run(""), V{"+Error Opening Runstream Input File!  Aborting."});
-    EXPECT_EQ(files(), V{"ERRMSG.TMP"});
-    EXPECT_EQ(read_lines(dir / "ERRMSG.TMP"),
-              V{std::string("   E500       0       FILOPN: ") +
-                "Fatal Error Occurs Opening the Data File of       " + "     RUN-STRM"});
+    // A missing file, a directory, an empty name: nothing of the run stays
+    // behind, and the user's files keep theirs.
+    fs::create_directory(dir / "adir.inp");
+    write_file(dir / "keep.txt", "mine\n");
+    for (const char* args : {"", "nothere.inp out.txt", "adir.inp out.txt", "'' out.txt"}) {
+        EXPECT_EQ(run(args), V{"+Error Opening Runstream Input File!  Aborting."}) << args;
+        EXPECT_EQ(files(), (V{"adir.inp", "keep.txt"})) << args;
+    }
+    EXPECT_EQ(bytes_of(dir / "keep.txt"), "mine\n");
 }
 
 TEST_F(ProgramTest, RunstreamWithoutAnyPathwayStopsAfterTheMissingPathwaysLine)
@@ -259,12 +269,6 @@ TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(files(), (V{"met.pfl", "met.sfc", "run.inp", "run.lst"}));
 }
 
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The temporary files are the program's own: a link or a second name at
 // ERRMSG.TMP or EVENT.TMP is a name in use, passed over for the next

@@ -280,20 +280,48 @@ TEST_F(ReTest, MoreNetworksThanThePrescanCountedAreRefused)
 
 TEST_F(ReTest, CountsOfZeroOrBelowGenerateNothing)
 {
-    for (const char* points : {"GDIR -2 10 10", "GDIR 0 10 10"}) {
+    // A count of 0 is no point and no message; one below 0 is an error.
+    const struct {
+        const char* points;
+        Msgs messages;
+    } cases[] = {{"GDIR 0 10 10", {}}, {"GDIR -2 10 10", {"E209 GDIR"}}, {"GDIR -0.6 10 10", {"E209 GDIR"}}};
+    for (const auto& c : cases) {
         fresh();
         Lines records = pathway({"RE DISCCART 1 1"});
-        for (const std::string& l : network("GRIDPOLR", "P1", {"ORIG 0 0", "DIST 100", points})) records.push_back(l);
+        for (const std::string& l : network("GRIDPOLR", "P1", {"ORIG 0 0", "DIST 100", c.points})) records.push_back(l);
         run(records, flat);
-        EXPECT_EQ(message_ids(), Msgs{}) << points;
-        EXPECT_EQ(rec().IRXR, 1) << points;
-        EXPECT_EQ(rec().NETSTA(1), 0) << points;
+        EXPECT_EQ(message_ids(), c.messages) << c.points;
+        EXPECT_EQ(rec().IRXR, 1) << c.points;
+        EXPECT_EQ(rec().NETSTA(1), 0) << c.points;
         expect_reserved_exactly();
     }
     fresh();
     run(pathway(network("GRIDCART", "C1", {"XYINC 0 -5 10 0 3 10"})), flat);
+    EXPECT_EQ(message_ids(), Msgs{"E209 XYINC"});
     EXPECT_EQ(rec().IRXR, 0);
     EXPECT_EQ(rec().NUMXPT(1), 0);
+}
+
+TEST_F(ReTest, PointsAfterACountBelowZeroStayInsideTheArrays)
+{
+    // Points added after a negative count start at the first slot; the
+    // network is in error and generates nothing (under the sanitizers a
+    // write below the arrays aborts).
+    const struct {
+        const char* kind;
+        Lines settings;
+        Msgs messages;
+    } cases[] = {
+        {"GRIDCART", {"XYINC 0 -5 2 0 1 1", "XPNTS 1"}, {"E209 XYINC", "E180 C1"}},
+        {"GRIDCART", {"XYINC 0 -3 2 0 -3 1", "YPNTS 1"}, {"E209 XYINC", "E180 C1"}},
+        {"GRIDPOLR", {"ORIG 0 0", "DIST 100", "GDIR -3 10 10", "DDIR 10"}, {"E209 GDIR", "E180 C1"}},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        run(pathway(network(c.kind, "C1", c.settings)), flat);
+        EXPECT_EQ(message_ids(), c.messages) << c.settings[0];
+        EXPECT_EQ(rec().IRXR, 0) << c.settings[0];
+    }
 }
 
 TEST_F(ReTest, RepeatedStartingInsideAnOpenNetwork)

@@ -131,7 +131,7 @@ TEST_F(MetextTest, FieldCountOfTheFirstRecord)
     }
 }
 
-TEST_F(MetextTest, EndOfFileAtTheFirstHourIsFatalLaterSilent)
+TEST_F(MetextTest, EndOfTheSurfaceFileAtTheFirstHourIsFatalLaterSilent)
 {
     open_files({}, "");
     play();
@@ -146,10 +146,19 @@ TEST_F(MetextTest, EndOfFileAtTheFirstHourIsFatalLaterSilent)
     EXPECT_EQ(hour_ids(), V{"E580 PROFFILE"});
     EXPECT_TRUE(s->msg.RUNERR);
 
-    // A profile file that ends before the surface file: the data end there.
+    // A profile file that ends while the surface file has the next hour
+    // is an error at any hour: the hour cannot be modelled.
     fresh();
     const SurfaceHour h1 = hour_of(10, 1, 1, 1, 1);
     open_files({h1.text(), hour_of(10, 1, 1, 1, 2).text()}, h1.profile());
+    play();
+    EXPECT_EQ(hour_ids(), V{"E580 PROFFILE"});
+    EXPECT_TRUE(s->msg.RUNERR);
+
+    // A surface file that ends first is the end of the data.
+    fresh();
+    const SurfaceHour h2 = hour_of(10, 1, 1, 1, 2);
+    open_files({h1.text()}, h1.profile() + h2.profile());
     EXPECT_EQ(play(), 1);
     EXPECT_EQ(hour_ids(), V{});
     EXPECT_FALSE(s->msg.RUNERR);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -153,6 +155,29 @@ TEST_F(DepositionTest, GasResistanceModel)
     }
     EXPECT_EQ(s->met.RH, 100.0);
     EXPECT_NEAR(w.RM, 1.0 / 0.068, 1e-9);
+}
+
+TEST_F(DepositionTest, FrictionVelocityWrittenAsMinusZeroIsZero)
+{
+    // With u* 0 the transfer resistances are infinite: particles settle
+    // at their gravitational speed (plus the horizontal part), the second
+    // method keeps the coarse fraction's 0.002 m/s, a gas does not deposit.
+    // A file's -0 gives the same, never NaN.
+    for (const double ustar : {0.0, -0.0}) {
+        s->met.USTAR = ustar;
+        particle_source();
+        s->dep.L_METHOD2(1) = false;
+        plumex::vdp(*s, w);
+        EXPECT_DOUBLE_EQ(w.VDEP[0], 0.003 + 1.0e-4) << ustar;
+        s->dep.L_METHOD2(1) = true;
+        s->dep.FINEMASS(1) = 0.3;
+        plumex::vdp(*s, w);
+        EXPECT_DOUBLE_EQ(w.VDEP[0], 0.7 * 0.002) << ustar;
+        gas_source(4, 2);
+        plumex::vdp(*s, w);
+        EXPECT_EQ(w.VDEPG, 0.0) << ustar;
+        EXPECT_TRUE(std::signbit(s->met.USTAR) == std::signbit(ustar));  // kept as read
+    }
 }
 
 TEST_F(DepositionTest, GasLandUseByTheFlowSector)

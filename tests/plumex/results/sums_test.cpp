@@ -210,4 +210,95 @@ TEST_F(SumsTest, ResiniClearsEveryResultArrayAndLeavesTheYearCounts)
     EXPECT_EQ(s->hr.NREMAIN, 3);
 }
 
+
+class No2SumsTest : public ResultsTest {
+protected:
+    // Two receptors, two groups, two output types, 1-hour and 24-hour
+    // periods and PERIOD; each group with a SEASONHR file.
+    void size_no2(bool psdcredit = false)
+    {
+        s->opt.PVMRM = psdcredit;
+        s->opt.PSDCREDIT = psdcredit;
+        RunSize r;
+        r.rec = 2;
+        r.grp = 2;
+        r.typ = 2;
+        r.kave = {1, 24};
+        r.period = true;
+        r.seasonhr = true;
+        r.background = true;
+        size(r);
+        s->out.ISEAHR(1) = 1;
+        s->out.ISEAHR(2) = 1;
+        s->met.ISEAS = 2;
+        s->met.IHOUR = 7;
+    }
+};
+
+TEST_F(No2SumsTest, SumbackNo2AddsThePositiveBackgroundOfAGroupWithoutTallies)
+{
+    size_no2();
+    plumex::Results& res = s->res;
+    s->grp.GRP_BACK(2) = true;
+    s->hr.BGCONC = 4.0;
+    plumex::sumback_no2(*s, 2, 2);
+    for (int t = 1; t <= 2; ++t) {
+        for (int a = 1; a <= 2; ++a) EXPECT_EQ(res.AVEVAL(2, 2, a, t), 4.0);
+        EXPECT_EQ(res.ANNVAL(2, 2, t), 4.0);
+        EXPECT_EQ(res.SHVALS(2, 2, 2, 7, t), 4.0);
+    }
+    // Receptor 2 and group 2 alone; no background tallies.
+    EXPECT_EQ(total(res.AVEVAL), 16.0);
+    EXPECT_EQ(total(res.ANNVAL), 8.0);
+    EXPECT_EQ(total(res.SHVALS), 8.0);
+    EXPECT_EQ(total(res.BACKAVE) + total(res.BACKANN) + total(res.BACKSEASHR), 0.0);
+
+    // Without the group's SEASONHR file the season-by-hour sums stay.
+    s->out.ISEAHR(2) = 0;
+    plumex::sumback_no2(*s, 2, 2);
+    EXPECT_EQ(res.AVEVAL(2, 2, 1, 2), 8.0);
+    EXPECT_EQ(res.ANNVAL(2, 2, 1), 8.0);
+    EXPECT_EQ(total(res.SHVALS), 8.0);
+
+    // No background in the hour, or a group without it: nothing.
+    for (const double bg : {0.0, -1.0}) {
+        s->hr.BGCONC = bg;
+        plumex::sumback_no2(*s, 1, 2);
+    }
+    s->hr.BGCONC = 4.0;
+    plumex::sumback_no2(*s, 1, 1);
+    EXPECT_EQ(total(res.AVEVAL), 32.0);
+    EXPECT_EQ(total(res.ANNVAL), 16.0);
+}
+
+TEST_F(No2SumsTest, SumvalpsdFormsTheNaaqsAndTheIncrementGroups)
+{
+    size_no2(true);
+    plumex::Results& res = s->res;
+    for (int t = 1; t <= 2; ++t) {
+        s->calc.ABVAL(1, t) = 3.0;
+        s->calc.BCVAL(1, t) = 5.0;
+    }
+    plumex::sumvalpsd(*s, 1, plumex::PvmrmSources::naaqsrc);
+    plumex::sumvalpsd(*s, 1, plumex::PvmrmSources::allbase);
+    plumex::sumvalpsd(*s, 1, plumex::PvmrmSources::allsrcs);
+    for (int t = 1; t <= 2; ++t) {
+        for (int a = 1; a <= 2; ++a) {
+            EXPECT_EQ(res.AVEVAL(1, 1, a, t), 3.0);
+            EXPECT_EQ(res.AVEVAL(1, 2, a, t), -2.0);  // the retired baseline outweighs the increment
+        }
+        EXPECT_EQ(res.ANNVAL(1, 1, t), 3.0);
+        EXPECT_EQ(res.ANNVAL(1, 2, t), -2.0);
+    }
+    EXPECT_EQ(total(res.AVEVAL), 4.0);
+    EXPECT_EQ(total(res.ANNVAL), 2.0);
+    EXPECT_EQ(total(res.SHVALS), 0.0);  // never the season-by-hour sums
+
+    // Without PERIOD or ANNUAL only the short-term sums grow.
+    s->opt.PERIOD = false;
+    plumex::sumvalpsd(*s, 1, plumex::PvmrmSources::naaqsrc);
+    EXPECT_EQ(res.AVEVAL(1, 1, 2, 2), 6.0);
+    EXPECT_EQ(total(res.ANNVAL), 2.0);
+}
+
 }  // namespace

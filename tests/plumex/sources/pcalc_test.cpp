@@ -190,6 +190,38 @@ TEST_F(PointSourceTest, ExcludedReceptorsGetNoValue)
     EXPECT_TRUE(cleared(w));
 }
 
+TEST_F(PointSourceTest, AValueThatIsNotANumberReachesNoSumAndStopsTheRun)
+{
+    // Receptor 2 gets NaN: receptor 1 keeps its sum, the source is
+    // abandoned there, E404 names the source and the run must stop. The
+    // same holds for the store of an NO2 method.
+    for (const bool olm : {false, true}) {
+        fresh();
+        size_run({.rec = 3, .src = 1}, olm);
+        hour(true);
+        point(1, SourceKind::point, 0.0, 0.0, 50.0);
+        for (int r = 1; r <= 3; ++r) receptor(r, 1000.0 * r, 0.0);
+        s->calc.CHI.fill(5.0);
+        w.ISRC = 1;
+        plumex::receptor_loop(*s, w, 0.0, false, [](const plumex::State&, plumex::Work& v) {
+            v.HRVAL[0] = v.IREC == 2 ? std::nan("") : 1.0;
+            return true;
+        });
+        EXPECT_EQ(message_ids(), std::vector<std::string>{"E404 S1"}) << olm;
+        EXPECT_TRUE(s->msg.RUNERR) << olm;
+        EXPECT_TRUE(cleared(w)) << olm;
+        if (olm) {
+            EXPECT_EQ(s->calc.CHI(1, 1, 1), 1.0);
+            EXPECT_EQ(s->calc.CHI(2, 1, 1), 5.0);
+            EXPECT_EQ(s->calc.CHI(3, 1, 1), 5.0);
+        } else {
+            EXPECT_EQ(sum(1), 1.0);
+            EXPECT_EQ(sum(2), 0.0);
+            EXPECT_EQ(sum(3), 0.0);
+        }
+    }
+}
+
 TEST_F(PointSourceTest, NitrogenDioxideMethodsStoreInsteadOfSumming)
 {
     // The same hour summed, then kept in the store for OLM and for PVMRM.

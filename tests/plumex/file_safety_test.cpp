@@ -1,0 +1,219 @@
+// No file that a run writes may be one that it reads: every output name
+// that opens a file (the report, ERRORFIL, the debug files, EVENTFIL,
+// SAVEFILE) against every input (the runstream, an INCLUDED file, the met
+// files, the hourly emission and background files, INITFILE), named the
+// same, in the "./" form, through a symbolic and through a hard link. The
+// input keeps its bytes, and the run fails with a message. And an output
+// that cannot be opened or written (the ERRORFIL list, a debug file) fails
+// the run. Whole runs in process.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+
+namespace {
+
+using plumex_test::fs::path;
+using plumex_test::run_plumex;
+using plumex_test::write_file;
+
+std::string bytes_of(const path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The inputs of the study, by name in its folder, with their contents: an
+// hour of met data, a source in an INCLUDED file, an hourly emission and an
+// hourly background file, and a restart file (read only by a run, so the
+// study with it sets up only).
+struct Input {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Input> inputs()
+{
+    return {
+        {"met.sfc", plumex_test::met_header() + "\n" +
+                        "10 01 01   1 01  -12.4  0.214 -9.000 -9.000  -999.   198.     72.5 "
+                        "0.1200   0.80   1.00    3.10  250.0   10.0  268.1    2.0     0   0.00"
+                        "    72.  1002.     8 NAD-SFC NoSubs\n"},
+        {"met.pfl", "10 01 01 01   10.0 1  250.0     3.10    -5.05    99.00    99.00\n"},
+        {"src.inc", "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n"},
+        {"hrly.emi", "SO HOUREMIS 10 01 01 01 S1 1.0 400 10\n"},
+        {"bg.dat", "10 01 01 01 5.0\n"},
+        {"init.bin", "restart records of an earlier run\n"},
+    };
+}
+
+// The runstream in folder dir; output is the CO record of the output under
+// test, restart adds the INITFILE (and then only sets up).
+std::string runstream(const path& dir, const std::string& output, bool restart)
+{
+    const auto at = [&dir](const char* name) { return (dir / name).string(); };
+    const std::string run =
+        restart ? "CO RUNORNOT NOT\nCO INITFILE " + at("init.bin") + "\n" : "CO RUNORNOT RUN\n";
+    return "CO STARTING\nCO TITLEONE File safety\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\n"
+           "CO POLLUTID OTHER\n" +
+           run + output +
+           "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
+           "SO INCLUDED " + at("src.inc") + "\nSO HOUREMIS " + at("hrly.emi") + " S1\n" +
+           "SO BACKGRND HOURLY " + at("bg.dat") + "\nSO BACKUNIT UG/M3\n"
+           "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
+           "ME STARTING\nME SURFFILE " + at("met.sfc") + "\nME PROFFILE " + at("met.pfl") +
+           "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
+           "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
+}
+
+// An output: the CO record that names it (empty for the report, named on
+// the command line).
+struct Output {
+    const char* what;
+    std::string keyword;
+};
+
+const std::vector<Output> OUTPUTS = {
+    {"report", ""},
+    {"ERRORFIL", "ERRORFIL"},
+    {"MODEL debug file", "DEBUGOPT MODEL"},
+    {"METEOR debug file", "DEBUGOPT METEOR"},
+    {"EVENTFIL", "EVENTFIL"},
+    {"SAVEFILE", "SAVEFILE"},
+};
+
+enum class Form { same, dot_slash, symbolic, hard };
+
+class FileSafetyTest : public plumex_test::StateTest {
+protected:
+    // A fresh study folder with every input.
+    void study()
+    {
+        home = dir / "study";
+        plumex_test::fs::remove_all(home);
+        plumex_test::fs::create_directories(home);
+        for (const Input& in : inputs()) write_file(home / in.name, in.text);
+        write_file(home / "run.inp", "");  // rewritten in place by each run
+    }
+
+    // The name by which the output reaches the input named input, in form.
+    std::string output_name(const std::string& input, Form form)
+    {
+        switch (form) {
+        case Form::same: return (home / input).string();
+        case Form::dot_slash: return (home / ".").string() + "/" + input;
+        case Form::symbolic: plumex_test::fs::create_symlink(home / input, home / "link"); break;
+        case Form::hard: plumex_test::fs::create_hard_link(home / input, home / "link"); break;
+        }
+        return (home / "link").string();
+    }
+
+    // The CO record that names output o name (none for the report).
+    static std::string record(const Output& o, const std::string& name)
+    {
+        return o.keyword.empty() ? "" : "CO " + o.keyword + " " + name + "\n";
+    }
+
+    // A run of the study with output o named name; restart: with INITFILE.
+    plumex_test::PlumexRun run(const Output& o, const std::string& name, bool restart)
+    {
+        return run_plumex(home, runstream(home, record(o, name), restart),
+                          o.keyword.empty() ? path(name) : home / "run.out");
+    }
+
+    path home;
+};
+
+TEST_F(FileSafetyTest, EveryStudyRunsWithOutputsOfTheirOwn)
+{
+    for (const Output& o : OUTPUTS) {
+        for (const bool restart : {false, true}) {
+            study();
+            const auto r = run(o, (home / "own.out").string(), restart);
+            EXPECT_EQ(r.status, 0) << o.what << " " << restart;
+            for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << o.what << " " << id;
+        }
+    }
+}
+
+TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
+{
+    std::vector<std::string> names = {"run.inp"};
+    for (const Input& in : inputs()) names.push_back(in.name);
+    for (const Output& o : OUTPUTS) {
+        for (const std::string& input : names) {
+            for (const Form form : {Form::same, Form::dot_slash, Form::symbolic, Form::hard}) {
+                const std::string what = std::string(o.what) + " as " + input + " (form " +
+                                         std::to_string(static_cast<int>(form)) + ")";
+                study();
+                const bool restart = input == "init.bin";
+                const std::string name = output_name(input, form);
+                // The runstream is written by the run call: its bytes are
+                // known beforehand.
+                const std::string before =
+                    input == "run.inp" ? runstream(home, record(o, name), restart) : bytes_of(home / input);
+                const auto r = run(o, name, restart);
+                EXPECT_EQ(bytes_of(home / input), before) << what;
+                EXPECT_NE(r.status, 0) << what;
+                bool refused = false;
+                for (const auto& id : r.ids()) {
+                    const std::string code = id.substr(0, 4);
+                    refused = refused || code == "E500" || code == "E501" || code == "E590";
+                }
+                EXPECT_TRUE(refused) << what;
+            }
+        }
+    }
+}
+
+TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
+{
+    // A directory, a name in a missing folder: E500 at the end of setup,
+    // the directory as it was.
+    for (const char* name : {"adir", "nodir/errors.lst"}) {
+        study();
+        plumex_test::fs::create_directory(home / "adir");
+        const auto r = run(OUTPUTS[1], (home / name).string(), false);
+        EXPECT_NE(r.status, 0) << name;
+        const auto ids = r.ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 ERRORFIL"), ids.end()) << name;
+        EXPECT_TRUE(plumex_test::fs::is_empty(home / "adir")) << name;
+        EXPECT_FALSE(plumex_test::fs::exists(home / "nodir")) << name;
+    }
+}
+
+TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
+{
+    if (!plumex_test::fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // The list is written before the final box, so that its failure shows
+    // there; a debug file that fails a write stops the run with E520 and
+    // the switch name.
+    struct Case {
+        const Output& output;
+        const char* id;
+    } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"}, {OUTPUTS[2], "E520 DEBUG"}, {OUTPUTS[3], "E520 METEORDBG"}};
+    for (const Case& c : cases) {
+        study();
+        const auto r = run(c.output, "/dev/full", false);
+        EXPECT_NE(r.status, 0) << c.id;
+        const auto ids = r.ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
+        const auto boxes = [&r](const char* b) { return std::count(r.report.begin(), r.report.end(), b); };
+        EXPECT_EQ(boxes("    *** PLUMEX Finishes UN-successfully ***"), 1) << c.id;
+        EXPECT_EQ(boxes("    *** PLUMEX Finishes Successfully ***"), 0) << c.id;
+    }
+    // Written, the list holds its legend and every message, and the run
+    // succeeds.
+    study();
+    const auto r = run(OUTPUTS[1], (home / "errors.lst").string(), false);
+    EXPECT_EQ(r.status, 0);
+    const auto lst = plumex_test::read_lines(home / "errors.lst");
+    ASSERT_GE(lst.size(), 14u);
+    EXPECT_EQ(lst[1], "   ************ Error Message List *************");
+    EXPECT_EQ(lst.size(), 13u + r.messages.size());
+}
+
+}  // namespace
