@@ -502,6 +502,7 @@ struct Met {
 // object of the source loop (plumex/plume/work.hpp).
 struct Calc {
     double MAXDIST = 0;  // largest source-receptor distance computed, m
+    double RATIOARM2 = 0;  // the ARM2 NO2/NOx ratio of the receptor converted last
     Array<double> CHI;  // (NREC, NSRC, NTYP)
     Array<double> CHIBL;  // the buoyant lines' value at each receptor (NREC)
     Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)

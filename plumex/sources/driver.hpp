@@ -29,6 +29,11 @@ void load_source(State& s, Work& w);
 // least ZI and 500 m, at most 10000 m.
 double scavenging_top(const State& s, double z);
 
+// ZSUBP, the top of the wet-scavenging layer, from the release height and
+// the spread 20 km downwind of a source without rise, then the scavenging
+// rates.
+void wet_deposition_setup(const State& s, Work& w);
+
 // An excluded receptor: no value (HRVAL, QORPLM, QORPAN, PRMVAL 0), and
 // under an NO2 method its entries of the store 0. Nothing is summed.
 void no_value(State& s, Work& w);
