@@ -79,6 +79,11 @@ enum class DebugFormat : int {
     area_vertex,    // a vertex and two of its values
     area_vn_range,  // VNMIN, VNMAX and QGO
     area_cases,     // the edge cases of a side
+    acalc_hour,     // the area driver: the hour
+    acalc_receptor, // the source and the receptor
+    acalc_event,    // the source and the event
+    ardist_range,   // the extremes of the vertex distances
+    ardist_vertex,  // a vertex's distances
     // The buoyant-line driver.
     bl_no_convergence,  // a receptor whose integration did not converge
     bl_failures,        // every hundredth such receptor of the hour

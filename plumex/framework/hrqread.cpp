@@ -166,8 +166,7 @@ bool hrqread(State& s, int is)
         return false;
     }
     if (!platform::ok(st)) {
-        r.error("510", "HOUREMIS");
-        s.msg.RUNERR = true;
+        r.fatal("510", "HOUREMIS");
         return false;
     }
     rs.RUNST1 = line;  // its first 512 characters
@@ -177,8 +176,7 @@ bool hrqread(State& s, int is)
     getfld(s);
 
     if (rs.IFC < 7) {
-        r.error("384", r.detail("(I8)", {s.met.KURDAT}));
-        s.msg.RUNERR = true;
+        r.fatal("384", r.detail("(I8)", {s.met.KURDAT}));
         return false;
     }
     std::array<int, 4> date{};
@@ -188,8 +186,7 @@ bool hrqread(State& s, int is)
     }
     s.hr.FULLHRQ = full_date(s, date);
     if (!(s.src.SRCID(is) == r.field(7).view().substr(0, 12))) {
-        r.error("342", s.src.SRCID(is));
-        s.msg.RUNERR = true;
+        r.fatal("342", s.src.SRCID(is));
         return true;
     }
     values(s, r, is, entry_line);
@@ -263,8 +260,7 @@ void hrqext(State& s, int is)
             if (say) r.warning("320", "HRTS");
         } else if (emits && t > 0.0 && t < 200.0 && v > 200.0) {
             if (say) {
-                r.error("320", "HRTS");
-                s.msg.RUNERR = true;
+                r.fatal("320", "HRTS");
             }
         } else if (emits && t > 0.0 && t < 200.0) {
             if (say) r.warning("320", "HRTS");
@@ -285,8 +281,7 @@ void hrqext(State& s, int is)
         if (height < 0.0) {
             r.error("209", "HRHS");
         } else if (height > 3000.0) {
-            r.error("324", c.SRCID(is));
-            s.msg.RUNERR = true;
+            r.fatal("324", c.SRCID(is));
         } else if (height > 100.0) {
             if (say) r.warning("320", "HRHS");
         }
@@ -298,8 +293,7 @@ void hrqext(State& s, int is)
         // A negative buoyancy would reach the line-plume rise as the root
         // of a negative number: the hour is not modelled.
         if (c.AFP(is) < 0.0) {
-            r.error("209", "HRFP");
-            s.msg.RUNERR = true;
+            r.fatal("209", "HRFP");
         }
         break;
     default: break;

@@ -5,9 +5,13 @@
 #include <cmath>
 
 #include "plumex/plume/cplume.hpp"
+#include "plumex/plume/heff.hpp"
 #include "plumex/plume/emfact.hpp"
 #include "plumex/plume/plume_class.hpp"
+#include "plumex/plume/prise.hpp"
 #include "plumex/plume/setsrc.hpp"
+#include "plumex/plume/sigmas.hpp"
+#include "plumex/plume/vdp.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
@@ -107,6 +111,17 @@ bool urban_met(State& s, Work& w, std::string_view modnam)
 }
 
 double scavenging_top(const State& s, double z) { return std::min(std::max({z, s.met.ZI, 500.0}), 10000.0); }
+
+void wet_deposition_setup(const State& s, Work& w)
+{
+    constexpr double ZSUBP_DISTANCE = 20000.0;  // where the wet-scavenging layer is taken (m)
+    const double c = s.opt.SZCOEF;
+    heff(s, w, ZSUBP_DISTANCE);
+    sigz(s, w, ZSUBP_DISTANCE);
+    const double z = stable_plume(s, w) ? w.HS + c * w.SZAS : w.HS + 0.5 * c * (w.SZAD1 + w.SZAD2);
+    w.ZSUBP = scavenging_top(s, z);
+    scavrat(s, w);
+}
 
 int geometry_index(const State& s, int irec) { return s.sz.EVONLY ? s.ev.IEVENT : irec; }
 

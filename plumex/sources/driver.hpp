@@ -37,6 +37,11 @@ bool urban_met(State& s, Work& w, std::string_view modnam);
 // least ZI and 500 m, at most 10000 m.
 double scavenging_top(const State& s, double z);
 
+// ZSUBP, the top of the wet-scavenging layer, from the release height and
+// the spread 20 km downwind of a source without rise, then the scavenging
+// rates.
+void wet_deposition_setup(const State& s, Work& w);
+
 // The receptor arrays' index of receptor irec: the current event in an
 // event-only run.
 int geometry_index(const State& s, int irec);
