@@ -144,6 +144,14 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
      "' ---------  -------- ---------  -------- ---------','  -------- ---------  -------- ---------')"},
     {F::pit_user, "(1X,'User      ',8(f9.0,1x))"},
     {F::pit_wind, "(1X,'Wind-Dir  ',8(f9.0,1x))"},
+    {F::olm_source, "(1x,i8.8,i6,2x,a8,i6,2x,a12,2x,i4,2x,a8,9(1x,e12.5:))"},
+    {F::olm_background, "(1x,i8.8,i6,2x,a8,8x,a10,109x,2(1x,e12.5))"},
+    {F::olm_event_source, "(1x,i8.8,i6,2x,a10,2x,i3,2x,a8,i6,2x,a12,2x,i4,2x,a8,1x,9(1x,e12.5))"},
+    {F::olm_event_background, "(1x,i8.8,i6,2x,a10,2x,i3,2x,a8,8x,a10,110x,2(1x,e12.5))"},
+    {F::arm2_source, "(1x,i8.8,i6,2x,a8,i6,2x,a12,2x,5(1x,e12.5))"},
+    {F::arm2_background, "(1x,i8.8,i6,2x,a8,8x,a10,43x,2(1x,e12.5))"},
+    {F::arm2_event_source, "(1x,i8.8,i6,2x,a10,i5,2x,a8,1x,i5,2x,a12,2x,5(1x,e12.5))"},
+    {F::arm2_event_background, "(1x,i8.8,i6,2x,a10,1x,i4,2x,a8,8x,a10,43x,2(1x,e12.5))"},
 }};
 
 static_assert(in_enum_order(format_texts));

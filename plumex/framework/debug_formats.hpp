@@ -91,6 +91,15 @@ enum class DebugFormat : int {
     pit_heading,      // the column names of the corners and their rule
     pit_user,         // the corners in the user's frame
     pit_wind,         // the corners in the wind's frame
+    // The NO2 conversions' debug files (OLM, ARM2).
+    olm_source,            // a source, alone or in an OLM group
+    olm_background,
+    olm_event_source,
+    olm_event_background,
+    arm2_source,
+    arm2_background,
+    arm2_event_source,
+    arm2_event_background,
     count
 };
 

@@ -502,6 +502,7 @@ struct Met {
 // object of the source loop (plumex/plume/work.hpp).
 struct Calc {
     double MAXDIST = 0;  // largest source-receptor distance computed, m
+    double RATIOARM2 = 0;  // the ARM2 NO2/NOx ratio of the receptor converted last
     Array<double> CHI;  // (NREC, NSRC, NTYP)
     Array<double> CHIBL;  // the buoyant lines' value at each receptor (NREC)
     Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)
@@ -621,7 +622,7 @@ struct HourStores {
 struct PendingFile {
     int unit = 0;
     platform::Form form = platform::Form::formatted;
-    std::string tag;  // the file tag of its messages
+    std::string hint;  // the detail of its failure messages ("MAXFL101")
     // Text files: records each ended by '\n'; unformatted files: one record each.
     std::vector<std::string> records;
 };

@@ -555,6 +555,7 @@ TEST_F(HourLoopTest, HourlyBackgroundAndOzoneFilesThatFailEndTheLoop)
         r.bgext = failing(bg_reads, !c.ozone, c.end_of_file ? "SECT1" : "", "SECT2");
         r.o3ext = failing(o3_reads, c.ozone, "SECT3", "SECT4");
         r.calc = counted<plumex::Work&>(calcs);
+        r.olm_calc = [](plumex::State&) {};  // OLM is set after the sizing: no CHI to convert
         run();
         EXPECT_EQ(loop_ids(), c.ids) << c.name;
         EXPECT_TRUE(s->msg.RUNERR) << c.name;
