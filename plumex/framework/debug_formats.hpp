@@ -100,6 +100,8 @@ enum class DebugFormat : int {
     arm2_background,
     arm2_event_source,
     arm2_event_background,
+    // The relative-dispersion trace of the plume-volume conversion.
+    pvmrm_reldisp,  // one distance step
     count
 };
 

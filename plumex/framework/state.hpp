@@ -545,6 +545,11 @@ struct HourLoop {
     double PREC1 = 0, PREC2 = 0;
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
     int FULLHRQ = 0;  // date of the hourly emission record read last, YYYYMMDDHH
+    // The values of the hourly emission record read last: emission rate,
+    // exit temperature and velocity, release height, initial sigma-y and
+    // sigma-z, buoyancy parameter. A record that leaves one out keeps the
+    // value of the record before it.
+    double HRQS = 0, HRTS = 0, HRVS = 0, HRHS = 0, HRSY = 0, HRSZ = 0, HRFP = 0;
     double O3CONC = 0;
     bool O3MISS = false;
     double BGCONC = 0;  // background of the hour

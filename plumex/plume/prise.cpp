@@ -206,6 +206,25 @@ void set_rise_met(SourceWork& w, const RiseMet& r)
     w.BVPRIM = r.BVPRIM;
 }
 
+void stable_final_rise(const State& s, Work& w, bool trace)
+{
+    double r0 = w.DHFQOR;
+    for (int n = 1;; ++n) {
+        const double zp = w.HSP + 0.5 * r0;
+        set_rise_met(w, rise_met_at(s, w, zp));
+        distf(s, w);
+        if (trace && s.ctl.DEBUG) rise_pass_record(s, w.sink, rise_met(w), n, r0, w.DHFQOR, zp);
+        if (std::abs((r0 - w.DHFQOR) / w.DHFQOR) < 0.01) break;
+        if (n == 5) {
+            w.DHFQOR = 0.5 * (w.DHFQOR + r0);
+            if (trace && s.ctl.DEBUG) final_rise_failed_record(s, w, w, w.sink);
+            break;
+        }
+        r0 = w.DHFQOR;
+    }
+    set_rise_met(w, rise_met_at_release(w));
+}
+
 double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x)
 {
     return stable_rise(w, r, x, neutral_rise(s, w, r.UP));

@@ -45,6 +45,13 @@ RiseMet rise_met_at_release(const SourceWork& w);
 RiseMet rise_met(const SourceWork& w);
 void set_rise_met(SourceWork& w, const RiseMet& r);
 
+// The stable final-rise iteration: DHFQOR and XMAX from the rise
+// meteorology at the mid-rise height, until two estimates agree to 1 %
+// (at most 5 passes, then the mean of the last two); the rise meteorology
+// is back at the release height afterwards. With the model debug option
+// the passes are traced, unless trace is false.
+void stable_final_rise(const State& s, Work& w, bool trace = true);
+
 // The stable rise at x for the rise meteorology r (at most DHFQOR and
 // the neutral limit).
 double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x);

@@ -20,41 +20,6 @@ namespace plumex {
 
 namespace {
 
-using Grid = std::array<double, MXGLVL>;
-
-void copy_column(const Array<double>& from, int iurb, Grid& to)
-{
-    const std::span<const double> c = from.column(iurb);
-    std::copy(c.begin(), c.end(), to.begin());
-}
-
-void rural_met(State& s)
-{
-    Met& m = s.met;
-    m.URBSTAB = false;
-    m.ZI = m.ZIRUR;
-    m.GRIDSV = m.GRDSVR;
-    m.GRIDSW = m.GRDSWR;
-    m.GRIDTG = m.GRDTGR;
-    m.GRIDPT = m.GRDPTR;
-    m.OBULEN = m.RUROBULEN;
-    m.USTAR = m.RURUSTR;
-}
-
-void urban_boundary_layer(State& s, int iurb)
-{
-    Met& m = s.met;
-    const Urban& u = s.urb;
-    m.URBSTAB = true;
-    m.ZI = std::max(u.ZIURB(iurb), m.ZIMECH);
-    copy_column(u.GRDSVU, iurb, m.GRIDSV);
-    copy_column(u.GRDSWU, iurb, m.GRIDSW);
-    copy_column(u.GRDTGU, iurb, m.GRIDTG);
-    copy_column(u.GRDPTU, iurb, m.GRIDPT);
-    m.OBULEN = std::abs(u.URBOBULEN(iurb));
-    m.USTAR = u.URBUSTR(iurb);
-}
-
 bool no2_method(const State& s) { return s.opt.PVMRM || s.opt.OLM || s.opt.ARM2; }
 
 }  // namespace
@@ -79,38 +44,6 @@ void load_source(State& s, Work& w)
     w.DECAYK = decay_coefficient(s, w);
 }
 
-bool urban_met(State& s, Work& w, std::string_view modnam)
-{
-    const Urban& u = s.urb;
-    if (w.URBSRC_Y) {
-        int iurb = 0;
-        for (int i = 1; i <= u.NUMURB; ++i) {
-            if (u.IURBGRP(w.ISRC, i) == 1) {
-                iurb = i;
-                break;
-            }
-        }
-        if (iurb == 0) {
-            // Without an area there are no urban values to take: the
-            // source cannot be computed, and neither can the run.
-            w.sink.message(s.rs.PATH.view(), modnam, 'E', "407", s.src.SRCID(w.ISRC).view());
-            w.sink.runerr = true;
-            return false;
-        }
-        w.IURB = iurb;
-        if (s.met.STABLE || u.L_MORNINGTRANS(iurb)) {
-            urban_boundary_layer(s, iurb);
-        } else {
-            rural_met(s);
-        }
-    } else if (u.URBAN) {
-        rural_met(s);
-    } else {
-        s.met.URBSTAB = false;
-    }
-    return true;
-}
-
 bool meander_memo(const State& s, const SourceWork& w)
 {
     const Control& c = s.ctl;
@@ -131,8 +64,6 @@ void wet_deposition_setup(const State& s, Work& w)
     w.ZSUBP = scavenging_top(s, z);
     scavrat(s, w);
 }
-
-int geometry_index(const State& s, int irec) { return s.sz.EVONLY ? s.ev.IEVENT : irec; }
 
 void no_value(State& s, Work& w)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/source_met.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/plume/xydist.hpp"
 #include "plumex/results/evalfile.hpp"
@@ -25,15 +26,6 @@ void clear_source_values(State& s, Work& w);
 // coefficient.
 void load_source(State& s, Work& w);
 
-// The urban or the rural meteorology of the current source: an urban
-// source takes its urban area's boundary layer on a stable hour or in the
-// area's morning transition, and the rural grids otherwise; a rural source
-// in a run with urban areas takes the rural grids (an earlier source of
-// the hour may have put urban ones in place). An urban source that no
-// urban area records E407 under the driver's name modnam and sets the
-// sink's runerr: false, the source cannot be computed.
-bool urban_met(State& s, Work& w, std::string_view modnam);
-
 // Whether the receptor loop may take the meander component of the current
 // source from its memo table: the memo tables in use, and no value of an
 // evaluation replayed after it (debug output, an NO2 method, the source's
@@ -48,10 +40,6 @@ double scavenging_top(const State& s, double z);
 // the spread 20 km downwind of a source without rise, then the scavenging
 // rates.
 void wet_deposition_setup(const State& s, Work& w);
-
-// The receptor arrays' index of receptor irec: the current event in an
-// event-only run.
-int geometry_index(const State& s, int irec);
 
 // An excluded receptor: no value (HRVAL, QORPLM, QORPAN, PRMVAL 0), and
 // under an NO2 method its entries of the store 0. Nothing is summed.
