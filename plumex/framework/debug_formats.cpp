@@ -132,6 +132,11 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::area_vertex, "(1x,i2,2(2x,f15.6))"},
     {F::area_vn_range, "(' VNMIN= ',f15.6,'; VNMAX= ',f15.6,'; QGO= ',l2/)"},
     {F::area_cases, "(I5,I7,I6)"},
+    {F::acalc_hour, "(/'AREA Debug Sub_ACALC: ',2x,'YYMMDDHH = ',I8.8)"},
+    {F::acalc_receptor, "(/1x,'SRCID= ', A12,'  IREC=',I7,/)"},
+    {F::acalc_event, "(/1x,'SRCID= ', A12,'  IEVT=',I7,/)"},
+    {F::ardist_range, "(A,2F15.6)"},
+    {F::ardist_vertex, "(a,i4,2(2x,F15.6))"},
     {F::bl_no_convergence, "(/,5X,'Buoyant Line iteration fails to converge',' for receptor',I6,', conc. =',F13.6)"},
     {F::bl_failures, "(/,5X,'Buoyant Line iterations for all',' receptors fails for ',I8,'th time' )"},
     {F::pit_heading,
@@ -139,6 +144,15 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
      "' ---------  -------- ---------  -------- ---------','  -------- ---------  -------- ---------')"},
     {F::pit_user, "(1X,'User      ',8(f9.0,1x))"},
     {F::pit_wind, "(1X,'Wind-Dir  ',8(f9.0,1x))"},
+    {F::olm_source, "(1x,i8.8,i6,2x,a8,i6,2x,a12,2x,i4,2x,a8,9(1x,e12.5:))"},
+    {F::olm_background, "(1x,i8.8,i6,2x,a8,8x,a10,109x,2(1x,e12.5))"},
+    {F::olm_event_source, "(1x,i8.8,i6,2x,a10,2x,i3,2x,a8,i6,2x,a12,2x,i4,2x,a8,1x,9(1x,e12.5))"},
+    {F::olm_event_background, "(1x,i8.8,i6,2x,a10,2x,i3,2x,a8,8x,a10,110x,2(1x,e12.5))"},
+    {F::arm2_source, "(1x,i8.8,i6,2x,a8,i6,2x,a12,2x,5(1x,e12.5))"},
+    {F::arm2_background, "(1x,i8.8,i6,2x,a8,8x,a10,43x,2(1x,e12.5))"},
+    {F::arm2_event_source, "(1x,i8.8,i6,2x,a10,i5,2x,a8,1x,i5,2x,a12,2x,5(1x,e12.5))"},
+    {F::arm2_event_background, "(1x,i8.8,i6,2x,a10,1x,i4,2x,a8,8x,a10,43x,2(1x,e12.5))"},
+    {F::pvmrm_reldisp, "(2x,a12,i4,5(2x,E11.5))"},
 }};
 
 static_assert(in_enum_order(format_texts));

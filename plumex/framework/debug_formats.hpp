@@ -79,6 +79,11 @@ enum class DebugFormat : int {
     area_vertex,    // a vertex and two of its values
     area_vn_range,  // VNMIN, VNMAX and QGO
     area_cases,     // the edge cases of a side
+    acalc_hour,     // the area driver: the hour
+    acalc_receptor, // the source and the receptor
+    acalc_event,    // the source and the event
+    ardist_range,   // the extremes of the vertex distances
+    ardist_vertex,  // a vertex's distances
     // The buoyant-line driver.
     bl_no_convergence,  // a receptor whose integration did not converge
     bl_failures,        // every hundredth such receptor of the hour
@@ -86,6 +91,17 @@ enum class DebugFormat : int {
     pit_heading,      // the column names of the corners and their rule
     pit_user,         // the corners in the user's frame
     pit_wind,         // the corners in the wind's frame
+    // The NO2 conversions' debug files (OLM, ARM2).
+    olm_source,            // a source, alone or in an OLM group
+    olm_background,
+    olm_event_source,
+    olm_event_background,
+    arm2_source,
+    arm2_background,
+    arm2_event_source,
+    arm2_event_background,
+    // The relative-dispersion trace of the plume-volume conversion.
+    pvmrm_reldisp,  // one distance step
     count
 };
 

@@ -502,6 +502,7 @@ struct Met {
 // object of the source loop (plumex/plume/work.hpp).
 struct Calc {
     double MAXDIST = 0;  // largest source-receptor distance computed, m
+    double RATIOARM2 = 0;  // the ARM2 NO2/NOx ratio of the receptor converted last
     Array<double> CHI;  // (NREC, NSRC, NTYP)
     Array<double> CHIBL;  // the buoyant lines' value at each receptor (NREC)
     Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)
@@ -541,6 +542,11 @@ struct HourLoop {
     double PREC1 = 0, PREC2 = 0;
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
     int FULLHRQ = 0;  // date of the hourly emission record read last, YYYYMMDDHH
+    // The values of the hourly emission record read last: emission rate,
+    // exit temperature and velocity, release height, initial sigma-y and
+    // sigma-z, buoyancy parameter. A record that leaves one out keeps the
+    // value of the record before it.
+    double HRQS = 0, HRTS = 0, HRVS = 0, HRHS = 0, HRSY = 0, HRSZ = 0, HRFP = 0;
     double O3CONC = 0;
     bool O3MISS = false;
     double BGCONC = 0;  // background of the hour
@@ -616,7 +622,7 @@ struct HourStores {
 struct PendingFile {
     int unit = 0;
     platform::Form form = platform::Form::formatted;
-    std::string tag;  // the file tag of its messages
+    std::string hint;  // the detail of its failure messages ("MAXFL101")
     // Text files: records each ended by '\n'; unformatted files: one record each.
     std::vector<std::string> records;
 };

@@ -163,11 +163,13 @@ bool hourly_emissions(State& s, const HourRoutines& r, const Loop& l)
     const bool store = storing(s, l);
     for (const HourlySource& h : l.hourly) {
         ++s.hr.IQLINE;
-        r.hrqread(s, h.isrc);
+        // A record that ended before its date leaves the previous record's
+        // FULLHRQ, which is not compared: the reader has said why.
+        const bool dated = r.hrqread(s, h.isrc);
         const Record rec(s, MODNAM);
         if (rs.END_OF_FILE) {
             rec.fatal("580", "HOUREMIS");
-        } else if (s.hr.FULLHRQ != s.met.FULLDATE) {
+        } else if (dated && s.hr.FULLHRQ != s.met.FULLDATE) {
             rec.fatal("455", rec.detail("(I10.10)", {s.met.FULLDATE}));
         } else if (!s.msg.RUNERR) {
             r.hrqext(s, h.isrc);

@@ -13,9 +13,10 @@ namespace plumex {
 
 struct HourRoutines {
     std::function<void(State&)> metext, metsum;
-    // Of source isrc: the next record of the hourly emission file, and its
-    // values applied.
-    std::function<void(State&, int isrc)> hrqread, hrqext;
+    // Of source isrc: the next record of the hourly emission file (true
+    // when it gave FULLHRQ its date), and its values applied.
+    std::function<bool(State&, int isrc)> hrqread;
+    std::function<void(State&, int isrc)> hrqext;
     // The hour's records of the hourly background and ozone files.
     std::function<void(State&, int& error, Text<5>& readerr, Text<5>& enderr)> bgext, o3ext;
     std::function<void(State&, Work&)> calc;

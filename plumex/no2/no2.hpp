@@ -1,6 +1,7 @@
 // The NO2 methods: the conversion of the hour's per-source values (CHI)
-// after the source loop, which the hour loop calls. Not built yet: each
-// does nothing.
+// after the source loop, which the hour loop calls: each source's value at
+// each receptor converted, added into its groups with the background of
+// the groups that include it. PVMRM is not built yet and does nothing.
 #pragma once
 
 #include "plumex/framework/state.hpp"
@@ -8,7 +9,18 @@
 
 namespace plumex {
 
+// Ozone limiting: a source's NO2 share is its in-stack NO2 plus what the
+// hour's ozone can form, at most NO2EQUIL; the members of an OLM group
+// share the share of their pooled values. Debug records on OLMDBG under
+// OLMDEBUG. A failed allocation of its work arrays (E409) or a failed debug
+// write (E520, RUNERR, no further records) is reported; the first leaves
+// the hour unconverted.
 void olm_calc(State& s);
+
+// Ambient ratio: every source's value at a receptor times one ratio, a
+// polynomial of the receptor's total NOx held within ARM2_MIN and
+// ARM2_MAX (RATIOARM2). Debug records on ARM2DBG under ARM2DEBUG; failures
+// as olm_calc's.
 void arm2_calc(State& s);
 
 // srcs2use: the sources the pass converts (PvmrmSources, results/sums.hpp).

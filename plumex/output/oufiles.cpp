@@ -46,28 +46,6 @@ platform::OpenSpec open_options(const std::string& file, platform::FileStatus st
     return opts;
 }
 
-// Connects a new result file on unit without emptying it (it is created
-// when missing), to be replaced at the end of setup. False after E500.
-bool open_new(Record& r, const ResultKind& kind, const Text<200>& name, int unit)
-{
-    State& s = r.s;
-    platform::Units& u = s.io.units;
-    const std::string file(name.trimmed());
-    if (file.empty() || run_file(s, file)) {
-        open_failed(r, kind.tag, unit);
-        return false;
-    }
-    // A unit already connected to this file stays as it is: the file is
-    // another option's (or already waits to be replaced).
-    const bool held = u.is_open(unit);
-    const auto opts = open_options(file, platform::FileStatus::unknown, platform::Action::write, kind.form);
-    if (!platform::ok(u.open(unit, opts))) {
-        open_failed(r, kind.tag, unit);
-        return false;
-    }
-    if (!held) s.out.PENDING.push_back({unit, kind.form, std::string(kind.tag), {}});
-    return true;
-}
 
 // The full date YYYYMMDDHH of the last hour saved: the first integer of
 // the restart file's first record. The restart file is left rewound.
@@ -187,6 +165,39 @@ Text<12> file_hint(const Record& r, std::string_view tag, int unit)
 
 void open_failed(Record& r, std::string_view tag, int unit) { r.error("500", file_hint(r, tag, unit)); }
 
+bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form, Detail failed)
+{
+    State& s = r.s;
+    platform::Units& u = s.io.units;
+    const std::string file(name.trimmed());
+    if (file.empty() || run_file(s, file)) {
+        r.error("500", failed);
+        return false;
+    }
+    // A unit already connected to this file stays as it is: the file is
+    // another option's (or already waits to be replaced).
+    const bool held = u.is_open(unit);
+    const auto opts = open_options(file, platform::FileStatus::unknown, platform::Action::write, form);
+    if (!platform::ok(u.open(unit, opts))) {
+        r.error("500", failed);
+        return false;
+    }
+    if (!held) s.out.PENDING.push_back({unit, form, std::string(failed.text()), {}});
+    return true;
+}
+
+bool drop_pending(State& s, int unit)
+{
+    auto& files = s.out.PENDING;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (it->unit != unit) continue;
+        files.erase(it);
+        s.io.units.close(unit);
+        return true;
+    }
+    return false;
+}
+
 Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<200>& name,
                   int& unit)
 {
@@ -214,7 +225,7 @@ Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<
         if (s.ctl.RSTINP && kind.continued) {
             return reposition(r, kind, name, unit) ? Taken::positioned : Taken::dropped;
         }
-        if (!open_new(r, kind, name, unit)) return Taken::dropped;
+        if (!open_result(r, name, unit, kind.form, file_hint(r, kind.tag, unit))) return Taken::dropped;
         taken = Taken::opened;
     }
     if (q.header && header_wanted(s, kind.noheader)) q.header(unit);
@@ -271,7 +282,7 @@ void replace_result_files(State& s)
                                platform::Action::readwrite, p.form);
         u.close(p.unit);
         if (!platform::ok(u.open(p.unit, opts))) {
-            open_failed(r, p.tag, p.unit);
+            r.error("500", std::string_view(p.hint));
             continue;
         }
         bool written = true;
@@ -284,7 +295,7 @@ void replace_result_files(State& s)
                                                  rec.size()));
             written = written && platform::ok(st);
         }
-        if (!written) r.error("520", file_hint(r, p.tag, p.unit));
+        if (!written) r.error("520", std::string_view(p.hint));
     }
 }
 

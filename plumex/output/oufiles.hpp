@@ -116,6 +116,15 @@ enum class Taken {
 Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<200>& name,
                   int& unit);
 
+// Connects a new result file on unit (form as given) without emptying it,
+// to be replaced at the end of setup (see above). False after E500 with
+// failed, which also is the detail of a failed replacement or write.
+bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form, Detail failed);
+
+// Disconnects the new file that waits on unit to be replaced, leaving it
+// as setup found it; false when none waits there.
+bool drop_pending(State& s, int unit);
+
 // Whether a header block is written now: the run does not restart, goes
 // on after setup, has no fatal message yet, and the file kind's NOHEADER
 // switch (1 to 8; 0 for none) is off.

@@ -3,7 +3,6 @@
 
 namespace plumex {
 
-void prtsum(State&, int) {}
 void shout(State&) {}
 void rankfl(State&) {}
 

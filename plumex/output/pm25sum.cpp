@@ -15,9 +15,6 @@ constexpr std::string_view AVERAGE_TITLE =
 constexpr std::string_view DAILY_MAX_TITLE =
     "(/22X,'*** THE SUMMARY OF MAXIMUM ',A5,'-HIGHEST ','MAX DAILY ',A5,"
     "' RESULTS AVERAGED OVER ',I3,' YEARS ***'/)";
-constexpr std::string_view COLUMN_HEAD =
-    "(109X,'NETWORK',/'GROUP ID',23X,3A4,16X,'RECEPTOR  (XR, YR, ZELEV, ZHILL, ZFLAG)',2X,'OF TYPE',"
-    "2X,'GRID-ID',/60('- '))";
 
 }  // namespace
 
@@ -46,8 +43,7 @@ void prtpm25sum(State& s, int unit)
                 table_page(s, unit, o.PM25AVE ? AVERAGE_TITLE : DAILY_MAX_TITLE,
                            {label.view(), o.CHRAVE(1).view(), s.hr.NUMYRS});
                 units_line(s, unit, 36, o.OUTLBL(ityp).view());
-                s.io.write(unit, COLUMN_HEAD,
-                           {o.CHIDEP(1, ityp).view(), o.CHIDEP(2, ityp).view(), o.CHIDEP(3, ityp).view()});
+                summary_column_head(s, unit);
             }
             top_ten_lines(s, unit, igrp, r.MXPMVAL.column(igrp, n), r.MXPMLOC.column(igrp, n));
         }

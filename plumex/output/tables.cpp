@@ -283,6 +283,15 @@ void top_ten_lines(State& s, int unit, int igrp, std::span<const double> vals, s
     }
 }
 
+void summary_column_head(State& s, int unit)
+{
+    const Options& o = s.opt;
+    s.io.write(unit,
+               "(109X,'NETWORK',/'GROUP ID',23X,3A4,16X,'RECEPTOR  (XR, YR, ZELEV, ZHILL, ZFLAG)',"
+               "2X,'OF TYPE',2X,'GRID-ID',/60('- '))",
+               {o.CHIDEP(1, o.ITYP).view(), o.CHIDEP(2, o.ITYP).view(), o.CHIDEP(3, o.ITYP).view()});
+}
+
 void types_legend(State& s, int unit, bool summary)
 {
     s.io.write(unit, summary ? "(//' *** RECEPTOR TYPES:  GC = GRIDCART',/22X,'GP = GRIDPOLR',"

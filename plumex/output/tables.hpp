@@ -148,6 +148,10 @@ void receptor_tables(State& s, const TableLayout& layout, const TableContent& co
 // filled the position.
 void top_ten_lines(State& s, int unit, int igrp, std::span<const double> vals, std::span<const int> locs);
 
+// The column head above the ten-highest lists of a summary page, with the
+// label words of the current output type.
+void summary_column_head(State& s, int unit);
+
 // The receptor-type legend after a summary (summary) or after a
 // maximum-value table.
 void types_legend(State& s, int unit, bool summary);

@@ -201,26 +201,10 @@ void cplume(const State& s, Work& w, double zarg, double& cout)
 
 namespace {
 
-// ((1 - FOPT) C(flat) + FOPT C(terrain-following)) at the two receptor
-// heights: each part only where its weight is not 0, and the flat part the
-// same as the other where the two heights are one (ZRT = ZFLAG).
+// The terrain-weighted value of the plume at the two receptor heights.
 double weighted_value(const State& s, Work& w, double z_terrain, double z_flat)
 {
-    if (w.FOPT != 0.0) {
-        cplume(s, w, z_terrain, w.CWRAP);
-    } else {
-        w.CWRAP = 0.0;
-    }
-    if (w.ZRT != w.ZFLAG) {
-        if (w.FOPT != 1.0) {
-            cplume(s, w, z_flat, w.CLIFT);
-        } else {
-            w.CLIFT = 0.0;
-        }
-    } else {
-        w.CLIFT = w.CWRAP;
-    }
-    return (1.0 - w.FOPT) * w.CLIFT + w.FOPT * w.CWRAP;
+    return terrain_weighted(w, z_terrain, z_flat, [&](double z, double& c) { cplume(s, w, z, c); });
 }
 
 }  // namespace

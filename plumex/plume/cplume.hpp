@@ -46,6 +46,30 @@ double decay_coefficient(const State& s, const Work& w);
 // D, the decay factor at distance xarg with the coefficient w.DECAYK.
 void decay(const State& s, Work& w, double xarg);
 
+// ((1 - FOPT) C(flat) + FOPT C(terrain-following)) of the plume values
+// value(z, c) at the two receptor heights: CWRAP at z_terrain where FOPT
+// is not 0 (else 0), CLIFT at z_flat where FOPT is not 1 (else 0), and
+// CLIFT the same as CWRAP where the two heights are one (ZRT = ZFLAG).
+template <class C>
+double terrain_weighted(Work& w, double z_terrain, double z_flat, C&& value)
+{
+    if (w.FOPT != 0.0) {
+        value(z_terrain, w.CWRAP);
+    } else {
+        w.CWRAP = 0.0;
+    }
+    if (w.ZRT != w.ZFLAG) {
+        if (w.FOPT != 1.0) {
+            value(z_flat, w.CLIFT);
+        } else {
+            w.CLIFT = 0.0;
+        }
+    } else {
+        w.CLIFT = w.CWRAP;
+    }
+    return (1.0 - w.FOPT) * w.CLIFT + w.FOPT * w.CWRAP;
+}
+
 // The plume value per unit emission factor (g/m3) at receptor height zarg
 // (ZR = zarg), from the lateral terms, heights, spreads and lids in place.
 // On an hour that is neither stable nor convective cout is left as it is.

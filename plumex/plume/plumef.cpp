@@ -15,11 +15,7 @@
 
 namespace plumex {
 
-namespace {
-
-// The plume terms at the height h of the plume: the lid, the terrain
-// weighting.
-void plume_terms(const State& s, Work& w, double x, double h, PlumeClass pc)
+void area_plume_terms(const State& s, Work& w, double x, double h, PlumeClass pc)
 {
     if (pc == PlumeClass::stable) {
         refl_ht(s, w, h, x, 0.0, w.VSIGZ, w.HSBL);
@@ -31,16 +27,26 @@ void plume_terms(const State& s, Work& w, double x, double h, PlumeClass pc)
     fterm(w);
 }
 
-}  // namespace
+void area_depletion(const State& s, Work& w, double x)
+{
+    if (w.NPD > 0) w.DQCORG = w.WQCORG = 1.0;
+    depletion_factors(s, w, x);
+}
+
+void area_settled_height(Work& w, double x, std::size_t k, PlumeClass pc)
+{
+    w.HV = x / w.US * w.VGRAV[k];
+    if (pc == PlumeClass::convective) {
+        w.HESETL = std::max(0.5 * (w.HED1 + w.HED2) - w.HV, 0.0);
+    } else {
+        w.HESETL = std::max(w.HE - w.HV, 0.0);
+    }
+}
 
 double plumef(const State& s, Work& w, double x, AreaValue value)
 {
     w.XDIST = x;
-    if (!s.opt.ARDPLETE) {
-        // The factors at x; a particle source carries no gas factors.
-        if (w.NPD > 0) w.DQCORG = w.WQCORG = 1.0;
-        depletion_factors(s, w, x);
-    }
+    if (!s.opt.ARDPLETE) area_depletion(s, w, x);
 
     const bool cbl = s.met.UNSTAB && s.met.ZI > w.HS;
     centroid(s, w, x);
@@ -62,20 +68,15 @@ double plumef(const State& s, Work& w, double x, AreaValue value)
     const PlumeClass pc = plume_class(s, w);
     if (w.NPD == 0) {
         w.HV = 0.0;
-        plume_terms(s, w, x, w.HE, pc);
+        area_plume_terms(s, w, x, w.HE, pc);
         return value(s, w, x, w.DQCORG * w.WQCORG, w.VDEPG, 0, wl);
     }
     double f = 0.0;
     for (int i = 1; i <= w.NPD; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
-        w.HV = x / w.US * w.VGRAV[k];
+        area_settled_height(w, x, k, pc);
         const double adj = w.PHI[k] * w.DQCOR[k] * w.WQCOR[k];
-        if (pc == PlumeClass::convective) {
-            w.HESETL = std::max(0.5 * (w.HED1 + w.HED2) - w.HV, 0.0);
-        } else {
-            w.HESETL = std::max(w.HE - w.HV, 0.0);
-        }
-        plume_terms(s, w, x, w.HESETL, pc);
+        area_plume_terms(s, w, x, w.HESETL, pc);
         f += value(s, w, x, adj, w.VDEP[k], i, wl);
     }
     return f;

@@ -4,7 +4,10 @@
 // lateral fraction of side IVERT (1 on a full-width segment, LSEG).
 #pragma once
 
+#include <cstddef>
+
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/plume_class.hpp"
 #include "plumex/plume/work.hpp"
 
 namespace plumex {
@@ -21,5 +24,16 @@ using AreaValue = double (*)(const State& s, Work& w, double x, double adj, doub
 // size (HV the settling drop, HESETL the settled height, at least 0), with
 // HSBL the lid of a stable-type plume and 0 for a convective-type one.
 double plumef(const State& s, Work& w, double x, AreaValue value);
+
+// The steps that the virtual point source of an area source shares with
+// the integrand:
+// the depletion factors at x (a particle source carries no gas factors);
+void area_depletion(const State& s, Work& w, double x);
+// HV and HESETL of particle size k (0-based) at x: the settled height of
+// the plume of class pc, never below 0;
+void area_settled_height(Work& w, double x, std::size_t k, PlumeClass pc);
+// the lid (refl_ht for a stable-type plume at height h, 0 for a
+// convective-type one) and the terrain weighting at h.
+void area_plume_terms(const State& s, Work& w, double x, double h, PlumeClass pc);
 
 }  // namespace plumex

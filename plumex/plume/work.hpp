@@ -164,6 +164,11 @@ struct SourceWork {
     double ZRDEP = 0, XNU = 0, RM = 0, RCUT = 0;  // reference height, viscosity, resistances
     double ZSUBP = 0, DENOM = 0, FRACSAT = 0, LIQCONT = 0;  // wet scavenging of a gas
 
+    // Area sources: the factor of the virtual-point distance for the hour,
+    // and the virtual point's values by output type.
+    double VP_FACT = 0;
+    TypeValues QOROUT{};
+
     // Open-pit working values: the escape fraction and the emission rate
     // that escapes, per particle category; the 10-m reference wind speed
     // they use; the wind's angle to the pit's long axis (0 to 90 degrees),
@@ -233,6 +238,10 @@ struct ReceptorWork {
     // hence 2 (NVMAX+1) entries), and LSEG while those are integrated.
     // ITYP: the output type being integrated (1 .. NUMTYP).
     std::vector<std::array<double, 2>> SPA;
+    // The extremes of SPA (U, then V), the source's extents seen from the
+    // receptor (WIDTH crosswind, LENGTH along the wind) and the distance
+    // at which a whole source is depleted (AREADPLT).
+    double XMINREC = 0, XMAXREC = 0, YMINREC = 0, YMAXREC = 0, WIDTH = 0, LENGTH = 0, DEPDIST = 0;
     std::vector<double> UVERT, VVERT, VNVERT, WVERT;
     int IVERT = 0;
     int NSEGS = 0;

@@ -4,7 +4,7 @@
 
 namespace plumex {
 
-void xydist(const State& s, Work& w, int indx)
+void receptor_location(const State& s, Work& w, int indx)
 {
     const Receptors& r = s.rec;
     w.XR = r.AXR(indx);
@@ -12,6 +12,11 @@ void xydist(const State& s, Work& w, int indx)
     w.ZELEV = r.AZELEV(indx);
     w.ZHILL = r.AZHILL(indx);
     w.ZFLAG = r.AZFLAG(indx);
+}
+
+void xydist(const State& s, Work& w, int indx)
+{
+    receptor_location(s, w, indx);
 
     const double dx = w.XR - w.XS;
     const double dy = w.YR - w.YS;

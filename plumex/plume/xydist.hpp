@@ -6,6 +6,9 @@
 
 namespace plumex {
 
+// XR, YR, ZELEV, ZHILL and ZFLAG of receptor indx.
+void receptor_location(const State& s, Work& w, int indx);
+
 // Copies receptor indx (the current receptor, or in an event-only run the
 // current event, stored at that index) and sets its downwind distance X,
 // crosswind distance Y, radial distance DISTR and height ZRT above the

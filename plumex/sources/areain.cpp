@@ -4,7 +4,7 @@
 #include "plumex/plume/areain.hpp"
 #include "plumex/plume/plumef.hpp"
 #include "plumex/plume/pwidth.hpp"
-#include "plumex/sources/sources.hpp"
+#include "plumex/sources/qor_achi.hpp"
 
 namespace plumex {
 

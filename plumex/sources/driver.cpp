@@ -5,9 +5,13 @@
 #include <cmath>
 
 #include "plumex/plume/cplume.hpp"
+#include "plumex/plume/heff.hpp"
 #include "plumex/plume/emfact.hpp"
 #include "plumex/plume/plume_class.hpp"
+#include "plumex/plume/prise.hpp"
 #include "plumex/plume/setsrc.hpp"
+#include "plumex/plume/sigmas.hpp"
+#include "plumex/plume/vdp.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
@@ -15,41 +19,6 @@
 namespace plumex {
 
 namespace {
-
-using Grid = std::array<double, MXGLVL>;
-
-void copy_column(const Array<double>& from, int iurb, Grid& to)
-{
-    const std::span<const double> c = from.column(iurb);
-    std::copy(c.begin(), c.end(), to.begin());
-}
-
-void rural_met(State& s)
-{
-    Met& m = s.met;
-    m.URBSTAB = false;
-    m.ZI = m.ZIRUR;
-    m.GRIDSV = m.GRDSVR;
-    m.GRIDSW = m.GRDSWR;
-    m.GRIDTG = m.GRDTGR;
-    m.GRIDPT = m.GRDPTR;
-    m.OBULEN = m.RUROBULEN;
-    m.USTAR = m.RURUSTR;
-}
-
-void urban_boundary_layer(State& s, int iurb)
-{
-    Met& m = s.met;
-    const Urban& u = s.urb;
-    m.URBSTAB = true;
-    m.ZI = std::max(u.ZIURB(iurb), m.ZIMECH);
-    copy_column(u.GRDSVU, iurb, m.GRIDSV);
-    copy_column(u.GRDSWU, iurb, m.GRIDSW);
-    copy_column(u.GRDTGU, iurb, m.GRIDTG);
-    copy_column(u.GRDPTU, iurb, m.GRIDPT);
-    m.OBULEN = std::abs(u.URBOBULEN(iurb));
-    m.USTAR = u.URBUSTR(iurb);
-}
 
 bool no2_method(const State& s) { return s.opt.PVMRM || s.opt.OLM || s.opt.ARM2; }
 
@@ -74,41 +43,18 @@ void load_source(State& s, Work& w)
     w.DECAYK = decay_coefficient(s, w);
 }
 
-bool urban_met(State& s, Work& w, std::string_view modnam)
-{
-    const Urban& u = s.urb;
-    if (w.URBSRC_Y) {
-        int iurb = 0;
-        for (int i = 1; i <= u.NUMURB; ++i) {
-            if (u.IURBGRP(w.ISRC, i) == 1) {
-                iurb = i;
-                break;
-            }
-        }
-        if (iurb == 0) {
-            // Without an area there are no urban values to take: the
-            // source cannot be computed, and neither can the run.
-            w.sink.message(s.rs.PATH.view(), modnam, 'E', "407", s.src.SRCID(w.ISRC).view());
-            w.sink.runerr = true;
-            return false;
-        }
-        w.IURB = iurb;
-        if (s.met.STABLE || u.L_MORNINGTRANS(iurb)) {
-            urban_boundary_layer(s, iurb);
-        } else {
-            rural_met(s);
-        }
-    } else if (u.URBAN) {
-        rural_met(s);
-    } else {
-        s.met.URBSTAB = false;
-    }
-    return true;
-}
-
 double scavenging_top(const State& s, double z) { return std::min(std::max({z, s.met.ZI, 500.0}), 10000.0); }
 
-int geometry_index(const State& s, int irec) { return s.sz.EVONLY ? s.ev.IEVENT : irec; }
+void wet_deposition_setup(const State& s, Work& w)
+{
+    constexpr double ZSUBP_DISTANCE = 20000.0;  // where the wet-scavenging layer is taken (m)
+    const double c = s.opt.SZCOEF;
+    heff(s, w, ZSUBP_DISTANCE);
+    sigz(s, w, ZSUBP_DISTANCE);
+    const double z = stable_plume(s, w) ? w.HS + c * w.SZAS : w.HS + 0.5 * c * (w.SZAD1 + w.SZAD2);
+    w.ZSUBP = scavenging_top(s, z);
+    scavrat(s, w);
+}
 
 void no_value(State& s, Work& w)
 {

@@ -1,10 +1,8 @@
-// Placeholders until the area and open-pit sources are built.
+// The placeholder of the open-pit driver until it is built.
 #include "plumex/sources/sources.hpp"
 
 namespace plumex {
 
-void acalc(State&, Work&) {}
 void ocalc(State&, Work&) {}
-double qor_achi(const State&, Work&, double, double, double, int, double) { return 0.0; }
 
 }  // namespace plumex

@@ -15,24 +15,6 @@
 
 namespace plumex {
 
-namespace {
-
-constexpr double ZSUBP_DISTANCE = 20000.0;  // where the wet-scavenging layer is taken (m)
-
-// ZSUBP, the top of the wet-scavenging layer, from the release height and
-// the spread 20 km downwind, then the scavenging rates.
-void wet_deposition_set_up(const State& s, Work& w)
-{
-    const double c = s.opt.SZCOEF;
-    heff(s, w, ZSUBP_DISTANCE);
-    sigz(s, w, ZSUBP_DISTANCE);
-    const double z = stable_plume(s, w) ? w.HS + c * w.SZAS : w.HS + 0.5 * c * (w.SZAD1 + w.SZAD2);
-    w.ZSUBP = scavenging_top(s, z);
-    scavrat(s, w);
-}
-
-}  // namespace
-
 bool volume_setup(State& s, Work& w)
 {
     w.WAKE = false;
@@ -63,7 +45,7 @@ bool volume_setup(State& s, Work& w)
 
     dry_deposition_setup(s, w);
     if (w.sink.runerr) return false;
-    if (s.dep.LWPART || s.dep.LWGAS) wet_deposition_set_up(s, w);
+    if (s.dep.LWPART || s.dep.LWGAS) wet_deposition_setup(s, w);
     return !flush_source(s, w);
 }
 

@@ -17,6 +17,7 @@
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/met/metext.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/plume/setsrc.hpp"
 #include "plumex/results/hivals.hpp"
 #include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
@@ -141,7 +142,9 @@ TEST_F(HourLoopStudyTest, BackgroundStudyGivesItsAveragesRanksAndMaxima)
     EXPECT_EQ(count_in(run.report, "15.71429c(21030224)"), 8);
     EXPECT_EQ(count_in(run.report, "15.00000(21030124)"), 8);
     EXPECT_EQ(count_in(run.report, "THEPERIOD(72HRS)"), 2);
-    EXPECT_EQ(count_in(run.report, "15.21739"), 8);  // 1050 / 69
+    // 1050 / 69 at the eight receptors, in the PERIOD table and in the
+    // ten highest of the result summary.
+    EXPECT_EQ(count_in(run.report, "15.21739"), 16);
     EXPECT_EQ(count_in(run.report, "1.20.00000(21030115)AT(100.00,0.00)DC"), 1);
     EXPECT_EQ(count_in(run.report, "2.20.00000(21030115)AT(0.00,200.00)DC"), 1);
     EXPECT_EQ(count_in(run.report, "72HoursWereProcessed"), 1);
@@ -175,7 +178,7 @@ TEST_F(HourLoopStudyTest, EndDateBeyondTheDataIsE580ButTheTablesArePrinted)
         }
         EXPECT_EQ(mine, c.hrloop_messages) << c.name;
         EXPECT_EQ(run.status, c.status) << c.name;
-        EXPECT_EQ(count_in(run.report, "15.21739"), 8) << c.name;
+        EXPECT_EQ(count_in(run.report, "15.21739"), 16) << c.name;  // table and summary
         EXPECT_EQ(run.screen.back(), "+Now Processing Output Options               ") << c.name;
         for (const std::string& l : run.screen) EXPECT_EQ(l.find("Runtime"), std::string::npos) << c.name;
     }
@@ -416,9 +419,10 @@ TEST_F(HourLoopTest, HourlyEmissionFailureReadsEveryOtherSourceThenEndsTheLoop)
             const bool fails = st.met.IHOUR == 2 && k >= c.failing;
             if (fails && c.end_of_file) {
                 st.rs.END_OF_FILE = true;
-                return;
+                return false;
             }
             st.hr.FULLHRQ = fails && k == c.failing ? 2021030101 : st.met.FULLDATE;
+            return true;
         };
         r.hrqext = [&](plumex::State& st, int k) {
             applied.push_back(std::to_string(st.met.IHOUR) + ":" + std::to_string(k));
@@ -449,6 +453,71 @@ TEST_F(HourLoopTest, HourlyEmissionFailureReadsEveryOtherSourceThenEndsTheLoop)
         EXPECT_EQ(h.AATS(2, 1, 2), 0.0) << c.name;
         EXPECT_EQ(h.AATS(2, 1, 3), 403.0) << c.name;
     }
+}
+
+// Hours 22 to 24 of 1 March with 1-hour averages, the sources of so_extra
+// after S1, and the hourly emission file hourly.dat of dir for the sources
+// ids.
+Study hourly_emission_study(const fs::path& dir, V so_extra, const std::string& ids)
+{
+    Study study;
+    study.averages = "1";
+    study.ou = {"OU RECTABLE 1 FIRST"};
+    study.days = {{3, 1, 60}};
+    study.first_hour = 22;
+    study.calm_day2 = false;
+    so_extra.push_back("   HOUREMIS " + (dir / "hourly.dat").string() + " " + ids);
+    study.so_extra = so_extra;
+    return study;
+}
+
+TEST_F(HourLoopTest, HourlyEmissionValuesReachThePlumeEachHour)
+{
+    // 22 to 24 h of 1 March: a stack and a volume source with hourly
+    // height and dimensions, whose first record fixes that form.
+    write_file(dir / "hourly.dat",
+               "SO HOUREMIS 21 3 1 22 S1 1.0 400 10\n"
+               "SO HOUREMIS 21 3 1 22 S2 2.0 5 3 4\n"
+               "SO HOUREMIS 21 3 1 23 S1 1.5 410 11\n"
+               "SO HOUREMIS 21 3 1 23 S2 2.5 6 3.5 4.5\n"
+               "SO HOUREMIS 21 3 1 24 S1 2.0 420 12\n"
+               "SO HOUREMIS 21 3 1 24 S2 3.0 7 4 5\n");
+    set_up(hourly_emission_study(dir, {"   LOCATION S2 VOLUME 10 0 0", "   SRCPARAM S2 1.0 5 2 2"}, "S1 S2"));
+    ASSERT_TRUE(s->src.L_HRLYSIG(2));
+    std::vector<std::vector<double>> seen;
+    r.calc = [&seen](plumex::State& st, plumex::Work& w) {
+        plumex::size_work(st, w);
+        for (int k = 1; k <= 2; ++k) {
+            w.ISRC = k;
+            plumex::setsrc(st, w);
+            if (k == 1) {
+                seen.push_back({w.QS, w.TS, w.VS});
+            } else {
+                seen.push_back({w.QS, w.HS, w.SYINIT, w.SZINIT});
+            }
+        }
+    };
+    run();
+    EXPECT_EQ(loop_ids(), V{});
+    EXPECT_EQ(seen, (std::vector<std::vector<double>>{{1.0, 400, 10}, {2.0, 5, 3, 4},
+                                                      {1.5, 410, 11}, {2.5, 6, 3.5, 4.5},
+                                                      {2.0, 420, 12}, {3.0, 7, 4, 5}}));
+}
+
+TEST_F(HourLoopTest, AnHourlyEmissionRecordWithoutItsDateIsNoDateMismatch)
+{
+    write_file(dir / "hourly.dat",
+               "SO HOUREMIS 21 3 1 22 S1 1.0 400 10\n"
+               "SO HOUREMIS 21 3 1 23\n"
+               "SO HOUREMIS 21 3 1 24 S1 2.0 420 12\n");
+    set_up(hourly_emission_study(dir, {}, "S1"));
+    int calcs = 0;
+    r.calc = counted<plumex::Work&>(calcs);
+    run();
+    // The KURDAT of the hour, and the loop left after it.
+    EXPECT_EQ(loop_ids(), V{"E384 21030123"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_EQ(calcs, 1);
 }
 
 TEST_F(HourLoopTest, HourlyBackgroundAndOzoneFilesThatFailEndTheLoop)
@@ -488,6 +557,7 @@ TEST_F(HourLoopTest, HourlyBackgroundAndOzoneFilesThatFailEndTheLoop)
         r.bgext = failing(bg_reads, !c.ozone, c.end_of_file ? "SECT1" : "", "SECT2");
         r.o3ext = failing(o3_reads, c.ozone, "SECT3", "SECT4");
         r.calc = counted<plumex::Work&>(calcs);
+        r.olm_calc = [](plumex::State&) {};  // OLM is set after the sizing: no CHI to convert
         run();
         EXPECT_EQ(loop_ids(), c.ids) << c.name;
         EXPECT_TRUE(s->msg.RUNERR) << c.name;

@@ -128,10 +128,14 @@ TEST_F(EndRunTest, RankTablesWriteTheBlockOnceTypeByType)
     EXPECT_EQ(ev[1].substr(0, 23), "   EVENTPER H001H24001 ");
     EXPECT_EQ(ev[1].substr(ev[1].size() - 7), "2.00000");
     EXPECT_EQ(ev.back(), "EV FINISHED");
+    // The rank tables of each type, then the result summary of each.
     const auto p = pages();
-    ASSERT_EQ(p.size(), 2u);
+    ASSERT_EQ(p.size(), 4u);
     EXPECT_NE(p[0][1].find("AVERAGE CONCENTRATION"), std::string::npos);
     EXPECT_NE(p[1][1].find("DRY DEPOSITION"), std::string::npos);
+    for (int k : {2, 3}) EXPECT_NE(p[k][1].find("THE SUMMARY OF HIGHEST 24-HR RESULTS"), std::string::npos);
+    EXPECT_NE(p[2][7].find("AVERAGE CONC"), std::string::npos);
+    EXPECT_NE(p[3][7].find("    DRY DEPO"), std::string::npos);
     EXPECT_EQ(s->res.HMAX(1, 1, 1, 2), 3.0);
 }
 

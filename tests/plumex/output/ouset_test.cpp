@@ -221,8 +221,9 @@ TEST_F(OusetTest, HeaderSwitchesOfFileKindsNotAskedFor)
     }
     // A switch of a kind that has its keyword is no error.
     start();
+    s->grp.GRPID(1) = "ALL";
     feed({"OU STARTING", "OU RECTABLE ALLAVE 1", "OU NOHEADER MAXIFILE",
-          "OU MAXIFILE 1 ALL 5 m.txt", "OU FINISHED"});
+          "OU MAXIFILE 1 ALL 5 " + (dir / "m.txt").string(), "OU FINISHED"});
     EXPECT_EQ(news(), V{});
 }
 

@@ -195,7 +195,10 @@ TEST_F(PrtannTest, GroupsThenOutputTypes)
     EXPECT_EQ(titles, (V{"*** THE PERIOD (     0 HRS) AVERAGE CONCENTRATION   VALUES FOR",
                          "*** THE PERIOD (     0 HRS) AVERAGE CONCENTRATION   VALUES FOR",
                          "*** THE PERIOD (     0 HRS)     DRY DEPOSITION      VALUES FOR",
-                         "*** THE PERIOD (     0 HRS)     DRY DEPOSITION      VALUES FOR"}));
+                         "*** THE PERIOD (     0 HRS)     DRY DEPOSITION      VALUES FOR",
+                         // then the result summary of each type
+                         "          *** THE SUMMARY OF MAXIMUM PERIOD (     0 HRS) RESUL",
+                         "          *** THE SUMMARY OF MAXIMUM PERIOD (     0 HRS) RESUL"}));
     const auto p = pages();
     EXPECT_NE(p[1][1].find("GROUP: G2"), std::string::npos);
     EXPECT_NE(p[2][1].find("GROUP: G1"), std::string::npos);

@@ -1,0 +1,350 @@
+// The plume volume of the dominant source and the NOx emission inside it.
+#include "plumex/no2/pvmrm_plume.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <span>
+#include <string>
+
+#include "platform/format.hpp"
+#include "plumex/plume/debug_record.hpp"
+#include "plumex/plume/emfact.hpp"
+#include "plumex/plume/fluxes.hpp"
+#include "plumex/plume/heff.hpp"
+#include "plumex/plume/iblval.hpp"
+#include "plumex/plume/meandr.hpp"
+#include "plumex/plume/prise.hpp"
+#include "plumex/plume/setsrc.hpp"
+#include "plumex/plume/sigmas.hpp"
+#include "plumex/plume/xydist.hpp"
+#include "plumex/plume/source_met.hpp"
+
+namespace plumex {
+
+const std::array<double, PVMRM_NSTEPS> PVMRM_STEP_DISTANCES = [] {
+    std::array<double, PVMRM_NSTEPS> d{};
+    std::size_t k = 0;
+    // From, to, by: the runs of equal steps.
+    for (const auto& [from, to, by] : std::initializer_list<std::array<double, 3>>{
+             {10, 100, 10},
+             {120, 200, 20},
+             {250, 500, 50},
+             {600, 1000, 100},
+             {1200, 2000, 200},
+             {2500, 5000, 500},
+             {6000, 10000, 1000},
+             {12000, 20000, 2000},
+             {25000, 50000, 5000},
+             {60000, 100000, 10000},
+             {500000, 500000, 1}}) {
+        for (double x = from; x <= to; x += by) d[k++] = x;
+    }
+    return d;
+}();
+
+namespace {
+
+constexpr double NSIG_CONVECTIVE = 2.58, SRMIN_CONVECTIVE = 9.0;
+constexpr double NSIG_STABLE = 1.282, SRMIN_STABLE = 15.0;
+constexpr double NSIG_MAX = 2.15;
+constexpr double MARGIN = 1.0e-5;  // how far outside an extreme still counts as inside (m)
+
+bool point_kind(const State& s, int isrc)
+{
+    const SourceKind k = s.src.SRCKIND(isrc);
+    return k == SourceKind::point || k == SourceKind::pointcap || k == SourceKind::pointhor;
+}
+
+bool area_kind(const State& s, int isrc)
+{
+    return plume_kind(s.src.SRCKIND(isrc)) == PlumeKind::area;
+}
+
+bool within(double v, double lo, double hi) { return v >= lo - MARGIN && v <= hi + MARGIN; }
+
+// The urban or rural meteorology of the source, as its driver took it (the
+// driver found its urban area, so none is missing here).
+void source_met(State& s, Work& w)
+{
+    w.URBSRC_Y = s.src.URBSRC(w.ISRC) == "Y";
+    urban_met(s, w, "PLUME_VOL");
+}
+
+// No buoyancy: a volume, area-type or open-pit source.
+void passive_set_up(const State& s, Work& w)
+{
+    const Met& m = s.met;
+    w.FB = w.FM = w.PPF = 0.0;
+    w.HSP = w.HS;
+    w.DHP = w.DHP1 = w.DHP2 = w.DHP3 = 0.0;
+    w.DHCRIT = 0.0;
+    w.XFINAL = 0.0;
+    w.XMIXED = std::max(m.UAVG * m.ZI / m.SWAVG, 0.0);
+    w.ZMIDMX = 0.5 * m.ZI;
+}
+
+// A point source's release height, final rise and its distance, and the
+// reference distances of its effective parameters (no building wake).
+void buoyant_set_up(const State& s, Work& w)
+{
+    const Met& m = s.met;
+    double vseq = 0.0;
+    fluxes(s, w, vseq);
+    w.WAKE = false;
+    switch (s.src.SRCKIND(w.ISRC)) {
+    case SourceKind::pointcap: w.HSP = hsprim(w.US, vseq, w.HS, w.DS); break;
+    case SourceKind::pointhor: w.HSP = w.HS; break;
+    default: w.HSP = s.opt.NOSTD ? w.HS : hsprim(w.US, w.VS, w.HS, w.DS); break;
+    }
+    distf(s, w);
+    penfct(s, w);
+    if (stable_plume(s, w)) stable_final_rise(s, w, false);
+    w.PRM_FSTREC = true;
+    w.ZMIDMX = 0.5 * m.ZI;
+    w.DHCRIT = w.DHFQOR;
+    w.XFINAL = w.XMAX;
+    w.XMIXED = m.UAVG * m.ZI / m.SWAVG;
+    if (m.UNSTAB && m.ZI > w.HS && 1.25 * w.XMAX > w.XMIXED) {
+        w.XFINAL = 0.8 * w.XMIXED;
+        cblprd(s, w, w.XFINAL);
+        w.DHCRIT = w.DHP1;
+    }
+}
+
+// The spread of a stable-type plume at x, its relative spread taken as the
+// absolute one (sr), and its bounds.
+PlumeBounds stable_spread(const State& s, Work& w, double x, double& sr)
+{
+    switch (w.KIND) {
+    case PlumeKind::point: pdis(s, w, x); break;
+    case PlumeKind::volume: vdis(s, w, x); break;
+    default:
+        w.SYB = w.SZB = 0.0;
+        adisy(s, w, x);
+        adisz(s, w, x);
+        break;
+    }
+    sr = std::sqrt(w.SY * w.SZ);
+    double fran = 0.0;
+    meandr(s, w, w.UEFF, w.SVEFF, fran);
+    return stable_bounds(s, fran, x, w.SY);
+}
+
+void trace_header(const State& s, Work& w)
+{
+    const bool event = s.sz.EVONLY;
+    std::string t;
+    const auto line = [&](std::initializer_list<platform::Value> items) {
+        platform::write_list(std::span<const platform::Value>(items.begin(), items.size()), t);
+    };
+    line({});
+    line({"RELDISP Calcs: "});
+    if (event) {
+        line({" DATE: ", s.met.KURDAT, "  IEVT: ", s.ev.IEVENT});
+    } else {
+        line({" DATE: ", s.met.KURDAT, "  IREC: ", w.IREC});
+    }
+    line({"  DOM SRCID   IDX      DIST       SR(IDX)      SR3(IDX)", "      SIGR        SRMIN"});
+    w.sink.record_text(s.fil.RDISPUNT, std::move(t));
+}
+
+}  // namespace
+
+void PvmrmReceptor::reset()
+{
+    HMNT = HMNH = HMNT3 = HMNH3 = 1.0e10;
+    HMXT = HMXH = HMXT3 = HMXH3 = -1.0e10;
+    CWMIN = CWMIN3 = DWMIN = DWMIN3 = 1.0e20;
+    CWMAX = CWMAX3 = DWMAX = DWMAX3 = -1.0e20;
+    NUMCONT = 0;
+}
+
+int volume_steps(double xarg, std::array<VolumeStep, PVMRM_NSTEPS>& steps)
+{
+    double prev = 0.0;
+    for (int i = 0; i < PVMRM_NSTEPS; ++i) {
+        const double d = PVMRM_STEP_DISTANCES[static_cast<std::size_t>(i)];
+        const double x = xarg > d ? d : xarg;
+        steps[static_cast<std::size_t>(i)] = {x, x - prev};
+        prev = d;
+        if (xarg <= d) return i + 1;
+    }
+    return PVMRM_NSTEPS;
+}
+
+double direct_cross_section(double nsig, double sigr, double bvert, double bhoriz, bool convective, double zi)
+{
+    const double a = nsig * sigr;
+    double b = a;
+    double c = bvert;
+    double h = c + 2.0 * a;
+    if (convective && h > zi) {
+        c = std::max(zi - 2.0 * a, 0.0);
+        h = zi;
+        if (2.0 * a > zi) b = 0.5 * zi;
+    }
+    return c * 2.0 * a + h * bhoriz + std::numbers::pi * a * b;
+}
+
+double penetrated_cross_section(double a3, double bvert3, double bhoriz3)
+{
+    return std::numbers::pi * a3 * a3 + (bvert3 + 2.0 * a3) * bhoriz3 + 2.0 * a3 * bvert3;
+}
+
+PlumeBounds stable_bounds(const State& s, double fran, double x, double sy)
+{
+    const double syeff = 1.0 / (fran / (s.cst.SRT2PI * x) + (1.0 - fran) / sy);
+    const double nsig = NSIG_STABLE * syeff / sy;
+    if (nsig >= NSIG_MAX) return {NSIG_MAX, SRMIN_STABLE * NSIG_STABLE / NSIG_MAX};
+    return {nsig, SRMIN_STABLE * NSIG_STABLE / nsig};
+}
+
+double plume_vol(State& s, Work& w, double xarg, int irec, int isrc, double bvert, double bvert3,
+                 double bhoriz, double bhoriz3)
+{
+    w.IREC = irec;
+    w.ISRC = isrc;
+    const Calc& c = s.calc;
+    std::array<double, PVMRM_NSTEPS + 1> sr{}, sr3{};  // [0]: at the source
+    double voldir = 0.0, volpen = 0.0;
+
+    // The bounds at entry, with the mixing height in force now.
+    const bool stable_like = s.met.STABLE || (s.met.UNSTAB && s.src.AHS(isrc) >= s.met.ZI);
+    PlumeBounds bounds = stable_like ? PlumeBounds{NSIG_STABLE, SRMIN_STABLE}
+                                     : PlumeBounds{NSIG_CONVECTIVE, SRMIN_CONVECTIVE};
+    const bool trace = s.ctl.PVMRMDBG && s.ctl.DEBUG && s.met.KURDAT > 0;
+    if (trace) trace_header(s, w);
+
+    source_met(s, w);
+    setsrc(s, w);
+    metini(s, w);
+    const bool point = point_kind(s, isrc);
+    w.CENTER = c.HECNTR(irec, isrc);
+    w.SURFAC = 0.1 * s.met.ZI > w.CENTER;
+    if (point) {
+        buoyant_set_up(s, w);
+    } else {
+        passive_set_up(s, w);
+    }
+
+    const double ppfact = c.PPFACT(irec, isrc);
+    std::array<VolumeStep, PVMRM_NSTEPS> steps;
+    const int n = volume_steps(xarg, steps);
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double x = steps[k - 1].x;
+        centroid(s, w, x);
+        if (point) {
+            deltah(s, w, x);
+        } else {
+            w.DHP = w.DHP1 = w.DHP2 = w.DHP3 = 0.0;
+        }
+        const bool cbl = convective_plume(s, w);
+        if (!cbl) {
+            w.HE = std::max(w.HSP + w.DHP, 0.0);
+            w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = 0.0;
+            iblval(s, w, x);
+        } else {
+            pdf(s, w);
+            heff(s, w, x);
+            iblval(s, w, x);
+            pdf(s, w);
+            heff(s, w, x);
+        }
+        if (point && !s.opt.NOBID) bid(s, w);
+
+        if (!cbl) {
+            bounds = stable_spread(s, w, x, sr[k]);
+            sr3[k] = 0.0;
+        } else {
+            if (!point) w.SYB = w.SZBD = w.SZBN = w.SYB3 = w.SZB3 = 0.0;
+            reldisp(s, w, x, sr[k], sr3[k]);
+        }
+        const double sigr = std::max(0.5 * (sr[k - 1] + sr[k]), bounds.srmin);
+        double sigr3 = 0.0;
+        if (cbl && ppfact > 0.0) {
+            w.PPF = ppfact;
+            sigr3 = std::max(0.5 * (sr3[k - 1] + sr3[k]), 15.0 * ppfact + 9.0 * (1.0 - ppfact));
+        }
+        if (trace) {
+            dbg_rec(s, w.sink, s.fil.RDISPUNT, DebugFormat::pvmrm_reldisp,
+                    {s.src.SRCID(isrc).view(), i, x, sr[k], sr3[k], sigr, bounds.srmin});
+        }
+
+        voldir += direct_cross_section(bounds.nsig, sigr, bvert, bhoriz, s.met.UNSTAB, s.met.ZI) * steps[k - 1].dx;
+        if (ppfact > 0.0 && s.met.UNSTAB) {
+            // A plume released at or above the mixing height penetrates as
+            // a whole and takes the whole plume's spread.
+            const double a3 = cbl ? (NSIG_STABLE * ppfact + NSIG_CONVECTIVE * (1.0 - ppfact)) * sigr3
+                                  : bounds.nsig * sigr;
+            volpen += penetrated_cross_section(a3, bvert3, bhoriz3) * steps[k - 1].dx;
+        }
+    }
+    return (1.0 - ppfact) * voldir + ppfact * volpen;
+}
+
+void reldisp(const State& s, const Work& w, double xarg, double& sr, double& sr3)
+{
+    const double third = s.cst.THIRD;
+    double srinit = 0.0;
+    if (w.SYINIT >= 1.0e-8 && w.SZINIT >= 1.0e-8) {
+        srinit = std::sqrt(w.SYINIT * w.SZINIT);
+    } else if (w.SZINIT >= 1.0e-8) {
+        srinit = w.SZINIT;
+    } else if (w.SYINIT >= 1.0e-8) {
+        srinit = w.SYINIT;
+    }
+    const double zi = s.met.ZI;
+    const auto spread = [&](double ueff, double sweff, double epseff, double szb) {
+        const double t = xarg / ueff;
+        const double tl = 0.46 * zi / sweff;
+        const double srturb = 0.57 * std::sqrt(epseff) * std::pow(t, 1.5) / (1.0 + 0.3534 * t / tl);
+        return std::pow(szb * szb * szb + srturb * srturb * srturb + srinit * srinit * srinit, third);
+    };
+    sr = spread(w.UEFFD, w.SWEFFD, w.EPSEFFD, w.SZBD);
+    sr3 = s.calc.PPFACT(w.IREC, w.ISRC) > 0.0 ? spread(w.UEFF3, w.SWEFF3, w.EPSEFF3, w.SZB3) : 0.0;
+}
+
+void moles_nox(const State& s, Work& w, PvmrmReceptor& p, int idom)
+{
+    const Calc& c = s.calc;
+    const int irec = w.IREC, isrc = w.ISRC;
+    // The area-type and open-pit sources have no receptor geometry yet
+    // (their drivers leave their values at 0): they add nothing.
+    if (area_kind(s, isrc)) return;
+    setsrc(s, w);
+    emfact(s, w, w.QS);
+    xydist(s, w, geometry_index(s, irec));
+    const double xdown = w.X >= 1.0 ? w.X : 1.0;  // also when not a number
+    const double foptdom = c.FOPTS(irec, idom);
+    const double ppf = c.PPFACT(irec, isrc);
+    const double rat = s.opt.ANO2_RATIO(isrc);
+
+    const double q = (1.0 - ppf) * w.QTK;
+    if (within(w.Y, p.CWMIN, p.CWMAX) && within(xdown, p.DWMIN, p.DWMAX)) {
+        const double he = c.HECNTR(irec, isrc);
+        if (within(he, p.HMNT, p.HMXT)) {
+            p.QSUM += q * (1.0 - foptdom);
+            p.SUM_NO2RAT += q * rat * (1.0 - foptdom);
+        }
+        if (within(he - w.ZRT, p.HMNH, p.HMXH)) {
+            p.QSUM += q * foptdom;
+            p.SUM_NO2RAT += q * rat * foptdom;
+        }
+    }
+    if (point_kind(s, isrc) && within(w.Y, p.CWMIN3, p.CWMAX3) && within(xdown, p.DWMIN3, p.DWMAX3)) {
+        const double he3 = c.HECNTR3(irec, isrc);
+        if (within(he3, p.HMNT3, p.HMXT3)) {
+            p.QSUM3 += ppf * w.QTK * (1.0 - foptdom);
+            p.SUM3_NO2RAT += w.QTK * rat * ppf * (1.0 - foptdom);
+        }
+        if (within(he3 - w.ZRT, p.HMNH3, p.HMXH3)) {
+            p.QSUM3 += ppf * w.QTK * foptdom;
+            p.SUM3_NO2RAT += w.QTK * rat * ppf * foptdom;
+        }
+    }
+}
+
+}  // namespace plumex

@@ -1,0 +1,83 @@
+// The plume-volume method's measures at one receptor: the plume of the
+// dominant source rebuilt out to the receptor and integrated into a volume
+// (plume_vol, with the relative spread of a convective plume, reldisp), and
+// the NOx emission of the sources whose plumes lie inside that volume
+// (moles_nox).
+#pragma once
+
+#include <array>
+
+#include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
+
+namespace plumex {
+
+// The major contributors at the current receptor and what the sources
+// inside their volume emit, shared by the conversion and the routines
+// below; set up afresh at every receptor.
+struct PvmrmReceptor {
+    int NUMCONT = 0;
+    // Crosswind and downwind offsets of the receptor from the contributors
+    // (direct plumes, then penetrated plumes).
+    double CWMIN = 0, CWMAX = 0, DWMIN = 0, DWMAX = 0;
+    double CWMIN3 = 0, CWMAX3 = 0, DWMIN3 = 0, DWMAX3 = 0;
+    // Plume heights of the contributors: terrain-following (HMNT, HMXT) and
+    // relative to the receptor (HMNH, HMXH), then of the penetrated plumes.
+    double HMNT = 0, HMXT = 0, HMNH = 0, HMXH = 0;
+    double HMNT3 = 0, HMXT3 = 0, HMNH3 = 0, HMXH3 = 0;
+    double ZRT = 0;  // receptor height above the dominant source's base
+    // Emission (g/s) of the direct and penetrated plumes inside the volume,
+    // and the same weighted by each source's in-stack NO2 ratio.
+    double QSUM = 0, QSUM3 = 0, SUM_NO2RAT = 0, SUM3_NO2RAT = 0;
+
+    // The extremes at their starting values, no contributor.
+    void reset();
+};
+
+// The downwind steps over which a plume is integrated: 59 fixed distances
+// from 10 m to 500 km.
+inline constexpr int PVMRM_NSTEPS = 59;
+extern const std::array<double, PVMRM_NSTEPS> PVMRM_STEP_DISTANCES;
+
+struct VolumeStep {
+    double x = 0;   // where the plume is evaluated (m)
+    double dx = 0;  // the length of the step that ends there (m)
+};
+// The steps out to distance xarg into steps; returns their number (the
+// step that reaches xarg ends there; beyond 500 km, 59 steps to 500 km).
+int volume_steps(double xarg, std::array<VolumeStep, PVMRM_NSTEPS>& steps);
+
+// Cross-section (m2) of the direct plume with half-width a = nsig sigr,
+// widened by bvert and bhoriz; in a convective hour cut at the mixing
+// height zi.
+double direct_cross_section(double nsig, double sigr, double bvert, double bhoriz, bool convective, double zi);
+// Cross-section (m2) of the penetrated plume with half-width a3, widened
+// by bvert3 and bhoriz3 (never cut).
+double penetrated_cross_section(double a3, double bvert3, double bhoriz3);
+
+// The number of standard deviations that bound a stable-type plume at
+// distance x with spread sy and meander weight fran, and its smallest
+// relative spread.
+struct PlumeBounds {
+    double nsig = 0, srmin = 0;
+};
+PlumeBounds stable_bounds(const State& s, double fran, double x, double sy);
+
+// The volume (m3) of the plume of source isrc out to receptor irec at
+// distance xarg (at least 1 m), widened by the spreads of the major
+// contributors. Leaves the dominant source's meteorology (its urban or
+// rural layer) and plume state in place; the trace records go to the
+// Work's sink.
+double plume_vol(State& s, Work& w, double xarg, int irec, int isrc, double bvert, double bvert3,
+                 double bhoriz, double bhoriz3);
+
+// Relative spread of the direct (sr) and penetrated (sr3) convective plume
+// of the current source at distance xarg.
+void reldisp(const State& s, const Work& w, double xarg, double& sr, double& sr3);
+
+// Adds the NOx emission of the current source w.ISRC to the sums of p when
+// its plume lies inside the contributors' volume at receptor w.IREC
+// (idom: the dominant source).
+void moles_nox(const State& s, Work& w, PvmrmReceptor& p, int idom);
+
+}  // namespace plumex

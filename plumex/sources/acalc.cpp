@@ -1,0 +1,242 @@
+// The driver of the area, polygon, circular and line sources.
+#include "plumex/sources/acalc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+#include "platform/format.hpp"
+#include "plumex/plume/cplume.hpp"
+#include "plumex/plume/debug_record.hpp"
+#include "plumex/plume/heff.hpp"
+#include "plumex/plume/iblval.hpp"
+#include "plumex/plume/plume_class.hpp"
+#include "plumex/plume/plumef.hpp"
+#include "plumex/plume/qorcalc.hpp"
+#include "plumex/plume/sigmas.hpp"
+#include "plumex/plume/terrain.hpp"
+#include "plumex/plume/vdp.hpp"
+#include "plumex/plume/xydist.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/sources/areain.hpp"
+#include "plumex/sources/driver.hpp"
+
+namespace plumex {
+
+namespace {
+
+using platform::Value;
+
+void free_line(std::string& text, std::initializer_list<Value> items)
+{
+    platform::write_list(std::span<const Value>(items.begin(), items.size()), text);
+}
+
+// The receptor record of the AREA debug file.
+void receptor_record(const State& s, Work& w)
+{
+    const bool ev = s.sz.EVONLY;
+    dbg_rec(s, w.sink, s.fil.AREADBUNT, ev ? DebugFormat::acalc_event : DebugFormat::acalc_receptor,
+            {s.src.SRCID(w.ISRC).view(), ev ? s.ev.IEVENT : w.IREC});
+}
+
+// The geometry trace of ardist.
+void geometry_record(const State& s, Work& w, int k, int nv)
+{
+    const int u = s.fil.AREADBUNT;
+    std::string t;
+    free_line(t, {});
+    free_line(t, {"AREA Debug Sub_ARDIST: "});
+    free_line(t, {});
+    free_line(t, {" AREA DEBUG for SRC: ", w.ISRC, s.sz.EVONLY ? " and EVENT: " : "   and REC: ", k});
+    free_line(t, {});
+    w.sink.record_text(u, std::move(t));
+    dbg_rec(s, w.sink, u, DebugFormat::ardist_range, {"  XMINREC, XMAXREC: ", w.XMINREC, w.XMAXREC});
+    dbg_rec(s, w.sink, u, DebugFormat::ardist_range, {"  YMINREC, YMAXREC: ", w.YMINREC, w.YMAXREC});
+    t.clear();
+    free_line(t, {});
+    w.sink.record_text(u, std::move(t));
+    for (int j = 1; j <= nv; ++j) {
+        const auto& p = w.SPA[static_cast<std::size_t>(j - 1)];
+        dbg_rec(s, w.sink, u, DebugFormat::ardist_vertex, {"  IVERT, SPA1, SPA2: ", j, p[0], p[1]});
+    }
+    t.clear();
+    free_line(t, {});
+    free_line(t, {"   WIDTH = ", w.WIDTH});
+    free_line(t, {"  LENGTH = ", w.LENGTH});
+    w.sink.record_text(u, std::move(t));
+}
+
+// The model debug record of the initial effective values.
+void effective_record(const State& s, Work& w)
+{
+    const int u = s.fil.DBGUNT;
+    std::string t;
+    free_line(t, {});
+    free_line(t, {});
+    free_line(t, {"PLUMEX AREA SOURCE COMPONENT"});
+    free_line(t, {"     ", "Initial effective parameters for ", "stable or direct convective ", "plume:"});
+    free_line(t, {});
+    w.sink.record_text(u, std::move(t));
+    dbg_rec(s, w.sink, u, DebugFormat::ibl_values, {"Ueff = ", w.UEFF, "SVeff = ", w.SVEFF, "SWeff = ", w.SWEFF});
+    t.clear();
+    free_line(t, {});
+    w.sink.record_text(u, std::move(t));
+}
+
+// The virtual point source at the centre carrying the whole source's
+// emission: false when its lateral term is 0 (no value).
+bool virtual_point(const State& s, Work& w, double qtk)
+{
+    const double area = s.src.SRCKIND(w.ISRC) == SourceKind::areacirc
+                            ? s.cst.PI * s.src.RADIUS(w.ISRC) * s.src.RADIUS(w.ISRC)
+                            : w.XINIT * w.YINIT;
+    w.QTK = qtk * area;
+    const double x = w.X;
+    area_depletion(s, w, x);
+    plume_at(s, w, x, false, Spread::volume);  // no initial lateral spread: SYINIT is 0
+    double f = 0.0;
+    fyplm(s, w, w.SY, f);
+    w.FSUBY = w.FSUBYD = w.FSUBYN = f;
+    w.FSUBY3 = 0.0;
+    if (f == 0.0) return false;
+    const PlumeClass pc = plume_class(s, w);
+    if (w.NPD == 0) {
+        area_plume_terms(s, w, x, w.HE, pc);
+        qor_pchi(s, w, x, w.DQCORG * w.WQCORG, w.VDEPG, 0, w.QOROUT);
+        w.HRVAL = w.QOROUT;
+        return true;
+    }
+    for (int i = 1; i <= w.NPD; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        area_settled_height(w, x, k, pc);
+        area_plume_terms(s, w, x, w.HESETL, pc);
+        qor_pchi(s, w, x, w.PHI[k] * w.DQCOR[k] * w.WQCOR[k], w.VDEP[k], i, w.QOROUT);
+        for (std::size_t t = 0; t < w.HRVAL.size(); ++t) w.HRVAL[t] += w.QOROUT[t];
+    }
+    return true;
+}
+
+}  // namespace
+
+bool area_setup(State& s, Work& w)
+{
+    w.WAKE = false;
+    clear_source_values(s, w);
+    w.QOROUT.fill(0.0);
+    load_source(s, w);
+    if (s.src.EVAL(w.ISRC)) evlini(s);
+    if (s.ctl.AREADBG) dbg_rec(s, w.sink, s.fil.AREADBUNT, DebugFormat::acalc_hour, {s.met.KURDAT});
+    if (w.QTK == 0.0) return false;
+    if (!urban_met(s, w, "ACALC")) return false;
+
+    metini(s, w);
+    s.src.AWDSIN(w.ISRC) = w.WDSIN;
+    s.src.AWDCOS(w.ISRC) = w.WDCOS;
+    s.src.AAFV(w.ISRC) = w.AFV;
+
+    // No rise; no initial lateral spread for the virtual point.
+    w.FB = w.FM = w.PPF = 0.0;
+    w.HSP = w.HE = w.HS;
+    w.DHP = w.DHP1 = w.DHP2 = w.DHP3 = 0.0;
+    w.DHCRIT = w.XFINAL = 0.0;
+    w.SYINIT = 0.0;
+    const Met& m = s.met;
+    w.XMIXED = std::max(m.ZI * m.UAVG / m.SWAVG, 0.0);
+    w.ZMIDMX = 0.5 * m.ZI;
+    if (m.UNSTAB && w.HS < m.ZI) pdf(s, w);
+    const auto kst = static_cast<std::size_t>(std::clamp(m.KST, 1, 6) - 1);
+    w.VP_FACT = m.URBSTAB ? s.calc.VIRTPNT_URB[kst] : s.calc.VIRTPNT_RUR[kst];
+
+    dry_deposition_setup(s, w);
+    if (w.sink.runerr) return false;
+    if (s.dep.LWPART || s.dep.LWGAS) wet_deposition_setup(s, w);
+    return true;
+}
+
+void ardist(const State& s, Work& w, int k)
+{
+    receptor_location(s, w, k);
+    std::fill(w.SPA.begin(), w.SPA.end(), std::array<double, 2>{0.0, 0.0});
+    w.XMINREC = w.YMINREC = 9.0e10;
+    w.XMAXREC = w.YMAXREC = -9.0e10;
+    const int nv = std::min(w.NVERT + 1, static_cast<int>(std::min(w.SPA.size(), w.XVERT.size())));
+    for (int j = 1; j <= nv; ++j) {
+        const auto i = static_cast<std::size_t>(j - 1);
+        const double dx = w.XR - w.XVERT[i], dy = w.YR - w.YVERT[i];
+        auto& p = w.SPA[i];
+        p[0] = -(dx * w.WDSIN + dy * w.WDCOS);
+        p[1] = dx * w.WDCOS - dy * w.WDSIN;
+        w.XMINREC = std::min(w.XMINREC, p[0]);
+        w.XMAXREC = std::max(w.XMAXREC, p[0]);
+        w.YMINREC = std::min(w.YMINREC, p[1]);
+        w.YMAXREC = std::max(w.YMAXREC, p[1]);
+    }
+    w.WIDTH = w.YMAXREC - w.YMINREC;
+    w.LENGTH = w.XMAXREC - w.XMINREC;
+    if (s.ctl.AREADBG) geometry_record(s, w, k, nv);
+    w.DEPDIST = std::max(w.XMINREC >= 0.0 ? w.XMINREC + w.LENGTH / 3.0 : w.XMAXREC / 3.0, 1.0);
+
+    const double dx = w.XR - w.XCNTR, dy = w.YR - w.YCNTR;
+    w.X = -(dx * w.WDSIN + dy * w.WDCOS);
+    w.Y = dx * w.WDCOS - dy * w.WDSIN;
+    w.DISTR = std::sqrt(w.X * w.X + w.Y * w.Y);
+    w.ZRT = s.src.L_FLATSRC(w.ISRC) ? w.ZFLAG : w.ZELEV - w.ZS + w.ZFLAG;
+}
+
+bool area_value(const State& s, Work& w, double qtk)
+{
+    if (w.XMAXREC < 1.0 || w.DISTR > s.calc.MAXDIST) return false;
+    reset_effective(s, w);
+    w.HE = w.HS;
+    const double beside = std::abs(w.Y) - 0.5 * w.WIDTH;
+    if (beside > 0.0) {
+        sigy(s, w, w.XMAXREC);
+        w.VSIGY = w.VSY3 = w.SYB = w.SYB3 = 0.0;
+        w.SY = w.SYAMB;
+        if (beside >= 5.0 * w.SYAMB) return false;
+    }
+    if (s.ctl.DEBUG) effective_record(s, w);
+    critds(s, w, w.HE);
+    w.XDIST = w.X;
+    if (!s.opt.FASTAREA || w.X < w.VP_FACT * w.WIDTH + 1.5 * w.LENGTH) {
+        if (s.opt.ARDPLETE) area_depletion(s, w, w.DEPDIST);
+        for (w.ITYP = 1; w.ITYP <= s.opt.NUMTYP; ++w.ITYP) areain(s, w);
+        w.ITYP = 1;
+        return true;
+    }
+    const bool value = virtual_point(s, w, qtk);
+    w.QTK = qtk;
+    return value;
+}
+
+void acalc(State& s, Work& w)
+{
+    if (!area_setup(s, w)) {
+        flush_source(s, w);
+        return;
+    }
+    const double qtk = w.QTK;
+    for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
+        w.IREC = irec;
+        if (s.ctl.AREADBG) receptor_record(s, w);
+        ardist(s, w, geometry_index(s, irec));
+        // The rate per unit area again before the values go on, so that
+        // the evaluation file normalises every receptor alike.
+        const bool value = area_value(s, w, qtk);
+        w.QTK = qtk;
+        if (value) {
+            deliver(s, w);
+        } else {
+            no_value(s, w);
+        }
+        clear_receptor_values(w);
+        w.QOROUT.fill(0.0);
+    }
+    flush_source(s, w);
+    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+}
+
+}  // namespace plumex

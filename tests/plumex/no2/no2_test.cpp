@@ -1,0 +1,243 @@
+// The OLM and ARM2 NO2 conversions: the hour's per-source NOx values
+// (CHI) turned into NO2 and added into the groups, with their debug
+// records.
+#include "plumex/no2/no2.hpp"
+
+#include <string>
+#include <vector>
+
+#include "../results/results_fixture.hpp"
+#include "plumex/framework/debug_formats.hpp"
+
+namespace {
+
+using plumex_test::read_lines;
+using plumex_test::ResultsTest;
+using plumex_test::RunSize;
+using V = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+struct Source {
+    double nox, ratio;
+    std::vector<int> groups;  // the source groups that hold it
+    int olm = 0;              // its OLM group, 0 for none
+};
+
+// prefix and the digit k.
+std::string numbered(const char* prefix, int k)
+{
+    std::string name(prefix);
+    name.push_back(static_cast<char>('0' + k));
+    return name;
+}
+
+// One receptor, sources in groups; the hour 21030105.
+class No2Test : public ResultsTest {
+protected:
+    void run_of(bool olm, const std::vector<Source>& sources, int groups, int types = 1, int nolm = 0)
+    {
+        fresh();
+        s->opt.OLM = olm;
+        s->opt.ARM2 = !olm;
+        s->sz.NOLM = nolm;
+        RunSize r;
+        r.src = static_cast<int>(sources.size());
+        r.grp = groups;
+        r.typ = types;
+        size(r);
+        plumex::Groups& g = s->grp;
+        g.NUMOLM = nolm;
+        for (int k = 1; k <= nolm; ++k) g.OLMID(k) = numbered("OLM", k);
+        for (int k = 1; k <= groups; ++k) g.GRPID(k) = numbered("G", k);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const Source& src = sources[i];
+            const int is = static_cast<int>(i) + 1;
+            s->src.SRCID(is) = numbered("S", is);
+            s->opt.ANO2_RATIO(is) = src.ratio;
+            for (int k : src.groups) g.IGROUP(is, k) = 1;
+            if (src.olm > 0) {
+                g.L_OLMGRP(is) = true;
+                g.IGRP_OLM(is, src.olm) = 1;
+            }
+            for (int t = 1; t <= types; ++t) s->calc.CHI(1, is, t) = src.nox * t;
+        }
+        s->opt.NO2EQUIL = 0.9;
+        s->opt.ARM2_MIN = 0.5;
+        s->opt.ARM2_MAX = 0.9;
+        s->met.KURDAT = 21030105;
+        plumex::debug_formats(*s);
+    }
+    double sum(int igrp, int t = 1) const { return s->res.AVEVAL(1, igrp, 1, t); }
+    // Debug records into the file on the unit.
+    fs::path debug_file(bool& flag, int unit)
+    {
+        flag = true;
+        const fs::path p = dir / "no2.dbg";
+        open(unit, p, platform::FileStatus::replace);
+        return p;
+    }
+    V debug_records(int unit, const fs::path& p)
+    {
+        s->io.units.close(unit);
+        return read_lines(p);
+    }
+};
+
+TEST_F(No2Test, OlmShareOfASingleSource)
+{
+    struct Case { double nox, ratio, equil, o3; bool missing; double share; };
+    const Case cases[] = {
+        {200, 0.2, 0.9, 50, false, 0.4395833333333334},
+        {46, 0.0, 1.0, 48, false, 1.0},                 // the limiting point: full conversion
+        {46, 0.0, 1.0, 47.9, false, 0.9979166666666667},  // just below it
+        {46, 0.0, 1.2, 1000, false, 1.0},               // never above 1
+        {200, 0.2, 0.9, 50, true, 0.9},                 // missing ozone
+        {-10, 0.2, 0.9, 0, false, 0.9},                 // no NOx to limit
+        {100, 1.0, 0.9, 0, false, 0.9},                 // all NO2 in stack
+    };
+    for (const Case& c : cases) {
+        run_of(true, {{c.nox, c.ratio, {1}}}, 1, 2);
+        s->opt.NO2EQUIL = c.equil;
+        s->hr.O3CONC = c.o3;
+        s->hr.O3MISS = c.missing;
+        plumex::olm_calc(*s);
+        EXPECT_NEAR(sum(1), c.share * c.nox, 1e-9) << c.nox << " " << c.o3;
+        EXPECT_NEAR(sum(1, 2), c.share * c.nox * 2, 1e-9) << c.nox << " " << c.o3;  // deposition type
+    }
+}
+
+TEST_F(No2Test, OlmGroupPoolsItsMembers)
+{
+    // Group 1 holds source 1, group 2 source 2, group 3 both; a source in
+    // no group is never summed.
+    const std::vector<Source> pooled = {{150, 0.1, {1, 3}, 1}, {50, 0.3, {2, 3}, 1}, {80, 0.5, {}, 0}};
+    run_of(true, pooled, 3, 1, 1);
+    s->hr.O3CONC = 40;
+    plumex::olm_calc(*s);
+    EXPECT_NEAR(sum(1), 0.3416666666666667 * 150, 1e-9);
+    EXPECT_NEAR(sum(2), 0.3416666666666667 * 50, 1e-9);
+    EXPECT_NEAR(sum(3), 0.3416666666666667 * 200, 1e-9);
+    EXPECT_EQ(s->grp.IOLM, 1);
+
+    std::vector<Source> alone = pooled;
+    alone[0].olm = alone[1].olm = 0;
+    run_of(true, alone, 3, 1, 1);
+    s->hr.O3CONC = 40;
+    plumex::olm_calc(*s);
+    EXPECT_NEAR(sum(1), 0.3555555555555556 * 150, 1e-9);
+    EXPECT_NEAR(sum(2), 0.9 * 50, 1e-9);
+
+    run_of(true, pooled, 3, 1, 1);
+    s->hr.O3CONC = 40;
+    s->hr.O3MISS = true;
+    plumex::olm_calc(*s);
+    EXPECT_NEAR(sum(3), 0.9 * 200, 1e-9);
+}
+
+TEST_F(No2Test, OlmDebugRecordsAndTheirWriteFailure)
+{
+    run_of(true, {{150, 0.1, {1}, 1}, {200, 0.2, {1}, 0}}, 1, 1, 1);
+    s->hr.O3CONC = 40;
+    const fs::path p = debug_file(s->ctl.OLMDEBUG, s->fil.OLMDBG);
+    plumex::olm_calc(*s);
+    // Source 1 alone in its OLM group (its share 0.355556), source 2 in
+    // none: eight blanks for the OLM group's id.
+    EXPECT_EQ(debug_records(s->fil.OLMDBG, p),
+              (V{" 21030105     1  G1           1  S1               1  OLM1      0.40000E+02  0.15000E+03"
+                 "  0.10000E+00  0.15000E+02  0.88043E+02  0.15000E+03  0.35556E+00  0.53333E+02  0.53333E+02",
+                 " 21030105     1  G1           2  S2               1            0.40000E+02  0.20000E+03"
+                 "  0.20000E+00  0.40000E+02  0.10435E+03  0.20000E+03  0.39167E+00  0.78333E+02  0.13167E+03"}));
+    EXPECT_EQ(message_keys(), V{});
+
+    // The unit not open: one E520, the hour still converted.
+    run_of(true, {{150, 0.1, {1}, 1}, {200, 0.2, {1}, 0}}, 1, 1, 1);
+    s->hr.O3CONC = 40;
+    s->ctl.OLMDEBUG = true;
+    s->fil.OLMDBG = 95;
+    plumex::olm_calc(*s);
+    EXPECT_EQ(message_keys(), V{"E520|OLM_CALC|OLMDEBUG"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_NEAR(sum(1), 150 * 0.3555555555555556 + 200 * 0.3916666666666667, 1e-9);
+}
+
+TEST_F(No2Test, BackgroundIsAddedAfterTheSourcesWithItsRecord)
+{
+    struct Case { bool olm; double sum; std::string record; };
+    const std::string head = " 21030105     1  G1              BACKGROUND";
+    const Case cases[] = {
+        {true, 0.4395833333333334 * 200 + 20, head + std::string(109, ' ') + "  0.20000E+02  0.10792E+03"},
+        {false, 0.7175293137540479 * 180 + 20, head + std::string(43, ' ') + "  0.20000E+02  0.14916E+03"},
+    };
+    for (const Case& c : cases) {
+        run_of(c.olm, {{c.olm ? 200.0 : 180.0, 0.2, {1}}}, 1);
+        s->grp.GRP_BACK(1) = true;
+        s->hr.BGCONC = 20;
+        s->hr.O3CONC = 50;
+        bool& flag = c.olm ? s->ctl.OLMDEBUG : s->ctl.ARM2DEBUG;
+        const int unit = c.olm ? s->fil.OLMDBG : s->fil.ARM2DBG;
+        const fs::path p = debug_file(flag, unit);
+        c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);
+        EXPECT_NEAR(sum(1), c.sum, 1e-9);
+        const V records = debug_records(unit, p);
+        ASSERT_EQ(records.size(), 2U);
+        EXPECT_EQ(records[1], c.record);
+    }
+}
+
+TEST_F(No2Test, AFailedAllocationLeavesTheHourUnconverted)
+{
+    struct Case { bool olm; const char* message; const char* line; };
+    const Case cases[] = {
+        {true, "E409|OLM_CALC|OLMGROUP", "  Error Occurred During Allocation Arrays for OLM_CALC!"},
+        {false, "E409|ARM2_CALC|NOXCONC", "  Error Occurred During Allocation Arrays for ARM2_CALC!"},
+    };
+    for (const Case& c : cases) {
+        run_of(c.olm, {{150, 0.1, {1}, c.olm ? 1 : 0}}, 1, 2, c.olm ? 1 : 0);
+        s->sz.ALLOC_LIMIT = 1;
+        const long long bytes = s->sz.ALLOC_BYTES;
+        c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);
+        EXPECT_EQ(message_keys(), V{c.message});
+        EXPECT_TRUE(s->sz.ALLOC_ERR);
+        const V lines = report();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_EQ(sum(1), 0.0);
+        EXPECT_EQ(s->sz.ALLOC_BYTES, bytes);
+    }
+}
+
+TEST_F(No2Test, Arm2RatioOfTheReceptorsTotalNox)
+{
+    struct Case { double total, ratio; };
+    const Case cases[] = {{120, 0.883417212653568}, {180, 0.7175293137540479}, {320, 0.5}, {0, 0.9}};
+    for (const Case& c : cases) {
+        // A quarter of the NOx from a source in no group.
+        run_of(false, {{c.total * 0.75, 0, {1, 2}}, {c.total * 0.25, 0, {}}}, 2, 2);
+        plumex::arm2_calc(*s);
+        EXPECT_NEAR(s->calc.RATIOARM2, c.ratio, 1e-12) << c.total;
+        for (int g = 1; g <= 2; ++g) {
+            EXPECT_NEAR(sum(g), c.ratio * c.total * 0.75, 1e-9) << c.total;
+            EXPECT_NEAR(sum(g, 2), c.ratio * c.total * 1.5, 1e-9) << c.total;  // deposition type
+        }
+    }
+}
+
+TEST_F(No2Test, Arm2DebugRecordsAndTheirWriteFailure)
+{
+    run_of(false, {{90, 0, {1}}, {30, 0, {}}}, 1);
+    const fs::path p = debug_file(s->ctl.ARM2DEBUG, s->fil.ARM2DBG);
+    plumex::arm2_calc(*s);
+    EXPECT_EQ(debug_records(s->fil.ARM2DBG, p),
+              V{" 21030105     1  G1           1  S1              0.12000E+03  0.90000E+02  0.88342E+00"
+                "  0.79508E+02  0.79508E+02"});
+
+    run_of(false, {{90, 0, {1}}, {30, 0, {1}}}, 1);
+    s->ctl.ARM2DEBUG = true;
+    s->fil.ARM2DBG = 95;
+    plumex::arm2_calc(*s);
+    EXPECT_EQ(message_keys(), V{"E520|ARM2_CALC|ARM2DEBUG"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_NEAR(sum(1), 120 * 0.883417212653568, 1e-9);
+}
+
+}  // namespace
