@@ -1,4 +1,4 @@
-// The dispatchers of the CO, SO and RE pathways (subsystem 2); each hands
+// The dispatchers of the CO, SO and RE pathways; each hands
 // the current record to the handler of its keyword.
 #pragma once
 

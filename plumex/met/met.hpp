@@ -1,4 +1,4 @@
-// ME pathway (subsystem 3): the dispatcher of the ME records, and the
+// ME pathway: the dispatcher of the ME records, and the
 // opening of the two met files with their header checks at ME FINISHED
 // (meopen.hpp).
 #pragma once

@@ -1,4 +1,4 @@
-// Output options and end-of-run results (subsystem 7): the entry points
+// Output options and end-of-run results: the entry points
 // that the main program, the setup pass and the event pathway call.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Input summary (subsystem 8). Not built yet.
+// Input summary. Not built yet.
 #pragma once
 
 #include "plumex/framework/state.hpp"
