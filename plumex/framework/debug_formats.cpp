@@ -140,6 +140,12 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::pit_user, "(1X,'User      ',8(f9.0,1x))"},
     {F::pit_wind, "(1X,'Wind-Dir  ',8(f9.0,1x))"},
     {F::pvmrm_reldisp, "(2x,a12,i4,5(2x,E11.5))"},
+    {F::pvmrm_source, "(1x,a5,1x,a12,2x,i8.8,1x,i5,2x,a8,1x,i5,2x,a12,2x,i5,2x,13(2x,e12.5))"},
+    {F::pvmrm_source_event, "(1x,a5,1x,a12,2x,i8.8,1x,i5,2x,a12,1x,i5,2x,a8,1x,i5,2x,a12,1x,i4,13(2x,e12.5))"},
+    {F::pvmrm_background, "(1x,a5,1x,a12,2x,i8.8,i6,2x,a8,8x,a10,165x,2(2x,e12.5))"},
+    {F::pvmrm_hint3, "(I3.3,1X,I8.8)"},
+    {F::pvmrm_hint4, "(I4.4,I8.8)"},
+    {F::pvmrm_hint_over, "('000',1X,I8.8)"},
 }};
 
 static_assert(in_enum_order(format_texts));
