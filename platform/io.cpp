@@ -67,8 +67,13 @@ Status Io::read(int unit, std::string_view fmt, std::initializer_list<Target> it
 
 Status Io::read_list(int unit, std::initializer_list<Target> items)
 {
+    return read_list(unit, std::span<const Target>(items.begin(), items.size()));
+}
+
+Status Io::read_list(int unit, std::span<const Target> items)
+{
     UnitSource src(units, unit);
-    return platform::read_list(std::span<const Target>(items.begin(), items.size()), src);
+    return platform::read_list(items, src);
 }
 
 Status Io::write_direct(int unit, std::int64_t rec, std::string_view fmt,

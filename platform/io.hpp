@@ -36,6 +36,7 @@ public:
 
     // One free-format read statement from a unit.
     Status read_list(int unit, std::initializer_list<Target> items);
+    Status read_list(int unit, std::span<const Target> items);
 
     // One formatted record by record number on a direct-access unit. A
     // write must make one record.

@@ -3,7 +3,7 @@
 
 namespace plumex {
 
-void ev_setup(State&) {}
+void ev_setup(State&, const PathwayHandlers&) {}
 void evcard(State&) {}
 void evloop(State&) {}
 void evefil(State&) {}

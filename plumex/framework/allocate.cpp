@@ -133,10 +133,6 @@ void setup_groups(State& s)
         Group g(s);
         g.all<double>({&src.AXINIT, &src.AYINIT, &src.AANGLE}, {S});
         g.all<double>({&src.AXVERT, &src.AYVERT}, {V1, S});
-        g.all<double>({&src.UVERT, &src.VVERT, &src.VNVERT, &src.WVERT, &src.UASEGS, &src.UBSEGS,
-                       &src.XVERT, &src.YVERT},
-                      {V1});
-        g(src.SPA, {V1, 2});
         g.all<double>({&src.AALPHA, &src.APDEFF, &src.AVOLUM, &src.RADIUS}, {S});
         g(src.NVERTS, {S});
         g.all<double>({&src.AXCNTR, &src.AYCNTR}, {S});
@@ -210,7 +206,7 @@ void setup_groups(State& s)
     }
     if (bl.NBLINES >= 1) {
         Group g(s);
-        g.all<double>({&bl.CHIBL, &bl.PARTCH}, {R});
+        g(c.CHIBL, {R});
         setup_failed(s, g, "Concentration Arrays for Buoyant Line!");
     }
     {
@@ -225,7 +221,8 @@ void setup_groups(State& s)
     }
     if (!z.EVONLY) {
         Group g(s);
-        g.all<double>({&rc.ZETMP1, &rc.ZETMP2, &rc.ZHTMP1, &rc.ZHTMP2, &rc.ZFTMP1, &rc.ZFTMP2}, {R});
+        Setup& u = s.setup;
+        g.all<double>({&u.ZETMP1, &u.ZETMP2, &u.ZHTMP1, &u.ZHTMP2, &u.ZFTMP1, &u.ZFTMP2}, {R});
         setup_failed(s, g, "Temporary Receptor Arrays!");
     }
     if (o.PVMRM || o.OLM || o.ARM2) {

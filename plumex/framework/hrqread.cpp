@@ -21,8 +21,7 @@ void hrqread(State& s, int is)
         return;
     }
     if (!platform::ok(st)) {
-        r.error("510", "HOUREMIS");
-        s.msg.RUNERR = true;
+        r.fatal("510", "HOUREMIS");
         return;
     }
     rs.RUNST1 = line;  // its first 512 characters
@@ -32,8 +31,7 @@ void hrqread(State& s, int is)
     getfld(s);
 
     if (rs.IFC < 7) {
-        r.error("384", r.detail("(I8)", {s.met.KURDAT}));
-        s.msg.RUNERR = true;
+        r.fatal("384", r.detail("(I8)", {s.met.KURDAT}));
         return;
     }
     int date[4] = {};
@@ -42,8 +40,7 @@ void hrqread(State& s, int is)
         int status = 0;
         common::stonum(r.field(3 + k).view(), ILEN_FLD, value, status);
         if (status != 1) {
-            r.error("208", "HOUREMIS");
-            s.msg.RUNERR = true;
+            r.fatal("208", "HOUREMIS");
             return;
         }
         date[k] = common::nint(value);
@@ -54,8 +51,7 @@ void hrqread(State& s, int is)
     }
     s.hr.FULLHRQ = year * 1000000 + date[1] * 10000 + date[2] * 100 + date[3];
     if (!(s.src.SRCID(is) == r.field(7).view().substr(0, 12))) {
-        r.error("342", s.src.SRCID(is));
-        s.msg.RUNERR = true;
+        r.fatal("342", s.src.SRCID(is));
     }
 }
 

@@ -40,30 +40,29 @@ bool numeric(const State& s, int i, float& v)
 // as the network handlers take it (0 when there is none).
 void find_isc(State& s, std::string_view word)
 {
-    Receptors& r = s.rec;
-    r.ISC = 0;
+    s.setup.ISC = 0;
     for (int i = 3; i <= s.rs.IFC; ++i) {
-        if (common::same(field(s, i), word)) r.ISC = i + 1;
+        if (common::same(field(s, i), word)) s.setup.ISC = i + 1;
     }
 }
 
 // Appends every value after the keyword to count, growing limit.
 void count_values(State& s, std::string_view word, int& count, int& limit)
 {
-    Receptors& r = s.rec;
+    Setup& u = s.setup;
     find_isc(s, word);
-    if (r.ISC == 0 || r.ISC > s.rs.IFC) {
-        r.RECERR = true;
+    if (u.ISC == 0 || u.ISC > s.rs.IFC) {
+        u.RECERR = true;
         return;
     }
-    r.ISET = std::max(count, 0);
-    for (int i = r.ISC; i <= s.rs.IFC; ++i) {
+    u.ISET = std::max(count, 0);
+    for (int i = u.ISC; i <= s.rs.IFC; ++i) {
         double v = 0;
-        if (!numeric(s, i, v)) r.RECERR = true;
-        ++r.ISET;
-        if (r.ISET > limit) limit = r.ISET;
+        if (!numeric(s, i, v)) u.RECERR = true;
+        ++u.ISET;
+        if (u.ISET > limit) limit = u.ISET;
     }
-    count = r.ISET;
+    count = u.ISET;
 }
 
 struct NetSyntax {
@@ -76,18 +75,18 @@ struct NetSyntax {
 // The common frame of prepolr and precart (network id, STA and END).
 void network(State& s, const NetSyntax& syn)
 {
-    Receptors& r = s.rec;
+    Setup& u = s.setup;
     if (s.rs.IFC < 3) return;
     const std::string_view p1 = field(s, 3);
-    r.NETIDT = p1.substr(0, 8);
+    u.NETIDT = p1.substr(0, 8);
     const bool blank1 = common::is_blank(p1);
-    if (r.NEWID) {
+    if (u.NEWID) {
         if (blank1) {
-            if (syn.id_error_sets_recerr) r.RECERR = true;
+            if (syn.id_error_sets_recerr) u.RECERR = true;
             return;
         }
-        r.NEWID = false;
-        r.KTYPE = field(s, 4).substr(0, 5);
+        u.NEWID = false;
+        u.KTYPE = field(s, 4).substr(0, 5);
         ++s.sz.NNET;
     } else {
         bool omitted = blank1;
@@ -95,38 +94,38 @@ void network(State& s, const NetSyntax& syn)
             omitted = common::same(p1.substr(0, 8), syn.omit[static_cast<std::size_t>(k)]);
         }
         if (omitted) {
-            r.NETIDT = r.PNETID;
-            r.KTYPE = p1.substr(0, 5);
-        } else if (!(r.NETIDT == r.PNETID)) {
-            if (syn.id_error_sets_recerr) r.RECERR = true;
+            u.NETIDT = u.PNETID;
+            u.KTYPE = p1.substr(0, 5);
+        } else if (!(u.NETIDT == u.PNETID)) {
+            if (syn.id_error_sets_recerr) u.RECERR = true;
             return;
         } else {
-            r.KTYPE = field(s, 4).substr(0, 5);
+            u.KTYPE = field(s, 4).substr(0, 5);
         }
     }
-    if (r.KTYPE == "STA") {
-        r.RECERR = false;
-        r.NEWID = false;
-        r.ISTA = true;
-        r.IEND = false;
-        r.ICOUNT = 0;
-        r.JCOUNT = 0;
-    } else if (r.KTYPE == "END") {
+    if (u.KTYPE == "STA") {
+        u.RECERR = false;
+        u.NEWID = false;
+        u.ISTA = true;
+        u.IEND = false;
+        u.ICOUNT = 0;
+        u.JCOUNT = 0;
+    } else if (u.KTYPE == "END") {
         // A count that rounds to 0 or below generates no receptor.
-        if (!r.RECERR && r.ICOUNT > 0 && r.JCOUNT > 0) {
-            const long long n = static_cast<long long>(s.sz.NREC) + 1LL * r.ICOUNT * r.JCOUNT;
+        if (!u.RECERR && u.ICOUNT > 0 && u.JCOUNT > 0) {
+            const long long n = static_cast<long long>(s.sz.NREC) + 1LL * u.ICOUNT * u.JCOUNT;
             s.sz.NREC = n > INT_MAX ? INT_MAX : static_cast<int>(n);
         }
-        r.NEWID = true;
-        r.ISTA = false;
-        r.IEND = true;
+        u.NEWID = true;
+        u.ISTA = false;
+        u.IEND = true;
     } else {
-        if (!syn.handle(s, r.KTYPE.trimmed())) {
-            r.RECERR = true;  // unknown word: the record ends
+        if (!syn.handle(s, u.KTYPE.trimmed())) {
+            u.RECERR = true;  // unknown word: the record ends
             return;
         }
     }
-    r.PNETID = r.NETIDT;
+    u.PNETID = u.NETIDT;
 }
 
 bool polar(State& s, std::string_view k)
@@ -154,62 +153,63 @@ const NetSyntax CART = {{"XYINC", "XPNTS", "YPNTS", "ELEV", "HILL", "FLAG", "END
 void prepolr(State& s) { network(s, POLAR); }
 void precart(State& s) { network(s, CART); }
 
-void prepoldst(State& s) { count_values(s, "DIST", s.rec.ICOUNT, s.sz.IXM); }
-void preradrng(State& s) { count_values(s, "DDIR", s.rec.JCOUNT, s.sz.IYM); }
+void prepoldst(State& s) { count_values(s, "DIST", s.setup.ICOUNT, s.sz.IXM); }
+void preradrng(State& s) { count_values(s, "DDIR", s.setup.JCOUNT, s.sz.IYM); }
 
 void prexypnts(State& s)
 {
-    if (s.rec.KTYPE == "XPNTS") count_values(s, "XPNTS", s.rec.ICOUNT, s.sz.IXM);
-    else count_values(s, "YPNTS", s.rec.JCOUNT, s.sz.IYM);
+    Setup& u = s.setup;
+    if (u.KTYPE == "XPNTS") count_values(s, "XPNTS", u.ICOUNT, s.sz.IXM);
+    else count_values(s, "YPNTS", u.JCOUNT, s.sz.IYM);
 }
 
 void pregenpol(State& s)
 {
-    Receptors& r = s.rec;
+    Setup& u = s.setup;
     find_isc(s, "GDIR");
-    if (r.ISC == 0 || s.rs.IFC - r.ISC + 1 != 3) {
-        r.RECERR = true;
+    if (u.ISC == 0 || s.rs.IFC - u.ISC + 1 != 3) {
+        u.RECERR = true;
         return;
     }
     bool ok = true;
     double v[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) ok = numeric(s, r.ISC + k, v[k]) && ok;
+    for (int k = 0; k < 3; ++k) ok = numeric(s, u.ISC + k, v[k]) && ok;
     if (!ok) {
-        r.RECERR = true;
+        u.RECERR = true;
         return;
     }
-    r.JCOUNT = common::nint(v[0]);
-    if (r.JCOUNT < 0) r.RECERR = true;
-    if (r.JCOUNT > s.sz.IYM) s.sz.IYM = r.JCOUNT;
+    u.JCOUNT = common::nint(v[0]);
+    if (u.JCOUNT < 0) u.RECERR = true;
+    if (u.JCOUNT > s.sz.IYM) s.sz.IYM = u.JCOUNT;
 }
 
 void pregencar(State& s)
 {
-    Receptors& r = s.rec;
+    Setup& u = s.setup;
     find_isc(s, "XYINC");
-    if (r.ISC == 0 || s.rs.IFC - r.ISC + 1 != 6) {
-        r.RECERR = true;
+    if (u.ISC == 0 || s.rs.IFC - u.ISC + 1 != 6) {
+        u.RECERR = true;
         return;
     }
     bool ok = true;
     double d[6] = {0, 0, 0, 0, 0, 0};
     float nx = 0, ny = 0;
     for (int k = 0; k < 6; ++k) {
-        if (k == 1) ok = numeric(s, r.ISC + k, nx) && ok;
-        else if (k == 4) ok = numeric(s, r.ISC + k, ny) && ok;
-        else ok = numeric(s, r.ISC + k, d[k]) && ok;
+        if (k == 1) ok = numeric(s, u.ISC + k, nx) && ok;
+        else if (k == 4) ok = numeric(s, u.ISC + k, ny) && ok;
+        else ok = numeric(s, u.ISC + k, d[k]) && ok;
     }
     if (!ok) {
-        r.RECERR = true;
+        u.RECERR = true;
         return;
     }
-    r.XINT = d[0];
-    r.ICOUNT = common::nint(nx);
-    r.YINT = d[3];
-    r.JCOUNT = common::nint(ny);
-    if (r.ICOUNT < 0 || r.JCOUNT < 0) r.RECERR = true;
-    if (r.ICOUNT > s.sz.IXM) s.sz.IXM = r.ICOUNT;
-    if (r.JCOUNT > s.sz.IYM) s.sz.IYM = r.JCOUNT;
+    u.XINT = d[0];
+    u.ICOUNT = common::nint(nx);
+    u.YINT = d[3];
+    u.JCOUNT = common::nint(ny);
+    if (u.ICOUNT < 0 || u.JCOUNT < 0) u.RECERR = true;
+    if (u.ICOUNT > s.sz.IXM) s.sz.IXM = u.ICOUNT;
+    if (u.JCOUNT > s.sz.IYM) s.sz.IYM = u.JCOUNT;
 }
 
 }  // namespace plumex

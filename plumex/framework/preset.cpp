@@ -480,8 +480,8 @@ void recsiz(State& s)
     const Text<8>& k = s.rs.KEYWRD;
     if (k == "STARTING") {
         s.sz.NREC = s.sz.NNET = s.sz.IXM = s.sz.IYM = 0;
-        s.rec.PXSOID.clear();
-        s.rec.ISTA = false;
+        s.setup.PXSOID.clear();
+        s.setup.ISTA = false;
     } else if (k == "GRIDCART") {
         precart(s);
     } else if (k == "GRIDPOLR") {
@@ -551,6 +551,7 @@ void set_window(State& s)
 
 void preset(State& s)
 {
+    Setup& u = s.setup;
     Sizes& z = s.sz;
     Runstream& r = s.rs;
     z.PREVSRCID.clear();
@@ -561,10 +562,10 @@ void preset(State& s)
     z.NSEC = z.NURB = z.NPDMAX = z.NVMAX = z.NQF = z.NBF = 0;
     s.bl.NBLINES = 0;
     r.IPNUM = r.IPPNUM = r.ILINE = 0;
-    s.rec.IREC = 0;
-    s.rec.ISTA = false;
-    s.rec.IEND = false;
-    s.rec.NEWID = true;
+    u.IREC = 0;
+    u.ISTA = false;
+    u.IEND = false;
+    u.NEWID = true;
     z.L_PRESET_URBAN = z.L_MULTURB = z.L_URBAN_ALL = false;
     s.o3.L_O3SECTOR = false;
     s.bg.L_BGSECTOR = s.bg.L_BACKGRND = false;
@@ -588,7 +589,7 @@ void preset(State& s)
         z.NVMAX2 = z.NVMAX > INT_MAX / 2 ? INT_MAX : 2 * z.NVMAX;  // held within the int range
     }
     restart(s);
-    s.rec.PNETID.clear();
+    u.PNETID.clear();
     for (int* n : {&z.NSRC, &z.NGRP, &z.NREC, &z.NAVE, &z.NTYP, &z.NNET, &z.IXM, &z.IYM}) raise(*n, 1);
     z.NARC = z.NREC;
 }

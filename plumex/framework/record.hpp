@@ -40,6 +40,13 @@ public:
     Record(State& s, std::string_view modnam) : common::Record<ERRTAB>(s, modnam), s(s) {}
 
     State& s;  // the state the handler works on
+
+    // An error that stops the run in its processing phase (sets RUNERR).
+    void fatal(Code code, Detail detail = {}) const
+    {
+        error(code, detail);
+        s.msg.RUNERR = true;
+    }
 };
 
 }  // namespace plumex

@@ -307,8 +307,6 @@ struct Sources {
     Array<double> AXINIT, AYINIT, AANGLE, AXCNTR, AYCNTR, RADIUS, AVOLUM, APDEFF, AALPHA;
     Array<double> AXVERT, AYVERT;  // (NVMAX+1, NSRC)
     Array<int> NVERTS;
-    // Vertex work arrays of the area computations (NVMAX+1; SPA (NVMAX+1, 2)).
-    Array<double> UVERT, VVERT, VNVERT, WVERT, UASEGS, UBSEGS, XVERT, YVERT, SPA;
     // Building dimensions (NSEC, NSRC) and emission factors (NQF, NSRC).
     Array<double> ADSBH, ADSBW, ADSBL, ADSXADJ, ADSYADJ;
     Array<double> QFACT;
@@ -357,8 +355,6 @@ struct BuoyantLine {
     Array<BlineParms> BLINEPARMS;         // (NBLINES)
     Array<double> XS_SCS, XS_RCS, YS_RCS;  // (NBLINES, 129)
     Array<double> YS_SCS;                  // (NBLINES)
-    Array<double> CHIBL, PARTCH;           // (NREC)
-    double BLTA = 0;
     // SO BLPINPUT averages of the lines and the line frame of SO FINISHED.
     double BLAVGBLEN = 0, BLAVGBHGT = 0, BLAVGBWID = 0, BLAVGLWID = 0, BLAVGBSEP = 0;
     double BLAVGFPRM = 0;
@@ -378,7 +374,19 @@ struct Receptors {
     Array<int> NETSTA, NETEND, NUMXPT, NUMYPT;
     Array<double> XCOORD, YCOORD, XORIG, YORIG;
     int ITAB = 0, NXQRN = 0, NYQRN = 0;
-    // Network parsing state.
+    int INNET = 0;  // the current network; after the RE pathway, their number
+    Text<6> REELEV;
+};
+
+// The parsing scratch of the keyword handlers (and of the pre-scan, which
+// reads the same records): counters and values carried from one record to
+// the next while the runstream is read, of no use once setup has ended.
+struct Setup {
+    // The source counter of the SO handlers (the source loop keeps its own
+    // in Work).
+    int ISRC = 0;
+    // Receptor networks: the network being read, its record counts and row
+    // stores, and the receptor counters of every RE record.
     int IREC = 0;
     bool ISTA = false, IEND = false, NEWID = false, RECERR = false;
     Text<8> NETIDT, PNETID, KTYPE;
@@ -386,15 +394,13 @@ struct Receptors {
     int ICOUNT = 0, JCOUNT = 0, ISET = 0, ISC = 0;
     double XINT = 0, YINT = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
-    int INNET = 0;  // the current network; after the RE pathway, their number
     int IDC1 = 0;   // IRXR at the current network's STA
     int IZE = 0, IZH = 0, IZF = 0;  // values read into the row stores
     // Record counts of the current network: polar ORIG, DIST, DDIR, GDIR;
     // Cartesian XYINC, XPNTS and YPNTS; ELEV, HILL, FLAG of either kind.
     int IORSET = 0, IXRSET = 0, IDRSET = 0, IGRSET = 0, INCSET = 0, IXYSET = 0;
     int IEVSET = 0, IHLSET = 0, IFGSET = 0;
-    Array<double> ZETMP1, ZETMP2, ZHTMP1, ZHTMP2, ZFTMP1, ZFTMP2;  // (NREC), setup only
-    Text<6> REELEV;
+    Array<double> ZETMP1, ZETMP2, ZHTMP1, ZHTMP2, ZFTMP1, ZFTMP2;  // (NREC)
 };
 
 // Meteorology: current date, processing window, file header state and the
@@ -459,6 +465,7 @@ struct Met {
     double SFCHF = 0, USTAR = 0, WSTAR = 0, VPTGZI = 0, ZICONV = 0, ZIMECH = 0;
     double OBULEN = 0, SFCZ0 = 0, BOWEN = 0, ALBEDO = 0, UREF = 0, WDREF = 0, UREFHT = 0;
     double TA = 0, TREFHT = 0, PRATE = 0, RH = 0, SFCP = 0;
+    double BLTA = 0;  // the hour's temperature for the buoyant lines (runs that have them)
     int IPCODE = 0, NCLOUD = 0;
     double QSW = 0, ESTA = 0, WNEW = 0;
     bool CLMHR = false, MSGHR = false, STABLE = false, UNSTAB = false;
@@ -494,11 +501,9 @@ struct Met {
 // and per-receptor working values are not here: they live in the Work
 // object of the source loop (plumex/plume/work.hpp).
 struct Calc {
-    // The source counter of the SO handlers during setup (the source loop
-    // keeps its own in Work), and the OLM group counter.
-    int ISRC = 0, IOLM = 0;
     double MAXDIST = 0;  // largest source-receptor distance computed, m
     Array<double> CHI;  // (NREC, NSRC, NTYP)
+    Array<double> CHIBL;  // the buoyant lines' value at each receptor (NREC)
     Array<double> PPFACT, HECNTR, HECNTR3, UEFFS, UEFF3S, EPSEF, EPSEF3, FOPTS;  // (NREC, NSRC)
     Array<double> ABVAL, BCVAL;  // (NREC, NTYP)
     std::array<double, 6> VIRTPNT_URB{3.5, 3.5, 5.5, 10.5, 15.5, 15.5};
@@ -698,6 +703,7 @@ struct State {
     Groups grp;
     BuoyantLine bl;
     Receptors rec;
+    Setup setup;
     Met met;
     Calc calc;
     Prime prime;

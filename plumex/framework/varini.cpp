@@ -51,7 +51,7 @@ void switches(State& s)
              &o.NOSTD, &o.NOBID, &o.NOWARN, &o.PERIOD, &o.ANNUAL, &o.MONTH, &o.FLAT, &k.FLGPOL,
              &o.RUN, &k.EVENTS, &k.RSTSAV, &k.RSTINP, &k.MULTYR, &u.DAYTAB, &u.MXFILE,
              &u.PPFILE, &u.PLFILE, &u.SUMMFILE, &u.QXFILE, &u.RKFILE, &u.ANPOST, &u.ANPLOT,
-             &s.rec.RECERR, &m.PFLERR, &m.ENDMON, &s.hr.CALCS, &k.DEBUG,
+             &s.setup.RECERR, &m.PFLERR, &m.ENDMON, &s.hr.CALCS, &k.DEBUG,
              &k.METEORDBG, &k.AREADBG, &k.PRIMEDBG, &k.OLMDEBUG, &k.ARM2DEBUG, &k.PVMRMDBG,
              &k.DEPOSDBG, &o.SCREEN, &s.src.HOURLY, &d.LDPART, &d.LWPART,
              &d.LWGAS, &d.LDGAS, &o.DDPLETE, &o.WDPLETE, &o.ARDPLETE, &o.WETDPLT, &o.DRYDPLT,
@@ -175,8 +175,8 @@ void receptors_and_events(State& s)
         fill_all<int>({&r.NUMXPT, &r.NUMYPT, &r.NETSTA, &r.NETEND}, 0);
         fill_all<Text<8>>({&r.NTID, &r.NTTYP}, BLANK8);
         fill_all<double>({&r.XCOORD, &r.YCOORD}, 0.0);
-        r.XINT = 0.0;
-        r.YINT = 0.0;
+        s.setup.XINT = 0.0;
+        s.setup.YINT = 0.0;
     } else {
         Events& e = s.ev;
         fill_all<int>({&e.EVAPER, &e.EVDATE, &e.EVJDAY, &e.IDXEV}, 0);
@@ -217,6 +217,7 @@ void output_options(State& s)
 
 void varini(State& s)
 {
+    Setup& u = s.setup;
     constants(s);                                      // 1
     s.rs.IPNUM = 0;                                    // 2
     s.rs.IPPNUM = 0;
@@ -239,18 +240,18 @@ void varini(State& s)
     s.dep.FO = 0.0;
     s.dep.FSEAS2 = 0.5;
     s.dep.FSEAS5 = 0.25;
-    s.calc.ISRC = 0;
+    u.ISRC = 0;
     sources(s);                                        // 6
     sectors_and_groups(s);                             // 7
     no2_options(s);                                    // 8
     deposition_and_urban(s);                           // 9, 10 (11: size_work)
 
     Receptors& r = s.rec;                              // 12
-    r.IREC = 0;
-    r.ISTA = false;
-    r.IEND = false;
-    r.IRXR = r.IRYR = r.IRZE = r.IRZH = r.IRZF = 0;
-    r.NEWID = true;
+    u.IREC = 0;
+    u.ISTA = false;
+    u.IEND = false;
+    u.IRXR = u.IRYR = u.IRZE = u.IRZH = u.IRZF = 0;
+    u.NEWID = true;
     r.ITAB = -9;  // no receptor layout yet
     r.NXQRN = 0;
     r.NYQRN = 0;
@@ -278,7 +279,6 @@ void varini(State& s)
     s.hr.O3CONC = -999.0;
     s.opt.NO2EQUIL = 0.9;
     s.opt.NO2STACK = 0.1;
-    s.calc.IOLM = 0;
 
     m.METINP.clear();                                  // 15
     m.PROINP.clear();

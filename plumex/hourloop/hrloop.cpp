@@ -166,11 +166,9 @@ bool hourly_emissions(State& s, const HourRoutines& r, const Loop& l)
         r.hrqread(s, h.isrc);
         const Record rec(s, MODNAM);
         if (rs.END_OF_FILE) {
-            rec.error("580", "HOUREMIS");
-            s.msg.RUNERR = true;
+            rec.fatal("580", "HOUREMIS");
         } else if (s.hr.FULLHRQ != s.met.FULLDATE) {
-            rec.error("455", rec.detail("(I10.10)", {s.met.FULLDATE}));
-            s.msg.RUNERR = true;
+            rec.fatal("455", rec.detail("(I10.10)", {s.met.FULLDATE}));
         } else if (!s.msg.RUNERR) {
             r.hrqext(s, h.isrc);
         }
@@ -525,8 +523,7 @@ void qrnx_flush(State& s)
                              platform::ok(s.io.units.write_record(unit, values.bytes()));
         if (!written) {
             const Record rec(s, MODNAM);
-            rec.error("520", rec.detail("('QRNFL',I3.3)", {unit}));
-            s.msg.RUNERR = true;
+            rec.fatal("520", rec.detail("('QRNFL',I3.3)", {unit}));
         }
         s.io.units.close(unit);
     }

@@ -9,12 +9,13 @@ namespace plumex {
 // The hour's records of the hourly ozone files into O3CONC (O3MISS for a
 // missing hour); at the end of a file END_OF_FILE is set. error is
 // non-zero after a read error; readerr and enderr name the file of the
-// failure ("SECT" and its digit) for the caller's messages. Not built yet:
-// sets nothing.
+// failure ("SECT" and its digit) for the caller's messages. In a stable
+// hour the value is at least a floor from the sector's last 24 hours
+// (O3_MAX24HR).
 void o3ext(State& s, int& error, Text<5>& readerr, Text<5>& enderr);
 
 // The table value of ozone sector isec (1-6) for the current hour, in
-// micrograms per cubic metre. Not built yet: 0.
+// micrograms per cubic metre.
 double ozonvals(const State& s, int isec);
 
 }  // namespace plumex

@@ -27,9 +27,10 @@ void finished(State& s);
 bool resets_receptor_counters(Record& r)
 {
     Receptors& c = r.s.rec;
-    c.IREC = c.INNET = c.NUMREC = c.NUMARC = 0;
-    c.IRXR = c.IRYR = c.IRZE = c.IRZH = c.IRZF = 0;
-    c.ISTA = false;
+    Setup& u = r.s.setup;
+    u.IREC = c.INNET = c.NUMREC = c.NUMARC = 0;
+    u.IRXR = u.IRYR = u.IRZE = u.IRZH = u.IRZF = 0;
+    u.ISTA = false;
     return true;
 }
 
@@ -70,9 +71,10 @@ void finished(State& s)
 {
     Record r(s, MODNAM);
     Receptors& c = s.rec;
+    Setup& u = s.setup;
     r.require(given(s, STARTING), "130", "STARTING");
-    r.require(!c.ISTA, "175", c.PNETID);
-    c.NUMREC = c.IRXR;
+    r.require(!u.ISTA, "175", u.PNETID);
+    c.NUMREC = u.IRXR;
     r.require(c.NUMREC != 0, "185", "NUMREC=0");
     if (!s.ctl.FLGPOL) {
         for (int i = 1; i <= c.NUMREC; ++i) c.AZFLAG(i) = 0.0;

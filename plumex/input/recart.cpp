@@ -17,8 +17,9 @@ void xypnts(State& s)
 {
     Record r(s, "XYPNTS");
     Receptors& c = s.rec;
-    if (c.KTYPE == "XPNTS") append_points(r, {c.XCOORD, c.ICOUNT, s.sz.IXM, "('IXM =',I7)", false});
-    else append_points(r, {c.YCOORD, c.JCOUNT, s.sz.IYM, "('IYM =',I7)", false});
+    Setup& u = s.setup;
+    if (u.KTYPE == "XPNTS") append_points(r, {c.XCOORD, u.ICOUNT, s.sz.IXM, "('IXM =',I7)", false});
+    else append_points(r, {c.YCOORD, u.JCOUNT, s.sz.IYM, "('IYM =',I7)", false});
 }
 
 // XYINC: x0 nx dx y0 ny dy, the start, number and step of each series.
@@ -26,29 +27,30 @@ void gencar(State& s)
 {
     Record r(s, "GENCAR");
     Receptors& c = s.rec;
+    Setup& u = s.setup;
     double v[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     if (!series_values(r, 6, v)) return;
-    c.XINT = v[0];
-    c.ICOUNT = common::nint(v[1]);
-    c.YINT = v[3];
-    c.JCOUNT = common::nint(v[4]);
+    u.XINT = v[0];
+    u.ICOUNT = common::nint(v[1]);
+    u.YINT = v[3];
+    u.JCOUNT = common::nint(v[4]);
     // A count below 0 sets the network in error; 0 means no point.
-    if (c.ICOUNT < 0 || c.JCOUNT < 0) {
-        r.error("209", c.KTYPE);
-        c.RECERR = true;
+    if (u.ICOUNT < 0 || u.JCOUNT < 0) {
+        r.error("209", u.KTYPE);
+        u.RECERR = true;
         return;
     }
-    if (c.ICOUNT > s.sz.IXM) {
+    if (u.ICOUNT > s.sz.IXM) {
         r.error("290", r.detail("('IXM =',I7)", {s.sz.IXM}));
-        c.RECERR = true;
+        u.RECERR = true;
     } else {
-        for (int i = 1; i <= c.ICOUNT; ++i) c.XCOORD(i, c.INNET) = c.XINT + (i - 1) * v[2];
+        for (int i = 1; i <= u.ICOUNT; ++i) c.XCOORD(i, c.INNET) = u.XINT + (i - 1) * v[2];
     }
-    if (c.JCOUNT > s.sz.IYM) {
+    if (u.JCOUNT > s.sz.IYM) {
         r.error("290", r.detail("('IYM =',I7)", {s.sz.IYM}));
-        c.RECERR = true;
+        u.RECERR = true;
     } else {
-        for (int j = 1; j <= c.JCOUNT; ++j) c.YCOORD(j, c.INNET) = c.YINT + (j - 1) * v[5];
+        for (int j = 1; j <= u.JCOUNT; ++j) c.YCOORD(j, c.INNET) = u.YINT + (j - 1) * v[5];
     }
 }
 
@@ -62,13 +64,13 @@ void setcar(State& s) { generate(s, {"SETCAR", "GRIDCART", "GC", 2, cartesian_po
 
 void cartesian_end(Record& r)
 {
-    Receptors& c = r.s.rec;
+    Setup& u = r.s.setup;
     close_network(r, setcar);
-    if (c.INCSET == 0 && c.IXYSET == 0) r.error("212", c.NETIDT);
+    if (u.INCSET == 0 && u.IXYSET == 0) r.error("212", u.NETIDT);
     end_checks(r);
 }
 
-using R = Receptors;
+using R = Setup;
 
 constexpr std::array<Secondary, 6> CARTESIAN = {{
     {"XYINC", gencar, &R::INCSET, &R::IXYSET},

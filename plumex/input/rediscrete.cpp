@@ -30,9 +30,9 @@ void read(const Record& r, int i, std::optional<double>& v)
 bool room(const Record& r)
 {
     const State& s = r.s;
-    const Receptors& c = s.rec;
+    const Setup& u = s.setup;
     const int n = s.sz.NREC;
-    const bool full = c.IRXR == n || c.IRYR == n || c.IRZE == n || c.IRZH == n || c.IRZF == n;
+    const bool full = u.IRXR == n || u.IRYR == n || u.IRZE == n || u.IRZH == n || u.IRZF == n;
     if (full) r.error("290", r.detail("('NREC=',I7)", {n}));
     return !full;
 }
@@ -47,14 +47,15 @@ bool parameters(const Record& r, int least, int most)
 void add(State& s, const Pending& p, std::string_view rectyp)
 {
     Receptors& c = s.rec;
-    if (p.x) c.AXR(c.IRXR + 1) = *p.x;
-    if (p.y) c.AYR(c.IRYR + 1) = *p.y;
-    if (p.elevation) c.AZELEV(c.IRZE + 1) = *p.elevation;
-    if (p.hill) c.AZHILL(c.IRZH + 1) = *p.hill;
-    if (p.flagpole) c.AZFLAG(c.IRZF + 1) = *p.flagpole;
-    for (int* n : {&c.IRXR, &c.IRYR, &c.IRZE, &c.IRZH, &c.IRZF}) ++*n;
-    c.NETID(c.IRXR).clear();
-    c.RECTYP(c.IRXR) = rectyp;
+    Setup& u = s.setup;
+    if (p.x) c.AXR(u.IRXR + 1) = *p.x;
+    if (p.y) c.AYR(u.IRYR + 1) = *p.y;
+    if (p.elevation) c.AZELEV(u.IRZE + 1) = *p.elevation;
+    if (p.hill) c.AZHILL(u.IRZH + 1) = *p.hill;
+    if (p.flagpole) c.AZFLAG(u.IRZF + 1) = *p.flagpole;
+    for (int* n : {&u.IRXR, &u.IRYR, &u.IRZE, &u.IRZH, &u.IRZF}) ++*n;
+    c.NETID(u.IRXR).clear();
+    c.RECTYP(u.IRXR) = rectyp;
     c.ITAB = 0;
 }
 
@@ -149,7 +150,7 @@ void dispol(State& s)
         p.y = s.src.AYS(isrc) + distance * std::cos(a);
     }
     add(s, p, "DP");
-    s.rec.IREF(s.rec.IRXR) = isrc;
+    s.rec.IREF(s.setup.IRXR) = isrc;
 }
 
 void evcart(State& s)
@@ -179,7 +180,7 @@ void evcart(State& s)
         c.ARCID(k) = arc;
     }
     add(s, p, "DC");
-    c.NDXARC(c.IRXR) = k;
+    c.NDXARC(s.setup.IRXR) = k;
 }
 
 }  // namespace plumex

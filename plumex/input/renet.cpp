@@ -21,7 +21,7 @@ bool has_slot(const State& s) { return s.rec.INNET >= 1 && s.rec.INNET <= s.sz.N
 void refuse(Record& r, const Text<8>& detail)
 {
     r.error("170", detail);
-    r.s.rec.RECERR = true;
+    r.s.setup.RECERR = true;
 }
 
 // A first parameter that means the network id is left out: blank, or
@@ -41,12 +41,13 @@ void start(Record& r)
 {
     State& s = r.s;
     Receptors& c = s.rec;
-    c.NEWID = false;
-    c.ISTA = true;
-    c.IEND = false;
-    c.RECERR = false;
-    c.ICOUNT = c.JCOUNT = c.IZE = c.IZH = c.IZF = 0;
-    c.IDC1 = c.IRXR;
+    Setup& u = s.setup;
+    u.NEWID = false;
+    u.ISTA = true;
+    u.IEND = false;
+    u.RECERR = false;
+    u.ICOUNT = u.JCOUNT = u.IZE = u.IZH = u.IZF = 0;
+    u.IDC1 = u.IRXR;
     const int earlier = std::min(c.INNET - 1, s.sz.NNET);
     for (int k = 1; k <= earlier; ++k) {
         if (c.NTID(k) == r.field(3)) r.warning("252", c.NTID(k));
@@ -57,20 +58,20 @@ void start(Record& r)
 void row(State& s, std::string_view modnam, Array<double>& keys, Array<double>& values, int& counter)
 {
     Record r(s, modnam);
-    Receptors& c = s.rec;
+    Setup& u = s.setup;
     const int from = values_from(r);
     if (from > r.count()) {
-        r.error("223", c.KTYPE);
-        c.RECERR = true;
+        r.error("223", u.KTYPE);
+        u.RECERR = true;
         return;
     }
     if (from == r.count()) {
         r.error("200");
-        c.RECERR = true;
+        u.RECERR = true;
         return;
     }
     double number = 0.0;
-    if (!r.real(from, number)) c.RECERR = true;
+    if (!r.real(from, number)) u.RECERR = true;
     // Values beyond the store are counted but not kept.
     const long long room = s.sz.NREC;
     long long set = counter;
@@ -78,7 +79,7 @@ void row(State& s, std::string_view modnam, Array<double>& keys, Array<double>& 
         double v = 0.0;
         int repeat = 0;
         if (!r.repeated(i, v, repeat)) {
-            c.RECERR = true;
+            u.RECERR = true;
             continue;
         }
         const long long kept = std::clamp<long long>(room - set, 0, repeat);
@@ -90,7 +91,7 @@ void row(State& s, std::string_view modnam, Array<double>& keys, Array<double>& 
         set = std::min<long long>(set + (repeat - kept), INT_MAX);
     }
     counter = static_cast<int>(set);
-    c.ISET = counter;
+    u.ISET = counter;
 }
 
 // The values of one row store in row order, copied to the receptor array
@@ -126,121 +127,124 @@ void network(State& s, const NetworkSyntax& n)
 {
     Record r(s, n.modnam);
     Receptors& c = s.rec;
+    Setup& u = s.setup;
     if (!r.fields(3)) return;
     const std::string_view first = r.field(3).view();
-    c.NETIDT = first.substr(0, 8);
-    if (c.NEWID) {
-        if (common::is_blank(first)) return refuse(r, c.PNETID);
-        c.NEWID = false;
+    u.NETIDT = first.substr(0, 8);
+    if (u.NEWID) {
+        if (common::is_blank(first)) return refuse(r, u.PNETID);
+        u.NEWID = false;
         if (++c.INNET > s.sz.NNET) {
             r.error("290", r.detail("('NNET=',I7)", {s.sz.NNET}));
-            c.RECERR = true;
+            u.RECERR = true;
             return;
         }
-        for (const Secondary& k : n.secondary) c.*k.count = 0;
-        c.KTYPE = r.field(4).view().substr(0, 5);
+        for (const Secondary& k : n.secondary) u.*k.count = 0;
+        u.KTYPE = r.field(4).view().substr(0, 5);
     } else if (omits_id(n, first)) {
-        c.NETIDT = c.PNETID;
-        c.KTYPE = first.substr(0, 5);
-    } else if (!(c.NETIDT == c.PNETID)) {
-        return refuse(r, c.PNETID);
+        u.NETIDT = u.PNETID;
+        u.KTYPE = first.substr(0, 5);
+    } else if (!(u.NETIDT == u.PNETID)) {
+        return refuse(r, u.PNETID);
     } else {
-        c.KTYPE = r.field(4).view().substr(0, 5);
+        u.KTYPE = r.field(4).view().substr(0, 5);
     }
 
-    if (c.KTYPE == "STA") {
+    if (u.KTYPE == "STA") {
         start(r);
-    } else if (c.KTYPE == "END") {
+    } else if (u.KTYPE == "END") {
         n.end(r);
         return;
     } else {
         const auto k = std::find_if(n.secondary.begin(), n.secondary.end(),
-                                    [&c](const Secondary& e) { return c.KTYPE == e.word; });
-        if (k == n.secondary.end()) return refuse(r, c.NETIDT);
-        if (!c.ISTA) r.error("200", "  STA   ");
-        if (k->excludes != nullptr && c.*k->excludes > 0) r.error(k->conflict, c.NETIDT);
+                                    [&u](const Secondary& e) { return u.KTYPE == e.word; });
+        if (k == n.secondary.end()) return refuse(r, u.NETIDT);
+        if (!u.ISTA) r.error("200", "  STA   ");
+        if (k->excludes != nullptr && u.*k->excludes > 0) r.error(k->conflict, u.NETIDT);
         if (has_slot(s)) k->handler(s);
-        else c.RECERR = true;
-        ++(c.*k->count);
+        else u.RECERR = true;
+        ++(u.*k->count);
     }
-    c.PNETID = c.NETIDT;
+    u.PNETID = u.NETIDT;
 }
 
 int values_from(Record& r)
 {
-    Receptors& c = r.s.rec;
-    c.ISC = r.count() + 1;
+    Setup& u = r.s.setup;
+    u.ISC = r.count() + 1;
     for (int i = 3; i <= r.count(); ++i) {
-        if (r.field(i) == c.KTYPE.trimmed()) c.ISC = i + 1;
+        if (r.field(i) == u.KTYPE.trimmed()) u.ISC = i + 1;
     }
-    return c.ISC;
+    return u.ISC;
 }
 
 void append_points(Record& r, const Axis& a)
 {
     Receptors& c = r.s.rec;
+    Setup& u = r.s.setup;
     const int from = values_from(r);
     if (from > r.count()) {
         r.error("200");
-        c.RECERR = true;
+        u.RECERR = true;
         return;
     }
     // After a count below 0 (an error already) the points start at 1.
-    c.ISET = std::max(a.count, 0);
+    u.ISET = std::max(a.count, 0);
     for (int i = from; i <= r.count(); ++i) {
         double v = 0.0;
         const bool read = r.real(i, v);
-        if (!read) c.RECERR = true;
-        ++c.ISET;
-        if (c.ISET > a.limit) {
+        if (!read) u.RECERR = true;
+        ++u.ISET;
+        if (u.ISET > a.limit) {
             r.error("290", r.detail(a.limit_format, {a.limit}));
-            c.RECERR = true;
+            u.RECERR = true;
             continue;
         }
         if (!read) continue;
         if (a.directions) v = direction_in_range(v);
-        a.points(c.ISET, c.INNET) = v;
-        for (int k = 1; k < c.ISET; ++k) {
-            if (a.points(k, c.INNET) == v) r.warning("250", c.NETIDT);
+        a.points(u.ISET, c.INNET) = v;
+        for (int k = 1; k < u.ISET; ++k) {
+            if (a.points(k, c.INNET) == v) r.warning("250", u.NETIDT);
         }
     }
-    a.count = c.ISET;
+    a.count = u.ISET;
 }
 
 bool series_values(Record& r, int n, double* v)
 {
-    Receptors& c = r.s.rec;
+    Setup& u = r.s.setup;
     const int from = values_from(r);
     const int given = r.count() - from + 1;
     if (given != n) {
         if (given == 0) r.error("200");
-        else r.error(given < n ? Code("201") : Code("202"), c.KTYPE);
-        c.RECERR = true;
+        else r.error(given < n ? Code("201") : Code("202"), u.KTYPE);
+        u.RECERR = true;
         return false;
     }
     bool read = true;
     for (int k = 0; k < n; ++k) read = r.real(from + k, v[k]) && read;
-    if (!read) c.RECERR = true;
+    if (!read) u.RECERR = true;
     return read;
 }
 
-void terhgt(State& s) { row(s, "TERHGT", s.rec.ZETMP1, s.rec.ZETMP2, s.rec.IZE); }
-void hilhgt(State& s) { row(s, "HILHGT", s.rec.ZHTMP1, s.rec.ZHTMP2, s.rec.IZH); }
-void flghgt(State& s) { row(s, "FLGHGT", s.rec.ZFTMP1, s.rec.ZFTMP2, s.rec.IZF); }
+void terhgt(State& s) { row(s, "TERHGT", s.setup.ZETMP1, s.setup.ZETMP2, s.setup.IZE); }
+void hilhgt(State& s) { row(s, "HILHGT", s.setup.ZHTMP1, s.setup.ZHTMP2, s.setup.IZH); }
+void flghgt(State& s) { row(s, "FLGHGT", s.setup.ZFTMP1, s.setup.ZFTMP2, s.setup.IZF); }
 
 void generate(State& s, const Generation& g)
 {
     Record r(s, g.modnam);
     Receptors& c = s.rec;
+    Setup& u = s.setup;
     const int net = c.INNET;
     const int nrec = s.sz.NREC;
     // A count of 0 or below generates no receptor and leaves the table
     // entry of the network unset.
-    if (c.ICOUNT > 0 && c.JCOUNT > 0) {
-        c.NETSTA(net) = c.IRXR + 1;
-        long long m = c.IRXR;
-        for (int j = 1; j <= c.JCOUNT; ++j) {
-            for (int i = 1; i <= c.ICOUNT; ++i) {
+    if (u.ICOUNT > 0 && u.JCOUNT > 0) {
+        c.NETSTA(net) = u.IRXR + 1;
+        long long m = u.IRXR;
+        for (int j = 1; j <= u.JCOUNT; ++j) {
+            for (int i = 1; i <= u.ICOUNT; ++i) {
                 if (++m > nrec) {
                     r.error("290", r.detail("('NREC=',I7)", {nrec}));
                     return;
@@ -248,52 +252,52 @@ void generate(State& s, const Generation& g)
                 g.point(s, i, j, c.AXR(m), c.AYR(m));
             }
         }
-        const int n = c.ICOUNT * c.JCOUNT;  // at most NREC, as m showed
-        c.IRXR += n;
-        c.IRYR += n;
-        c.NETEND(net) = c.IRXR;
-        c.NUMXPT(net) = c.ICOUNT;
-        c.NUMYPT(net) = c.JCOUNT;
-        c.NTID(net) = c.NETIDT;
+        const int n = u.ICOUNT * u.JCOUNT;  // at most NREC, as m showed
+        u.IRXR += n;
+        u.IRYR += n;
+        c.NETEND(net) = u.IRXR;
+        c.NUMXPT(net) = u.ICOUNT;
+        c.NUMYPT(net) = u.JCOUNT;
+        c.NTID(net) = u.NETIDT;
         c.NTTYP(net) = g.kind;
         if (c.ITAB < 0) {
             c.ITAB = g.itab;
-            c.NXQRN = c.ICOUNT;
-            c.NYQRN = c.JCOUNT;
+            c.NXQRN = u.ICOUNT;
+            c.NYQRN = u.JCOUNT;
         } else {
             c.ITAB = 0;
         }
     }
-    if (!place_rows(r, c.ZETMP1, c.ZETMP2, c.IZE, c.AZELEV, c.IRZE)) return;
-    if (!place_rows(r, c.ZHTMP1, c.ZHTMP2, c.IZH, c.AZHILL, c.IRZH)) return;
-    if (!place_rows(r, c.ZFTMP1, c.ZFTMP2, c.IZF, c.AZFLAG, c.IRZF)) return;
-    for (int m = c.IDC1 + 1; m <= c.IRXR; ++m) {
-        c.NETID(m) = c.NETIDT;
+    if (!place_rows(r, u.ZETMP1, u.ZETMP2, u.IZE, c.AZELEV, u.IRZE)) return;
+    if (!place_rows(r, u.ZHTMP1, u.ZHTMP2, u.IZH, c.AZHILL, u.IRZH)) return;
+    if (!place_rows(r, u.ZFTMP1, u.ZFTMP2, u.IZF, c.AZFLAG, u.IRZF)) return;
+    for (int m = u.IDC1 + 1; m <= u.IRXR; ++m) {
+        c.NETID(m) = u.NETIDT;
         c.RECTYP(m) = g.rectyp;
     }
 }
 
 void close_network(Record& r, void (*generator)(State&))
 {
-    Receptors& c = r.s.rec;
-    c.IEND = true;
-    if (!c.ISTA) r.error("200", "  STA   ");
-    else if (!c.RECERR && has_slot(r.s)) generator(r.s);
-    c.ISTA = false;
-    c.NEWID = true;
+    Setup& u = r.s.setup;
+    u.IEND = true;
+    if (!u.ISTA) r.error("200", "  STA   ");
+    else if (!u.RECERR && has_slot(r.s)) generator(r.s);
+    u.ISTA = false;
+    u.NEWID = true;
 }
 
 void end_checks(Record& r)
 {
     const State& s = r.s;
-    Receptors& c = r.s.rec;
+    Setup& u = r.s.setup;
     const Options& o = s.opt;
-    const Text<8>& id = c.NETIDT;
+    const Text<8>& id = u.NETIDT;
     // Rows not used, or not complete, leave the defaults in place: the
     // counters go back to the receptor count.
-    const auto realign_terrain = [&c] { c.IRZE = c.IRZH = c.IRXR; };
+    const auto realign_terrain = [&u] { u.IRZE = u.IRZH = u.IRXR; };
     if (o.ELEV) {
-        if (c.IEVSET == 0 || c.IHLSET == 0) {
+        if (u.IEVSET == 0 || u.IHLSET == 0) {
             r.warning("214", id);
             realign_terrain();
         } else if (o.FLAT) {
@@ -301,23 +305,23 @@ void end_checks(Record& r)
             realign_terrain();
         }
     } else {
-        if (c.IEVSET > 0) r.warning("213", id);
+        if (u.IEVSET > 0) r.warning("213", id);
         realign_terrain();
     }
     if (!s.ctl.FLGPOL) {
-        if (c.IFGSET > 0) r.warning("215", id);
-        c.IRZF = c.IRXR;
-    } else if (c.IFGSET == 0) {
+        if (u.IFGSET > 0) r.warning("215", id);
+        u.IRZF = u.IRXR;
+    } else if (u.IFGSET == 0) {
         r.warning("216", id);
-        c.IRZF = c.IRXR;
+        u.IRZF = u.IRXR;
     }
-    const long long points = 1LL * c.ICOUNT * c.JCOUNT;
-    if (o.ELEV && c.IEVSET > 0) {
-        if (points != c.IZE) r.error("218", "ELEV");
-        if (points != c.IZH) r.error("218", "ZHILL");
+    const long long points = 1LL * u.ICOUNT * u.JCOUNT;
+    if (o.ELEV && u.IEVSET > 0) {
+        if (points != u.IZE) r.error("218", "ELEV");
+        if (points != u.IZH) r.error("218", "ZHILL");
     }
-    if (s.ctl.FLGPOL && c.IFGSET > 0 && points != c.IZF) r.error("218", "FLAG");
-    c.PNETID = c.NETIDT;
+    if (s.ctl.FLGPOL && u.IFGSET > 0 && points != u.IZF) r.error("218", "FLAG");
+    u.PNETID = u.NETIDT;
 }
 
 }  // namespace plumex

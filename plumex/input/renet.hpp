@@ -5,7 +5,7 @@
 //
 // A network is written as records between STA and END in any order, its id
 // left out on every record but STA and the first; its settings are
-// collected in the network parsing state of Receptors, and its receptors
+// collected in the network parsing state of Setup, and its receptors
 // generated at END once the whole network is known. Any error inside a
 // network sets RECERR, which keeps the network from being generated.
 #pragma once
@@ -28,8 +28,8 @@ double direction_in_range(double a);
 struct Secondary {
     std::string_view word;
     void (*handler)(State&);
-    int Receptors::*count;
-    int Receptors::*excludes = nullptr;
+    int Setup::*count;
+    int Setup::*excludes = nullptr;
     Code conflict = "180";
 };
 

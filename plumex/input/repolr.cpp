@@ -19,7 +19,7 @@ namespace {
 void polorg(State& s)
 {
     Record r(s, "POLORG");
-    Receptors& c = s.rec;
+    Setup& u = s.setup;
     const int from = values_from(r);
     const int given = r.count() - from + 1;
     bool ok = true;
@@ -27,7 +27,7 @@ void polorg(State& s)
         r.error("200");
         ok = false;
     } else if (given > 2) {
-        r.error("202", c.KTYPE);
+        r.error("202", u.KTYPE);
         ok = false;
     } else if (given == 1) {
         // One value is always a source id, even when it looks like a number.
@@ -41,26 +41,26 @@ void polorg(State& s)
             ok = r.require(found, "300");
         }
         if (ok) {
-            c.XINT = s.src.AXS(isrc);
-            c.YINT = s.src.AYS(isrc);
+            u.XINT = s.src.AXS(isrc);
+            u.YINT = s.src.AYS(isrc);
         }
     } else {
-        ok = r.real(from, c.XINT);
-        ok = r.real(from + 1, c.YINT) && ok;
+        ok = r.real(from, u.XINT);
+        ok = r.real(from + 1, u.YINT) && ok;
     }
-    if (!ok) c.RECERR = true;
+    if (!ok) u.RECERR = true;
 }
 
 void poldst(State& s)
 {
     Record r(s, "POLDST");
-    append_points(r, {s.rec.XCOORD, s.rec.ICOUNT, s.sz.IXM, "('IXM =',I7)", false});
+    append_points(r, {s.rec.XCOORD, s.setup.ICOUNT, s.sz.IXM, "('IXM =',I7)", false});
 }
 
 void radrng(State& s)
 {
     Record r(s, "RADRNG");
-    append_points(r, {s.rec.YCOORD, s.rec.JCOUNT, s.sz.IYM, "('IYM =',I7)", true});
+    append_points(r, {s.rec.YCOORD, s.setup.JCOUNT, s.sz.IYM, "('IYM =',I7)", true});
 }
 
 // GDIR: the number of directions, the first and the increment.
@@ -68,21 +68,22 @@ void genpol(State& s)
 {
     Record r(s, "GENPOL");
     Receptors& c = s.rec;
+    Setup& u = s.setup;
     double v[3] = {0.0, 0.0, 0.0};
     if (!series_values(r, 3, v)) return;
-    c.JCOUNT = common::nint(v[0]);
+    u.JCOUNT = common::nint(v[0]);
     // A count below 0 sets the network in error; 0 means no direction.
-    if (c.JCOUNT < 0) {
-        r.error("209", c.KTYPE);
-        c.RECERR = true;
+    if (u.JCOUNT < 0) {
+        r.error("209", u.KTYPE);
+        u.RECERR = true;
         return;
     }
-    if (c.JCOUNT > s.sz.IYM) {
+    if (u.JCOUNT > s.sz.IYM) {
         r.error("290", r.detail("('IYM =',I7)", {s.sz.IYM}));
-        c.RECERR = true;
+        u.RECERR = true;
         return;
     }
-    for (int k = 1; k <= c.JCOUNT; ++k) c.YCOORD(k, c.INNET) = direction_in_range(v[1] + (k - 1) * v[2]);
+    for (int k = 1; k <= u.JCOUNT; ++k) c.YCOORD(k, c.INNET) = direction_in_range(v[1] + (k - 1) * v[2]);
 }
 
 // Distance i along direction j about the origin.
@@ -91,34 +92,35 @@ void polar_point(const State& s, int i, int j, double& x, double& y)
     const Receptors& c = s.rec;
     const double d = c.XCOORD(i, c.INNET);
     const double a = c.YCOORD(j, c.INNET) * s.cst.DTORAD;
-    x = c.XINT + d * std::sin(a);
-    y = c.YINT + d * std::cos(a);
+    x = s.setup.XINT + d * std::sin(a);
+    y = s.setup.YINT + d * std::cos(a);
 }
 
 void setpol(State& s)
 {
     Receptors& c = s.rec;
-    if (c.ICOUNT > 0 && c.JCOUNT > 0) {
-        c.XORIG(c.INNET) = c.XINT;
-        c.YORIG(c.INNET) = c.YINT;
+    Setup& u = s.setup;
+    if (u.ICOUNT > 0 && u.JCOUNT > 0) {
+        c.XORIG(c.INNET) = u.XINT;
+        c.YORIG(c.INNET) = u.YINT;
     }
     generate(s, {"SETPOL", "GRIDPOLR", "GP", 1, polar_point});
 }
 
 void polar_end(Record& r)
 {
-    Receptors& c = r.s.rec;
-    const Text<8>& id = c.NETIDT;
+    Setup& u = r.s.setup;
+    const Text<8>& id = u.NETIDT;
     // Without ORIG the network lies about (0, 0).
-    if (c.IORSET == 0) c.XINT = c.YINT = 0.0;
+    if (u.IORSET == 0) u.XINT = u.YINT = 0.0;
     close_network(r, setpol);
-    if (c.IORSET == 0) r.warning("220", id);
-    if (c.IXRSET == 0) r.error("221", id);
-    if (c.IGRSET == 0 && c.IDRSET == 0) r.error("221", id);
+    if (u.IORSET == 0) r.warning("220", id);
+    if (u.IXRSET == 0) r.error("221", id);
+    if (u.IGRSET == 0 && u.IDRSET == 0) r.error("221", id);
     end_checks(r);
 }
 
-using R = Receptors;
+using R = Setup;
 
 constexpr std::array<Secondary, 7> POLAR = {{
     {"ORIG", polorg, &R::IORSET, &R::IORSET, "160"},

@@ -29,7 +29,7 @@ void finished(State& s);
 bool resets_source_counters(Record& r)
 {
     State& s = r.s;
-    s.calc.ISRC = 0;
+    s.setup.ISRC = 0;
     s.grp.IGRP = 0;
     s.src.NUMSRC = 0;
     s.grp.NUMGRP = 0;

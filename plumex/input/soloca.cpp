@@ -47,7 +47,7 @@ void soloca(State& s)
     bool found = false;
     find_source(s, id.view(), pos, found);
     if (!r.require(!found, "310", id)) return;
-    int& isrc = s.calc.ISRC;
+    int& isrc = s.setup.ISRC;
     if (++isrc > s.sz.NSRC) {
         r.error("290", r.detail("('NSRC=',I7)", {s.sz.NSRC}));
         return;
@@ -83,7 +83,7 @@ void soloca(State& s)
         else if (c.SOELEV == "FEET") c.AZS(isrc) = z * 0.3048;
     }
 
-    s.rec.ISET = isrc;
+    s.setup.ISET = isrc;
     ++c.NUMSRC;
     if (row->kind == SourceKind::buoyline) ++s.bl.NBLINES;
 }

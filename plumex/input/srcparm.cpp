@@ -126,8 +126,7 @@ void pparm(State& s, int isrc, std::span<const double> p)
     } else if (ts > 2000.0) {
         x.r.warning("320", " TS ");
     } else if (ts > 0.0 && ts < 200.0) {
-        x.r.error("320", " TS ");
-        s.msg.RUNERR = true;
+        x.r.fatal("320", " TS ");
     }
 
     double& vs = c.AVS(isrc);

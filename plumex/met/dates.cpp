@@ -60,8 +60,7 @@ void out_of_sequence(const Record& r, const Detail& detail)
 {
     State& s = r.s;
     if (!s.opt.L_WARNCHKD) {
-        r.error("450", detail);
-        s.msg.RUNERR = true;
+        r.fatal("450", detail);
     } else if (!s.out.L_SKIPMESSAGES) {
         r.warning("450", detail);
     }
@@ -137,8 +136,7 @@ void set_dates(State& s)
         julian(s, m.IYR, m.IMONTH, m.IDAY, m.JDAY);
         m.KURDAT = date_key(m.IYEAR, m.IMONTH, m.IDAY, m.IHOUR);
         if (m.IYR > 2147) {
-            r.error("365", r.detail("('YR= ',I4)", {m.IYR}));
-            s.msg.RUNERR = true;
+            r.fatal("365", r.detail("('YR= ',I4)", {m.IYR}));
             m.FULLDATE = LAST_FULLDATE;
         } else {
             m.FULLDATE = date_key(m.IYR, m.IMONTH, m.IDAY, m.IHOUR);
@@ -156,8 +154,7 @@ void cmpdat(State& s)
     const Met& m = s.met;
     if (m.KURPFL == m.KURDAT) return;
     const Record r(s, "CMPDAT");
-    r.error("456", r.detail("(I8.8)", {m.KURDAT}));
-    s.msg.RUNERR = true;
+    r.fatal("456", r.detail("(I8.8)", {m.KURDAT}));
 }
 
 void chkdat(State& s)

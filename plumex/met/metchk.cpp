@@ -19,7 +19,7 @@ public:
     {
         if (when && !r_.s.out.L_SKIPMESSAGES) r_.warning(code, kurdat());
     }
-    void error(Code code) const { r_.error(code, kurdat()); }
+    void fatal(Code code) const { r_.fatal(code, kurdat()); }
 
 private:
     Text<12> kurdat() const { return r_.detail("(I8.8)", {r_.s.met.KURDAT}); }
@@ -83,8 +83,7 @@ void metqa(State& s)
     if (m.UREFHT > 100.0) {
         range.warn(true, "475");
     } else if (m.UREFHT < 0.001 && !m.CLMHR && !m.MSGHR && !s.out.L_SKIPMESSAGES) {
-        range.error("474");
-        s.msg.RUNERR = true;
+        range.fatal("474");
     }
 
     range.warn((m.TA > 0.0 && m.TA < 220.0) || (m.TA > 330.0 && m.TA < 900.0), "430");

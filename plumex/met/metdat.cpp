@@ -256,8 +256,7 @@ void metdat(State& s, int unit)
     // wrong before the hour loop stops.
     const KeptHour first(m);
     const auto read_error = [&] {
-        r.error("510", "SURFFILE");
-        s.msg.RUNERR = true;
+        r.fatal("510", "SURFFILE");
         first.restore(m);
     };
 

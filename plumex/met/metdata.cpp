@@ -180,8 +180,7 @@ void missing_hour(State& s)
     if (s.opt.MSGPRO) {
         r.info("460", date);
     } else {
-        r.error("460", date);
-        s.msg.RUNERR = true;
+        r.fatal("460", date);
     }
 }
 
@@ -207,7 +206,7 @@ void set_metdata(State& s)
     if (s.urb.URBAN) m.ZIRUR = m.ZI;
     // The replay restores WDREF as it was stored, rotated already.
     if (!replay) rotation(s);
-    if (s.bl.L_BLSOURCE) s.bl.BLTA = m.TA;
+    if (s.bl.L_BLSOURCE) m.BLTA = m.TA;
 
     if (!replay) {
         m.URBSTAB = false;

@@ -45,16 +45,14 @@ void end_of_data(const Record& r, bool first)
 {
     State& s = r.s;
     if (first) {
-        r.error("580", s.rs.DUMMY);
-        s.msg.RUNERR = true;
+        r.fatal("580", s.rs.DUMMY);
     }
     s.rs.END_OF_FILE = true;
 }
 
 void read_error(const Record& r)
 {
-    r.error("510", r.s.rs.DUMMY);
-    r.s.msg.RUNERR = true;
+    r.fatal("510", r.s.rs.DUMMY);
 }
 
 // Whether a read went well; else the end of the data or a read error.
@@ -256,8 +254,7 @@ void first_hour_checks(const Record& r)
     if (m.IHOUR > 1) {
         const Text<12> hour = r.detail("('First Hr= ',I2.2)", {m.IHOUR});
         if (design_option && s.out.L_MAXDCONT) {
-            r.error("491", hour);
-            s.msg.RUNERR = true;
+            r.fatal("491", hour);
         } else if (o.NO2AVE || o.SO2AVE) {
             r.warning("488", hour);
         } else if (o.PM25AVE) {
@@ -270,8 +267,7 @@ void first_hour_checks(const Record& r)
     if (m.IYR != m.ISYEAR) {
         const Text<12> year = r.detail("('StartYR ',I4)", {m.IYR});
         if (given(s, MeSlot::DAYRANGE)) {
-            r.error("493", year);
-            s.msg.RUNERR = true;
+            r.fatal("493", year);
         } else {
             r.warning("492", year);
         }
@@ -284,19 +280,16 @@ void first_hour_checks(const Record& r)
     if (!s.ctl.MULTYR) {
         if (counter(s, MeSlot::STARTEND) == 1) {
             if (m.ISDATE < m.FULLDATE) {
-                r.error("483", r.detail("(I10.10)", {m.FULLDATE}));
-                s.msg.RUNERR = true;
+                r.fatal("483", r.detail("(I10.10)", {m.FULLDATE}));
             }
         } else if (!dated && s.ctl.RSTINP && m.ISDATE < m.FULLDATE) {
-            r.error("484", start());
-            s.msg.RUNERR = true;
+            r.fatal("484", start());
         }
     } else if (s.ctl.RSTINP) {
         if (m.ISDATE < m.FULLDATE) {
             r.warning("485", start());
         } else if (!dated && m.FULLDATE < m.ISDATE) {
-            r.error("487", start());
-            s.msg.RUNERR = true;
+            r.fatal("487", start());
         }
     }
 }
@@ -382,15 +375,13 @@ void maxdcont_store(const Record& r)
     ++m.IHR_NDX;
     m.IYR_NDX = s.hr.NUMYRS + 1;
     if (m.IYR_NDX > m.NYEARS) {
-        r.error("482", r.detail("('NYEARS=',I4)", {m.NYEARS}));
-        s.msg.RUNERR = true;
+        r.fatal("482", r.detail("('NYEARS=',I4)", {m.NYEARS}));
         return;
     }
     // Repeated hours (with the date checks off or warning only) can make a
     // year longer than its rows.
     if (m.IHR_NDX > HOURS_PER_YEAR) {
-        r.error("481", r.detail("(I8)", {m.IHR_NDX}));
-        s.msg.RUNERR = true;
+        r.fatal("481", r.detail("(I8)", {m.IHR_NDX}));
         return;
     }
     if (s.ctl.RSTINP) return;

@@ -19,8 +19,7 @@
 #include "plumex/plume/setsrc.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/plume/xydist.hpp"
-#include "plumex/sources/driver.hpp"
-#include "plumex/sources/pcalc.hpp"
+#include "plumex/plume/source_met.hpp"
 
 namespace plumex {
 

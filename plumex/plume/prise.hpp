@@ -45,6 +45,13 @@ void deltah(const State& s, Work& w, double x);
 void rise_met_at(const State& s, Work& w, double zp);
 void rise_met_at_release(Work& w);
 
+// The stable final-rise iteration: DHFQOR and XMAX from the rise
+// meteorology at the mid-rise height, until two estimates agree to 1 %
+// (at most 5 passes, then the mean of the last two); the rise meteorology
+// is back at the release height afterwards. With the model debug option
+// the passes are traced, unless trace is false.
+void stable_final_rise(const State& s, Work& w, bool trace = true);
+
 void sblris(const State& s, Work& w, double x);  // stable rise DHP at x
 void cblprd(const State& s, Work& w, double x);  // direct convective rise DHP1 at x
 void cblprn(const State& s, Work& w, double x);  // indirect convective rise DHP2 at x

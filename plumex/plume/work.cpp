@@ -10,7 +10,7 @@
 
 namespace plumex {
 
-void Sink::message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+void Sink::message(std::string_view path, std::string_view modnam, char type, Code code,
                    std::string_view detail)
 {
     Entry e;
@@ -18,7 +18,7 @@ void Sink::message(std::string_view path, std::string_view modnam, char type, st
     e.path = path;
     e.modnam = modnam;
     e.type = type;
-    e.code = code;
+    e.code = code.view();
     e.detail = detail;
     entries_.push_back(std::move(e));
 }

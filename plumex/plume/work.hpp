@@ -29,6 +29,7 @@
 
 #include "common/text.hpp"
 #include "platform/format.hpp"
+#include "plumex/framework/msgtable.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -55,7 +56,7 @@ public:
         std::string text;
     };
 
-    void message(std::string_view path, std::string_view modnam, char type, std::string_view code,
+    void message(std::string_view path, std::string_view modnam, char type, Code code,
                  std::string_view detail);
     // The records that items make under a parsed format, for unit.
     platform::Status record(int unit, const platform::Format& fmt, std::span<const platform::Value> items);
@@ -248,6 +249,7 @@ struct ReceptorWork {
     // (entry k-1 for the k-th type requested).
     std::array<double, 4> HRVAL{}, QORVAL{}, PRMVAL{};
     double GAMFACT = 0;
+    double PARTCH = 0;  // a buoyant line's part of the value at the receptor
     // The coherent-plume and the meander component of the hourly values.
     TypeValues QORPLM{}, QORPAN{};
 };

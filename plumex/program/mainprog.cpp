@@ -212,8 +212,8 @@ void release_setup_work(State& s)
 {
     release_array(s.sz, s.src.IWRK2);
     if (s.sz.EVONLY) return;
-    Receptors& r = s.rec;
-    for (Array<double>* a : {&r.ZETMP1, &r.ZETMP2, &r.ZHTMP1, &r.ZHTMP2, &r.ZFTMP1, &r.ZFTMP2})
+    Setup& u = s.setup;
+    for (Array<double>* a : {&u.ZETMP1, &u.ZETMP2, &u.ZHTMP1, &u.ZHTMP2, &u.ZFTMP1, &u.ZFTMP2})
         release_array(s.sz, *a);
 }
 
@@ -447,7 +447,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     varini(s);
 
-    if (s.sz.EVONLY) ev_setup(s);
+    if (s.sz.EVONLY) ev_setup(s, CARDS);
     else setup(s, CARDS);
     if (s.ctl.STOP) return STOPPED;
     hold_error_file(s, MODNAM);

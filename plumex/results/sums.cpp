@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plumex/hourloop/hourloop.hpp"
-
 namespace plumex {
 
 namespace {

@@ -249,7 +249,7 @@ void hand_over(State& s, Work& w, int irec, double value)
 void no_convergence_records(const State& s, Work& w, BlHour& h, int irec)
 {
     const int u = s.fil.DBGUNT;
-    dbg_rec(s, w.sink, u, DebugFormat::bl_no_convergence, {irec, s.bl.CHIBL(irec)});
+    dbg_rec(s, w.sink, u, DebugFormat::bl_no_convergence, {irec, s.calc.CHIBL(irec)});
     ++h.failures;
     if (h.failures % REPORT_EVERY == 0) dbg_rec(s, w.sink, u, DebugFormat::bl_failures, {h.failures});
 }
@@ -268,16 +268,16 @@ bool line_values(State& s, Work& w, BlHour& h, int i)
     Receptor rc;
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
         w.IREC = irec;
-        b.PARTCH(irec) = 0.0;
+        w.PARTCH = 0.0;
         if (!receptor_set_up(s, h, ln, irec, rc)) continue;
         double t = 0.0;
         const Outcome o = integrate(b, h, ln, rc, t);
         if (o == Outcome::none) continue;
         // A receptor that did not converge takes its last estimate.
-        b.PARTCH(irec) = t * ln.FACT;
-        b.CHIBL(irec) += b.PARTCH(irec);
+        w.PARTCH = t * ln.FACT;
+        s.calc.CHIBL(irec) += w.PARTCH;
         if (o == Outcome::unconverged && s.ctl.DEBUG) no_convergence_records(s, w, h, irec);
-        hand_over(s, w, irec, b.PARTCH(irec));
+        hand_over(s, w, irec, w.PARTCH);
     }
     if (flush_source(s, w)) return false;
     if (eval) evalfl(s, w);
@@ -339,7 +339,7 @@ BlHour bl_hour(State& s, int isrc)
 
     h.P = WSPEXP[at(h.KST)];
     const double u = m.UREF * std::pow(b.BLAVGBHGT / m.UREFHT, h.P);
-    const double sp = h.KST >= 5 ? 9.80616 * DTHTA[at(h.KST) - 4] / b.BLTA : 0.0;
+    const double sp = h.KST >= 5 ? 9.80616 * DTHTA[at(h.KST) - 4] / m.BLTA : 0.0;
     const double ub = bl_wsc(b, r, h.KST, u, sp, h.P);
     bl_leng(b, r, h.THETA, ub, 1.0);
 
@@ -363,8 +363,8 @@ void bl_calc(State& s, Work& w)
 {
     const int isrc = w.ISRC;
     BuoyantLine& b = s.bl;
-    b.CHIBL.fill(0.0);
-    b.PARTCH.fill(0.0);
+    s.calc.CHIBL.fill(0.0);
+    w.PARTCH = 0.0;
     BlHour h = bl_hour(s, isrc);
     for (int i = 1; i <= b.NBLINES; ++i) {
         if (!line_values(s, w, h, i)) break;

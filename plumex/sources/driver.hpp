@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/source_met.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/plume/xydist.hpp"
 #include "plumex/results/evalfile.hpp"
@@ -24,22 +25,9 @@ void clear_source_values(State& s, Work& w);
 // coefficient.
 void load_source(State& s, Work& w);
 
-// The urban or the rural meteorology of the current source: an urban
-// source takes its urban area's boundary layer on a stable hour or in the
-// area's morning transition, and the rural grids otherwise; a rural source
-// in a run with urban areas takes the rural grids (an earlier source of
-// the hour may have put urban ones in place). An urban source that no
-// urban area records E407 under the driver's name modnam and sets the
-// sink's runerr: false, the source cannot be computed.
-bool urban_met(State& s, Work& w, std::string_view modnam);
-
 // The top of the wet-scavenging layer for a layer reaching height z: at
 // least ZI and 500 m, at most 10000 m.
 double scavenging_top(const State& s, double z);
-
-// The receptor arrays' index of receptor irec: the current event in an
-// event-only run.
-int geometry_index(const State& s, int irec);
 
 // An excluded receptor: no value (HRVAL, QORPLM, QORPAN, PRMVAL 0), and
 // under an NO2 method its entries of the store 0. Nothing is summed.

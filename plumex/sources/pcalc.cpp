@@ -92,25 +92,6 @@ void wake_set_up(const State& s, Work& w)
 
 }  // namespace
 
-void stable_final_rise(const State& s, Work& w, bool trace)
-{
-    double r0 = w.DHFQOR;
-    for (int n = 1;; ++n) {
-        const double zp = w.HSP + 0.5 * r0;
-        rise_met_at(s, w, zp);
-        distf(s, w);
-        if (trace && s.ctl.DEBUG) rise_pass_record(s, w, n, r0, w.DHFQOR, zp);
-        if (std::abs((r0 - w.DHFQOR) / w.DHFQOR) < 0.01) break;
-        if (n == 5) {
-            w.DHFQOR = 0.5 * (w.DHFQOR + r0);
-            if (trace && s.ctl.DEBUG) final_rise_failed_record(s, w);
-            break;
-        }
-        r0 = w.DHFQOR;
-    }
-    rise_met_at_release(w);
-}
-
 void transport_direction(State& s, Work& w)
 {
     const double zw = std::min(w.HS + 0.5 * w.DHFQOR, 4000.0);

@@ -21,13 +21,6 @@ void pcalc(State& s, Work& w);
 // compute: a zero emission rate, or a fatal error (RUNERR).
 bool point_setup(State& s, Work& w);
 
-// The stable final-rise iteration: DHFQOR and XMAX from the rise
-// meteorology at the mid-rise height, until two estimates agree to 1 %
-// (at most 5 passes, then the mean of the last two); the rise meteorology
-// is back at the release height afterwards. With the model debug option
-// the passes are traced, unless trace is false.
-void stable_final_rise(const State& s, Work& w, bool trace = true);
-
 // The transport direction of the source: the wind direction at half the
 // final rise above the stack top (at most 4000 m), with its sine, cosine
 // and flow vector, kept for the source in AWDSIN, AWDCOS, AAFV.

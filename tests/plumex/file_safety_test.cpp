@@ -1,7 +1,7 @@
 // No file that a run writes may be one that it reads: every output name
 // that opens a file (the report, ERRORFIL, the debug files, EVENTFIL,
 // SAVEFILE) against every input (the runstream, an INCLUDED file, the met
-// files, the hourly emission and background files, INITFILE), named the
+// files, the hourly emission, background and ozone files, INITFILE), named the
 // same, in the "./" form, through a symbolic and through a hard link. The
 // input keeps its bytes, and the run fails with a message. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
@@ -28,8 +28,9 @@ std::string bytes_of(const path& p)
 
 // The inputs of the study, by name in its folder, with their contents: an
 // hour of met data, a source in an INCLUDED file, an hourly emission and an
-// hourly background file, and a restart file (read only by a run, so the
-// study with it sets up only).
+// hourly background file, and a restart and an hourly ozone file (the
+// studies that name them set up only: the restart file is read and the
+// ozone file needs an NO2 method only in a run).
 struct Input {
     const char* name;
     std::string text;
@@ -47,19 +48,33 @@ std::vector<Input> inputs()
         {"hrly.emi", "SO HOUREMIS 10 01 01 01 S1 1.0 400 10\n"},
         {"bg.dat", "10 01 01 01 5.0\n"},
         {"init.bin", "restart records of an earlier run\n"},
+        {"o3.dat", "10 01 01 01 40.0\n"},
     };
 }
 
+// The study that reads the input file named input (the run's own or one
+// that only sets up).
+enum class Study { run, restart, ozone };
+
+Study study_of(const std::string& input)
+{
+    return input == "init.bin" ? Study::restart : input == "o3.dat" ? Study::ozone : Study::run;
+}
+
 // The runstream in folder dir; output is the CO record of the output under
-// test, restart adds the INITFILE (and then only sets up).
-std::string runstream(const path& dir, const std::string& output, bool restart)
+// test.
+std::string runstream(const path& dir, const std::string& output, Study study)
 {
     const auto at = [&dir](const char* name) { return (dir / name).string(); };
-    const std::string run =
-        restart ? "CO RUNORNOT NOT\nCO INITFILE " + at("init.bin") + "\n" : "CO RUNORNOT RUN\n";
-    return "CO STARTING\nCO TITLEONE File safety\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\n"
-           "CO POLLUTID OTHER\n" +
-           run + output +
+    std::string co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT RUN\n";
+    if (study == Study::restart) {
+        co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT NOT\nCO INITFILE " + at("init.bin") +
+             "\n";
+    } else if (study == Study::ozone) {
+        co = "CO MODELOPT CONC FLAT OLM\nCO POLLUTID NO2\nCO RUNORNOT NOT\nCO OZONEFIL " + at("o3.dat") +
+             "\nCO NO2STACK 0.1\n";
+    }
+    return "CO STARTING\nCO TITLEONE File safety\nCO AVERTIME 1\n" + co + output +
            "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
            "SO INCLUDED " + at("src.inc") + "\nSO HOUREMIS " + at("hrly.emi") + " S1\n" +
            "SO BACKGRND HOURLY " + at("bg.dat") + "\nSO BACKUNIT UG/M3\n"
@@ -90,7 +105,7 @@ enum class Form { same, dot_slash, symbolic, hard };
 class FileSafetyTest : public plumex_test::StateTest {
 protected:
     // A fresh study folder with every input.
-    void study()
+    void lay_out()
     {
         home = dir / "study";
         plumex_test::fs::remove_all(home);
@@ -117,10 +132,10 @@ protected:
         return o.keyword.empty() ? "" : "CO " + o.keyword + " " + name + "\n";
     }
 
-    // A run of the study with output o named name; restart: with INITFILE.
-    plumex_test::PlumexRun run(const Output& o, const std::string& name, bool restart)
+    // A run of the study with output o named name.
+    plumex_test::PlumexRun run(const Output& o, const std::string& name, Study study = Study::run)
     {
-        return run_plumex(home, runstream(home, record(o, name), restart),
+        return run_plumex(home, runstream(home, record(o, name), study),
                           o.keyword.empty() ? path(name) : home / "run.out");
     }
 
@@ -130,10 +145,10 @@ protected:
 TEST_F(FileSafetyTest, EveryStudyRunsWithOutputsOfTheirOwn)
 {
     for (const Output& o : OUTPUTS) {
-        for (const bool restart : {false, true}) {
-            study();
-            const auto r = run(o, (home / "own.out").string(), restart);
-            EXPECT_EQ(r.status, 0) << o.what << " " << restart;
+        for (const Study study : {Study::run, Study::restart, Study::ozone}) {
+            lay_out();
+            const auto r = run(o, (home / "own.out").string(), study);
+            EXPECT_EQ(r.status, 0) << o.what << " " << static_cast<int>(study);
             for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << o.what << " " << id;
         }
     }
@@ -148,14 +163,14 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
             for (const Form form : {Form::same, Form::dot_slash, Form::symbolic, Form::hard}) {
                 const std::string what = std::string(o.what) + " as " + input + " (form " +
                                          std::to_string(static_cast<int>(form)) + ")";
-                study();
-                const bool restart = input == "init.bin";
+                lay_out();
+                const Study study = study_of(input);
                 const std::string name = output_name(input, form);
                 // The runstream is written by the run call: its bytes are
                 // known beforehand.
                 const std::string before =
-                    input == "run.inp" ? runstream(home, record(o, name), restart) : bytes_of(home / input);
-                const auto r = run(o, name, restart);
+                    input == "run.inp" ? runstream(home, record(o, name), study) : bytes_of(home / input);
+                const auto r = run(o, name, study);
                 EXPECT_EQ(bytes_of(home / input), before) << what;
                 EXPECT_NE(r.status, 0) << what;
                 bool refused = false;
@@ -174,9 +189,9 @@ TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
     // A directory, a name in a missing folder: E500 at the end of setup,
     // the directory as it was.
     for (const char* name : {"adir", "nodir/errors.lst"}) {
-        study();
+        lay_out();
         plumex_test::fs::create_directory(home / "adir");
-        const auto r = run(OUTPUTS[1], (home / name).string(), false);
+        const auto r = run(OUTPUTS[1], (home / name).string());
         EXPECT_NE(r.status, 0) << name;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 ERRORFIL"), ids.end()) << name;
@@ -196,8 +211,8 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
         const char* id;
     } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"}, {OUTPUTS[2], "E520 DEBUG"}, {OUTPUTS[3], "E520 METEORDBG"}};
     for (const Case& c : cases) {
-        study();
-        const auto r = run(c.output, "/dev/full", false);
+        lay_out();
+        const auto r = run(c.output, "/dev/full");
         EXPECT_NE(r.status, 0) << c.id;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
@@ -207,8 +222,8 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     }
     // Written, the list holds its legend and every message, and the run
     // succeeds.
-    study();
-    const auto r = run(OUTPUTS[1], (home / "errors.lst").string(), false);
+    lay_out();
+    const auto r = run(OUTPUTS[1], (home / "errors.lst").string());
     EXPECT_EQ(r.status, 0);
     const auto lst = plumex_test::read_lines(home / "errors.lst");
     ASSERT_GE(lst.size(), 14u);

@@ -1,4 +1,4 @@
-// A framework file that reaches a later subsystem: it must not build.
+// A framework file that reaches a higher layer: it must not build.
 #include "plumex/framework/state.hpp"
 #include "plumex/input/input.hpp"
 

@@ -48,7 +48,7 @@ protected:
     // The pre-scan reserved exactly the receptors the pathway defined.
     void expect_reserved_exactly()
     {
-        EXPECT_EQ(s->sz.NREC, s->rec.IRXR);
+        EXPECT_EQ(s->sz.NREC, s->setup.IRXR);
         for (const std::string& id : message_ids()) EXPECT_NE(id.substr(0, 4), "E290") << id;
     }
 
@@ -63,6 +63,7 @@ protected:
     }
 
     plumex::Receptors& rec() { return s->rec; }
+    plumex::Setup& setup() { return s->setup; }
 };
 
 }  // namespace plumex_test

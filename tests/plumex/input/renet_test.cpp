@@ -49,7 +49,7 @@ protected:
             fresh();
             run(pathway(network(kind, id, c.settings)), flat);
             EXPECT_EQ(message_ids(), c.messages) << c.name;
-            EXPECT_EQ(rec().IRXR, c.generated) << c.name;
+            EXPECT_EQ(setup().IRXR, c.generated) << c.name;
         }
     }
 };
@@ -60,7 +60,7 @@ TEST_F(ReTest, PolarNetworkGoesDirectionByDirectionAboutTheOrigin)
 {
     run(pathway(network("GRIDPOLR", "P1", {"DIST 100 500", "GDIR 36 10 10"})));
     EXPECT_EQ(message_ids(), (Msgs{"W220 P1", "W214 P1"}));
-    ASSERT_EQ(rec().IRXR, 72);
+    ASSERT_EQ(setup().IRXR, 72);
     expect_reserved_exactly();
     struct Point {
         int m;
@@ -141,7 +141,7 @@ TEST_F(ReTest, PolarOriginIsAPointOrTheLocationOfASource)
     fresh();
     run(pathway(network("GRIDPOLR", "P1", {"ORIG STACK9", "DIST 100", "DDIR 90"})), flat, source);
     EXPECT_EQ(message_ids(), Msgs{"E300 GRIDPOLR"});
-    EXPECT_EQ(rec().IRXR, 0);
+    EXPECT_EQ(setup().IRXR, 0);
     EXPECT_TRUE(rec().NTID(1).blank());
 }
 
@@ -158,8 +158,8 @@ TEST_F(ReTest, RowsArePlacedInRowOrder)
         EXPECT_EQ(rec().AZELEV(m), elevation[m - 1]) << m;
         EXPECT_EQ(rec().AZHILL(m), hill[m - 1]) << m;
     }
-    EXPECT_EQ(rec().IRZE, 6);
-    EXPECT_EQ(rec().IRZH, 6);
+    EXPECT_EQ(setup().IRZE, 6);
+    EXPECT_EQ(setup().IRZH, 6);
     expect_reserved_exactly();
 }
 
@@ -178,7 +178,7 @@ TEST_F(ReTest, ShortRowIsReportedAndTheNetworkStillGenerated)
     run(pathway(network("GRIDPOLR", "P1",
                         {"ORIG 0 0", "DIST 100 200", "DDIR 90 180", "ELEV 1 1 2", "ELEV 2 3", "HILL 1 4*0"})));
     EXPECT_EQ(message_ids(), Msgs{"E218 ELEV"});
-    EXPECT_EQ(rec().IRXR, 4);
+    EXPECT_EQ(setup().IRXR, 4);
     EXPECT_EQ(rec().AZELEV(3), 3.0);
     EXPECT_EQ(rec().NETEND(1), 4);
 }
@@ -193,7 +193,7 @@ TEST_F(ReTest, RowsAgainstTheTerrainAndFlagpoleOptions)
     run(records, flat);
     EXPECT_EQ(message_ids(), (Msgs{"W213 P1", "W215 P1"}));
     EXPECT_EQ(rec().AZFLAG(1), 0.0);
-    EXPECT_EQ(rec().IRZE, 1);
+    EXPECT_EQ(setup().IRZE, 1);
 
     // Elevated terrain without HILL rows: defaults used, and the hill
     // heights are one row short.
@@ -240,7 +240,7 @@ TEST_F(ReTest, NetworkIdsAcrossRecords)
                  "RE GRIDPOLR P1 END"}),
         flat);
     EXPECT_EQ(message_ids(), (Msgs{"E170 P1", "W220 P1"}));
-    EXPECT_EQ(rec().IRXR, 0);
+    EXPECT_EQ(setup().IRXR, 0);
 
     // The id may be left out after the first record; a second network of
     // the same id is generated after W252.
@@ -249,7 +249,7 @@ TEST_F(ReTest, NetworkIdsAcrossRecords)
     for (const std::string& l : network("GRIDPOLR", "P1", {"ORIG 0 0", "DIST 100", "DDIR 180"})) records.push_back(l);
     run(records, flat);
     EXPECT_EQ(message_ids(), (Msgs{"W220 P1", "W252 P1"}));
-    EXPECT_EQ(rec().IRXR, 2);
+    EXPECT_EQ(setup().IRXR, 2);
     EXPECT_EQ(rec().NETSTA(2), 2);
     expect_reserved_exactly();
 
@@ -257,7 +257,7 @@ TEST_F(ReTest, NetworkIdsAcrossRecords)
     fresh();
     run(pathway({"RE GRIDPOLR P1 ORIG 0 0", "RE GRIDPOLR END"}), flat);
     EXPECT_EQ(message_ids(), (Msgs{"E200 STA", "E200 STA", "E221 P1", "E221 P1"}));
-    EXPECT_EQ(rec().IRXR, 0);
+    EXPECT_EQ(setup().IRXR, 0);
 
     fresh();
     run(pathway({"RE GRIDPOLR"}));
@@ -274,7 +274,7 @@ TEST_F(ReTest, MoreNetworksThanThePrescanCountedAreRefused)
     // nothing, those that leave out its id included.
     feed({"RE GRIDPOLR P2 STA", "RE GRIDPOLR DIST 100", "RE GRIDPOLR END"});
     EXPECT_EQ(message_ids(), (Msgs{"W220 P1", "E290 NNET=      1", "E200 STA", "E200 STA", "W220 P1"}));
-    EXPECT_EQ(rec().IRXR, 1);
+    EXPECT_EQ(setup().IRXR, 1);
     EXPECT_EQ(rec().XCOORD(1, 1), 100.0);
 }
 
@@ -291,14 +291,14 @@ TEST_F(ReTest, CountsOfZeroOrBelowGenerateNothing)
         for (const std::string& l : network("GRIDPOLR", "P1", {"ORIG 0 0", "DIST 100", c.points})) records.push_back(l);
         run(records, flat);
         EXPECT_EQ(message_ids(), c.messages) << c.points;
-        EXPECT_EQ(rec().IRXR, 1) << c.points;
+        EXPECT_EQ(setup().IRXR, 1) << c.points;
         EXPECT_EQ(rec().NETSTA(1), 0) << c.points;
         expect_reserved_exactly();
     }
     fresh();
     run(pathway(network("GRIDCART", "C1", {"XYINC 0 -5 10 0 3 10"})), flat);
     EXPECT_EQ(message_ids(), Msgs{"E209 XYINC"});
-    EXPECT_EQ(rec().IRXR, 0);
+    EXPECT_EQ(setup().IRXR, 0);
     EXPECT_EQ(rec().NUMXPT(1), 0);
 }
 
@@ -320,7 +320,7 @@ TEST_F(ReTest, PointsAfterACountBelowZeroStayInsideTheArrays)
         fresh();
         run(pathway(network(c.kind, "C1", c.settings)), flat);
         EXPECT_EQ(message_ids(), c.messages) << c.settings[0];
-        EXPECT_EQ(rec().IRXR, 0) << c.settings[0];
+        EXPECT_EQ(setup().IRXR, 0) << c.settings[0];
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(ReTest, RepeatedStartingInsideAnOpenNetwork)
                  "RE GRIDPOLR P2 DDIR 90", "RE GRIDPOLR P2 END"}),
         flat);
     EXPECT_EQ(message_ids(), (Msgs{"E135 STARTING", "E200 STA", "W220 P1", "W220 P2"}));
-    EXPECT_EQ(rec().IRXR, 1);
+    EXPECT_EQ(setup().IRXR, 1);
     EXPECT_NEAR(rec().AXR(1), 50.0, 1e-9);
 }
 
@@ -343,7 +343,7 @@ TEST_F(ReTest, CartesianNetworkGoesRowByRowFromWestToEast)
 {
     run(pathway(network("GRIDCART", "C1", {"XYINC -1000 5 500 -1000 3 1000"})), flat);
     EXPECT_EQ(message_ids(), Msgs{});
-    ASSERT_EQ(rec().IRXR, 15);
+    ASSERT_EQ(setup().IRXR, 15);
     expect_reserved_exactly();
     for (int m = 1; m <= 15; ++m) {
         EXPECT_EQ(rec().AXR(m), -1000.0 + 500.0 * ((m - 1) % 5)) << m;
@@ -371,14 +371,14 @@ TEST_F(ReTest, CartesianPointsAndRows)
     fresh();
     run(pathway(network("GRIDCART", "C1", {"XPNTS 0 10", "XPNTS 10 30", "YPNTS 5"})), flat);
     EXPECT_EQ(message_ids(), Msgs{"W250 C1"});
-    EXPECT_EQ(rec().IRXR, 4);
+    EXPECT_EQ(setup().IRXR, 4);
     EXPECT_EQ(rec().AXR(4), 30.0);
     EXPECT_EQ(rec().AYR(4), 5.0);
     expect_reserved_exactly();
 
     fresh();
     run(pathway(network("GRIDCART", "C1", {"XYINC 0 2.5 10 0 1 10"})), flat);
-    EXPECT_EQ(rec().IRXR, 3);
+    EXPECT_EQ(setup().IRXR, 3);
     expect_reserved_exactly();
 
     // A discrete receptor before the network: the layout code is 0.

@@ -54,7 +54,7 @@ TEST_F(ReTest, EvalcartUnderPsdcreditIsCountedButAddsNoReceptor)
     run({"RE STARTING", "RE EVALCART 1 2 0 0 0 A1"}, [](plumex::State& x) { x.opt.PSDCREDIT = true; });
     EXPECT_EQ(message_ids(), Msgs{"E147 EVALCART"});
     EXPECT_EQ(s->kw.IRSTAT[7], 1);
-    EXPECT_EQ(rec().IRXR, 0);
+    EXPECT_EQ(setup().IRXR, 0);
 }
 
 TEST_F(ReTest, FeetAreConvertedAtFinishedWhereverTheReceptorsCameFrom)
@@ -123,12 +123,12 @@ TEST_F(ReTest, OptionalValuesTakenUnderTheTerrainAndFlagpoleOptions)
         fresh();
         run({"RE STARTING", c.record}, c.options, SOURCE);
         EXPECT_EQ(message_ids(), c.messages) << c.record;
-        ASSERT_EQ(rec().IRXR, 1) << c.record;
+        ASSERT_EQ(setup().IRXR, 1) << c.record;
         EXPECT_EQ(rec().AZELEV(1), c.elevation) << c.record;
         EXPECT_EQ(rec().AZHILL(1), c.hill) << c.record;
         EXPECT_EQ(rec().AZFLAG(1), c.flag) << c.record;
-        EXPECT_EQ(rec().IRZE, 1) << c.record;
-        EXPECT_EQ(rec().IRZF, 1) << c.record;
+        EXPECT_EQ(setup().IRZE, 1) << c.record;
+        EXPECT_EQ(setup().IRZF, 1) << c.record;
     }
 }
 
@@ -155,14 +155,14 @@ TEST_F(ReTest, RecordShapeAndNumberErrorsOfSingleReceptors)
         fresh();
         run({"RE STARTING", c.record}, nullptr, SOURCE);
         EXPECT_EQ(message_ids(), c.messages) << c.record;
-        EXPECT_EQ(rec().IRXR, c.added) << c.record;
+        EXPECT_EQ(setup().IRXR, c.added) << c.record;
     }
     // The arrays are full: the pre-scan counted one receptor.
     fresh();
     size("RE STARTING\nRE DISCCART 1 2 0 0\n");
     feed({"RE STARTING", "RE DISCCART 1 2 0 0", "RE DISCCART 3 4 0 0"});
     EXPECT_EQ(message_ids(), Msgs{"E290 NREC=      1"});
-    EXPECT_EQ(rec().IRXR, 1);
+    EXPECT_EQ(setup().IRXR, 1);
 }
 
 TEST_F(ReTest, PolarReceptorsLieAboutTheirSource)
@@ -172,7 +172,7 @@ TEST_F(ReTest, PolarReceptorsLieAboutTheirSource)
         nullptr, SOURCE);
     // The undefined origin adds no receptor and changes none.
     EXPECT_EQ(message_ids(), Msgs{"E300 DISCPOLR"});
-    ASSERT_EQ(rec().IRXR, 5);
+    ASSERT_EQ(setup().IRXR, 5);
     // 0 is stored as 360, -90 as 270, 450 as 90, 800 only as 440.
     const double x[] = {100.0, 0.0, 200.0, 198.4807753012208, 100.0};
     const double y[] = {300.0, 200.0, 200.0, 217.36481776669305, 300.0};

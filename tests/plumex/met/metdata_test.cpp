@@ -345,10 +345,10 @@ TEST_F(MetdataTest, WindSpeedCategoryAndStabilityClass)
         m.SFCZ0 = c.z0;
         s->opt.FASTAREA = c.fastarea;
         s->bl.L_BLSOURCE = c.blsource;
-        s->bl.BLTA = 0.0;
+        s->met.BLTA = 0.0;
         plumex::set_metdata(*s);
         EXPECT_EQ(m.KST, c.kst) << c.fastarea << c.blsource << c.obulen;
-        EXPECT_EQ(s->bl.BLTA, c.blsource ? m.TA : 0.0);
+        EXPECT_EQ(s->met.BLTA, c.blsource ? m.TA : 0.0);
     }
 }
 

@@ -61,7 +61,7 @@ protected:
         s->cst.PI = PI;
         s->met.UREF = 4.0;
         s->met.UREFHT = 10.0;
-        s->bl.BLTA = 285.0;
+        s->met.BLTA = 285.0;
     }
 
     // A stable hour (class 5) or a convective one (class 2), the wind from wd.
@@ -196,7 +196,7 @@ protected:
                 if (s->calc.CHI.allocated()) v.chi[i].push_back(s->calc.CHI(r, i + 1, 1));
             }
             v.all.push_back(sum(r, 1, 4));
-            v.chibl.push_back(s->bl.CHIBL(r));
+            v.chibl.push_back(s->calc.CHIBL(r));
         }
         return v;
     }

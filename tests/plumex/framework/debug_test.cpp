@@ -1,7 +1,7 @@
 // Debug-file header blocks and the already-open test before opening them.
 #include "plumex/framework/debug.hpp"
 
-#include "fixture.hpp"
+#include "../fixture.hpp"
 
 namespace {
 

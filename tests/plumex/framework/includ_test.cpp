@@ -12,7 +12,7 @@
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/program/card.hpp"
-#include "prescan_fixture.hpp"
+#include "../prescan_fixture.hpp"
 
 namespace {
 

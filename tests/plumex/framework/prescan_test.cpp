@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "prescan_fixture.hpp"
+#include "../prescan_fixture.hpp"
 
 namespace {
 

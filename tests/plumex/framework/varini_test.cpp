@@ -80,7 +80,7 @@ TEST(Varini, SwitchesDatesAndConstants)
     EXPECT_EQ(s->dep.FSEAS2, 0.5);
     EXPECT_EQ(s->dep.FSEAS5, 0.25);
     EXPECT_EQ(s->rec.ITAB, -9);
-    EXPECT_TRUE(s->rec.NEWID);
+    EXPECT_TRUE(s->setup.NEWID);
     EXPECT_EQ(s->src.SOELEV.str(), "METERS");
     EXPECT_EQ(s->met.METFRM.str(), std::string("FREE") + std::string(196, ' '));
     EXPECT_DOUBLE_EQ(s->cst.TWOPI, 6.283185307179586);

@@ -6,7 +6,7 @@
 
 #include "plumex/framework/preset.hpp"
 #include "plumex/program/mainprog.hpp"
-#include "prescan_fixture.hpp"
+#include "../prescan_fixture.hpp"
 
 namespace {
 
@@ -87,10 +87,10 @@ TEST_F(AllocateTest, ConditionalSetupGroups)
     plumex::allsetup(*s);
     EXPECT_FALSE(s->sz.ALLOC_ERR);
     EXPECT_TRUE(s->src.AXS.allocated() && s->dep.PDIFF.allocated() && s->rec.NETID.allocated());
-    EXPECT_TRUE(s->rec.ZETMP1.allocated() && s->src.IWRK2.allocated());
+    EXPECT_TRUE(s->setup.ZETMP1.allocated() && s->src.IWRK2.allocated());
     EXPECT_FALSE(s->src.ADSBH.allocated() || s->src.QFACT.allocated() || s->dep.APDIAM.allocated() ||
                  s->src.AXVERT.allocated() || s->bl.BLINEPARMS.allocated() || s->urb.URBID.allocated() ||
-                 s->bl.XR_SCS.allocated() || s->bl.CHIBL.allocated() || s->calc.CHI.allocated());
+                 s->bl.XR_SCS.allocated() || s->calc.CHIBL.allocated() || s->calc.CHI.allocated());
     EXPECT_EQ(s->bg.NUMBGSECTS, 1);
     EXPECT_EQ(s->o3.NUMO3SECTS, 1);
     EXPECT_EQ(msgs(), V{});
@@ -112,7 +112,7 @@ TEST_F(AllocateTest, ConditionalSetupGroups)
     ASSERT_TRUE(s->rec.AXR.allocated());
     EXPECT_EQ(s->rec.AXR.extent(1), 3);
     EXPECT_TRUE(s->ev.EVNAME.allocated());
-    EXPECT_FALSE(s->rec.NETID.allocated() || s->rec.ZETMP1.allocated());
+    EXPECT_FALSE(s->rec.NETID.allocated() || s->setup.ZETMP1.allocated());
 }
 
 TEST_F(AllocateTest, AreaArraysOfAVertexCountAtTheIntMaximumFailInsteadOfComingOutEmpty)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "../fixture.hpp"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(SosetTest, LocationRecordsThatAreRefusedCreateNoSource)
                            "E200 LOCATION"}));
     EXPECT_EQ(module_of(0), "SOLOCA");
     EXPECT_EQ(src().NUMSRC, 0);
-    EXPECT_EQ(s->calc.ISRC, 0);
+    EXPECT_EQ(s->setup.ISRC, 0);
     EXPECT_TRUE(src().SRCID(1).blank());
 }
 
@@ -891,7 +891,7 @@ TEST_F(SosetTest, StartingResetsTheCountersAndTheFirstClearsTheLineState)
     s->bl.L_BLSOURCE = true;
     s->bl.NBLINES = 4;
     s->src.IWRK2(2, 10) = 5;
-    s->calc.ISRC = 3;
+    s->setup.ISRC = 3;
     s->src.NUMSRC = 3;
     s->grp.NUMGRP = 2;
     s->grp.IGRP = 2;
@@ -901,7 +901,7 @@ TEST_F(SosetTest, StartingResetsTheCountersAndTheFirstClearsTheLineState)
     EXPECT_FALSE(s->bl.L_BLSOURCE);
     EXPECT_EQ(s->bl.NBLINES, 0);
     EXPECT_EQ(s->src.IWRK2(2, 10), 0);
-    EXPECT_EQ(s->calc.ISRC, 0);
+    EXPECT_EQ(s->setup.ISRC, 0);
     EXPECT_EQ(s->src.NUMSRC, 0);
     EXPECT_EQ(s->grp.NUMGRP, 0);
     EXPECT_EQ(s->grp.IGRP, 0);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "../fixture.hpp"
 #include "plumex/framework/slots.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "../fixture.hpp"
 #include "plumex/framework/errhdl.hpp"
 
 namespace {

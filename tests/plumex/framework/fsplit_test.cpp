@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "../fixture.hpp"
 
 namespace {
 

@@ -1,0 +1,2 @@
+// An input-summary file that reaches the output folder beside it in its layer: it must not build.
+#include "plumex/output/output.hpp"

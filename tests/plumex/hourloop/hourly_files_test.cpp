@@ -1,0 +1,276 @@
+// The hourly background and ozone files: one record of every sector's file
+// each hour, the hour's value with its substitutes, and the date checks.
+#include <string>
+#include <vector>
+
+#include "../results/results_fixture.hpp"
+#include "plumex/framework/schemes.hpp"
+#include "plumex/hourloop/background.hpp"
+#include "plumex/hourloop/ozone.hpp"
+
+namespace {
+
+using plumex_test::ResultsTest;
+using plumex_test::RunSize;
+using plumex_test::write_file;
+using V = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// 1 March 2021, hour 5, of a run whose two-digit years are 20xx.
+class HourlyFileTest : public ResultsTest {
+protected:
+    void SetUp() override
+    {
+        ResultsTest::SetUp();
+        RunSize r;
+        r.nbf = 1;
+        s->bg.NUMBGSECTS = 2;
+        s->o3.NUMO3SECTS = 3;
+        s->sz.NO3F = 24;
+        size(r);
+        plumex::Met& m = s->met;
+        m.ISTRT_CENT = 20;
+        m.ISTRT_WIND = 20;
+        m.IMONTH = 3;
+        m.IHOUR = 5;
+        m.FULLDATE = 2021030105;
+        s->hr.IBLINE = 7;
+        s->hr.IOLINE = 9;
+    }
+    // The hourly file of a sector, its records given, open on unit.
+    void sector_file(int unit, const std::string& records)
+    {
+        const fs::path p = dir / ("unit" + std::to_string(unit) + ".txt");
+        write_file(p, records);
+        open(unit, p, platform::FileStatus::old_file, platform::Action::read);
+    }
+    // Sectors with a background file (their records given, empty: none)
+    // and sectors with a table value (negative: none), NO2 in the units.
+    void background(const V& files, const std::vector<double>& table, const char* units = "PPM")
+    {
+        plumex::Background& bg = s->bg;
+        bg.L_BACKGRND = true;
+        s->opt.POLLUT = "NO2";
+        bg.BACKUNITS = units;
+        for (int k = 1; k <= 2; ++k) {
+            const auto j = static_cast<std::size_t>(k - 1);
+            bg.L_BGFILE[j] = !files[j].empty();
+            bg.L_BGVALUES[j] = table[j] >= 0.0;
+            bg.BFLAG[j] = bg.L_BGVALUES[j] ? "ANNUAL" : "";
+            if (bg.L_BGVALUES[j]) bg.BACKGRND(1, k) = table[j];
+            if (bg.L_BGFILE[j]) {
+                bg.IBGUNT[j] = 2000 + k;
+                sector_file(bg.IBGUNT[j], files[j]);
+            }
+        }
+        bg.L_BGHOURLY = bg.L_BGFILE[0] || bg.L_BGFILE[1];
+        plumex::decode_schemes(*s);
+    }
+    int bgext()
+    {
+        int error = 0;
+        readerr = enderr = plumex::Text<5>();
+        plumex::bgext(*s, error, readerr, enderr);
+        return error;
+    }
+    // Sectors with an ozone file (its records given, empty: none) in the
+    // units, and sectors with a single value (negative: none).
+    void ozone(const V& files, const V& units, const std::vector<double>& single)
+    {
+        plumex::Ozone& z = s->o3;
+        z.NUMO3SECTS = static_cast<int>(files.size());
+        for (std::size_t j = 0; j < files.size(); ++j) {
+            z.L_O3FILE[j] = !files[j].empty();
+            z.L_O3VAL[j] = single[j] >= 0.0;
+            z.O3BACK[j] = single[j];
+            z.O3FILUNITS[j] = units[j];
+            if (z.L_O3FILE[j]) {
+                z.IO3UNT[j] = 1001 + static_cast<int>(j);
+                sector_file(z.IO3UNT[j], files[j]);
+            }
+        }
+        z.L_O3HOURLY = true;
+    }
+    int o3ext()
+    {
+        int error = 0;
+        readerr = enderr = plumex::Text<5>();
+        plumex::o3ext(*s, error, readerr, enderr);
+        return error;
+    }
+    plumex::Text<5> readerr, enderr;
+};
+
+TEST_F(HourlyFileTest, BackgroundOfTheHoursSectorWithItsSubstitutes)
+{
+    struct Case {
+        const char* name;
+        V files;
+        std::vector<double> table;
+        int isect;
+        double bgconc;
+        V messages;
+        bool runerr;
+        int substituted;
+    };
+    const Case cases[] = {
+        {"PPM read", {"21 3 1 5 0.035\n", ""}, {-1, -1}, 1, 65.80184245158866, {}, false, 0},
+        {"zero", {"21 3 1 5 0\n", ""}, {-1, -1}, 1, 0.0, {}, false, 0},
+        {"missing, table", {"", "2021 3 1 5 -1\n"}, {-1, 0.012}, 2, 22.560631697687533,
+         {"I453|BGEXT|2021030105s2"}, false, 1},
+        {"missing, file only", {"", "21 3 1 5 -1\n"}, {-1, -1}, 2, -5.0,
+         {"E452|BGEXT|2021030105s2"}, true, 0},
+        {"both sectors an hour off", {"21 3 1 4 1\n", "21 3 1 4 1\n"}, {-1, -1}, 1, -5.0,
+         {"E454|BGEXT|2021030105s1", "E454|BGEXT|2021030105s2"}, true, 0},
+        {"other sector's value unread", {"21 3 1 5 0.035\n", "21 3 1 5 x\n"}, {-1, -1}, 1,
+         65.80184245158866, {}, false, 0},
+        {"other sector's value unused", {"21 3 1 5 0.035\n", "21 3 1 5 -1\n"}, {-1, -1}, 1,
+         65.80184245158866, {}, false, 0},
+        {"sector without file", {"21 3 1 5 0.035\n", ""}, {-1, 0.012}, 2, 22.560631697687533,
+         {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        SetUp();
+        background(c.files, c.table);
+        s->bg.IBGSECT = c.isect;
+        s->hr.BGCONC = -5.0;
+        EXPECT_EQ(bgext(), 0) << c.name;
+        EXPECT_NEAR(s->hr.BGCONC, c.bgconc, 1e-9) << c.name;
+        EXPECT_EQ(message_keys(), c.messages) << c.name;
+        EXPECT_EQ(s->msg.RUNERR, c.runerr) << c.name;
+        EXPECT_EQ(s->hr.NSUBBGHOUR, c.substituted) << c.name;
+        EXPECT_EQ(s->rs.ILINE, 7) << c.name;
+        EXPECT_FALSE(s->rs.END_OF_FILE) << c.name;
+    }
+}
+
+TEST_F(HourlyFileTest, BackgroundReadFailuresNameTheirSector)
+{
+    // The current sector's value that is no number.
+    background({"21 3 1 5 0.01\n", "21 3 1 5 x\n"}, {-1, -1});
+    s->bg.IBGSECT = 2;
+    EXPECT_EQ(bgext(), 1);
+    EXPECT_EQ(readerr.view(), "SECT2");
+    EXPECT_EQ(message_keys(), V{});
+
+    // An ended file, the other sector read on.
+    fresh();
+    SetUp();
+    background({"", "21 3 1 5 0.01\n"}, {-1, -1});
+    s->bg.L_BGFILE[0] = true;
+    s->bg.IBGUNT[0] = 2001;
+    sector_file(2001, "");
+    s->bg.IBGSECT = 2;
+    EXPECT_EQ(bgext(), 0);
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_EQ(enderr.view(), "SECT1");
+    EXPECT_EQ(message_keys(), V{});
+
+    // Records read with the sector's format.
+    fresh();
+    SetUp();
+    background({"210301050012.00\n", ""}, {-1, -1}, "PPB");
+    s->bg.BGFMT[0] = s->io.format("(4I2,F8.2)");
+    s->bg.IBGSECT = 1;
+    EXPECT_EQ(bgext(), 0);
+    EXPECT_NEAR(s->hr.BGCONC, 22.560631697687533, 1e-9);
+}
+
+TEST_F(HourlyFileTest, OzoneOfTheHoursSectorWithItsFloorAndSubstitutes)
+{
+    struct Case {
+        const char* name;
+        V files;
+        V units;
+        std::vector<double> single;
+        int isect;
+        bool stable;
+        double obulen;
+        double o3conc;
+        bool o3miss;
+        V messages;
+        std::vector<double> slots;  // hour 5 of each sector
+    };
+    const V none = {"", "", ""};
+    const Case cases[] = {
+        {"PPB", {"21 3 1 5 30\n", "", ""}, {"PPB", "", ""}, {-1, -1, -1}, 1, false, 0, 58.8, false,
+         {}, {58.8, 78.4, 78.4}},
+        {"PPM", {"", "21 3 1 5 0.05\n", ""}, {"", "PPM", ""}, {-1, -1, -1}, 2, false, 0, 98.0, false,
+         {}, {50.0, 98.0, 78.4}},
+        {"UG/M3, other sector stored", {"21 3 1 5 45\n", "21 3 1 5 30\n", ""}, {"UG/M3", "PPB", ""},
+         {-1, -1, -1}, 1, false, 0, 45.0, false, {}, {45.0, 58.8, 78.4}},
+        {"900 missing, file only", {"21 3 1 5 900\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1,
+         false, 0, 0.0, true, {"I459|O3EXT|2021030105"}, {0.0, 78.4, 78.4}},
+        {"missing other sector", {"21 3 1 5 20\n", "21 3 1 5 -1\n", ""}, {"UG/M3", "UG/M3", ""},
+         {-1, -1, -1}, 1, false, 0, 20.0, false, {}, {20.0, 0.0, 78.4}},
+        {"stable, OBULEN 100", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
+         100, 37.5, false, {}, {20.0, 78.4, 78.4}},
+        {"stable, OBULEN 300", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
+         300, 20.0, false, {}, {20.0, 78.4, 78.4}},
+        {"stable, OBULEN 30", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
+         30, 50.0, false, {}, {20.0, 78.4, 78.4}},
+        {"missing, OZONEVAL", {"21 3 1 5 -1\n", "", ""}, {"UG/M3", "", ""}, {60, -1, -1}, 1, true,
+         30, 60.0, false, {}, {0.0, 78.4, 78.4}},
+        {"sector without file, OZONEVAL", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""},
+         {-1, 60, -1}, 2, false, 0, 60.0, false, {}, {20.0, 78.4, 78.4}},
+        {"sector without file or value", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""},
+         {-1, -1, -1}, 2, false, 0, 0.0, true, {"I459|O3EXT|2021030105"}, {20.0, 78.4, 78.4}},
+        {"an hour behind", {"", "", "21 3 1 4 20\n"}, {"", "", "UG/M3"}, {-1, -1, -1}, 3, false, 0,
+         20.0, false, {"E457|O3EXT|2021030105S3"}, {50.0, 78.4, 78.4}},
+        {"hour 25 stores nothing", {"21 3 1 25 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1,
+         false, 0, 20.0, false, {"E457|O3EXT|2021030105S1"}, {50.0, 78.4, 78.4}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        SetUp();
+        ozone(c.files, c.units, c.single);
+        s->o3.IO3SECT = c.isect;
+        s->met.STABLE = c.stable;
+        s->met.OBULEN = c.obulen;
+        for (auto& hour : s->hr.O3_MAX24HR) hour[0] = 50.0;  // sector 1's last 24 hours
+        EXPECT_EQ(o3ext(), 0) << c.name;
+        EXPECT_NEAR(s->hr.O3CONC, c.o3conc, 1e-9) << c.name;
+        EXPECT_EQ(s->hr.O3MISS, c.o3miss) << c.name;
+        EXPECT_EQ(message_keys(), c.messages) << c.name;
+        EXPECT_EQ(s->msg.RUNERR, !c.messages.empty() && c.messages[0][0] == 'E') << c.name;
+        EXPECT_EQ(s->rs.ILINE, 9) << c.name;
+        for (std::size_t j = 0; j < 3; ++j) {
+            EXPECT_NEAR(s->hr.O3_MAX24HR[4][j], c.slots[j], 1e-9) << c.name << " sector " << j + 1;
+        }
+    }
+}
+
+TEST_F(HourlyFileTest, OzoneReadFailuresAndTableValues)
+{
+    ozone({"21 3 1 5 20\n", "21 3 1 x 20\n"}, {"UG/M3", "UG/M3"}, {-1, -1});
+    s->o3.IO3SECT = 1;
+    EXPECT_EQ(o3ext(), 1);
+    EXPECT_EQ(readerr.view(), "SECT2");
+    EXPECT_EQ(message_keys(), V{"E510|O3EXT|SECT2"});
+    EXPECT_TRUE(s->msg.RUNERR);
+
+    fresh();
+    SetUp();
+    ozone({"", "21 3 1 5 20\n"}, {"", "UG/M3"}, {-1, -1});
+    s->o3.L_O3FILE[0] = true;
+    s->o3.IO3UNT[0] = 1001;
+    sector_file(1001, "");
+    s->o3.IO3SECT = 2;
+    EXPECT_EQ(o3ext(), 0);
+    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_EQ(enderr.view(), "SECT1");
+    EXPECT_EQ(message_keys(), V{"E457|O3EXT|2021030105S1"});
+
+    // The table of a sector by hour of day, in its units.
+    struct Case { const char* units; double ugm3; } cases[] = {
+        {"PPB", 9.8}, {"PPM", 9800.0}, {"UG/M3", 5.0}, {"", 9.8}};
+    s->o3.O3FLAG[1] = "HROFDY";
+    for (int h = 1; h <= 24; ++h) s->o3.O3VARY(h, 2) = h;
+    for (const Case& c : cases) {
+        s->o3.OZONEUNITS = c.units;
+        EXPECT_NEAR(plumex::ozonvals(*s, 2), c.ugm3, 1e-9) << c.units;
+    }
+}
+
+}  // namespace
