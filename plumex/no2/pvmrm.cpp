@@ -17,7 +17,7 @@
 #include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
-#include "plumex/sources/driver.hpp"
+#include "plumex/plume/source_met.hpp"
 
 namespace plumex {
 
@@ -41,6 +41,13 @@ void geometry(const State& s, Work& w)
 double vertical_spread(double foptdom, double hmxh, double hmnh, double hmxt, double hmnt)
 {
     return foptdom * (hmxh - hmnh) + (1.0 - foptdom) * (hmxt - hmnt);
+}
+
+// HRVAL and QORVAL back at 0 after a receptor.
+void clear_values(Work& w)
+{
+    w.HRVAL.fill(0.0);
+    w.QORVAL.fill(0.0);
 }
 
 double at_least_one(double x) { return x >= 1.0 ? x : 1.0; }  // also when x is not a number
@@ -73,20 +80,30 @@ struct ReceptorRecord {
 void source_record(const State& s, Work& w, const ReceptorRecord& r, int igrp, double percent)
 {
     const int irec = w.IREC, isrc = w.ISRC;
+    const bool event = s.sz.EVONLY;
+    const int ie = s.ev.IEVENT;
+    const int g = event ? s.ev.IDXEV(ie) : igrp;
+    const double last = event ? s.ev.GRPAVE(g) : s.res.AVEVAL(irec, igrp, 1, 1);
     const double reals[] = {r.distdom, r.maxchi, s.hr.O3CONC, r.o3moles, r.noxmoles, r.bhoriz, r.bvert,
-                            r.bvert3, r.vol, s.calc.CHI(irec, isrc, 1), percent, w.HRVAL[0]};
-    std::vector<platform::Value> items{r.tag, s.src.SRCID(r.idom).view(), s.met.KURDAT};
-    if (s.sz.EVONLY) {
-        const int ie = s.ev.IEVENT, g = s.ev.IDXEV(ie);
-        items.insert(items.end(), {ie, s.ev.EVNAME(ie).view(), s.ev.EVAPER(ie), s.grp.GRPID(g).view()});
+                            r.bvert3, r.vol, s.calc.CHI(irec, isrc, 1), percent, w.HRVAL[0], last};
+    std::vector<platform::Value> items;
+    items.reserve(26);
+    items.emplace_back(r.tag);
+    items.emplace_back(s.src.SRCID(r.idom).view());
+    items.emplace_back(s.met.KURDAT);
+    if (event) {
+        items.emplace_back(ie);
+        items.emplace_back(s.ev.EVNAME(ie).view());
+        items.emplace_back(s.ev.EVAPER(ie));
     } else {
-        items.insert(items.end(), {irec, s.grp.GRPID(igrp).view()});
+        items.emplace_back(irec);
     }
-    items.insert(items.end(), {isrc, s.src.SRCID(isrc).view(), r.numcont});
+    items.emplace_back(s.grp.GRPID(g).view());
+    items.emplace_back(isrc);
+    items.emplace_back(s.src.SRCID(isrc).view());
+    items.emplace_back(r.numcont);
     for (double v : reals) items.emplace_back(v);
-    items.emplace_back(s.sz.EVONLY ? s.ev.GRPAVE(s.ev.IDXEV(s.ev.IEVENT)) : s.res.AVEVAL(irec, igrp, 1, 1));
-    dbg_rec(s, w.sink, s.fil.PVMDBG, s.sz.EVONLY ? DebugFormat::pvmrm_source_event : DebugFormat::pvmrm_source,
-            items);
+    dbg_rec(s, w.sink, s.fil.PVMDBG, event ? DebugFormat::pvmrm_source_event : DebugFormat::pvmrm_source, items);
 }
 
 // The background record of an ordinary run (an event run has no hourly
@@ -293,7 +310,7 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
             } else {
                 background_only(s, irec);
             }
-            clear_receptor_values(w);
+            clear_values(w);
             continue;
         }
 
@@ -354,9 +371,11 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
             moles_nox(s, w, p, idom);
         }
         if (p.QSUM == 0.0 && p.QSUM3 == 0.0) {
-            const bool event = s.sz.EVONLY;
-            w.sink.message(s.rs.PATH.view(), MODNAM, 'W', event ? "412" : "411",
-                           empty_volume_hint(s, event ? s.ev.IEVENT : irec, m.KURDAT));
+            if (s.sz.EVONLY) {
+                w.sink.message(s.rs.PATH.view(), MODNAM, 'W', "412", empty_volume_hint(s, s.ev.IEVENT, m.KURDAT));
+            } else {
+                w.sink.message(s.rs.PATH.view(), MODNAM, 'W', "411", empty_volume_hint(s, irec, m.KURDAT));
+            }
         }
         const MolarRatio ratio = molar_ratio({.domvol = domvol,
                                               .plumevol = plumevol,
@@ -396,7 +415,7 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
             }
             apply_to_groups(s, w, ratio.percent, debug ? &rec : nullptr);
         }
-        clear_receptor_values(w);
+        clear_values(w);
         flush(s, w.sink);
     }
     common::release_array(s.sz, maxchi);

@@ -47,7 +47,9 @@ TEST(PvmrmRatio, MolesAndTheRatioOfTheDominantOrTheCombinedPlume)
         EXPECT_NEAR(r.percent, c.percent, 1e-12) << c.plumevol << c.o3miss << c.qsum;
         EXPECT_EQ(r.dominant, c.dominant) << c.plumevol << c.o3miss << c.qsum;
         EXPECT_NEAR(r.domnoxmoles, 489.1304347826087, 1e-9);
-        if (!c.o3miss) EXPECT_DOUBLE_EQ(r.domo3moles, 250.0);
+        if (!c.o3miss) {
+            EXPECT_DOUBLE_EQ(r.domo3moles, 250.0);
+        }
     }
     const plumex::MolarRatio r = plumex::molar_ratio({.domvol = 2e8, .plumevol = 3e8, .o3conc = 60.0,
                                                       .domratio = 0.1, .qd = 50.0, .distdom = 2000.0,
@@ -77,8 +79,10 @@ protected:
     // nsrc point sources 100 g/s at x = 0, 100, 200 .. released at 30 m,
     // nrec receptors on the plume axis from 600 m on by 400 m; every
     // source in every group, ozone 60 ug/m3, in-stack ratio 0.1.
-    void set_up(int nrec, int nsrc, bool stable, int ngrp = 1, bool background = false)
+    void set_up(int nrec, int nsrc, bool stable, int ngrp = 1, bool background = false, bool psd = false)
     {
+        s->opt.PSDCREDIT = psd;
+        s->sz.NPSD = psd ? 2 : 0;
         size_run({.rec = nrec, .grp = ngrp, .src = nsrc, .background = background}, false, true);
         hour(stable);
         for (int i = 1; i <= nsrc; ++i) {
@@ -106,8 +110,7 @@ protected:
 
 TEST_F(PvmrmTest, DominantSourceTiesGoToTheLowerIndexInEveryPass)
 {
-    set_up(2, 3, true);
-    s->opt.PSDCREDIT = true;
+    set_up(2, 3, true, 1, false, true);
     s->grp.PSDSRCTYP(1) = "RB";
     s->grp.PSDSRCTYP(2) = "NB";
     s->grp.PSDSRCTYP(3) = "IC";
@@ -272,9 +275,8 @@ TEST_F(PvmrmTest, EmptyVolumeWarnsAndKeepsTheValue)
 // sources give nothing; no background.
 TEST_F(PvmrmTest, PsdCreditPasses)
 {
-    set_up(2, 3, true, 2, true);
+    set_up(2, 3, true, 2, true, true);
     sources();
-    s->opt.PSDCREDIT = true;
     s->grp.PSDSRCTYP(1) = "IC";
     s->grp.PSDSRCTYP(2) = "NB";
     s->grp.PSDSRCTYP(3) = "RB";
