@@ -321,15 +321,15 @@ void debug_header(State& s, std::string& text)
         debug_write_failed(s, "HRLOOP", unit);
 }
 
-void no2_conversion(State& s, const HourRoutines& r)
+void no2_conversion(State& s, const HourRoutines& r, Work& w)
 {
     const Options& o = s.opt;
     if (o.PVMRM) {
         if (o.PSDCREDIT) {
-            r.pvmrm_calc(s, PvmrmSources::naaqsrc);
-            r.pvmrm_calc(s, PvmrmSources::allbase);
+            r.pvmrm_calc(s, w, PvmrmSources::naaqsrc);
+            r.pvmrm_calc(s, w, PvmrmSources::allbase);
         } else {
-            r.pvmrm_calc(s, PvmrmSources::allsrcs);
+            r.pvmrm_calc(s, w, PvmrmSources::allsrcs);
         }
     } else if (o.OLM) {
         r.olm_calc(s);
@@ -424,7 +424,7 @@ void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::strin
             if (s.ctl.DEBUG) debug_header(s, text);
             r.calc(s, w);
         }
-        if (!m.CLMHR && !m.MSGHR) no2_conversion(s, r);
+        if (!m.CLMHR && !m.MSGHR) no2_conversion(s, r, w);
     }
 
     for (int a = 1; a <= o.NUMAVE; ++a) {
