@@ -6,6 +6,8 @@
 // oufiles.hpp.
 #pragma once
 
+#include <string_view>
+
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/state.hpp"
 
@@ -43,5 +45,9 @@ bool period_hours(const Record& r, int i, int& hours);
 // The index (from 1) of the first averaging period of the given length,
 // 0 when the run has none.
 int period_index(const State& s, int hours);
+
+// The index (from 1) of the first source group whose id is the first
+// eight characters of field, 0 when none has it.
+int group_index(const State& s, std::string_view field);
 
 }  // namespace plumex

@@ -1,6 +1,7 @@
 // OU RECTABLE, MAXTABLE and DAYTABLE: the printed tables of the short-term
 // averaging periods (ranked values at every receptor, overall maxima,
-// daily tables), and the period lookups that the OU handlers share.
+// daily tables), and the period and group lookups that the OU handlers
+// share.
 #include <array>
 #include <cmath>
 #include <string>
@@ -147,6 +148,15 @@ int period_index(const State& s, int hours)
 {
     for (int p = 1; p <= s.opt.NUMAVE; ++p) {
         if (s.opt.KAVE(p) == hours) return p;
+    }
+    return 0;
+}
+
+int group_index(const State& s, std::string_view field)
+{
+    const Text<8> id(field.substr(0, 8));
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (s.grp.GRPID(g) == id) return g;
     }
     return 0;
 }
