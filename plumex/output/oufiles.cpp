@@ -244,15 +244,13 @@ bool header_block(State& s, int unit, bool title2)
 {
     const Header& h = s.hdr;
     const std::string_view options = h.MODOPS_STRING.trimmed();
-    const bool identity =
-        setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()});
+    if (!setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()}))
+        return false;
     if (title2) {
         return setup_write(s, unit, OPTIONS_TITLE2_FORMAT,
-                           {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options}) &&
-               identity;
+                           {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options});
     }
-    return setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options}) &&
-           identity;
+    return setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options});
 }
 
 bool setup_write(State& s, int unit, std::string_view fmt,

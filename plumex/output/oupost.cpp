@@ -124,7 +124,7 @@ void perpst(State& s)
     Record r(s, "PERPST");
     Output& u = s.out;
     u.ANPOST = true;
-    const int g = group_index(s, r.field(4).view());
+    const int g = group_index(r, 4);
     if (!r.require(g > 0, "203", "GRPID")) return;
     if (!r.require(++u.IANPST(g) == 1, "211")) return;
     if (!post_form(r, u.IANFRM(g))) return;
@@ -150,20 +150,13 @@ void oupost(State& s)
     const Options& o = s.opt;
     u.PPFILE = true;
     if (!r.fields(6, 7)) return;
-    if (r.is(3, "PERIOD") || r.is(3, "ANNUAL")) {
-        if ((r.is(3, "PERIOD") && o.PERIOD) || (r.is(3, "ANNUAL") && o.ANNUAL)) {
-            perpst(s);
-        } else {
-            r.error("203", " AVEPER ");
-        }
-        return;
-    }
+    if (long_term_record(r, perpst)) return;
 
     int hours = 0;
     if (!period_hours(r, 3, hours)) return;
     const int p = period_index(s, hours);
     if (!r.require(p > 0, "203", "AVEPER")) return;
-    const int g = group_index(s, r.field(4).view());
+    const int g = group_index(r, 4);
     if (!r.require(g > 0, "203", "GRPID")) return;
     if (!post_form(r, u.IPSFRM(g, p))) return;
     if (!r.require(++u.IPSTFL(g, p) == 1, "211")) return;

@@ -1,7 +1,6 @@
 // OU RECTABLE, MAXTABLE and DAYTABLE: the printed tables of the short-term
 // averaging periods (ranked values at every receptor, overall maxima,
-// daily tables), and the period and group lookups that the OU handlers
-// share.
+// daily tables), and the period lookups that the OU handlers share.
 #include <array>
 #include <cmath>
 #include <string>
@@ -107,10 +106,7 @@ int rank_of(const Text<PART>& part, bool& above)
         }
         if (t >= 1) return static_cast<int>(t);
     }
-    for (std::size_t k = 0; k < RANK_WORDS.size(); ++k) {
-        if (part == RANK_WORDS[k] || part == RANK_ORDINALS[k]) return static_cast<int>(k + 1);
-    }
-    return 0;
+    return rank_word(part.trimmed());
 }
 
 // The ranks of RECTABLE field i, marked in chosen; a bad field is passed
@@ -152,11 +148,32 @@ int period_index(const State& s, int hours)
     return 0;
 }
 
-int group_index(const State& s, std::string_view field)
+bool long_term_record(const Record& r, void (*long_term)(State& s))
 {
-    const Text<8> id(field.substr(0, 8));
+    const bool period = r.is(3, "PERIOD"), annual = r.is(3, "ANNUAL");
+    if (!period && !annual) return false;
+    if ((period && r.s.opt.PERIOD) || (annual && r.s.opt.ANNUAL)) {
+        long_term(r.s);
+    } else {
+        r.error("203", " AVEPER ");
+    }
+    return true;
+}
+
+int group_index(const Record& r, int i)
+{
+    const State& s = r.s;
+    const Text<8> id(r.field(i).view().substr(0, 8));
     for (int g = 1; g <= s.grp.NUMGRP; ++g) {
         if (s.grp.GRPID(g) == id) return g;
+    }
+    return 0;
+}
+
+int rank_word(std::string_view text)
+{
+    for (std::size_t k = 0; k < RANK_WORDS.size(); ++k) {
+        if (text == RANK_WORDS[k] || text == RANK_ORDINALS[k]) return static_cast<int>(k + 1);
     }
     return 0;
 }
