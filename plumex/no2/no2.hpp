@@ -1,13 +1,21 @@
 // The NO2 methods: the conversion of the hour's per-source values (CHI)
 // after the source loop, which the hour loop calls: each source's value at
 // each receptor converted, added into its groups with the background of
-// the groups that include it. PVMRM is not built yet and does nothing.
+// the groups that include it.
 #pragma once
 
+#include <string_view>
+
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
 #include "plumex/results/sums.hpp"
 
 namespace plumex {
+
+// A failed allocation of the work arrays of conversion modnam (hint what):
+// E409, ALLOC_ERR, and the report's line; the caller leaves the hour
+// unconverted.
+void allocation_failed(State& s, std::string_view modnam, std::string_view what);
 
 // Ozone limiting: a source's NO2 share is its in-stack NO2 plus what the
 // hour's ozone can form, at most NO2EQUIL; the members of an OLM group
@@ -24,6 +32,8 @@ void olm_calc(State& s);
 void arm2_calc(State& s);
 
 // srcs2use: the sources the pass converts (PvmrmSources, results/sums.hpp).
-void pvmrm_calc(State& s, PvmrmSources srcs2use);
+// The plume-volume conversion (plumex/no2/pvmrm.hpp), with the Work of the
+// hour's source loop.
+void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use);
 
 }  // namespace plumex

@@ -4,6 +4,7 @@
 #include "plumex/output/oufiles.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plumex/framework/filopn.hpp"
@@ -239,26 +240,35 @@ bool header_wanted(const State& s, int noheader)
     return !s.ctl.RSTINP && s.opt.RUN && !s.msg.FATAL && !suppressed;
 }
 
-void header_block(State& s, int unit, bool title2)
+bool header_block(State& s, int unit, bool title2)
 {
     const Header& h = s.hdr;
     const std::string_view options = h.MODOPS_STRING.trimmed();
-    setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()});
+    if (!setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()}))
+        return false;
     if (title2) {
-        setup_write(s, unit, OPTIONS_TITLE2_FORMAT,
-                    {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options});
-    } else {
-        setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options});
+        return setup_write(s, unit, OPTIONS_TITLE2_FORMAT,
+                           {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options});
     }
+    return setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options});
 }
 
 bool setup_write(State& s, int unit, std::string_view fmt,
                  std::initializer_list<platform::Value> items)
 {
-    PendingFile* p = pending(s, unit);
-    if (p == nullptr) return platform::ok(s.io.write(unit, fmt, items));
+    return setup_write(s, unit, fmt, std::span<const platform::Value>(items.begin(), items.size()));
+}
+
+bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items)
+{
     Status st = Status::ok;
-    p->records.push_back(platform::format_records(s.io.formats, fmt, items, &st));
+    const platform::Format* f = s.io.format(fmt, &st);
+    if (f == nullptr) return false;
+    PendingFile* p = pending(s, unit);
+    if (p == nullptr) return platform::ok(s.io.write(unit, *f, items));
+    std::string records;
+    st = platform::write_formatted(*f, items, records);
+    p->records.push_back(std::move(records));
     return platform::ok(st);
 }
 

@@ -132,7 +132,8 @@ bool header_wanted(const State& s, int noheader);
 
 // The first lines of a header block: the identity line and the
 // meteorology and options lines, with the second title when title2.
-void header_block(State& s, int unit, bool title2);
+// False after a failed write.
+bool header_block(State& s, int unit, bool title2);
 
 // A record format as the FORMAT line of a header shows it: at its full 200
 // characters, or trimmed of its trailing blanks.
@@ -146,6 +147,7 @@ inline std::string_view format_item(const Text<200>& format, bool full)
 // failed write.
 bool setup_write(State& s, int unit, std::string_view fmt,
                  std::initializer_list<platform::Value> items = {});
+bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items);
 bool setup_record(State& s, int unit, std::span<const std::uint8_t> bytes);
 
 // The detail of a result file's failure: its tag and the unit in three

@@ -4,8 +4,6 @@
 namespace plumex {
 
 void shave(State&) {}
-void pstann(State&) {}
 void pltann(State&) {}
-void plotfl(State&) {}
 
 }  // namespace plumex

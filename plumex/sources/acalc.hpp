@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/ardist.hpp"
 #include "plumex/plume/work.hpp"
 
 namespace plumex {
@@ -33,12 +34,6 @@ bool area_met(State& s, Work& w, std::string_view modnam);
 // no rise, the mixing distances, the convective distribution, the
 // virtual-point factor and deposition; false after a fatal error.
 bool area_plume_setup(State& s, Work& w);
-
-// The source polygon seen from receptor k (the event's location in an
-// event-only run): the receptor's location and heights, SPA, the extremes
-// XMINREC .. YMAXREC, WIDTH, LENGTH, the depletion distance DEPDIST, and X,
-// Y, DISTR from the source's centre; ZRT. With AREADBG its trace.
-void ardist(const State& s, Work& w, int k);
 
 // The values of the current receptor after ardist into HRVAL: false when
 // a screen leaves it without a value (nothing to sum). The hour's rate
