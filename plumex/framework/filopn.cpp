@@ -119,6 +119,15 @@ bool run_file(const State& s, const std::string& file,
     return false;
 }
 
+bool initfile_is_savefile(const State& s)
+{
+    const Control& c = s.ctl;
+    if (!c.RSTINP) return false;
+    const std::string ini(c.INIFIL.trimmed());
+    return c.INIFIL.str() == c.SAVFIL.str() || c.INIFIL.str() == c.SAVFL2.str() ||
+           same_file(ini, c.SAVFIL.view()) || same_file(ini, c.SAVFL2.view());
+}
+
 void hold_error_file(State& s, std::string_view modnam)
 {
     Control& c = s.ctl;
@@ -136,9 +145,7 @@ void refuse_save_inputs(State& s, std::string_view modnam)
 {
     Control& c = s.ctl;
     if (!c.RSTSAV) return;
-    // The same name as the INITFILE is E590 already.
-    const bool e590 = c.RSTINP && (c.INIFIL.str() == c.SAVFIL.str() || c.INIFIL.str() == c.SAVFL2.str());
-    if (e590) return;
+    if (initfile_is_savefile(s)) return;  // E590 already
     for (const Text<200>* name : {&c.SAVFIL, &c.SAVFL2}) {
         const std::string file(name->trimmed());
         if (!file.empty() && run_file(s, file, {c.SAVFIL.view(), c.SAVFL2.view()})) {

@@ -40,6 +40,10 @@ int rptunit(State& s);
 bool run_file(const State& s, const std::string& file,
               std::initializer_list<std::string_view> except = {});
 
+// The INITFILE is one of the save files: the same name, or another name
+// or link of the same file (E590 at CO FINISHED).
+bool initfile_is_savefile(const State& s);
+
 // At the end of setup: connects the ERRORFIL list on IERWRT as it is
 // (created when missing), to be emptied only when it is written. One that
 // names a file of the run or cannot be opened (a directory, a missing

@@ -568,6 +568,9 @@ struct DebugFormats {
 // of the MAXDCONT pass.
 struct HourLoop {
     int NTOTHRS = 0, NUMYRS = 0, NREMAIN = 0;
+    // The restart date (YYYYMMDDHH) of a run that started from a restart
+    // file, 0 otherwise: its hours up to it were modelled before.
+    int IRSDATE = 0;
     bool CALCS = false;
     // The hourly emission, ozone and background files: the records each
     // reader has counted, and whether it has met the end of its file.

@@ -1,11 +1,9 @@
-// Placeholders until the restart file and the MAXDCONT pass are built
-// (hrloop: hrloop.cpp).
+// Placeholder until the MAXDCONT pass is built (hrloop: hrloop.cpp; the
+// restart file: restart.cpp).
 #include "plumex/hourloop/hourloop.hpp"
 
 namespace plumex {
 
-void rsinit(State&) {}
-void rsdump(State&) {}
 void maxdcont_loop(State&) {}
 
 }  // namespace plumex

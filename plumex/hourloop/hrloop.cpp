@@ -123,11 +123,20 @@ Loop loop_setup(State& s)
     return l;
 }
 
-// The hour lies in the processing window: between the start and end dates,
-// on a day to be processed.
-bool in_window(const Met& m)
+// The hour of a resumed run lies at or before its restart date: the run
+// that saved the file modelled it. It counts as an hour before the start.
+bool modelled_before(const State& s)
 {
+    return s.hr.IRSDATE != 0 && s.met.FULLDATE <= s.hr.IRSDATE;
+}
+
+// The hour lies in the processing window: between the start and end dates,
+// after the restart date, on a day to be processed.
+bool in_window(const State& s)
+{
+    const Met& m = s.met;
     if (m.FULLDATE < m.ISDATE || m.FULLDATE > m.IEDATE || m.JDAY < 1 || m.JDAY > 366) return false;
+    if (modelled_before(s)) return false;
     const auto j = static_cast<std::size_t>(m.JDAY - 1);
     return (m.L_LEAPYEAR ? m.IPROCL[j] : m.IPROC[j]) == 1;
 }
@@ -466,7 +475,7 @@ bool hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::string& text)
     r.metext(s);
     if (s.msg.RUNERR) return false;
 
-    const bool window = in_window(m);
+    const bool window = in_window(s);
     if (eof) {
         if (m.IEDATE <= LAST_END_DATE && m.FULLDATE < m.IEDATE) Record(s, MODNAM).error("580", "MET-DATA");
         return false;
@@ -494,7 +503,7 @@ bool hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::string& text)
         return true;
     }
 
-    if (m.FULLDATE >= m.ISDATE) {
+    if (m.FULLDATE >= m.ISDATE && !modelled_before(s)) {
         if (window && !eof && !s.msg.RUNERR) modelled_hour(s, r, l, w, text);
         year_end_step(s, r, l);
     }

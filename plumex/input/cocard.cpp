@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "plumex/framework/dispatch.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/input/coset.hpp"
 
 namespace plumex {
@@ -175,8 +176,7 @@ bool restart_files(Record& r)
 {
     State& s = r.s;
     Control& c = s.ctl;
-    if (c.RSTSAV && c.RSTINP &&
-        (c.INIFIL.str() == c.SAVFIL.str() || c.INIFIL.str() == c.SAVFL2.str())) {
+    if (c.RSTSAV && initfile_is_savefile(s)) {
         r.error("590", "       ");
         return true;
     }

@@ -772,6 +772,29 @@ TEST_F(CosetTest, InitFileNamingTheSaveFileLeavesItUntouched)
     EXPECT_FALSE(plumex_test::fs::exists(path("first.sav")));
 }
 
+TEST_F(CosetTest, InitFileNamingTheSaveFileByAnotherNameIsRefusedToo)
+{
+    struct Case {
+        const char* name;
+        std::string init;  // the INITFILE name of restart.sav
+    };
+    const Case cases[] = {
+        {"another spelling", "sub/../restart.sav"},
+        {"a link", "link.sav"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        plumex_test::fs::create_directory(dir / "sub");
+        plumex_test::fs::create_symlink(dir / "restart.sav", dir / "link.sav");
+        const std::string name = path("restart.sav");
+        write_file(name, "saved state");
+        pathway("CONC", "1", "OTHER", {"CO SAVEFILE " + path("other.sav") + " 1 " + name, "CO INITFILE " + path(c.init)});
+        EXPECT_EQ(ids(), (V{"E590"})) << c.name;
+        EXPECT_EQ(read_lines(name), V{"saved state"}) << c.name;
+        EXPECT_FALSE(s->io.units.is_open(s->fil.IRSUNT)) << c.name;
+    }
+}
+
 TEST_F(CosetTest, SaveFileOfAFailingSetupIsNotEmptied)
 {
     const std::string old_save = path("old.sav");
