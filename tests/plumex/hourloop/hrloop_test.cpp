@@ -384,6 +384,34 @@ TEST_F(HourLoopTest, AnnualRunTakesTheFirstHourAsRemainingAndTestsTheOthersForTh
     }
 }
 
+TEST_F(HourLoopTest, ResumedRunTakesItsHoursUpToTheRestartDateAsBeforeTheStart)
+{
+    Study study;
+    study.averages = "24 ANNUAL";
+    study.ou = {"OU RECTABLE 24 FIRST"};
+    study.calm_day2 = false;
+    set_up(study);
+    // As rsinit leaves a run resumed at the end of 1 March, 24 hours in.
+    s->ctl.RSTINP = true;
+    s->met.ISDATE = s->hr.IRSDATE = 2021030124;
+    s->hr.NTOTHRS = 24;
+    std::vector<int> tested, modelled;
+    int hourly_reads = 0;
+    r.chk_endyr = [&](plumex::State& st) { tested.push_back(st.met.FULLDATE); };
+    r.calc = [&](plumex::State& st, plumex::Work&) { modelled.push_back(st.met.FULLDATE); };
+    r.bgext = [&](plumex::State&, int&, common::Text<5>&, common::Text<5>&) { ++hourly_reads; };
+    s->bg.L_BGHOURLY = true;
+    run();
+    EXPECT_EQ(loop_ids(), V{});
+    EXPECT_EQ(hourly_reads, 72);  // every hour read, in step with the met file
+    ASSERT_EQ(modelled.size(), 48u);
+    EXPECT_EQ(modelled.front(), 2021030201);
+    EXPECT_EQ(s->hr.NTOTHRS, 72);
+    EXPECT_EQ(s->hr.NREMAIN, 0);
+    ASSERT_EQ(tested.size(), 48u);
+    EXPECT_EQ(tested.front(), 2021030201);
+}
+
 TEST_F(HourLoopTest, HourlyEmissionFailureReadsEveryOtherSourceThenEndsTheLoop)
 {
     struct Case {
@@ -745,4 +773,102 @@ TEST_F(HourLoopTest, QrnxBuffersAreWrittenFromEachPeriodsOwnCountAndAFailedWrite
     }
 }
 
+// ---------------------------------------------------------------------
+// A run resumed from its restart file.
+
+// The report from its first result page on, each page without its page
+// header (run date and time), and with the lines that name the run's own
+// restart files left out.
+V result_pages(const V& report)
+{
+    V out;
+    bool results = false;
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        const std::string& l = report[i];
+        if (!l.empty() && l[0] == '\f') {
+            // The header: up to the model options line.
+            while (i + 1 < report.size() && report[i].rfind(" *** MODELOPTs:", 0) != 0) ++i;
+            continue;
+        }
+        if (l.find("*** THE ") != std::string::npos) results = true;
+        // The messages of the setup name the lines of their runstream.
+        if (results && l.find("********   WARNING MESSAGES") != std::string::npos) break;
+        if (results) out.push_back(l);
+    }
+    return out;
+}
+
+std::string file_bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
+{
+    // 1 to 4 March; a stack with hourly emissions and an hourly background
+    // file beside the table values.
+    const std::vector<Day> days = {{3, 1, 60}, {3, 2, 61}, {3, 3, 62}, {3, 4, 63}};
+    std::string hourly, bg;
+    for (const Day& d : days) {
+        for (int h = 1; h <= 24; ++h) {
+            const std::string date = "21 " + std::to_string(d.month) + " " + std::to_string(d.day) + " " +
+                                     std::to_string(h);
+            hourly += "SO HOUREMIS " + date + " S1 " + std::to_string(1.0 + 0.1 * ((h + d.day) % 7)) + " 400 10\n";
+            bg += date + " " + std::to_string(5.0 + (h * d.day) % 11) + "\n";
+        }
+    }
+    write_file(dir / "hourly.dat", hourly);
+    write_file(dir / "bg.dat", bg);
+    const auto study = [&](const std::string& name, const V& co, const V& me) {
+        Study st;
+        st.days = days;
+        st.so_extra = {"   LOCATION S2 VOLUME 50 0 0", "   SRCPARAM S2 1.0 5 2 2",
+                       "   HOUREMIS " + (dir / "hourly.dat").string() + " S1",
+                       "   BACKGRND HOURLY " + (dir / "bg.dat").string()};
+        st.me_extra = me;
+        const std::string f = (dir / name).string();
+        st.ou = {"OU RECTABLE ALLAVE FIRST SECOND", "OU MAXTABLE ALLAVE 5",
+                 "OU POSTFILE 3 ALL UNFORM " + f + ".pbin", "OU POSTFILE 24 ALL PLOT " + f + ".ptxt",
+                 "OU MAXIFILE 3 ALL 1.0 " + f + ".max"};
+        V lines = st.lines(dir);
+        lines.insert(lines.begin() + 6, co.begin(), co.end());  // before CO FINISHED
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        return text;
+    };
+    const auto save = [&](const char* n) { return (dir / n).string(); };
+    const plumex_test::PlumexRun u =
+        plumex_test::run_plumex(dir, study("U", {"   SAVEFILE " + save("U.sav")}, {}), dir / "U.out");
+    ASSERT_EQ(u.status, 0) << ::testing::PrintToString(u.ids());
+    const plumex_test::PlumexRun a = plumex_test::run_plumex(
+        dir, study("AB", {"   SAVEFILE " + save("A.sav")}, {"ME STARTEND 2021 3 1 1 2021 3 2 24"}), dir / "A.out");
+    ASSERT_EQ(a.status, 0) << ::testing::PrintToString(a.ids());
+    const plumex_test::PlumexRun b = plumex_test::run_plumex(
+        dir, study("AB", {"   SAVEFILE " + save("B.sav"), "   INITFILE " + save("A.sav")}, {}), dir / "B.out");
+    ASSERT_EQ(b.status, 0) << ::testing::PrintToString(b.ids());
+
+    const std::string saved = file_bytes(dir / "U.sav");
+    ASSERT_GE(saved.size(), 16u);
+    std::int32_t date = 0, hours = 0;
+    std::memcpy(&date, saved.data() + 4, 4);
+    std::memcpy(&hours, saved.data() + 8, 4);
+    EXPECT_EQ(date, 2021030424);
+    EXPECT_EQ(hours, 96);
+    EXPECT_EQ(file_bytes(dir / "B.sav"), saved);
+    EXPECT_EQ(file_bytes(dir / "AB.pbin"), file_bytes(dir / "U.pbin"));
+    // The first two header lines end with the run's date and time.
+    const auto without_run_stamp = [](const V& lines) {
+        return lines.size() < 2 ? lines : V(lines.begin() + 2, lines.end());
+    };
+    EXPECT_EQ(without_run_stamp(plumex_test::read_lines(dir / "AB.ptxt")),
+              without_run_stamp(plumex_test::read_lines(dir / "U.ptxt")));
+    EXPECT_EQ(without_run_stamp(plumex_test::read_lines(dir / "AB.max")),
+              without_run_stamp(plumex_test::read_lines(dir / "U.max")));
+    const V pages = result_pages(u.report);
+    EXPECT_GT(count_in(pages, "THEPERIOD(96HRS)"), 0);
+    EXPECT_EQ(result_pages(b.report), pages);
+}
+
 }  // namespace
+
