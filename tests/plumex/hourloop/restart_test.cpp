@@ -216,6 +216,7 @@ TEST_F(RestartTest, EveryBlockReadsBackAsItWasSaved)
         plumex::rsdump(*s);
 
         set_up({c.averages, 2, c.pollutant}, switches);
+        const plumex::Results& q = s->res;  // of the new state
         s->ctl.MULTYR = c.multyr;
         init_from(dir / "save.fil");
         EXPECT_EQ(loop_ids(), V{}) << c.name;
@@ -223,33 +224,33 @@ TEST_F(RestartTest, EveryBlockReadsBackAsItWasSaved)
         EXPECT_EQ(s->hr.NTOTHRS, 24) << c.name;
         EXPECT_EQ(s->hr.IRSDATE, 2021030124) << c.name;
         EXPECT_EQ(s->met.ISDATE, 2021030124) << c.name;
-        EXPECT_EQ(std::vector<double>(r.HIVALU.begin(), r.HIVALU.end()), hivalu) << c.name;
-        EXPECT_EQ(std::vector<int>(r.MXLOCA.begin(), r.MXLOCA.end()), mxloca) << c.name;
+        EXPECT_EQ(std::vector<double>(q.HIVALU.begin(), q.HIVALU.end()), hivalu) << c.name;
+        EXPECT_EQ(std::vector<int>(q.MXLOCA.begin(), q.MXLOCA.end()), mxloca) << c.name;
         std::vector<std::string> read_flags;
-        for (const auto& f : r.HCLMSG) read_flags.push_back(f.str());
+        for (const auto& f : q.HCLMSG) read_flags.push_back(f.str());
         EXPECT_EQ(read_flags, flags) << c.name;
-        EXPECT_EQ(std::vector<double>(r.SHVALS.begin(), r.SHVALS.end()), shvals) << c.name;
-        EXPECT_EQ(r.NSEAHR[1][5], c.seasonhr ? 7 : 0) << c.name;
-        EXPECT_EQ(r.NSEACM[3][23], c.seasonhr ? 2 : 0) << c.name;
+        EXPECT_EQ(std::vector<double>(q.SHVALS.begin(), q.SHVALS.end()), shvals) << c.name;
+        EXPECT_EQ(q.NSEAHR[1][5], c.seasonhr ? 7 : 0) << c.name;
+        EXPECT_EQ(q.NSEACM[3][23], c.seasonhr ? 2 : 0) << c.name;
         EXPECT_EQ(s->hr.NUMYRS, 2) << c.name;
         if (design) {
             // The years of the file, the third year left as it was.
-            const long long year = r.HIMXDLY_BYYR.size() / 3;
-            EXPECT_EQ(std::vector<double>(r.HIMXDLY_BYYR.begin(), r.HIMXDLY_BYYR.begin() + 2 * year),
+            const long long year = q.HIMXDLY_BYYR.size() / 3;
+            EXPECT_EQ(std::vector<double>(q.HIMXDLY_BYYR.begin(), q.HIMXDLY_BYYR.begin() + 2 * year),
                       std::vector<double>(byyr.begin(), byyr.begin() + 2 * year));
-            EXPECT_EQ(r.HIMXDLY_BYYR.data()[2 * year], 0.0);
+            EXPECT_EQ(q.HIMXDLY_BYYR.data()[2 * year], 0.0);
         }
         if (c.multyr) {
             // A MULTYEAR year starts its PERIOD average afresh.
-            EXPECT_EQ(std::vector<double>(r.ANNVAL.begin(), r.ANNVAL.end()), std::vector<double>(annval.size()));
-            EXPECT_EQ(r.IANHRS + r.IANCLM + r.IANMSG, 0);
-            EXPECT_EQ(std::vector<double>(r.AMXVAL.begin(), r.AMXVAL.end()), amxval);
-            EXPECT_EQ(r.IMXLOC(2, 1, 1), 2);
+            EXPECT_EQ(std::vector<double>(q.ANNVAL.begin(), q.ANNVAL.end()), std::vector<double>(annval.size()));
+            EXPECT_EQ(q.IANHRS + q.IANCLM + q.IANMSG, 0);
+            EXPECT_EQ(std::vector<double>(q.AMXVAL.begin(), q.AMXVAL.end()), amxval);
+            EXPECT_EQ(q.IMXLOC(2, 1, 1), 2);
         } else {
             // ANNUAL carries everything over.
-            EXPECT_EQ(std::vector<double>(r.ANNVAL.begin(), r.ANNVAL.end()), annval);
-            EXPECT_EQ(std::vector<double>(r.SUMANN.begin(), r.SUMANN.end()), sumann);
-            EXPECT_EQ(r.IANHRS * 100 + r.IANCLM * 10 + r.IANMSG, 4821);
+            EXPECT_EQ(std::vector<double>(q.ANNVAL.begin(), q.ANNVAL.end()), annval);
+            EXPECT_EQ(std::vector<double>(q.SUMANN.begin(), q.SUMANN.end()), sumann);
+            EXPECT_EQ(q.IANHRS * 100 + q.IANCLM * 10 + q.IANMSG, 4821);
         }
     }
 }
