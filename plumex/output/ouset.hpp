@@ -44,4 +44,8 @@ bool period_hours(const Record& r, int i, int& hours);
 // 0 when the run has none.
 int period_index(const State& s, int hours);
 
+// The index (from 1) of the first source group whose id is the first eight
+// characters of the field, 0 when none has it.
+int group_index(const State& s, const Text<ILEN_FLD>& field);
+
 }  // namespace plumex

@@ -151,6 +151,15 @@ int period_index(const State& s, int hours)
     return 0;
 }
 
+int group_index(const State& s, const Text<ILEN_FLD>& field)
+{
+    const Text<8> id(field.view().substr(0, 8));
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (s.grp.GRPID(g) == id) return g;
+    }
+    return 0;
+}
+
 void ouhigh(State& s)
 {
     Record r(s, "OUHIGH");

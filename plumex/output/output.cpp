@@ -3,7 +3,6 @@
 
 namespace plumex {
 
-void shave(State&) {}
 void pstann(State&) {}
 void pltann(State&) {}
 void plotfl(State&) {}
