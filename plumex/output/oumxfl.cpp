@@ -33,7 +33,7 @@ void oumxfl(State& s)
     if (!period_hours(r, 3, hours)) return;
     const int p = period_index(s, hours);
     if (!r.require(p > 0, "203", "AVEPER")) return;
-    const int g = group_index(s, r.field(4));
+    const int g = group_index(r, 4);
     if (!r.require(g > 0, "203", "GRPID")) return;
     if (!r.require(++u.MAXFLE(g, p) == 1, "211")) return;
     if (!r.real(5, u.THRESH(g, p))) return;

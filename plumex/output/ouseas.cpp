@@ -51,7 +51,7 @@ struct SeasonFormats {
 bool season_header(State& s, const SeasonFormats& f, int g, int unit)
 {
     const int ntyp = s.opt.NUMTYP;
-    header_block(s, unit, false);
+    if (!header_block(s, unit, false)) return false;
     if (!platform::ok(s.io.write(unit, KIND_LINES,
                                  {s.grp.GRPID(g).view(), s.rec.NUMREC, std::string_view(f.record)})))
         return false;
@@ -111,7 +111,7 @@ void ouseas(State& s)
     u.SEASONHR = true;
     if (!r.fields(4, 5)) return;
 
-    const int g = group_index(s, r.field(3));
+    const int g = group_index(r, 3);
     if (!r.require(g > 0, "203", "GRPID")) return;
     if (!r.require(++u.ISEAHR(g) == 1, "211")) return;
 

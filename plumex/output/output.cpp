@@ -5,6 +5,5 @@ namespace plumex {
 
 void pstann(State&) {}
 void pltann(State&) {}
-void plotfl(State&) {}
 
 }  // namespace plumex
