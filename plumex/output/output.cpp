@@ -3,7 +3,6 @@
 
 namespace plumex {
 
-void pstann(State&) {}
 void pltann(State&) {}
 
 }  // namespace plumex
