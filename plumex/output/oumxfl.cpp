@@ -20,7 +20,8 @@ constexpr std::string_view COLUMN_HEADS =
     "('*AVE',3X,'GRP',5X,'DATE',11X,'X',13X,'Y',8X,'ZELEV',3X,'ZHILL',3X,'ZFLAG',2X,3A4,"
     "/'*___',2(1X,'________'),2(2X,'____________'),3(2X,'______'),'  ____________')";
 
-// The index (from 1) of the first group with the id, 0 when none has it.
+}  // namespace
+
 int group_index(const State& s, const Text<8>& id)
 {
     for (int g = 1; g <= s.grp.NUMGRP; ++g) {
@@ -28,8 +29,6 @@ int group_index(const State& s, const Text<8>& id)
     }
     return 0;
 }
-
-}  // namespace
 
 void oumxfl(State& s)
 {

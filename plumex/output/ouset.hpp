@@ -44,4 +44,8 @@ bool period_hours(const Record& r, int i, int& hours);
 // 0 when the run has none.
 int period_index(const State& s, int hours);
 
+// The index (from 1) of the first source group with the id, 0 when none
+// has it (oumxfl.cpp).
+int group_index(const State& s, const Text<8>& id);
+
 }  // namespace plumex

@@ -3,25 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "../fixture.hpp"
 #include "plumex/output/oufiles.hpp"
-#include "plumex/output/output.hpp"
+#include "result_file_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using plumex_test::read_lines;
-using plumex_test::StateTest;
+using plumex_test::ResultFileTest;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
 constexpr const char* THRFRM = "(1X,I3,1X,A8,1X,I8.8,2(1X,F13.5),3(1X,F7.2),1X,F13.5)";
 
-class OumxflTest : public StateTest {
+class OumxflTest : public ResultFileTest {
 protected:
     void SetUp() override
     {
-        StateTest::SetUp();
+        ResultFileTest::SetUp();
         start();
     }
 
@@ -43,30 +42,6 @@ protected:
         s->hdr.TITLE1 = "Title";
         s->out.THRFRM = THRFRM;
         ASSERT_EQ(message_ids(), V{});
-    }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    // The file of unit after the end of a good setup.
-    V file_lines(int unit, const std::string& name)
-    {
-        plumex::replace_result_files(*s);
-        s->io.units.close(unit);
-        return read_lines(dir / name);
-    }
-
-    // The restart file of an INITFILE run whose last saved hour is date.
-    void restart_from(int date)
-    {
-        platform::OpenSpec o;
-        o.file = path("restart.bin");
-        o.status = platform::FileStatus::replace;
-        o.form = platform::Form::unformatted;
-        ASSERT_EQ(s->io.units.open(s->fil.IRSUNT, o), platform::Status::ok);
-        platform::RecordWriter w;
-        w.i4(date);
-        ASSERT_EQ(s->io.units.write_record(s->fil.IRSUNT, w.bytes()), platform::Status::ok);
-        s->ctl.RSTINP = true;
     }
 };
 
