@@ -80,7 +80,7 @@ const DailyKind MXDYBYYR{
 // The group of field 3, by its first 8 characters; 0 after E203.
 int record_group(const Record& r)
 {
-    const int g = group_index(r.s, Text<8>(r.field(3).view().substr(0, 8)));
+    const int g = group_index(r, 3);
     r.require(g > 0, "203", "GRPID");
     return g;
 }
