@@ -262,7 +262,7 @@ bool setup_write(State& s, int unit, std::string_view fmt,
 bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items)
 {
     Status st = Status::ok;
-    const platform::Format* f = s.io.formats.get(fmt, &st);
+    const platform::Format* f = s.io.format(fmt, &st);
     if (f == nullptr) return false;
     PendingFile* p = pending(s, unit);
     if (p == nullptr) return platform::ok(s.io.write(unit, *f, items));

@@ -263,9 +263,7 @@ TEST_F(OumaxdlyTest, RestartKeepsTheDailyLinesUpToTheRestartDate)
     };
     for (const Case& c : cases) {
         start(c.options);
-        restart_from(2021033124);
-        s->met.ISTRT_CENT = 20;
-        s->met.ISTRT_WIND = 10;
+        restart_from(2021033124, 20, 10);
         s->ctl.MULTYR = c.multyear;
         V old = {"* header"};
         for (const std::string& d : c.dates) old.push_back(daily_line(d));

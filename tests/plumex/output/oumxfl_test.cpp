@@ -170,8 +170,6 @@ TEST_F(OumxflTest, RestartContinuesTheFileAfterTheRestartDate)
     for (bool multyear : {false, true}) {
         start();
         restart_from(2016022924);
-        s->met.ISTRT_CENT = 20;
-        s->met.ISTRT_WIND = 10;
         s->ctl.MULTYR = multyear;
         std::string text;
         for (const std::string& l : old) text += l + "\n";

@@ -1,12 +1,13 @@
 // A state for the tests of an OU result-file handler: file names in the
 // test's folder, the files as a good setup leaves them, and the restart
-// file of a restarted run.
+// file of a restarted run (restart_file.hpp).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "../fixture.hpp"
+#include "restart_file.hpp"
 #include "plumex/output/output.hpp"
 
 namespace plumex_test {
@@ -23,18 +24,11 @@ protected:
         return read_lines(dir / name);
     }
 
-    // The restart file of an INITFILE run whose last saved hour is date.
-    void restart_from(int date)
+    // A restarted run whose restart file saved its last hour at date
+    // (YYYYMMDDHH), with the century window cent and wind.
+    void restart_from(int date, int cent = 20, int wind = 10)
     {
-        platform::OpenSpec o;
-        o.file = path("restart.bin");
-        o.status = platform::FileStatus::replace;
-        o.form = platform::Form::unformatted;
-        ASSERT_EQ(s->io.units.open(s->fil.IRSUNT, o), platform::Status::ok);
-        platform::RecordWriter w;
-        w.i4(date);
-        ASSERT_EQ(s->io.units.write_record(s->fil.IRSUNT, w.bytes()), platform::Status::ok);
-        s->ctl.RSTINP = true;
+        plumex_test::restart_from(*s, dir, date, cent, wind);
     }
 };
 
