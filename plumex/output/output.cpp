@@ -5,6 +5,5 @@ namespace plumex {
 
 void shave(State&) {}
 void pstann(State&) {}
-void pltann(State&) {}
 
 }  // namespace plumex

@@ -189,7 +189,49 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
     w.flush(unit);
 }
 
+// The PERIOD/ANNUAL file of group g.
+void long_term_file(State& s, PlotWrites& w, int g, const platform::Format* heads)
+{
+    const Options& o = s.opt;
+    const Receptors& rec = s.rec;
+    const int unit = s.out.IPPUNT(g);
+    const std::string_view label = o.PERIOD ? "PERIOD" : "ANNUAL";
+    const std::string_view grp = s.grp.GRPID(g).view();
+    const int count = o.PERIOD ? s.res.IANHRS : s.hr.NUMYRS;
+    w.header(unit, false);
+    w.write(unit, LONG_TERM_KIND, {label, s.hr.NUMYRS, grp, rec.NUMREC, s.out.PSTFRM.view()});
+    Items items;
+    type_heads(s, items);
+    w.write(unit, heads, items);
+
+    const platform::Format* fmt = s.io.format(s.out.PSTFRM.view());
+    std::vector<std::span<const double>> value;
+    for (int t = 1; t <= o.NUMTYP; ++t) value.push_back(s.res.ANNVAL.column(g, t));
+    for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        items = {rec.AXR(i), rec.AYR(i)};
+        for (const auto& v : value) items.emplace_back(v[k]);
+        heights(rec, i, items);
+        items.insert(items.end(), {label, grp, count, rec.NETID(i).view()});
+        w.write(unit, fmt, items);
+    }
+    w.flush(unit);
+}
+
 }  // namespace
+
+void pltann(State& s)
+{
+    const Options& o = s.opt;
+    const std::string heads = heading_format(s, o.PERIOD ? PERIOD_HEADS : ANNUAL_HEADS, {o.NUMTYP, o.NUMTYP + 2});
+    const platform::Format* heads_format = s.io.format(heads);
+    PlotWrites w(s, "PLTANN");
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (s.out.IANPLT(g) != 1) continue;
+        long_term_file(s, w, g, heads_format);
+        if (!w.ok()) return;
+    }
+}
 
 void plotfl(State& s)
 {
