@@ -115,12 +115,16 @@ void type_heads(const State& s, Items& items)
     }
 }
 
-// The receptor's place after its values: elevation, hill and flagpole heights.
-void heights(const Receptors& r, int irec, Items& items)
+// The columns of the values of a record, by receptor.
+using Columns = std::vector<std::span<const double>>;
+
+// The first items of receptor irec's record: x, y, its value in each
+// column, its elevation, hill height and flagpole height.
+void receptor_items(const Receptors& r, int irec, const Columns& values, Items& items)
 {
-    items.emplace_back(r.AZELEV(irec));
-    items.emplace_back(r.AZHILL(irec));
-    items.emplace_back(r.AZFLAG(irec));
+    items = {r.AXR(irec), r.AYR(irec)};
+    for (const auto& v : values) items.emplace_back(v[static_cast<std::size_t>(irec - 1)]);
+    items.insert(items.end(), {r.AZELEV(irec), r.AZHILL(irec), r.AZFLAG(irec)});
 }
 
 // The block of rank n, group g and period p of a short-term file.
@@ -145,7 +149,9 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
         Items items;
         if (design) {
             for (int k = 1; k <= 3; ++k) items.emplace_back(o.CHIDEP(k, 1).view());
-            for (int y = 0; y < years; ++y) items.insert(items.end(), 2, YEAR_LABELS[static_cast<std::size_t>(y)]);
+            for (int y = 0; y < years; ++y) {
+                items.insert(items.end(), 2, YEAR_LABELS[static_cast<std::size_t>(y)]);
+            }
         } else {
             type_heads(s, items);
         }
@@ -155,8 +161,8 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
     const platform::Format* fmt = s.io.format(s.out.PLTFRM.view());
     Items items;
     if (design) {
-        const std::span<const double> value = res.SUMHNH.column(g, n);
-        std::vector<std::span<const double>> year_value;
+        const Columns value = {res.SUMHNH.column(g, n)};
+        Columns year_value;
         std::vector<std::span<const int>> year_date;
         for (int y = 1; y <= std::min<long long>(years, res.HIMXDLY_BYYR.extent(4)); ++y) {
             year_value.push_back(res.HIMXDLY_BYYR.column(g, n, y));
@@ -164,8 +170,7 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
         }
         for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
             const auto k = static_cast<std::size_t>(i - 1);
-            items = {rec.AXR(i), rec.AYR(i), value[k]};
-            heights(rec, i, items);
+            receptor_items(rec, i, value, items);
             items.insert(items.end(), {ave, grp, rank.view(), rec.NETID(i).view()});
             for (std::size_t y = 0; y < year_value.size(); ++y) {
                 items.emplace_back(year_value[y][k]);
@@ -174,15 +179,13 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
             w.write(unit, fmt, items);
         }
     } else {
-        std::vector<std::span<const double>> value;
+        Columns value;
         for (int t = 1; t <= o.NUMTYP; ++t) value.push_back(res.HIVALU.column(n, g, p, t));
         const std::span<const int> date = res.NHIDAT.column(n, g, p, 1);
         for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
-            const auto k = static_cast<std::size_t>(i - 1);
-            items = {rec.AXR(i), rec.AYR(i)};
-            for (const auto& v : value) items.emplace_back(v[k]);
-            heights(rec, i, items);
-            items.insert(items.end(), {ave, grp, rank.view(), rec.NETID(i).view(), date[k]});
+            receptor_items(rec, i, value, items);
+            const int when = date[static_cast<std::size_t>(i - 1)];
+            items.insert(items.end(), {ave, grp, rank.view(), rec.NETID(i).view(), when});
             w.write(unit, fmt, items);
         }
     }
@@ -205,13 +208,10 @@ void long_term_file(State& s, PlotWrites& w, int g, const platform::Format* head
     w.write(unit, heads, items);
 
     const platform::Format* fmt = s.io.format(s.out.PSTFRM.view());
-    std::vector<std::span<const double>> value;
+    Columns value;
     for (int t = 1; t <= o.NUMTYP; ++t) value.push_back(s.res.ANNVAL.column(g, t));
     for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
-        const auto k = static_cast<std::size_t>(i - 1);
-        items = {rec.AXR(i), rec.AYR(i)};
-        for (const auto& v : value) items.emplace_back(v[k]);
-        heights(rec, i, items);
+        receptor_items(rec, i, value, items);
         items.insert(items.end(), {label, grp, count, rec.NETID(i).view()});
         w.write(unit, fmt, items);
     }
@@ -223,7 +223,8 @@ void long_term_file(State& s, PlotWrites& w, int g, const platform::Format* head
 void pltann(State& s)
 {
     const Options& o = s.opt;
-    const std::string heads = heading_format(s, o.PERIOD ? PERIOD_HEADS : ANNUAL_HEADS, {o.NUMTYP, o.NUMTYP + 2});
+    const std::string heads =
+        heading_format(s, o.PERIOD ? PERIOD_HEADS : ANNUAL_HEADS, {o.NUMTYP, o.NUMTYP + 2});
     const platform::Format* heads_format = s.io.format(heads);
     PlotWrites w(s, "PLTANN");
     for (int g = 1; g <= s.grp.NUMGRP; ++g) {
