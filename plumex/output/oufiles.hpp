@@ -79,6 +79,12 @@ private:
     bool shared_ = false, conflict_ = false;
 };
 
+// Compares with the entries of groups 1 to NUMGRP of an option's table by
+// group, the entry of group skip left out (none for 0); false once a
+// conflict was found.
+bool against_groups(const State& s, FileCheck& check, const Array<Text<200>>& names,
+                    const Array<int>& units, int skip);
+
 // The record's file, as its handler asks for it.
 struct FileRequest {
     int name_field = 0;  // field of the file name
@@ -147,6 +153,7 @@ inline std::string_view format_item(const Text<200>& format, bool full)
 // failed write.
 bool setup_write(State& s, int unit, std::string_view fmt,
                  std::initializer_list<platform::Value> items = {});
+bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items);
 bool setup_record(State& s, int unit, std::span<const std::uint8_t> bytes);
 
 // The detail of a result file's failure: its tag and the unit in three

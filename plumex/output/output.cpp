@@ -4,6 +4,5 @@
 namespace plumex {
 
 void shave(State&) {}
-void pstann(State&) {}
 
 }  // namespace plumex

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "plumex/hourloop/postrec.hpp"
+#include "plumex/hourloop/tables.hpp"
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/output.hpp"
-#include "plumex/output/tables.hpp"
 
 namespace plumex {
 
@@ -192,45 +193,35 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
     w.flush(unit);
 }
 
-// The PERIOD/ANNUAL file of group g.
-void long_term_file(State& s, PlotWrites& w, int g, const platform::Format* heads)
-{
-    const Options& o = s.opt;
-    const Receptors& rec = s.rec;
-    const int unit = s.out.IPPUNT(g);
-    const std::string_view label = o.PERIOD ? "PERIOD" : "ANNUAL";
-    const std::string_view grp = s.grp.GRPID(g).view();
-    const int count = o.PERIOD ? s.res.IANHRS : s.hr.NUMYRS;
-    w.header(unit, false);
-    w.write(unit, LONG_TERM_KIND, {label, s.hr.NUMYRS, grp, rec.NUMREC, s.out.PSTFRM.view()});
-    Items items;
-    type_heads(s, items);
-    w.write(unit, heads, items);
-
-    const platform::Format* fmt = s.io.format(s.out.PSTFRM.view());
-    Columns value;
-    for (int t = 1; t <= o.NUMTYP; ++t) value.push_back(s.res.ANNVAL.column(g, t));
-    for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
-        receptor_items(rec, i, value, items);
-        items.insert(items.end(), {label, grp, count, rec.NETID(i).view()});
-        w.write(unit, fmt, items);
-    }
-    w.flush(unit);
-}
-
 }  // namespace
 
 void pltann(State& s)
 {
+    const Record r(s, "PLTANN");
     const Options& o = s.opt;
     const std::string heads =
         heading_format(s, o.PERIOD ? PERIOD_HEADS : ANNUAL_HEADS, {o.NUMTYP, o.NUMTYP + 2});
     const platform::Format* heads_format = s.io.format(heads);
-    PlotWrites w(s, "PLTANN");
+    Items head_items;
+    type_heads(s, head_items);
+    const std::string_view label = o.PERIOD ? "PERIOD" : "ANNUAL";
     for (int g = 1; g <= s.grp.NUMGRP; ++g) {
         if (s.out.IANPLT(g) != 1) continue;
-        long_term_file(s, w, g, heads_format);
-        if (!w.ok()) return;
+        PostBlock b;
+        b.unit = s.out.IPPUNT(g);
+        b.text = true;
+        b.label = label;
+        b.group = s.grp.GRPID(g).view();
+        b.field = o.PERIOD ? s.res.IANHRS : s.hr.NUMYRS;
+        b.values = [&](int t) { return s.res.ANNVAL.column(g, t); };
+        b.tag = TAG;
+        // Always headed, whatever NOHEADER says.
+        const bool written =
+            header_block(s, b.unit, false) &&
+            platform::ok(s.io.write(b.unit, LONG_TERM_KIND,
+                                    {label, s.hr.NUMYRS, b.group, s.rec.NUMREC, s.out.PSTFRM.view()})) &&
+            heads_format != nullptr && platform::ok(s.io.write(b.unit, *heads_format, head_items));
+        if (!post_block(r, b, false, written)) return;
     }
 }
 
