@@ -236,7 +236,7 @@ void acalc(State& s, Work& w)
         w.QOROUT.fill(0.0);
     }
     flush_source(s, w);
-    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+    evaluation_records(s, w);
 }
 
 }  // namespace plumex
