@@ -96,13 +96,13 @@ double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl
     plumex::meopen(s);
 
     m.KURDAT = m.KURPFL = m.FULLDATE = 0;
-    s.rs.ILINE = 0;
-    s.rs.END_OF_FILE = false;
+    m.ILINE = 0;
+    m.END_OF_FILE = false;
     int hours = 0;
     const auto t0 = Clock::now();
-    while (m.FULLDATE <= m.IEDATE && !s.rs.END_OF_FILE) {
+    while (m.FULLDATE <= m.IEDATE && !m.END_OF_FILE) {
         plumex::metext(s);
-        if (s.msg.RUNERR || s.rs.END_OF_FILE) break;
+        if (s.msg.RUNERR || m.END_OF_FILE) break;
         ++hours;
         s.hr.PREC2 = s.hr.PREC1;
         s.hr.PREC1 = m.PRATE;

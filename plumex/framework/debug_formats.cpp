@@ -153,6 +153,12 @@ constexpr std::array<std::pair<F, std::string_view>, static_cast<int>(F::count)>
     {F::arm2_event_source, "(1x,i8.8,i6,2x,a10,i5,2x,a8,1x,i5,2x,a12,2x,5(1x,e12.5))"},
     {F::arm2_event_background, "(1x,i8.8,i6,2x,a10,1x,i4,2x,a8,8x,a10,43x,2(1x,e12.5))"},
     {F::pvmrm_reldisp, "(2x,a12,i4,5(2x,E11.5))"},
+    {F::pvmrm_source, "(1x,a5,1x,a12,2x,i8.8,1x,i5,2x,a8,1x,i5,2x,a12,2x,i5,2x,13(2x,e12.5))"},
+    {F::pvmrm_source_event, "(1x,a5,1x,a12,2x,i8.8,1x,i5,2x,a12,1x,i5,2x,a8,1x,i5,2x,a12,1x,i4,13(2x,e12.5))"},
+    {F::pvmrm_background, "(1x,a5,1x,a12,2x,i8.8,i6,2x,a8,8x,a10,165x,2(2x,e12.5))"},
+    {F::pvmrm_hint3, "(I3.3,1X,I8.8)"},
+    {F::pvmrm_hint4, "(I4.4,I8.8)"},
+    {F::pvmrm_hint_over, "('000',1X,I8.8)"},
 }};
 
 static_assert(in_enum_order(format_texts));

@@ -102,6 +102,15 @@ enum class DebugFormat : int {
     arm2_event_background,
     // The relative-dispersion trace of the plume-volume conversion.
     pvmrm_reldisp,  // one distance step
+    // The plume-volume conversion: its debug records and the hints of its
+    // empty-volume warnings (a receptor or event up to 999, up to 9999,
+    // beyond).
+    pvmrm_source,
+    pvmrm_source_event,
+    pvmrm_background,
+    pvmrm_hint3,
+    pvmrm_hint4,
+    pvmrm_hint_over,
     count
 };
 

@@ -162,7 +162,7 @@ bool hrqread(State& s, int is)
     std::string line;
     const platform::Status st = s.io.units.read_line(s.fil.IHREMI, line);
     if (st == platform::Status::end_of_file) {
-        rs.END_OF_FILE = true;
+        s.hr.HRQ_EOF = true;
         return false;
     }
     if (!platform::ok(st)) {

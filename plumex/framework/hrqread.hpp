@@ -15,7 +15,7 @@ namespace plumex {
 // and a field count that does not suit the source's type (E384, E346,
 // E345) set RUNERR. A long record (release height and initial dimensions)
 // read while the entry value of ILINE is 1 fixes the source's form for the
-// run (L_HRLYSIG). At the end of the file END_OF_FILE is set and nothing is
+// run (L_HRLYSIG). At the end of the file HRQ_EOF is set and nothing is
 // recorded. The record is split in the runstream buffers.
 //
 // True when FULLHRQ holds the date of this record: false after the end of

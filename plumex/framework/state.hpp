@@ -431,6 +431,11 @@ struct Met {
     std::array<int, GRID_STEPS> grid_floor;
     std::array<double, 5> UCAT{1.54, 3.09, 5.14, 8.23, 10.8};
 
+    // The met reader (the surface file and its profile levels): the hours
+    // it has read, 1 for the first, and whether it has met the end of the
+    // data. The hour's messages carry its count as their line.
+    int ILINE = 0;
+    bool END_OF_FILE = false;
     // Date and time of the hour being processed.
     int IYR = 0, JDAY = 0, KURDAT = 0, FULLDATE = 0, KURPFL = 0;
     int KYEAR = 0, KMONTH = 0, KDAY = 0, KHOUR = 0, IPYEAR = 0;
@@ -544,7 +549,10 @@ struct HourLoop {
     int NTOTHRS = 0, NUMYRS = 0, NREMAIN = 0;
     bool CALCS = false;
     double PREC1 = 0, PREC2 = 0;
+    // The hourly emission, ozone and background files: the records each
+    // reader has counted, and whether it has met the end of its file.
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
+    bool HRQ_EOF = false, O3_EOF = false, BG_EOF = false;
     int FULLHRQ = 0;  // date of the hourly emission record read last, YYYYMMDDHH
     // The values of the hourly emission record read last: emission rate,
     // exit temperature and velocity, release height, initial sigma-y and

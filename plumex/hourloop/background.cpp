@@ -41,7 +41,7 @@ void bgext(State& s, int& error, Text<5>& readerr, Text<5>& enderr)
         const auto wanted = std::span<const platform::Target>(items).first(k == isec ? 5 : 4);
         const platform::Status st = read_hourly_record(s, bg.IBGUNT[j], bg.BGFMT[j], wanted);
         if (st == platform::Status::end_of_file) {
-            s.rs.END_OF_FILE = true;
+            s.hr.BG_EOF = true;
             enderr = sector_label(k);
             ended[j] = true;
             continue;

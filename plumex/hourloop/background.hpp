@@ -16,7 +16,7 @@ inline double bg_to_ugm3(const Background& bg, double v) { return v / bg.BGDIV *
 double bgval(const State& s, int isec);
 
 // The hour's records of the hourly background files into BGCONC; at the
-// end of a file END_OF_FILE is set. error is non-zero after a read error;
+// end of a file BG_EOF is set. error is non-zero after a read error;
 // readerr and enderr name the file of the failure ("SECT" and its digit)
 // for the caller's messages.
 void bgext(State& s, int& error, Text<5>& readerr, Text<5>& enderr);

@@ -159,8 +159,6 @@ void store_source(State& s, const HourlySource& h)
 // left (RUNERR).
 bool hourly_emissions(State& s, const HourRoutines& r, const Loop& l)
 {
-    Runstream& rs = s.rs;
-    const int met_line = rs.ILINE;
     const bool store = storing(s, l);
     for (const HourlySource& h : l.hourly) {
         ++s.hr.IQLINE;
@@ -168,7 +166,7 @@ bool hourly_emissions(State& s, const HourRoutines& r, const Loop& l)
         // FULLHRQ, which is not compared: the reader has said why.
         const bool dated = r.hrqread(s, h.isrc);
         const Record rec(s, MODNAM);
-        if (rs.END_OF_FILE) {
+        if (s.hr.HRQ_EOF) {
             rec.fatal("580", "HOUREMIS");
         } else if (dated && s.hr.FULLHRQ != s.met.FULLDATE) {
             rec.fatal("455", rec.detail("(I10.10)", {s.met.FULLDATE}));
@@ -177,25 +175,27 @@ bool hourly_emissions(State& s, const HourRoutines& r, const Loop& l)
         }
         if (store) store_source(s, h);
     }
-    rs.ILINE = met_line;
+    s.rs.ILINE = s.met.ILINE;  // the met reader's line again
     return !s.msg.RUNERR;
 }
 
 using HourlyFileReader = std::function<void(State&, int&, Text<5>&, Text<5>&)>;
 
 // The hour's records of the hourly background or ozone files through
-// read, counted in line. False after the message of a failure, with the
-// hint made of the file kind and the sector label under hint_format: E580
-// at the end of a file, E510 after a read error; either sets RUNERR.
-bool read_hourly_file(State& s, const HourlyFileReader& read, int& line, std::string_view hint_format)
+// read, counted in line, the end of a file in ended. False after the
+// message of a failure, with the hint made of the file kind and the sector
+// label under hint_format: E580 at the end of a file, E510 after a read
+// error; either sets RUNERR.
+bool read_hourly_file(State& s, const HourlyFileReader& read, int& line, const bool& ended,
+                      std::string_view hint_format)
 {
     int error = 0;
     Text<5> readerr, enderr;
     ++line;
-    if (!s.rs.END_OF_FILE) read(s, error, readerr, enderr);
-    if (!s.rs.END_OF_FILE && error == 0) return true;
+    if (!ended) read(s, error, readerr, enderr);
+    if (!ended && error == 0) return true;
     const Record rec(s, MODNAM);
-    if (s.rs.END_OF_FILE) {
+    if (ended) {
         rec.error("580", rec.detail(hint_format, {enderr.view()}));
     } else {
         rec.error("510", rec.detail(hint_format, {readerr.view()}));
@@ -210,7 +210,7 @@ bool background(State& s, const HourRoutines& r, const Loop& l)
     Background& bg = s.bg;
     double& conc = s.hr.BGCONC;
     if (bg.L_BGHOURLY) {
-        if (!read_hourly_file(s, r.bgext, s.hr.IBLINE, "('BGFILE ',A5)")) return false;
+        if (!read_hourly_file(s, r.bgext, s.hr.IBLINE, s.hr.BG_EOF, "('BGFILE ',A5)")) return false;
     } else {
         const int k = bg.IBGSECT;
         conc = k >= 1 && k <= NSECTS && bg.L_BGVALUES[static_cast<std::size_t>(k - 1)] ? bgval(s, k)
@@ -227,7 +227,7 @@ bool ozone(State& s, const HourRoutines& r, const Loop& l)
     Ozone& o3 = s.o3;
     double& conc = s.hr.O3CONC;
     if (o3.L_O3HOURLY) {
-        read_hourly_file(s, r.o3ext, s.hr.IOLINE, "('O3FILE ',A5)");
+        read_hourly_file(s, r.o3ext, s.hr.IOLINE, s.hr.O3_EOF, "('O3FILE ',A5)");
     } else {
         const int k = o3.IO3SECT;
         conc = 0.0;
@@ -250,7 +250,7 @@ void progress_line(State& s, const Loop& l)
 {
     const Met& m = s.met;
     if (!s.opt.NOCHKD) {
-        if (m.IHOUR != 1 && s.rs.ILINE != 1) return;
+        if (m.IHOUR != 1 && m.ILINE != 1) return;
         const platform::Value items[] = {m.JDAY, m.IYR};
         s.io.write(SCREEN, *l.day_line, items);
     } else {
@@ -265,7 +265,7 @@ bool scim_sample(State& s, const HourRoutines& r)
 {
     Options& o = s.opt;
     const Met& m = s.met;
-    const int line = s.rs.ILINE;
+    const int line = m.ILINE;
     ++s.res.NSKIPTOT;
     o.SCIMHR = false;
     if (line <= 24 && m.IHOUR == m.NREGSTART) {
@@ -322,15 +322,15 @@ void debug_header(State& s, std::string& text)
         debug_write_failed(s, "HRLOOP", unit);
 }
 
-void no2_conversion(State& s, const HourRoutines& r)
+void no2_conversion(State& s, const HourRoutines& r, Work& w)
 {
     const Options& o = s.opt;
     if (o.PVMRM) {
         if (o.PSDCREDIT) {
-            r.pvmrm_calc(s, PvmrmSources::naaqsrc);
-            r.pvmrm_calc(s, PvmrmSources::allbase);
+            r.pvmrm_calc(s, w, PvmrmSources::naaqsrc);
+            r.pvmrm_calc(s, w, PvmrmSources::allbase);
         } else {
-            r.pvmrm_calc(s, PvmrmSources::allsrcs);
+            r.pvmrm_calc(s, w, PvmrmSources::allsrcs);
         }
     } else if (o.OLM) {
         r.olm_calc(s);
@@ -425,7 +425,7 @@ void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::strin
             if (s.ctl.DEBUG) debug_header(s, text);
             r.calc(s, w);
         }
-        if (!m.CLMHR && !m.MSGHR) no2_conversion(s, r);
+        if (!m.CLMHR && !m.MSGHR) no2_conversion(s, r, w);
         // Under an NO2 method the evaluation-file records of the hour
         // follow its conversion.
         if (l.no2) evalfl_held(s);
@@ -445,7 +445,7 @@ void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::strin
 void year_end_step(State& s, const HourRoutines& r, const Loop& l)
 {
     const Met& m = s.met;
-    if (s.rs.END_OF_FILE || s.opt.NOCHKD || s.opt.L_WARNCHKD || !l.year_end) return;
+    if (m.END_OF_FILE || s.opt.NOCHKD || s.opt.L_WARNCHKD || !l.year_end) return;
     if (m.FULLDATE > m.ISDATE) {
         r.chk_endyr(s);
     } else if (m.FULLDATE == m.ISDATE) {
@@ -466,7 +466,7 @@ void end_of_hour(State& s)
 bool hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::string& text)
 {
     const Met& m = s.met;
-    const bool& eof = s.rs.END_OF_FILE;
+    const bool& eof = m.END_OF_FILE;
     r.metext(s);
     if (s.msg.RUNERR) return false;
 
@@ -482,13 +482,14 @@ bool hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::string& text)
     }
 
     if (s.src.HOURLY && !hourly_emissions(s, r, l)) return false;
-    const int met_line = s.rs.ILINE;
+    // The background and ozone readers record under their own lines; the
+    // met reader's line is the hour's again after them.
     if (s.bg.L_BACKGRND && !background(s, r, l)) {
-        s.rs.ILINE = met_line;
+        s.rs.ILINE = m.ILINE;
         return false;
     }
     const bool ozone_ok = !(s.opt.PVMRM || s.opt.OLM) || ozone(s, r, l);
-    s.rs.ILINE = met_line;
+    s.rs.ILINE = m.ILINE;
     if (!ozone_ok) return false;
 
     progress_line(s, l);
@@ -545,10 +546,11 @@ void hrloop(State& s, const HourRoutines& r)
     size_work(s, w);
     std::string text;  // the records of the model trace's hour header
 
-    s.rs.END_OF_FILE = false;
+    m.END_OF_FILE = false;
+    s.hr.HRQ_EOF = s.hr.O3_EOF = s.hr.BG_EOF = false;
     s.urb.L_MORNINGTRANS.fill(false);
     m.KURDAT = m.KURPFL = m.FULLDATE = 0;
-    while (m.FULLDATE <= m.IEDATE && !s.rs.END_OF_FILE) {
+    while (m.FULLDATE <= m.IEDATE && !m.END_OF_FILE) {
         if (!hour(s, r, l, w, text)) break;
     }
 

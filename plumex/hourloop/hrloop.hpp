@@ -20,7 +20,7 @@ struct HourRoutines {
     // The hour's records of the hourly background and ozone files.
     std::function<void(State&, int& error, Text<5>& readerr, Text<5>& enderr)> bgext, o3ext;
     std::function<void(State&, Work&)> calc;
-    std::function<void(State&, PvmrmSources)> pvmrm_calc;
+    std::function<void(State&, Work&, PvmrmSources)> pvmrm_calc;
     std::function<void(State&)> olm_calc, arm2_calc;
     // At the end of averaging period iave.
     std::function<void(State&, int iave)> aver, hivals, maxfil, postfl, qrnxfl;

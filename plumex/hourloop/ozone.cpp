@@ -79,7 +79,7 @@ void o3ext(State& s, int& error, Text<5>& readerr, Text<5>& enderr)
         const std::array<platform::Target, 5> items = {year, month, day, hour, value};
         const platform::Status st = read_hourly_record(s, z.IO3UNT[j], z.O3FMT[j], items);
         if (st == platform::Status::end_of_file) {
-            s.rs.END_OF_FILE = true;
+            h.O3_EOF = true;
             enderr = sector_label(k);
             continue;
         }

@@ -7,7 +7,7 @@
 namespace plumex {
 
 // The hour's records of the hourly ozone files into O3CONC (O3MISS for a
-// missing hour); at the end of a file END_OF_FILE is set. error is
+// missing hour); at the end of a file O3_EOF is set. error is
 // non-zero after a read error; readerr and enderr name the file of the
 // failure ("SECT" and its digit) for the caller's messages. In a stable
 // hour the value is at least a floor from the sector's last 24 hours

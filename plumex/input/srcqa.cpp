@@ -355,6 +355,7 @@ void srcqa(State& s)
     if (s.src.HOURLY && s.io.units.is_open(s.fil.IHREMI)) {
         s.io.units.rewind(s.fil.IHREMI);
         s.hr.IQLINE = 0;
+        s.hr.HRQ_EOF = false;
     }
     buoyant_lines(r, hourly_lines);
     groups(r);

@@ -291,7 +291,7 @@ void metdat(State& s, int unit)
 void metsum(State& s)
 {
     const Met& m = s.met;
-    if (s.rs.ILINE == m.IFIRSTHR) sampled_header_pages(s);
+    if (m.ILINE == m.IFIRSTHR) sampled_header_pages(s);
     put(s, s.fil.ISUNIT, L::sampled_hour,
         {m.IYEAR,  m.IMONTH, m.IDAY,   m.IHOUR,  m.SFCHF, m.USTAR,  m.WSTAR, m.VPTGZI,
          m.ZICONV, m.ZIMECH, m.OBULEN, m.SFCZ0,  m.BOWEN, m.ALBEDO, m.UREF,  m.WDREF,

@@ -47,7 +47,7 @@ void end_of_data(const Record& r, bool first)
     if (first) {
         r.fatal("580", s.rs.DUMMY);
     }
-    s.rs.END_OF_FILE = true;
+    s.met.END_OF_FILE = true;
 }
 
 void read_error(const Record& r)
@@ -120,7 +120,7 @@ bool surface_record(const Record& r, bool first, int& jday)
     const SurfaceValues got = read_surface_values(s, jday);
     if (got == SurfaceValues::too_few && first) {
         r.error("495", deposition_run(s) ? "with DEP" : "Non-DEP");
-        s.rs.END_OF_FILE = true;
+        m.END_OF_FILE = true;
     }
     if (got != SurfaceValues::ok) {
         read_error(r);
@@ -401,8 +401,9 @@ void metext(State& s)
     m.IPHOUR = m.IHOUR;
     m.USTAR = m.OBULEN = m.SFCZ0 = m.QSW = m.PRATE = 0.0;
     m.IPCODE = 0;
-    ++rs.ILINE;
-    const bool first = rs.ILINE == 1;
+    // The met reader is reading: its count is the line of the hour's messages.
+    rs.ILINE = ++m.ILINE;
+    const bool first = m.ILINE == 1;
     rs.DUMMY = "SURFFILE";
 
     int jday = 0;

@@ -16,8 +16,10 @@ namespace plumex {
 // the hour. The first hour also counts the surface fields, fixes the
 // processing window from the data where the run asks for it and checks
 // the start. With MAXDCONT output every hour of the window is stored by
-// IHR_NDX and IYR_NDX. The end of the data sets END_OF_FILE (with E580 at
-// the first hour); a failure records its message and sets RUNERR.
+// IHR_NDX and IYR_NDX. The met reader counts the hour in its ILINE, the
+// line of the messages recorded from here on; the end of the data sets its
+// END_OF_FILE (with E580 at the first hour); a failure records its message
+// and sets RUNERR.
 void metext(State& s);
 
 }  // namespace plumex

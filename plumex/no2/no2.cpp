@@ -1,5 +1,5 @@
 // The OLM and ARM2 NO2 conversions of the hour's per-source values (CHI)
-// after the source loop; PVMRM is not built yet.
+// after the source loop; PVMRM is in plumex/no2/pvmrm.cpp.
 #include "plumex/no2/no2.hpp"
 
 #include <algorithm>
@@ -270,7 +270,5 @@ void arm2_calc(State& s)
         }
     }
 }
-
-void pvmrm_calc(State&, PvmrmSources) {}
 
 }  // namespace plumex

@@ -1,10 +1,11 @@
 // The NO2 methods: the conversion of the hour's per-source values (CHI)
 // after the source loop, which the hour loop calls: each source's value at
 // each receptor converted, added into its groups with the background of
-// the groups that include it. PVMRM is not built yet and does nothing.
+// the groups that include it.
 #pragma once
 
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/work.hpp"
 #include "plumex/results/sums.hpp"
 
 namespace plumex {
@@ -27,6 +28,8 @@ void olm_calc(State& s);
 void arm2_calc(State& s);
 
 // srcs2use: the sources the pass converts (PvmrmSources, results/sums.hpp).
-void pvmrm_calc(State& s, PvmrmSources srcs2use);
+// The plume-volume conversion (plumex/no2/pvmrm.hpp), with the Work of the
+// hour's source loop.
+void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use);
 
 }  // namespace plumex

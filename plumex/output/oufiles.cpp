@@ -239,17 +239,17 @@ bool header_wanted(const State& s, int noheader)
     return !s.ctl.RSTINP && s.opt.RUN && !s.msg.FATAL && !suppressed;
 }
 
-void header_block(State& s, int unit, bool title2)
+bool header_block(State& s, int unit, bool title2)
 {
     const Header& h = s.hdr;
     const std::string_view options = h.MODOPS_STRING.trimmed();
-    setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()});
+    if (!setup_write(s, unit, IDENTITY_FORMAT, {h.VERSN.view(), h.TITLE1.view(), h.RUNDAT.view()}))
+        return false;
     if (title2) {
-        setup_write(s, unit, OPTIONS_TITLE2_FORMAT,
-                    {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options});
-    } else {
-        setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options});
+        return setup_write(s, unit, OPTIONS_TITLE2_FORMAT,
+                           {h.C_METVER.view(), h.TITLE2.view(), h.RUNTIM.view(), options});
     }
+    return setup_write(s, unit, OPTIONS_FORMAT, {h.C_METVER.view(), h.RUNTIM.view(), options});
 }
 
 bool setup_write(State& s, int unit, std::string_view fmt,

@@ -132,7 +132,8 @@ bool header_wanted(const State& s, int noheader);
 
 // The first lines of a header block: the identity line and the
 // meteorology and options lines, with the second title when title2.
-void header_block(State& s, int unit, bool title2);
+// False after a failed write.
+bool header_block(State& s, int unit, bool title2);
 
 // A record format as the FORMAT line of a header shows it: at its full 200
 // characters, or trimmed of its trailing blanks.

@@ -20,15 +20,6 @@ constexpr std::string_view COLUMN_HEADS =
     "('*AVE',3X,'GRP',5X,'DATE',11X,'X',13X,'Y',8X,'ZELEV',3X,'ZHILL',3X,'ZFLAG',2X,3A4,"
     "/'*___',2(1X,'________'),2(2X,'____________'),3(2X,'______'),'  ____________')";
 
-// The index (from 1) of the first group with the id, 0 when none has it.
-int group_index(const State& s, const Text<8>& id)
-{
-    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
-        if (s.grp.GRPID(g) == id) return g;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void oumxfl(State& s)
@@ -42,7 +33,7 @@ void oumxfl(State& s)
     if (!period_hours(r, 3, hours)) return;
     const int p = period_index(s, hours);
     if (!r.require(p > 0, "203", "AVEPER")) return;
-    const int g = group_index(s, Text<8>(r.field(4).view().substr(0, 8)));
+    const int g = group_index(r, 4);
     if (!r.require(g > 0, "203", "GRPID")) return;
     if (!r.require(++u.MAXFLE(g, p) == 1, "211")) return;
     if (!r.real(5, u.THRESH(g, p))) return;

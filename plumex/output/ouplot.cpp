@@ -1,8 +1,116 @@
-// OU PLOTFILE: placeholder until it is built; it stores nothing.
+// OU PLOTFILE: the plot file of one short-term averaging period, source
+// group and rank, or the PERIOD/ANNUAL plot file of a source group. Setup
+// only opens the file, empty; the end of the run writes its header and
+// records (plotfl.cpp).
+#include <cmath>
+
+#include "common/parse.hpp"
+#include "plumex/output/oufiles.hpp"
 #include "plumex/output/ouset.hpp"
 
 namespace plumex {
 
-void ouplot(State&) {}
+namespace {
+
+// Written only at the end of the run: a restarted run replaces it too.
+constexpr ResultKind PLOTFILE_KIND{"PLTFL", "PLOTFILE", platform::Form::formatted, false, 3};
+
+// The rank of field 5: a number truncated toward zero, or a rank word; 0
+// for neither or for a number below 1. A number beyond the ranks of any
+// table gives -1.
+int rank_field(const Record& r)
+{
+    float v = 0.0f;
+    int status = 0;
+    common::stonum(r.field(5).view(), ILEN_FLD, v, status);
+    if (status != 1) return rank_word(r.field(5).trimmed());
+    const double t = std::trunc(static_cast<double>(v));
+    if (t < 1) return 0;
+    return t > r.s.out.NHIVAL ? -1 : static_cast<int>(t);
+}
+
+// Compares a plot file with every short-term entry but the combination
+// (n, g, p) (none when n is 0).
+bool against_short_term(const State& s, FileCheck& c, int n, int g, int p)
+{
+    const Output& u = s.out;
+    for (int op = 1; op <= s.opt.NUMAVE; ++op) {
+        for (int og = 1; og <= s.grp.NUMGRP; ++og) {
+            for (int on = 1; on <= u.NHIVAL; ++on) {
+                if (on == n && og == g && op == p) continue;
+                if (!c.against(u.PLTFIL(on, og, op), u.IPLUNT(on, og, op))) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Compares a plot file with the long-term entry of every group but g
+// (none when g is 0).
+bool against_long_term(const State& s, FileCheck& c, int g)
+{
+    const Output& u = s.out;
+    for (int og = 1; og <= s.grp.NUMGRP; ++og) {
+        if (og != g && !c.against(u.ANNPLT(og), u.IPPUNT(og))) return false;
+    }
+    return true;
+}
+
+// The PERIOD/ANNUAL form: field 4 the group, 5 the file name, 6 the unit.
+void perplt(State& s)
+{
+    Record r(s, "PERPLT");
+    Output& u = s.out;
+    u.ANPLOT = true;
+    if (!r.fields(5, 6)) return;
+    const int g = group_index(r, 4);
+    if (!r.require(g > 0, "203", "GRPID")) return;
+    if (!r.require(++u.IANPLT(g) == 1, "211")) return;
+
+    FileRequest q;
+    q.name_field = 5;
+    q.unit_field = r.count() == 6 ? 6 : 0;
+    q.default_unit = 300 + 10 * g;
+    q.may_collide = g > 9;
+    q.others = [&](FileCheck& c) { against_long_term(s, c, g) && against_short_term(s, c, 0, 0, 0); };
+    result_file(r, PLOTFILE_KIND, q, u.ANNPLT(g), u.IPPUNT(g));
+}
+
+}  // namespace
+
+void ouplot(State& s)
+{
+    Record r(s, "OUPLOT");
+    Output& u = s.out;
+    u.PLFILE = true;
+    if (!r.fields(5, 7)) return;
+    if (r.is(3, "PERIOD") || r.is(3, "ANNUAL")) {
+        if ((r.is(3, "PERIOD") && s.opt.PERIOD) || (r.is(3, "ANNUAL") && s.opt.ANNUAL)) {
+            perplt(s);
+        } else {
+            r.error("203", " AVEPER ");
+        }
+        return;
+    }
+    if (!r.fields(6, 7)) return;
+
+    int hours = 0;
+    if (!period_hours(r, 3, hours)) return;
+    const int p = period_index(s, hours);
+    if (!r.require(p > 0, "203", "AVEPER")) return;
+    const int g = group_index(r, 4);
+    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int n = rank_field(r);
+    if (!r.require(n >= 1 && n <= u.NHIVAL && u.NHIAVE(n, p) == 1, "203", "HIVALU")) return;
+    if (!r.require(++u.IPLTFL(n, g, p) == 1, "211")) return;
+
+    FileRequest q;
+    q.name_field = 6;
+    q.unit_field = r.count() == 7 ? 7 : 0;
+    q.default_unit = (n + 3) * 100 + 10 * g + p;
+    q.may_collide = g > 9 || p > 9;
+    q.others = [&](FileCheck& c) { against_short_term(s, c, n, g, p) && against_long_term(s, c, 0); };
+    result_file(r, PLOTFILE_KIND, q, u.PLTFIL(n, g, p), u.IPLUNT(n, g, p));
+}
 
 }  // namespace plumex

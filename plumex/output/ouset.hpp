@@ -6,6 +6,8 @@
 // oufiles.hpp.
 #pragma once
 
+#include <string_view>
+
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/state.hpp"
 
@@ -43,5 +45,13 @@ bool period_hours(const Record& r, int i, int& hours);
 // The index (from 1) of the first averaging period of the given length,
 // 0 when the run has none.
 int period_index(const State& s, int hours);
+
+// The index (from 1) of the first source group whose id is the first
+// eight characters of field i, 0 when none has it.
+int group_index(const Record& r, int i);
+
+// The rank of a rank word, FIRST to TENTH or 1ST to 10TH; 0 for any other
+// text.
+int rank_word(std::string_view text);
 
 }  // namespace plumex

@@ -106,10 +106,7 @@ int rank_of(const Text<PART>& part, bool& above)
         }
         if (t >= 1) return static_cast<int>(t);
     }
-    for (std::size_t k = 0; k < RANK_WORDS.size(); ++k) {
-        if (part == RANK_WORDS[k] || part == RANK_ORDINALS[k]) return static_cast<int>(k + 1);
-    }
-    return 0;
+    return rank_word(part.trimmed());
 }
 
 // The ranks of RECTABLE field i, marked in chosen; a bad field is passed
@@ -147,6 +144,24 @@ int period_index(const State& s, int hours)
 {
     for (int p = 1; p <= s.opt.NUMAVE; ++p) {
         if (s.opt.KAVE(p) == hours) return p;
+    }
+    return 0;
+}
+
+int group_index(const Record& r, int i)
+{
+    const State& s = r.s;
+    const Text<8> id(r.field(i).view().substr(0, 8));
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (s.grp.GRPID(g) == id) return g;
+    }
+    return 0;
+}
+
+int rank_word(std::string_view text)
+{
+    for (std::size_t k = 0; k < RANK_WORDS.size(); ++k) {
+        if (text == RANK_WORDS[k] || text == RANK_ORDINALS[k]) return static_cast<int>(k + 1);
     }
     return 0;
 }

@@ -6,6 +6,5 @@ namespace plumex {
 void shave(State&) {}
 void pstann(State&) {}
 void pltann(State&) {}
-void plotfl(State&) {}
 
 }  // namespace plumex

@@ -242,7 +242,7 @@ TEST_F(HrqreadTest, EndOfFileAndReadErrorLeaveTheDate)
     open(s->fil.IHREMI, dir / "hourly.dat", platform::FileStatus::old_file, platform::Action::read);
     s->hr.FULLHRQ = 7;
     EXPECT_FALSE(plumex::hrqread(*s, STK));
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->hr.HRQ_EOF);
     EXPECT_EQ(s->hr.FULLHRQ, 7);
     EXPECT_EQ(message_ids(), V{});
 }

@@ -141,7 +141,7 @@ TEST_F(HourlyFileTest, BackgroundOfTheHoursSectorWithItsSubstitutes)
         EXPECT_EQ(s->msg.RUNERR, c.runerr) << c.name;
         EXPECT_EQ(s->hr.NSUBBGHOUR, c.substituted) << c.name;
         EXPECT_EQ(s->rs.ILINE, 7) << c.name;
-        EXPECT_FALSE(s->rs.END_OF_FILE) << c.name;
+        EXPECT_FALSE(s->hr.BG_EOF) << c.name;
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(HourlyFileTest, BackgroundReadFailuresNameTheirSector)
     sector_file(2001, "");
     s->bg.IBGSECT = 2;
     EXPECT_EQ(bgext(), 0);
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->hr.BG_EOF);
     EXPECT_EQ(enderr.view(), "SECT1");
     EXPECT_EQ(message_keys(), V{});
 
@@ -258,7 +258,7 @@ TEST_F(HourlyFileTest, OzoneReadFailuresAndTableValues)
     sector_file(1001, "");
     s->o3.IO3SECT = 2;
     EXPECT_EQ(o3ext(), 0);
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->hr.O3_EOF);
     EXPECT_EQ(enderr.view(), "SECT1");
     EXPECT_EQ(message_keys(), V{"E457|O3EXT|2021030105S1"});
 

@@ -418,7 +418,7 @@ TEST_F(HourLoopTest, HourlyEmissionFailureReadsEveryOtherSourceThenEndsTheLoop)
             reads.push_back(std::to_string(st.met.IHOUR) + ":" + std::to_string(k));
             const bool fails = st.met.IHOUR == 2 && k >= c.failing;
             if (fails && c.end_of_file) {
-                st.rs.END_OF_FILE = true;
+                st.hr.HRQ_EOF = true;
                 return false;
             }
             st.hr.FULLHRQ = fails && k == c.failing ? 2021030101 : st.met.FULLDATE;
@@ -439,6 +439,9 @@ TEST_F(HourLoopTest, HourlyEmissionFailureReadsEveryOtherSourceThenEndsTheLoop)
         // met record count is back once the sources are read.
         EXPECT_EQ(message_records().back().line, c.line) << c.name;
         EXPECT_EQ(s->rs.ILINE, 2) << c.name;
+        // The emission file's end is its own, not the met file's.
+        EXPECT_EQ(s->hr.HRQ_EOF, c.end_of_file) << c.name;
+        EXPECT_FALSE(s->met.END_OF_FILE) << c.name;
         EXPECT_TRUE(s->msg.RUNERR) << c.name;
         EXPECT_EQ(calcs, 1) << c.name;
         // The stores of the MAXDCONT pass take each source's values of the
@@ -550,7 +553,7 @@ TEST_F(HourLoopTest, HourlyBackgroundAndOzoneFilesThatFailEndTheLoop)
                 if (!fails_here || st.met.IHOUR != 2) return;
                 enderr = end;
                 readerr = bad;
-                if (c.end_of_file) st.rs.END_OF_FILE = true;
+                if (c.end_of_file) (c.ozone ? st.hr.O3_EOF : st.hr.BG_EOF) = true;
                 else error = 1;
             };
         };
@@ -566,6 +569,7 @@ TEST_F(HourLoopTest, HourlyBackgroundAndOzoneFilesThatFailEndTheLoop)
         EXPECT_EQ(o3_reads, c.ozone ? 2 : 0) << c.name;
         EXPECT_EQ(s->hr.IBLINE, 2) << c.name;
         EXPECT_EQ(s->rs.ILINE, 2) << c.name;
+        EXPECT_FALSE(s->met.END_OF_FILE) << c.name;
     }
 }
 
@@ -600,7 +604,7 @@ TEST_F(HourLoopTest, ScimSamplesTheHoursOfItsIntervalAndSkipsTheRest)
         s->met.NREGINT = c.interval;
         std::vector<int> sampled;
         int written = 0, skipped = 0;
-        r.calc = [&](plumex::State& st, plumex::Work&) { sampled.push_back(st.rs.ILINE); };
+        r.calc = [&](plumex::State& st, plumex::Work&) { sampled.push_back(st.met.ILINE); };
         r.metsum = counted<>(written);
         r.chk_endyr = counted<>(skipped);
         run();
@@ -718,7 +722,7 @@ TEST_F(HourLoopTest, QrnxBuffersAreWrittenFromEachPeriodsOwnCountAndAFailedWrite
             u.QXCONC(a, k) = k <= u.IPAIR(a) ? 0.5 * k : 77.0;
         }
     }
-    r.metext = [](plumex::State& st) { st.rs.END_OF_FILE = true; };
+    r.metext = [](plumex::State& st) { st.met.END_OF_FILE = true; };
     run();
     EXPECT_EQ(screen, V{"+Now Processing Output Options               "});
     EXPECT_EQ(loop_ids(), V{"E520 QRNFL043"});

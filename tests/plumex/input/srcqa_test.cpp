@@ -275,6 +275,22 @@ TEST_F(SrcqaTest, FirstHourlyRecordOfEachHourlySource)
     EXPECT_EQ(first, "SO HOUREMIS 16 1 1 1 S1 1.0 400 10");
 }
 
+TEST_F(SrcqaTest, AnHourlyFileEndedByTheFirstRecordsStartsAgainUnended)
+{
+    define("", {"SO LOCATION S1 POINT 0 0", "SO LOCATION S2 POINT 0 0"});
+    one_group();
+    write_file(dir / "hourly.dat", "SO HOUREMIS 16 1 1 1 S1 1.0 400 10\n");
+    open(s->fil.IHREMI, dir / "hourly.dat", platform::FileStatus::old_file,
+         platform::Action::read);
+    s->src.HOURLY = true;
+    src().QFLAG(1) = src().QFLAG(2) = "HOURLY";
+    check();
+    // The second source's read met the end; the rewound file has not.
+    EXPECT_FALSE(s->hr.HRQ_EOF);
+    EXPECT_EQ(s->hr.IQLINE, 0);
+    EXPECT_FALSE(s->met.END_OF_FILE);
+}
+
 TEST_F(SrcqaTest, SourceGroups)
 {
     define("", {"SO LOCATION S1 POINT 0 0", "SO LOCATION S2 POINT 0 0", "SO SRCGROUP G1 S1",

@@ -52,8 +52,8 @@ protected:
     void first_hour()
     {
         m().KURDAT = m().KURPFL = m().FULLDATE = 0;
-        s->rs.ILINE = 0;
-        s->rs.END_OF_FILE = false;
+        s->met.ILINE = 0;
+        s->met.END_OF_FILE = false;
         plumex::metext(*s);
     }
 
@@ -396,14 +396,14 @@ TEST_F(MetsumTest, HeaderPagesAtTheFirstSampledHourThenOneRecordPerHour)
     pfl.push_back(pfl_dashes);
     pfl.insert(pfl.end(), pfl_rows.begin(), pfl_rows.end());
 
-    s->rs.ILINE = 5;
+    s->met.ILINE = 5;
     plumex::metsum(*s);
     EXPECT_EQ(file("sampled.sfc", s->fil.ISUNIT), sfc);
     EXPECT_EQ(file("sampled.pfl", s->fil.IPUNIT), pfl);
     EXPECT_EQ(sfc_row.size(), 133u);  // the final F7.3 takes no value
 
     // A later sampled hour: its records only.
-    s->rs.ILINE = 8;
+    s->met.ILINE = 8;
     plumex::metsum(*s);
     sfc.push_back(sfc_row);
     pfl.insert(pfl.end(), pfl_rows.begin(), pfl_rows.end());

@@ -44,9 +44,10 @@ TEST_F(MetextTest, ReadsEveryHourAsWrittenToTheEndOfTheFiles)
     // The turbulence data of the second hour's first level, at that level
     // and again at the next (the counts of such levels are still 1).
     EXPECT_EQ(hour_ids(), (V{"W403 SigA & SigW", "W403 SigA & SigW"}));
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->met.END_OF_FILE);
     EXPECT_FALSE(s->msg.RUNERR);
-    EXPECT_EQ(s->rs.ILINE, 3);  // the third call met the end of the file
+    EXPECT_EQ(s->met.ILINE, 3);  // the third call met the end of the file
+    EXPECT_EQ(s->rs.ILINE, 3);   // the line of its messages
     // The last hour's values as read.
     const plumex::Met& l = last;
     EXPECT_EQ(l.IHOUR, 2);
@@ -121,7 +122,7 @@ TEST_F(MetextTest, FieldCountOfTheFirstRecord)
         EXPECT_EQ(hour_ids(), c.ids) << name;
         const bool fails = c.ids.size() == 2;
         EXPECT_EQ(s->msg.RUNERR, fails) << name;
-        EXPECT_TRUE(s->rs.END_OF_FILE) << name;  // after the error, or at the end of the file
+        EXPECT_TRUE(s->met.END_OF_FILE) << name;  // after the error, or at the end of the file
         if (fails) continue;
         EXPECT_EQ(read.IPCODE, 3) << name;
         EXPECT_EQ(read.PRATE, 1.25) << name;
@@ -137,7 +138,7 @@ TEST_F(MetextTest, EndOfTheSurfaceFileAtTheFirstHourIsFatalLaterSilent)
     play();
     EXPECT_EQ(hour_ids(), V{"E580 SURFFILE"});
     EXPECT_TRUE(s->msg.RUNERR);
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->met.END_OF_FILE);
 
     // A surface hour without its profile levels.
     fresh();
@@ -162,7 +163,7 @@ TEST_F(MetextTest, EndOfTheSurfaceFileAtTheFirstHourIsFatalLaterSilent)
     EXPECT_EQ(play(), 1);
     EXPECT_EQ(hour_ids(), V{});
     EXPECT_FALSE(s->msg.RUNERR);
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->met.END_OF_FILE);
 }
 
 // A short record after the first is a read error, and the record after it
@@ -192,7 +193,7 @@ TEST_F(MetextTest, AShortRecordIsAReadErrorAndNothingShifts)
         EXPECT_EQ(play(), 25);
         EXPECT_EQ(hour_ids(), V{"E510 SURFFILE"}) << c.fields;
         EXPECT_TRUE(s->msg.RUNERR);
-        EXPECT_FALSE(s->rs.END_OF_FILE);
+        EXPECT_FALSE(s->met.END_OF_FILE);
         EXPECT_EQ(next_surface_record(), hours[26].text());
     }
 
@@ -215,7 +216,7 @@ TEST_F(MetextTest, BlankRecords)
     EXPECT_EQ(play(), 2);
     EXPECT_EQ(hour_ids(), V{});
     EXPECT_EQ(m().FULLDATE, 2010010102);
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->met.END_OF_FILE);
 
     fresh();
     open_files({"", h1.text()}, h1.profile());
@@ -289,7 +290,7 @@ TEST_F(MetextTest, HeaderRepeatedAfterTheLastHourOfAYear)
     open_files({last.text()}, last.profile());
     EXPECT_EQ(play(), 1);
     EXPECT_EQ(hour_ids(), V{});
-    EXPECT_TRUE(s->rs.END_OF_FILE);
+    EXPECT_TRUE(s->met.END_OF_FILE);
 }
 
 // A version kept from an earlier repeated header stands for a later one
@@ -397,7 +398,7 @@ TEST_F(MetextTest, WaterBudgetTakesThePreviousPrecipitationAndBoundsItsFactor)
         m().F2 = 0.9;
         s->hr.PREC1 = c.prec1;
         m().KURDAT = m().FULLDATE = 0;
-        s->rs.ILINE = 5;
+        s->met.ILINE = 5;
         plumex::metext(*s);
         EXPECT_NEAR(m().F2, c.f2, 1e-15) << c.wold;
     }

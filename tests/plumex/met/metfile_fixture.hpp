@@ -158,13 +158,13 @@ protected:
     {
         plumex::Met& m = s->met;
         m.KURDAT = m.KURPFL = m.FULLDATE = 0;
-        s->rs.ILINE = 0;
-        s->rs.END_OF_FILE = false;
+        m.ILINE = 0;
+        m.END_OF_FILE = false;
         int hours = 0;
-        while (m.FULLDATE <= m.IEDATE && !s->rs.END_OF_FILE) {
+        while (m.FULLDATE <= m.IEDATE && !m.END_OF_FILE) {
             plumex::metext(*s);
             if (s->msg.RUNERR) break;
-            if (s->rs.END_OF_FILE) break;
+            if (m.END_OF_FILE) break;
             ++hours;
             each();
             s->hr.PREC2 = s->hr.PREC1;

@@ -1,0 +1,243 @@
+// The plot files of the end of the run: the short-term files of the ranked
+// values and of the design values, and the PERIOD/ANNUAL files, each a
+// header block and a record per receptor; shared files, the NOHEADER
+// switch and a failed write.
+#include <string>
+#include <vector>
+
+#include "plumex/output/oufiles.hpp"
+#include "plumex/output/output.hpp"
+#include "tables_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plumex_test::blanks;
+using plumex_test::gridcart_records;
+using plumex_test::points;
+using plumex_test::read_lines;
+using plumex_test::TableRun;
+using plumex_test::TablesTest;
+using V = std::vector<std::string>;
+
+constexpr const char* PLTFRM = "(3(1X,F13.5),3(1X,F8.2),3X,A5,2X,A8,2X,A5,5X,A8,2X,I8)";
+
+std::string padded(const std::string& t, std::size_t n) { return t + std::string(n - t.size(), ' '); }
+
+std::string times(int n, const std::string& t)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += t;
+    return out;
+}
+
+class PlotflTest : public TablesTest {
+protected:
+    // A run of the averaging periods over a 12 x 12 grid GRID1 whose first
+    // receptor is (350, -1200.25) at 12.5 m, hill 40 m, flagpole 1.5 m;
+    // group 1 STACKS; RECTABLE ranks 1 to nhival of every period.
+    void run(const std::string& averages, int groups, int nhival, const std::string& pollutant = "OTHER",
+             const std::string& options = "CONC FLAT")
+    {
+        fresh();
+        TableRun r;
+        r.options = options;
+        r.averages = averages;
+        r.pollutant = pollutant;
+        r.groups = groups;
+        r.receptors = gridcart_records("GRID1", 12, 12);
+        r.ou = "OU RECTABLE ALLAVE 1-" + std::to_string(nhival) + "\n";
+        start(r);
+        s->grp.GRPID(1) = "STACKS";
+        s->met.NYEARS = 12;
+        gridcart("GRID1", points(12, 350.0, 100.0), points(12, -1200.25, 100.0));
+        s->rec.AZELEV(1) = 12.5;
+        s->rec.AZHILL(1) = 40.0;
+        s->rec.AZFLAG(1) = 1.5;
+        s->hdr.TITLE2 = std::string(68, 'T') + "XY";
+        results(nhival);
+        feed("OU RECTABLE ALLAVE 1-" + std::to_string(nhival));
+        ASSERT_EQ(message_ids(), V{});
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    // Plot-file records, then the files as at the end of a good setup.
+    void plot_files(const V& records)
+    {
+        for (const std::string& rec : records) feed("OU PLOTFILE " + rec);
+        ASSERT_EQ(message_ids(), V{});
+        plumex::replace_result_files(*s);
+    }
+
+    V lines_of(int unit, const std::string& name)
+    {
+        s->io.units.close(unit);
+        return read_lines(dir / name);
+    }
+};
+
+TEST_F(PlotflTest, ShortTermFile)
+{
+    run("1 8", 1, 2);
+    s->opt.ITYP = 1;
+    plot_files({"8 STACKS 2 " + path("a.txt")});
+    s->res.HIVALU(1, 2, 1, 2, 1) = 17.5;
+    s->res.NHIDAT(1, 2, 1, 2, 1) = 5020308;
+    plumex::plotfl(*s);
+    EXPECT_EQ(message_ids(), V{});
+    const V lines = lines_of(512, "a.txt");
+    ASSERT_EQ(lines.size(), 8u + 144u);
+    EXPECT_EQ(lines[0].substr(0, 10), "* PLUMEX (");
+    // The second title's first 68 characters, then the run time at column 93.
+    EXPECT_EQ(lines[1].substr(0, 10), "* SKYVAN (");
+    EXPECT_EQ(lines[1].substr(16, 3), "): ");
+    EXPECT_EQ(lines[1].substr(19, 70), std::string(68, 'T') + "  ");
+    EXPECT_EQ(lines[2].substr(0, 25), "* MODELING OPTIONS USED: ");
+    EXPECT_EQ(lines[3],
+              "*         PLOT FILE OF  HIGH   2ND HIGH  8-HR VALUES FOR SOURCE GROUP: STACKS  ");
+    EXPECT_EQ(lines[4], "*         FOR A TOTAL OF   144 RECEPTORS.");
+    EXPECT_EQ(lines[5], "*         FORMAT: " + padded(PLTFRM, 200));
+    EXPECT_EQ(lines[5].size(), 218u);
+    EXPECT_EQ(lines[6], "*        X             Y      AVERAGE CONC    ZELEV    ZHILL    ZFLAG    AVE     "
+                        "GRP       RANK     NET ID   DATE(CONC)");
+    EXPECT_EQ(lines[7], "*" + times(3, " ____________ ") + " " + times(3, " ______  ") +
+                            "______  ________  ________  ________  ________");
+    EXPECT_EQ(lines[8], "     350.00000   -1200.25000      17.50000    12.50    40.00     1.50    8-HR  "
+                        "STACKS      2ND     GRID1      5020308");
+    // The last receptor: x point 12, y point 12, no value.
+    EXPECT_EQ(lines[151], "    1450.00000    -100.25000       0.00000     0.00     0.00     0.00    8-HR  "
+                          "STACKS      2ND     GRID1            0");
+}
+
+TEST_F(PlotflTest, ShortTermFileOfTwoOutputTypes)
+{
+    run("24", 1, 1, "OTHER", "CONC DDEP FLAT");
+    ASSERT_EQ(s->opt.NUMTYP, 2);
+    plot_files({"24 STACKS 1 " + path("a.txt")});
+    s->res.HIVALU(1, 1, 1, 1, 1) = 1.25;
+    s->res.HIVALU(1, 1, 1, 1, 2) = 2.5;
+    s->res.NHIDAT(1, 1, 1, 1, 1) = 10010124;
+    s->res.NHIDAT(1, 1, 1, 1, 2) = 10010224;
+    plumex::plotfl(*s);
+    const V lines = lines_of(411, "a.txt");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[5].substr(0, 35), "*         FORMAT: (4(1X,F13.5),3(1X");
+    EXPECT_EQ(lines[6], "*        X             Y      AVERAGE CONC      DRY DEPO    ZELEV    ZHILL    "
+                        "ZFLAG    AVE     GRP       RANK     NET ID   DATE(CONC)");
+    EXPECT_EQ(lines[7], "*" + times(4, " ____________ ") + " " + times(3, " ______  ") +
+                            "______  ________  ________  ________  ________");
+    EXPECT_EQ(lines[8], "     350.00000   -1200.25000       1.25000       2.50000    12.50    40.00     1.50   "
+                        "24-HR  STACKS      1ST     GRID1     10010124");
+}
+
+TEST_F(PlotflTest, DesignValueFile)
+{
+    run("1", 1, 4, "NO2");
+    ASSERT_TRUE(s->opt.NO2AVE);
+    plot_files({"1 STACKS 4 " + path("a.txt")});
+    s->hr.NUMYRS = 2;
+    s->res.SUMHNH(1, 1, 4) = 95.5;
+    s->res.HIMXDLY_BYYR(1, 1, 4, 1) = 97.25;
+    s->res.NHIDATMXD_BYYR(1, 1, 4, 1) = 21072219;
+    s->res.HIMXDLY_BYYR(1, 1, 4, 2) = 93.75;
+    s->res.NHIDATMXD_BYYR(1, 1, 4, 2) = 22080520;
+    plumex::plotfl(*s);
+    EXPECT_EQ(message_ids(), V{});
+    const V lines = lines_of(711, "a.txt");
+    ASSERT_EQ(lines.size(), 8u + 144u);
+    EXPECT_EQ(lines[3], "*         PLOT FILE OF   4TH-HIGHEST MAX DAILY  1-HR VALUES AVERAGED OVER   2 YEARS "
+                        "FOR SOURCE GROUP: STACKS  ");
+    EXPECT_EQ(lines[5], "*         FORMAT: (3(1X,F13.5),3(1X,F8.2),2X,A6,2X,A8,2X,A5,5X,A8,2X," + blanks(15) +
+                            "10(F13.5,2X,I8.8,2X:))" + blanks(200 - 88));
+    EXPECT_EQ(lines[6], "*        X             Y      AVERAGE CONC    ZELEV    ZHILL    ZFLAG    AVE     "
+                        "GRP       RANK     NET ID   AVER CONC YR1  DATE YR1  AVER CONC YR2  DATE YR2");
+    EXPECT_EQ(lines[7], "*" + times(3, " ____________ ") + " " + times(3, " ______  ") +
+                            "______  ________  ________  ________" + times(2, "  _____________  ________"));
+    // No blanks after the last pair.
+    EXPECT_EQ(lines[8], "     350.00000   -1200.25000      95.50000    12.50    40.00     1.50    1-HR  "
+                        "STACKS      4TH     GRID1          97.25000  21072219       93.75000  22080520");
+}
+
+TEST_F(PlotflTest, DesignValueHeadingsOfManyYears)
+{
+    struct Case {
+        int years;
+        std::string heading_end;  // of the column heads
+        int pairs;                // in the heads, the underlines and a record
+    };
+    const std::vector<Case> cases = {
+        {3, "AVER CONC YR1  DATE YR1  AVER CONC YR2  DATE YR2  AVER CONC YR3  DATE YR3", 3},
+        {10, "AVER CONC YR9  DATE YR9  AVER CONC Y10  DATE Y10", 10},
+        {12, "AVER CONC YR9  DATE YR9  AVER CONC Y10  DATE Y10", 10},
+    };
+    for (const Case& c : cases) {
+        run("1", 1, 1, "NO2");
+        plot_files({"1 STACKS 1 " + path("a.txt")});
+        s->hr.NUMYRS = c.years;
+        for (int y = 1; y <= 12; ++y) s->res.NHIDATMXD_BYYR(1, 1, 1, y) = 10000000 + y;
+        plumex::plotfl(*s);
+        EXPECT_EQ(message_ids(), V{}) << c.years;
+        const V lines = lines_of(411, "a.txt");
+        ASSERT_EQ(lines.size(), 8u + 144u) << c.years;
+        const std::string count = std::to_string(c.years);
+        EXPECT_NE(lines[3].find("AVERAGED OVER " + blanks(3 - static_cast<int>(count.size())) + count + " YEARS"),
+                  std::string::npos)
+            << c.years;
+        const std::string& heads = lines[6];
+        ASSERT_GE(heads.size(), c.heading_end.size());
+        EXPECT_EQ(heads.substr(heads.size() - c.heading_end.size()), c.heading_end) << c.years;
+        EXPECT_EQ(heads.size(), 107u + 25u * static_cast<std::size_t>(c.pairs)) << c.years;
+        EXPECT_EQ(lines[7].size(), 107u + 25u * static_cast<std::size_t>(c.pairs)) << c.years;
+        // Each pair 2 + 13 + 2 + 8 columns, the blanks after the last left out.
+        EXPECT_EQ(lines[8].size(), 107u + 25u * static_cast<std::size_t>(c.pairs)) << c.years;
+        const std::string last = "1000" + (c.pairs < 10 ? "000" + std::to_string(c.pairs) : "0010");
+        EXPECT_EQ(lines[8].substr(lines[8].size() - 8), last) << c.years;
+    }
+}
+
+TEST_F(PlotflTest, SharedFileHoldsASectionForEachCombination)
+{
+    run("1 8", 2, 2);
+    plot_files({"8 G2 1 " + path("a.txt") + " 40", "1 G2 2 " + path("a.txt") + " 40",
+                "1 STACKS 2 " + path("a.txt") + " 40"});
+    plumex::plotfl(*s);
+    const V lines = lines_of(40, "a.txt");
+    ASSERT_EQ(lines.size(), 3u * (8u + 144u));
+    V kinds;
+    for (std::size_t k = 0; k < 3; ++k) kinds.push_back(lines[k * 152 + 3]);
+    EXPECT_EQ(kinds, (V{"*         PLOT FILE OF  HIGH   2ND HIGH  1-HR VALUES FOR SOURCE GROUP: STACKS  ",
+                        "*         PLOT FILE OF  HIGH   2ND HIGH  1-HR VALUES FOR SOURCE GROUP: G2      ",
+                        "*         PLOT FILE OF  HIGH   1ST HIGH  8-HR VALUES FOR SOURCE GROUP: G2      "}));
+}
+
+TEST_F(PlotflTest, NoheaderLeavesRecordsOnly)
+{
+    run("1", 1, 1);
+    s->out.L_NOHEADER[2] = true;
+    s->ctl.RSTINP = true;  // no bearing on the headers written at the end of the run
+    plot_files({"1 STACKS 1 " + path("a.txt")});
+    s->out.L_NOHEADER[2] = false;
+    plumex::plotfl(*s);
+    EXPECT_EQ(lines_of(411, "a.txt").size(), 8u + 144u);
+
+    run("1", 1, 1);
+    plot_files({"1 STACKS 1 " + path("b.txt")});
+    s->out.L_NOHEADER[2] = true;
+    plumex::plotfl(*s);
+    const V lines = lines_of(411, "b.txt");
+    ASSERT_EQ(lines.size(), 144u);
+    EXPECT_EQ(lines[0].substr(0, 30), "     350.00000   -1200.25000  ");
+}
+
+TEST_F(PlotflTest, FailedWriteStopsThePlotFiles)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    run("1 8", 1, 1);
+    plot_files({"1 STACKS 1 /dev/full 40", "8 STACKS 1 " + path("b.txt")});
+    plumex::plotfl(*s);
+    EXPECT_EQ(message_keys(), V{"E520|PLOTFL|PLTFL040"});
+    EXPECT_EQ(lines_of(412, "b.txt"), V{});
+}
+
+}  // namespace
