@@ -104,8 +104,8 @@ double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl
         plumex::metext(s);
         if (s.msg.RUNERR || m.END_OF_FILE) break;
         ++hours;
-        s.hr.PREC2 = s.hr.PREC1;
-        s.hr.PREC1 = m.PRATE;
+        m.PREC2 = m.PREC1;
+        m.PREC1 = m.PRATE;
         m.ENDMON = false;
     }
     const double t = seconds_since(t0);

@@ -279,18 +279,10 @@ void maxdcont_arrays(State& s)
     HourStores& h = s.hs;
     const long long Z = s.met.NYEARS, S = s.sz.NSRC, U = s.sz.NURB;
     const Options& o = s.opt;
-    const Deposition& d = s.dep;
     {
+        // The hour's met (its deposition inputs also in runs without deposition).
         Group g(s);
-        g.all<double>({&h.ASFCHF, &h.AUREF, &h.AUREFHT, &h.ATA, &h.ATREFHT, &h.AWDREF, &h.AUSTAR,
-                       &h.AWSTAR, &h.AZICONV, &h.AZIMECH, &h.AOBULEN, &h.AVPTGZI, &h.ASFCZ0, &h.AKST,
-                       &h.ABLTA, &h.AUATZI, &h.ASVATZI, &h.ASWATZI, &h.AUAVG, &h.ASVAVG, &h.ASWAVG,
-                       &h.APTATZI, &h.ARURUSTR, &h.ARUROBULEN},
-                      {HOURS, Z});
-        g.all<bool>({&h.ACLMHR, &h.AMSGHR, &h.AUNSTAB, &h.ASTABLE, &h.AURBSTAB}, {HOURS, Z});
-        g.all<int>({&h.ANTGLVL, &h.ANDX4ZI}, {HOURS, Z});
-        g.all<double>({&h.AGRIDWD, &h.AGRIDWS, &h.AGRIDSW, &h.AGRIDSV, &h.AGRIDTG, &h.AGRIDPT},
-                      {HOURS, GLVL, Z});
+        g(h.AMETHOUR, {HOURS, Z});
         result_failed(s, g, " of MAXDCONT Arrays!");
     }
     {
@@ -299,12 +291,6 @@ void maxdcont_arrays(State& s)
         else if (o.OLM) g(h.AO3CONC, {HOURS, Z});
         if (s.bg.L_BACKGRND) g(h.ABGCONC, {HOURS, Z});
         if (s.sz.NSEC >= 1) g(h.AGRIDRHO, {HOURS, GLVL, Z});
-        if (d.LDGAS || d.LDPART || d.LWPART || d.LWGAS) {
-            g.all<double>({&h.ABOWEN, &h.AALBEDO, &h.AWNEW, &h.AWOLD, &h.AESTA, &h.AF2, &h.APREC1,
-                           &h.APREC2, &h.APRATE, &h.ARH, &h.ASFCP, &h.AQSW},
-                          {HOURS, Z});
-            g.all<int>({&h.IAPCODE, &h.NACLOUD}, {HOURS, Z});
-        }
         result_failed(s, g, " of MAXDCONT Arrays!");
     }
     if (s.src.HOURLY) {

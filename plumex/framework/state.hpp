@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -404,9 +405,40 @@ struct Setup {
     Array<double> ZETMP1, ZETMP2, ZHTMP1, ZHTMP2, ZFTMP1, ZFTMP2;  // (NREC)
 };
 
+// The hour's meteorology that the MAXDCONT pass keeps for every hour and
+// puts back when it replays one: the surface scalars, the stability class,
+// the buoyant lines' temperature, the deposition inputs with the
+// precipitation of the two hours before, the hour's kind and stability,
+// the rural values, the averages below the mixing height and the gridded
+// profiles that every run forms. Met is one, so that storing an hour and
+// putting it back are one copy each way. The profiles that only some runs
+// form (GRIDRHO with building sectors, GRIDEPS with PVMRM, the rural and
+// urban copies with urban areas) and the urban areas' values keep stores
+// of their own, so that a run stores only what it has.
+struct MetHour {
+    double SFCHF = 0, UREF = 0, UREFHT = 0, TA = 0, TREFHT = 0, WDREF = 0, USTAR = 0, WSTAR = 0;
+    double ZICONV = 0, ZIMECH = 0, OBULEN = 0, VPTGZI = 0, SFCZ0 = 0;
+    int KST = 0;      // Pasquill-Gifford class 1-6 of the hour
+    double BLTA = 0;  // the hour's temperature for the buoyant lines (runs that have them)
+    double BOWEN = 0, ALBEDO = 0, PRATE = 0, RH = 0, SFCP = 0, QSW = 0, WNEW = 0, F2 = 0, ESTA = 0;
+    int IPCODE = 0, NCLOUD = 0;
+    double PREC1 = 0, PREC2 = 0;  // the precipitation rates of the two hours before
+    // Rural values kept while an urban boundary layer is in place.
+    double RURUSTR = 0, RUROBULEN = 0;
+    bool CLMHR = false, MSGHR = false, UNSTAB = false, STABLE = false, URBSTAB = false;
+    // Mixing-height averages: the level of the mixing height, the values at
+    // it and the averages below it.
+    int NDX4ZI = 0;
+    double UATZI = 0, SVATZI = 0, SWATZI = 0, UAVG = 0, SVAVG = 0, SWAVG = 0, PTATZI = 0;
+    // Gridded profiles of the hour on GRIDHT.
+    std::array<double, MXGLVL> GRIDWS{}, GRIDWD{}, GRIDSV{}, GRIDSW{}, GRIDTG{}, GRIDPT{};
+};
+static_assert(std::is_trivially_copyable_v<MetHour>);
+
 // Meteorology: current date, processing window, file header state and the
-// hourly scalars that the initial values touch.
-struct Met {
+// hourly values that the initial values touch; the hour's values that the
+// MAXDCONT pass keeps are its MetHour.
+struct Met : MetHour {
     int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0, IPDATE = 0, IPHOUR = 0;
     int ISYR = 0, ISMN = 0, ISDY = 0, ISHR = 0, IEYR = 0, IEMN = 0, IEDY = 0, IEHR = 0;
     int ISDATE = 0, IEDATE = 0, ISJDAY = 0, IEJDAY = 0;
@@ -420,7 +452,7 @@ struct Met {
     double SFX = 0, SFY = 0, UAX = 0, UAY = 0, ROTANG = 0;
     double ZBASE = 0;  // base elevation of the profile data (PROFBASE), m above sea level
     int IMETMSG = 0;
-    double WOLD = 0, F2 = 0, TOTAL_PRECIP = 0;
+    double WOLD = 0, TOTAL_PRECIP = 0;
     Text<10> ALAT;                    // latitude text of the surface-file header
     double XLAT = 0, TSIGN = 0;       // its degrees (unsigned) and hemisphere sign
     std::array<double, MXGLVL> GRIDHT;
@@ -442,7 +474,6 @@ struct Met {
     bool L_LEAPYEAR = false;
     int ISEAS = 0, IDAY_OF_WEEK = 0, IDAY_OF_WEEK7 = 0;
     int IUCAT = 0;  // wind-speed class 1-6 of UREF against UCAT
-    int KST = 0;    // Pasquill-Gifford class 1-6 of the hour
     int JDAY_PREV = 0;  // day of the year of the previous hour (0 before the first)
     int IENDMN = 0, IENDDY = 0, IENDHOUR = 0, NHOURS = 0;
     // Surface-file header state beyond the version and its flags.
@@ -467,14 +498,6 @@ struct Met {
     // IFIRSTHR is the record number of the first sampled hour.
     int NREGSTART = 0, NREGINT = 0, IFIRSTHR = 0;
     Text<200> SCIM_SFCFIL, SCIM_PROFIL;
-    // Hourly surface scalars and the values derived from them.
-    double SFCHF = 0, USTAR = 0, WSTAR = 0, VPTGZI = 0, ZICONV = 0, ZIMECH = 0;
-    double OBULEN = 0, SFCZ0 = 0, BOWEN = 0, ALBEDO = 0, UREF = 0, WDREF = 0, UREFHT = 0;
-    double TA = 0, TREFHT = 0, PRATE = 0, RH = 0, SFCP = 0;
-    double BLTA = 0;  // the hour's temperature for the buoyant lines (runs that have them)
-    int IPCODE = 0, NCLOUD = 0;
-    double QSW = 0, ESTA = 0, WNEW = 0;
-    bool CLMHR = false, MSGHR = false, STABLE = false, UNSTAB = false;
     // Observed profile levels of the hour.
     std::array<double, MXPLVL> PFLHT{}, PFLWD{}, PFLWS{}, PFLTA{}, PFLSA{}, PFLSW{}, PFLSV{};
     std::array<double, MXPLVL> PFLTG{}, PFLTGZ{};
@@ -485,22 +508,21 @@ struct Met {
     // data, and whether the once-a-run W402 has been recorded.
     int N_GOT_SIGA = 0, N_GOT_SIGW = 0;
     bool L_TURB_WARN = false;
-    // Gridded profiles of the hour on GRIDHT, with the rural copies.
-    std::array<double, MXGLVL> GRIDWS{}, GRIDWD{}, GRIDSV{}, GRIDSW{}, GRIDTG{}, GRIDPT{};
+    // Gridded profiles of the hour on GRIDHT beyond the MetHour's, with the
+    // rural copies.
     std::array<double, MXGLVL> GRIDRHO{}, GRIDEPS{};
     std::array<double, MXGLVL> GRDSVR{}, GRDSWR{}, GRDTGR{}, GRDPTR{};
-    // Mixing height and the averages below it.
-    double ZI = 0, UAVG = 0, SVAVG = 0, SWAVG = 0, UATZI = 0, SVATZI = 0, SWATZI = 0, PTATZI = 0;
+    // Mixing height.
+    double ZI = 0;
     double SWRMAX = 0;
-    int NDX4ZI = 0;
     // Stable-layer temperature scales: theta* (K), the gradient at and
     // below 2 m and the gradient scale above 100 m (K/m).
     double THSTAR = 0, TG4PFL = 0, TG4XTR = 0;
-    // Rural values kept while an urban boundary layer is in place.
-    double RURUSTR = 0, RUROBULEN = 0;
     double ZIRUR = 0;  // rural mixing height
-    bool URBSTAB = false;
     Met();
+    // The hour's values that the MAXDCONT pass keeps.
+    MetHour& hour() { return *this; }
+    const MetHour& hour() const { return *this; }
 };
 
 // What the source calculations keep for the whole run. Their per-source
@@ -548,7 +570,6 @@ struct DebugFormats {
 struct HourLoop {
     int NTOTHRS = 0, NUMYRS = 0, NREMAIN = 0;
     bool CALCS = false;
-    double PREC1 = 0, PREC2 = 0;
     // The hourly emission, ozone and background files: the records each
     // reader has counted, and whether it has met the end of its file.
     int IQLINE = 0, IOLINE = 0, IBLINE = 0;
@@ -614,20 +635,26 @@ struct Results {
 // MAXDCONT pass; source values add NSRC, grid values 87 levels, profile
 // values 50 levels, urban values NURB.
 struct HourStores {
-    Array<double> ASFCHF, AUREF, AUREFHT, ATA, ATREFHT, AWDREF, AUSTAR, AWSTAR, AZICONV, AZIMECH;
-    Array<double> AOBULEN, AVPTGZI, ASFCZ0, ABOWEN, AALBEDO, AWNEW, AWOLD, AESTA, AKST, ABLTA;
-    Array<double> AF2, APREC1, AQSW, APRATE, ARH, ASFCP, APREC2, AO3CONC, ABGCONC;
-    Array<double> AUATZI, ASVATZI, ASWATZI, AUAVG, ASVAVG, ASWAVG, APTATZI, ARURUSTR, ARUROBULEN;
-    Array<int> IAPCODE, NACLOUD, ANPLVLS, ANTGLVL, ANDX4ZI;
-    Array<bool> ACLMHR, AMSGHR, AUNSTAB, ASTABLE, AURBSTAB;
-    Array<double> AAQS, AAHS, AAVS, AATS, AAFP, AASYINI, AASZINI;  // (hours, years, NSRC)
-    Array<int> AIFLAG;                                              // (24, 50, 1)
-    Array<double> APFLHT, APFLWD, APFLWS, APFLTA, APFLSA, APFLSW, APFLSV, APFLTG, APFLTGZ;
-    Array<double> AGRIDWD, AGRIDWS, AGRIDSW, AGRIDSV, AGRIDTG, AGRIDPT, AGRIDEPS, AGRIDRHO;
+    // The MAXDCONT pass: the hour's MetHour, and the profiles and urban
+    // values that only some runs form.
+    Array<MetHour> AMETHOUR;                         // (8784, NYEARS)
+    Array<double> AGRIDEPS, AGRIDRHO;                // (8784, 87, NYEARS)
     Array<double> AGRDSWR, AGRDSVR, AGRDTGR, AGRDPTR;     // (8784, 87, NYEARS)
     Array<double> AGRDSWU, AGRDSVU, AGRDTGU, AGRDPTU;     // (8784, 87, NYEARS, NURB)
     Array<double> AZIURB, AURBWSTR, AURBUSTR, AURBOBULEN;  // (8784, NYEARS, NURB)
     Array<bool> AL_MORNINGTRANS;                           // (8784, NYEARS, NURB)
+    // The hourly inputs: background and ozone (hours, years), the values of
+    // the hourly emission file by source.
+    Array<double> AO3CONC, ABGCONC;
+    Array<double> AAQS, AAHS, AAVS, AATS, AAFP, AASYINI, AASZINI;  // (hours, years, NSRC)
+    // An event-only run's day of met.
+    Array<double> ASFCHF, AUREF, AUREFHT, ATA, ATREFHT, AWDREF, AUSTAR, AWSTAR, AZICONV, AZIMECH;
+    Array<double> AOBULEN, AVPTGZI, ASFCZ0, ABOWEN, AALBEDO, AWNEW, AWOLD, AESTA, AKST, ABLTA;
+    Array<double> AF2, APREC1, AQSW, APRATE, ARH, ASFCP, APREC2;
+    Array<int> IAPCODE, NACLOUD, ANPLVLS, ANTGLVL;
+    Array<bool> ACLMHR, AMSGHR, AUNSTAB, ASTABLE, AURBSTAB;
+    Array<int> AIFLAG;                                              // (24, 50, 1)
+    Array<double> APFLHT, APFLWD, APFLWS, APFLTA, APFLSA, APFLSW, APFLSV, APFLTG, APFLTGZ;
 };
 
 // A result file connected during setup as it was, not yet emptied: the

@@ -232,8 +232,8 @@ void varini(State& s)
     s.src.SOELEV = "METERS";                           // 5
     s.rec.REELEV = "METERS";
     s.opt.DECOEF = 0.0;
-    s.hr.PREC1 = 0.0;
-    s.hr.PREC2 = 0.0;
+    s.met.PREC1 = 0.0;
+    s.met.PREC2 = 0.0;
     s.met.TOTAL_PRECIP = 0.0;
     s.met.WOLD = 180.0;
     s.met.F2 = 0.9;

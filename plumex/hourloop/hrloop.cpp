@@ -455,11 +455,11 @@ void year_end_step(State& s, const HourRoutines& r, const Loop& l)
 
 void end_of_hour(State& s)
 {
-    HourLoop& h = s.hr;
-    h.CALCS = false;
-    s.met.ENDMON = false;
-    h.PREC2 = h.PREC1;
-    h.PREC1 = s.met.PRATE;
+    Met& m = s.met;
+    s.hr.CALCS = false;
+    m.ENDMON = false;
+    m.PREC2 = m.PREC1;
+    m.PREC1 = m.PRATE;
 }
 
 // One hour. False when the loop is to be left.

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "platform/format.hpp"
 #include "plumex/framework/calendar.hpp"
@@ -148,7 +147,7 @@ void deposition_inputs(State& s)
         return;
     }
     m.ESTA = 0.6112 * std::exp(19.83 - 5417.4 / m.TA);
-    m.WNEW = (m.WOLD + s.hr.PREC1) - m.ESTA * (0.5 * m.F2) / 3.167;
+    m.WNEW = (m.WOLD + m.PREC1) - m.ESTA * (0.5 * m.F2) / 3.167;
     m.WOLD = m.WNEW;
     m.F2 = m.WNEW / 200.0;
     if (m.F2 <= 0.01) {
@@ -302,49 +301,13 @@ void store_grid(Array<double>& a, int i, int y, std::span<const double> g, Area.
     for (std::size_t l = 0; l < g.size(); ++l) a(i, static_cast<int>(l) + 1, y, u...) = g[l];
 }
 
-// The completed hour into the per-hour stores of the MAXDCONT pass.
+// The completed hour into the per-hour stores of the MAXDCONT pass: its
+// MetHour, and the profiles and urban values of the runs that form them.
 void store_hour(State& s, int i, int y)
 {
     const Met& m = s.met;
     HourStores& h = s.hs;
-    for (const auto& [a, v] : std::initializer_list<std::pair<Array<double>*, double>>{
-             {&h.ASFCHF, m.SFCHF}, {&h.AUREF, m.UREF}, {&h.AUREFHT, m.UREFHT}, {&h.ATA, m.TA},
-             {&h.ATREFHT, m.TREFHT}, {&h.AWDREF, m.WDREF}, {&h.AUSTAR, m.USTAR},
-             {&h.AWSTAR, m.WSTAR}, {&h.AZICONV, m.ZICONV}, {&h.AZIMECH, m.ZIMECH},
-             {&h.AOBULEN, m.OBULEN}, {&h.AVPTGZI, m.VPTGZI}, {&h.ASFCZ0, m.SFCZ0},
-             {&h.AKST, static_cast<double>(m.KST)}}) {
-        (*a)(i, y) = v;
-    }
-    if (deposition_run(s)) {
-        for (const auto& [a, v] : std::initializer_list<std::pair<Array<double>*, double>>{
-                 {&h.ABOWEN, m.BOWEN}, {&h.AALBEDO, m.ALBEDO}, {&h.APRATE, m.PRATE},
-                 {&h.ARH, m.RH}, {&h.ASFCP, m.SFCP}, {&h.AQSW, m.QSW}, {&h.AWNEW, m.WNEW},
-                 {&h.AF2, m.F2}, {&h.AESTA, m.ESTA}, {&h.APREC1, s.hr.PREC1},
-                 {&h.APREC2, s.hr.PREC2}}) {
-            (*a)(i, y) = v;
-        }
-        h.IAPCODE(i, y) = m.IPCODE;
-        h.NACLOUD(i, y) = m.NCLOUD;
-    }
-    if (s.bl.L_BLSOURCE) h.ABLTA(i, y) = m.TA;
-    for (const auto& [a, v] : std::initializer_list<std::pair<Array<double>*, double>>{
-             {&h.ARURUSTR, m.RURUSTR}, {&h.ARUROBULEN, m.RUROBULEN}, {&h.AUATZI, m.UATZI},
-             {&h.ASVATZI, m.SVATZI}, {&h.ASWATZI, m.SWATZI}, {&h.AUAVG, m.UAVG},
-             {&h.ASVAVG, m.SVAVG}, {&h.ASWAVG, m.SWAVG}, {&h.APTATZI, m.PTATZI}}) {
-        (*a)(i, y) = v;
-    }
-    h.ACLMHR(i, y) = m.CLMHR;
-    h.AMSGHR(i, y) = m.MSGHR;
-    h.AUNSTAB(i, y) = m.UNSTAB;
-    h.ASTABLE(i, y) = m.STABLE;
-    h.AURBSTAB(i, y) = m.URBSTAB;
-    h.ANDX4ZI(i, y) = m.NDX4ZI;
-    store_grid(h.AGRIDWD, i, y, m.GRIDWD);
-    store_grid(h.AGRIDWS, i, y, m.GRIDWS);
-    store_grid(h.AGRIDSW, i, y, m.GRIDSW);
-    store_grid(h.AGRIDSV, i, y, m.GRIDSV);
-    store_grid(h.AGRIDTG, i, y, m.GRIDTG);
-    store_grid(h.AGRIDPT, i, y, m.GRIDPT);
+    h.AMETHOUR(i, y) = m.hour();
     if (s.sz.NSEC > 0) store_grid(h.AGRIDRHO, i, y, m.GRIDRHO);
     if (s.opt.PVMRM) store_grid(h.AGRIDEPS, i, y, m.GRIDEPS);
     if (s.sz.NURB > 0) {

@@ -44,15 +44,6 @@ private:
     std::vector<Array<double>*> held_;
 };
 
-// A failed allocation of the work arrays of modnam (hint what): E409,
-// ALLOC_ERR, and the report's line; the hour stays unconverted.
-void allocation_failed(State& s, std::string_view modnam, std::string_view what)
-{
-    Record(s, modnam).error("409", what);
-    s.sz.ALLOC_ERR = true;
-    putline(s, s.fil.IOUNIT, "  Error Occurred During Allocation Arrays for " + std::string(modnam) + "!");
-}
-
 // The debug records of a conversion on unit: after a failed write E520
 // with the hint, RUNERR, and no further records.
 class DebugFile {
@@ -108,6 +99,13 @@ int olm_group_of(const State& s, int isrc)
 }
 
 }  // namespace
+
+void allocation_failed(State& s, std::string_view modnam, std::string_view what)
+{
+    Record(s, modnam).error("409", what);
+    s.sz.ALLOC_ERR = true;
+    putline(s, s.fil.IOUNIT, "  Error Occurred During Allocation Arrays for " + std::string(modnam) + "!");
+}
 
 void olm_calc(State& s)
 {

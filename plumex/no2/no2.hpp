@@ -4,11 +4,18 @@
 // the groups that include it.
 #pragma once
 
+#include <string_view>
+
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/results/sums.hpp"
 
 namespace plumex {
+
+// A failed allocation of the work arrays of conversion modnam (hint what):
+// E409, ALLOC_ERR, and the report's line; the caller leaves the hour
+// unconverted.
+void allocation_failed(State& s, std::string_view modnam, std::string_view what);
 
 // Ozone limiting: a source's NO2 share is its in-stack NO2 plus what the
 // hour's ozone can form, at most NO2EQUIL; the members of an OLM group

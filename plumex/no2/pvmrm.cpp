@@ -7,13 +7,12 @@
 
 #include "common/allocate.hpp"
 #include "platform/format.hpp"
-#include "plumex/framework/errhdl.hpp"
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/debug_record.hpp"
 #include "plumex/plume/emfact.hpp"
 #include "plumex/plume/setsrc.hpp"
-#include "plumex/plume/xydist.hpp"
+#include "plumex/plume/sigmas.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
@@ -28,13 +27,6 @@ constexpr double MOLAR_O3 = 4.8e7;  // ug per mole of ozone
 constexpr double MOLAR_NO2 = 46.0;  // g per mole of NO2
 
 bool area_kind(const State& s, int isrc) { return plume_kind(s.src.SRCKIND(isrc)) == PlumeKind::area; }
-
-// The source's geometry at the receptor (its parameters loaded).
-void geometry(const State& s, Work& w)
-{
-    setsrc(s, w);
-    xydist(s, w, w, w.sink, geometry_index(s, w.IREC));
-}
 
 // The vertical spread of the contributors' heights, weighted by the
 // dominant source's terrain state.
@@ -58,14 +50,9 @@ bool work_arrays(State& s, Array<double>& maxchi, Array<int>& imaxsrc)
     const long long r = s.rec.NUMREC, t = s.opt.NUMTYP;
     if (common::allocate_array(s.sz, maxchi, {r, t}) && common::allocate_array(s.sz, imaxsrc, {r, t}))
         return true;
-    common::release_array(s.sz, maxchi);
+    if (maxchi.allocated()) common::release_array(s.sz, maxchi);
     if (imaxsrc.allocated()) common::release_array(s.sz, imaxsrc);
-    errhdl(s, s.rs.PATH.view(), MODNAM, "E", "409", "MAXCHI");
-    s.sz.ALLOC_ERR = true;
-    std::string text;
-    const platform::Value items[] = {"  Error Occurred During Allocation ", "Arrays for PVMRM_CALC!"};
-    platform::write_list(items, text);
-    s.io.units.write_text(s.fil.IOUNIT, text);
+    allocation_failed(s, MODNAM, "MAXCHI");
     return false;
 }
 
@@ -189,11 +176,8 @@ void major_cont(const State& s, Work& w, PvmrmReceptor& p, double chimax, int id
 {
     const int irec = w.IREC, isrc = w.ISRC;
     const Calc& c = s.calc;
-    if (!(c.CHI(irec, isrc, 1) >= 0.5 * chimax)) return;
-    // The area-type and open-pit sources have no receptor geometry yet
-    // (their drivers leave their values at 0).
-    if (area_kind(s, isrc)) return;
-    geometry(s, w);
+    if (!(c.CHI(irec, isrc, 1) >= 0.5 * chimax) || !in_conversion(s, isrc)) return;
+    conversion_geometry(s, w);
     if (w.DISTR > c.MAXDIST) return;
 
     ++p.NUMCONT;
@@ -201,7 +185,7 @@ void major_cont(const State& s, Work& w, PvmrmReceptor& p, double chimax, int id
     p.CWMIN = std::min(p.CWMIN, w.Y);
     p.DWMAX = std::max(std::max(p.DWMAX, w.X), 1.0);
     p.DWMIN = std::max(std::min(p.DWMIN, w.X), 1.0);
-    const bool penetrated = c.PPFACT(irec, isrc) > 0.0;
+    const bool penetrated = !area_kind(s, isrc) && c.PPFACT(irec, isrc) > 0.0;
     if (penetrated) {
         p.CWMAX3 = std::max(p.CWMAX3, w.Y);
         p.CWMIN3 = std::min(p.CWMIN3, w.Y);
@@ -338,12 +322,20 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
         const double bhoriz3 = p.CWMAX3 > p.CWMIN3 ? p.CWMAX3 - p.CWMIN3 : 0.0;
 
         // The dominant source's own plume.
-        setsrc(s, w);
-        emfact(s, w, w.QS);
-        xydist(s, w, w, w.sink, geometry_index(s, irec));
+        conversion_geometry(s, w);
         const double distdom = at_least_one(w.X);
-        const double domwidth = s.src.SRCKIND(idom) == SourceKind::volume ? 4.3 * s.src.ASYINI(idom) : 0.0;
-        const double qd = w.QTK;
+        const double qd = source_emission(s, w);
+        double domwidth = 0.0;
+        if (area_kind(s, idom)) {
+            // The lateral spread from the plume state the last calculation
+            // left, not one set up afresh for this source.
+            sigy(s, w, w, w.sink, distdom);
+            w.VSIGY = w.VSY3 = w.SYB = w.SYB3 = 0.0;
+            w.SY = w.SYAMB;
+            domwidth = std::min(w.WIDTH, 4.3 * w.SY);
+        } else if (s.src.SRCKIND(idom) == SourceKind::volume) {
+            domwidth = 4.3 * s.src.ASYINI(idom);
+        }
         double domvol = plume_vol(s, w, distdom, irec, idom, 0.0, 0.0, domwidth, 0.0);
 
         // The contributors' plume.

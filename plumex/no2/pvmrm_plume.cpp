@@ -9,12 +9,15 @@
 #include <string>
 
 #include "platform/format.hpp"
+#include "plumex/plume/ardist.hpp"
 #include "plumex/plume/debug_record.hpp"
 #include "plumex/plume/emfact.hpp"
 #include "plumex/plume/fluxes.hpp"
 #include "plumex/plume/heff.hpp"
 #include "plumex/plume/iblval.hpp"
 #include "plumex/plume/meandr.hpp"
+#include "plumex/plume/pit_emission.hpp"
+#include "plumex/plume/pit_geometry.hpp"
 #include "plumex/plume/prise.hpp"
 #include "plumex/plume/setsrc.hpp"
 #include "plumex/plume/sigmas.hpp"
@@ -306,22 +309,59 @@ void reldisp(const State& s, const Work& w, double xarg, double& sr, double& sr3
     sr3 = s.calc.PPFACT(w.IREC, w.ISRC) > 0.0 ? spread(w.UEFF3, w.SWEFF3, w.EPSEFF3, w.SZB3) : 0.0;
 }
 
+bool in_conversion(const State& s, int isrc) { return s.src.SRCKIND(isrc) != SourceKind::buoyline; }
+
+void conversion_geometry(const State& s, Work& w)
+{
+    setsrc(s, w);
+    const int k = geometry_index(s, w.IREC);
+    if (!area_kind(s, w.ISRC)) {
+        emfact(s, w, w.QS);
+        xydist(s, w, w, w.sink, k);
+        return;
+    }
+    if (s.src.SRCKIND(w.ISRC) == SourceKind::openpit) {
+        lwind(w);
+        pdepth(w);
+        ptfrac(w);
+        piteff(s, w);
+        pitemi(w, w.QS);
+        emfact(s, w, w.QEFF);
+    } else {
+        emfact(s, w, w.QS);
+    }
+    ardist(s, w, k);
+}
+
+double source_emission(const State& s, const Work& w)
+{
+    switch (s.src.SRCKIND(w.ISRC)) {
+    case SourceKind::area:
+    case SourceKind::areapoly:
+    case SourceKind::line: return w.QTK * w.XINIT * w.YINIT;
+    case SourceKind::areacirc: {
+        const double r = s.src.RADIUS(w.ISRC);
+        return w.QTK * s.cst.PI * r * r;
+    }
+    // The rate over the effective pit is the pit's own emission.
+    case SourceKind::openpit: return w.QTK * w.XEFF * w.YEFF;
+    default: return w.QTK;
+    }
+}
+
 void moles_nox(const State& s, Work& w, PvmrmReceptor& p, int idom)
 {
     const Calc& c = s.calc;
     const int irec = w.IREC, isrc = w.ISRC;
-    // The area-type and open-pit sources have no receptor geometry yet
-    // (their drivers leave their values at 0): they add nothing.
-    if (area_kind(s, isrc)) return;
-    setsrc(s, w);
-    emfact(s, w, w.QS);
-    xydist(s, w, w, w.sink, geometry_index(s, irec));
+    if (!in_conversion(s, isrc)) return;
+    conversion_geometry(s, w);
     const double xdown = w.X >= 1.0 ? w.X : 1.0;  // also when not a number
     const double foptdom = c.FOPTS(irec, idom);
     const double ppf = c.PPFACT(irec, isrc);
     const double rat = s.opt.ANO2_RATIO(isrc);
 
-    const double q = (1.0 - ppf) * w.QTK;
+    // A penetrated share only for the buoyant plumes.
+    const double q = area_kind(s, isrc) ? source_emission(s, w) : (1.0 - ppf) * source_emission(s, w);
     if (within(w.Y, p.CWMIN, p.CWMAX) && within(xdown, p.DWMIN, p.DWMAX)) {
         const double he = c.HECNTR(irec, isrc);
         if (within(he, p.HMNT, p.HMXT)) {

@@ -75,6 +75,21 @@ double plume_vol(State& s, Work& w, double xarg, int irec, int isrc, double bver
 // of the current source at distance xarg.
 void reldisp(const State& s, const Work& w, double xarg, double& sr, double& sr3);
 
+// Whether source isrc takes part in a conversion: a buoyant line adds its
+// values to the sums unconverted and has no place in the volume.
+bool in_conversion(const State& s, int isrc);
+
+// Source w.ISRC at receptor w.IREC (the event in an event-only run), seen
+// in the wind frame held in w: its parameters and the hour's rate QTK (an
+// open pit's over its effective pit of the hour), then its geometry (ardist
+// for the area-type and open-pit sources, xydist for the others).
+void conversion_geometry(const State& s, Work& w);
+
+// The hour's emission (g/s) of the source conversion_geometry loaded: an
+// area-type source's rate over its area, an open pit's over its effective
+// pit, the rate of any other source.
+double source_emission(const State& s, const Work& w);
+
 // Adds the NOx emission of the current source w.ISRC to the sums of p when
 // its plume lies inside the contributors' volume at receptor w.IREC
 // (idom: the dominant source).

@@ -4,6 +4,7 @@
 #include "plumex/output/oufiles.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plumex/framework/filopn.hpp"
@@ -255,10 +256,19 @@ bool header_block(State& s, int unit, bool title2)
 bool setup_write(State& s, int unit, std::string_view fmt,
                  std::initializer_list<platform::Value> items)
 {
-    PendingFile* p = pending(s, unit);
-    if (p == nullptr) return platform::ok(s.io.write(unit, fmt, items));
+    return setup_write(s, unit, fmt, std::span<const platform::Value>(items.begin(), items.size()));
+}
+
+bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items)
+{
     Status st = Status::ok;
-    p->records.push_back(platform::format_records(s.io.formats, fmt, items, &st));
+    const platform::Format* f = s.io.format(fmt, &st);
+    if (f == nullptr) return false;
+    PendingFile* p = pending(s, unit);
+    if (p == nullptr) return platform::ok(s.io.write(unit, *f, items));
+    std::string records;
+    st = platform::write_formatted(*f, items, records);
+    p->records.push_back(std::move(records));
     return platform::ok(st);
 }
 

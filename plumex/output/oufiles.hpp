@@ -147,6 +147,7 @@ inline std::string_view format_item(const Text<200>& format, bool full)
 // failed write.
 bool setup_write(State& s, int unit, std::string_view fmt,
                  std::initializer_list<platform::Value> items = {});
+bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items);
 bool setup_record(State& s, int unit, std::span<const std::uint8_t> bytes);
 
 // The detail of a result file's failure: its tag and the unit in three

@@ -84,14 +84,7 @@ void ouplot(State& s)
     Output& u = s.out;
     u.PLFILE = true;
     if (!r.fields(5, 7)) return;
-    if (r.is(3, "PERIOD") || r.is(3, "ANNUAL")) {
-        if ((r.is(3, "PERIOD") && s.opt.PERIOD) || (r.is(3, "ANNUAL") && s.opt.ANNUAL)) {
-            perplt(s);
-        } else {
-            r.error("203", " AVEPER ");
-        }
-        return;
-    }
+    if (long_term_record(r, perplt)) return;
     if (!r.fields(6, 7)) return;
 
     int hours = 0;

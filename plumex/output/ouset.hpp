@@ -46,6 +46,11 @@ bool period_hours(const Record& r, int i, int& hours);
 // 0 when the run has none.
 int period_index(const State& s, int hours);
 
+// A PERIOD or ANNUAL field 3 (a long-term file): handed to long_term when
+// the run has averages of that kind, else E203 with " AVEPER ". False
+// when field 3 is neither, for the short-term form.
+bool long_term_record(const Record& r, void (*long_term)(State& s));
+
 // The index (from 1) of the first source group whose id is the first
 // eight characters of field i, 0 when none has it.
 int group_index(const Record& r, int i);

@@ -148,6 +148,18 @@ int period_index(const State& s, int hours)
     return 0;
 }
 
+bool long_term_record(const Record& r, void (*long_term)(State& s))
+{
+    const bool period = r.is(3, "PERIOD"), annual = r.is(3, "ANNUAL");
+    if (!period && !annual) return false;
+    if ((period && r.s.opt.PERIOD) || (annual && r.s.opt.ANNUAL)) {
+        long_term(r.s);
+    } else {
+        r.error("203", " AVEPER ");
+    }
+    return true;
+}
+
 int group_index(const Record& r, int i)
 {
     const State& s = r.s;

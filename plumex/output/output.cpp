@@ -4,7 +4,6 @@
 namespace plumex {
 
 void shave(State&) {}
-void pstann(State&) {}
 void pltann(State&) {}
 
 }  // namespace plumex

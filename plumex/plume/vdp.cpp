@@ -229,7 +229,7 @@ void gas(const State& s, Work& w, Common c, int il, int is)
     // Wet surfaces: dew on a clear night, or recent rain; not with frozen
     // precipitation below freezing in seasonal category 4.
     const double cd = m.NCLOUD <= 2 ? 0.45 : m.NCLOUD <= 7 ? 0.3 : 0.15;
-    const double ptot = m.PRATE + s.hr.PREC1 + s.hr.PREC2;
+    const double ptot = m.PRATE + m.PREC1 + m.PREC2;
     if (!(is == 4 && m.IPCODE > 18 && ta < 273.16)) {
         if (cd / c.delq > ustar && (m.IHOUR < 8 || m.IHOUR > 19)) {
             r3 *= 0.75;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "plumex/framework/state.hpp"
+#include "plumex/plume/ardist.hpp"
 #include "plumex/plume/work.hpp"
 
 namespace plumex {
@@ -19,12 +20,6 @@ void acalc(State& s, Work& w);
 // the virtual-point factor and deposition. False when the source is not
 // computed this hour (a zero rate, or a fatal error).
 bool area_setup(State& s, Work& w);
-
-// The source polygon seen from receptor k (the event's location in an
-// event-only run): the receptor's location and heights, SPA, the extremes
-// XMINREC .. YMAXREC, WIDTH, LENGTH, the depletion distance DEPDIST, and X,
-// Y, DISTR from the source's centre; ZRT. With AREADBG its trace.
-void ardist(const State& s, Work& w, int k);
 
 // The values of the current receptor after ardist into HRVAL: false when
 // a screen leaves it without a value (nothing to sum). The hour's rate

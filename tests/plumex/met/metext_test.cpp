@@ -396,7 +396,7 @@ TEST_F(MetextTest, WaterBudgetTakesThePreviousPrecipitationAndBoundsItsFactor)
         s->io.units.read_line(s->fil.MFUNIT, skip);  // the header
         m().WOLD = c.wold;
         m().F2 = 0.9;
-        s->hr.PREC1 = c.prec1;
+        m().PREC1 = c.prec1;
         m().KURDAT = m().FULLDATE = 0;
         s->met.ILINE = 5;
         plumex::metext(*s);
@@ -609,21 +609,62 @@ TEST_F(MaxdcontStoreTest, StoresEveryHourOfTheWindowByRow)
     const plumex::HourStores& h = s->hs;
     EXPECT_EQ(s->met.IHR_NDX, 2);
     EXPECT_EQ(s->met.IYR_NDX, 1);
-    EXPECT_EQ(h.ASFCHF(1, 1), -12.4);
-    EXPECT_EQ(h.ASFCHF(2, 1), 20.5);
-    EXPECT_EQ(h.AUREF(2, 1), 5.5);
-    EXPECT_EQ(h.AWDREF(2, 1), 350.0);  // after the rotation
-    EXPECT_EQ(h.AZICONV(2, 1), 400.0);
-    EXPECT_EQ(h.AKST(2, 1), 4.0);
-    EXPECT_TRUE(h.ASTABLE(1, 1));
-    EXPECT_TRUE(h.AUNSTAB(2, 1));
-    EXPECT_EQ(h.ANDX4ZI(2, 1), s->met.NDX4ZI);
-    EXPECT_EQ(h.AUATZI(2, 1), s->met.UATZI);
-    EXPECT_EQ(h.AGRIDWS(1, 8, 1), ws8[0]);
-    EXPECT_EQ(h.AGRIDWS(2, 8, 1), ws8[1]);
-    for (int l = 1; l <= plumex::MXGLVL; ++l) {
-        EXPECT_EQ(h.AGRIDPT(2, l, 1), s->met.GRIDPT[static_cast<std::size_t>(l - 1)]);
-    }
+    const plumex::MetHour &a = h.AMETHOUR(1, 1), &b = h.AMETHOUR(2, 1);
+    EXPECT_EQ(a.SFCHF, -12.4);
+    EXPECT_EQ(b.SFCHF, 20.5);
+    EXPECT_EQ(b.UREF, 5.5);
+    EXPECT_EQ(b.WDREF, 350.0);  // after the rotation
+    EXPECT_EQ(b.ZICONV, 400.0);
+    EXPECT_EQ(b.KST, 4);
+    EXPECT_TRUE(a.STABLE);
+    EXPECT_TRUE(b.UNSTAB);
+    EXPECT_EQ(b.NDX4ZI, s->met.NDX4ZI);
+    EXPECT_EQ(b.UATZI, s->met.UATZI);
+    EXPECT_EQ(a.GRIDWS[7], ws8[0]);
+    EXPECT_EQ(b.GRIDWS[7], ws8[1]);
+    EXPECT_EQ(b.GRIDPT, s->met.GRIDPT);
+    // The profiles that only some runs form have no store here.
+    EXPECT_FALSE(h.AGRIDRHO.allocated());
+    EXPECT_FALSE(h.AGRIDEPS.allocated());
+    EXPECT_FALSE(h.AGRDSWR.allocated());
+}
+
+TEST_F(MaxdcontStoreTest, AStoredHourIsPutBackByOneCopy)
+{
+    SurfaceHour h1 = hour_of(10, 1, 1, 1, 1);
+    h1.obulen = -30.0;
+    h1.wstar = 1.0;
+    h1.ziconv = 500.0;
+    h1.prate = 1.5;
+    h1.bowen = 0.6;
+    SurfaceHour h2 = h1;
+    h2.hour = 2;
+    h2.prate = 0.5;
+    h2.uref = 6.0;
+    open_stored({h1, h2, hour_of(10, 1, 1, 1, 3)}, 1);
+    s->dep.LDGAS = true;
+    std::vector<double> ws8, zi;
+    EXPECT_EQ(play([&] {
+                  ws8.push_back(s->met.GRIDWS[7]);
+                  zi.push_back(s->met.ZI);
+              }),
+              3);
+    plumex::Met& m = s->met;
+    // The second hour over the third: the kept values are the second's,
+    // the deposition inputs and the precipitation before it included; what
+    // the hour forms again from them (ZI) and the store rows stay.
+    const double third_zi = m.ZI;
+    m.hour() = s->hs.AMETHOUR(2, 1);
+    EXPECT_EQ(m.UREF, 6.0);
+    EXPECT_EQ(m.PRATE, 0.5);
+    EXPECT_EQ(m.BOWEN, 0.6);
+    EXPECT_EQ(m.PREC1, 1.5);  // the first hour's rate
+    EXPECT_EQ(m.PREC2, 0.0);
+    EXPECT_TRUE(m.UNSTAB);
+    EXPECT_EQ(m.GRIDWS[7], ws8[1]);
+    EXPECT_EQ(m.ZI, third_zi);
+    EXPECT_NE(zi[1], zi[2]);
+    EXPECT_EQ(m.IHR_NDX, 3);
 }
 
 TEST_F(MaxdcontStoreTest, HoursBeforeTheWindowAreNotStored)
@@ -631,7 +672,7 @@ TEST_F(MaxdcontStoreTest, HoursBeforeTheWindowAreNotStored)
     open_stored({hour_of(9, 12, 31, 365, 23), hour_of(9, 12, 31, 365, 24), hour_of(10, 1, 1, 1, 1)}, 1);
     EXPECT_EQ(play(), 3);
     EXPECT_EQ(s->met.IHR_NDX, 1);
-    EXPECT_EQ(s->hs.ASFCHF(1, 1), -12.4);
+    EXPECT_EQ(s->hs.AMETHOUR(1, 1).SFCHF, -12.4);
 }
 
 TEST_F(MaxdcontStoreTest, ARestartCountsTheHoursWithoutStoringThem)
@@ -639,10 +680,10 @@ TEST_F(MaxdcontStoreTest, ARestartCountsTheHoursWithoutStoringThem)
     open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2)}, 1);
     s->ctl.RSTINP = true;
     s->met.ISDATE = 2010010101;
-    s->hs.ASFCHF(1, 1) = 5.5;
+    s->hs.AMETHOUR(1, 1).SFCHF = 5.5;
     EXPECT_EQ(play(), 2);
     EXPECT_EQ(s->met.IHR_NDX, 2);
-    EXPECT_EQ(s->hs.ASFCHF(1, 1), 5.5);
+    EXPECT_EQ(s->hs.AMETHOUR(1, 1).SFCHF, 5.5);
 }
 
 TEST_F(MaxdcontStoreTest, MoreYearsOrHoursThanTheStoresHold)

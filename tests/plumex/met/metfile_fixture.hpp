@@ -167,8 +167,8 @@ protected:
             if (m.END_OF_FILE) break;
             ++hours;
             each();
-            s->hr.PREC2 = s->hr.PREC1;
-            s->hr.PREC1 = m.PRATE;
+            m.PREC2 = m.PREC1;
+            m.PREC1 = m.PRATE;
             m.ENDMON = false;
         }
         return hours;

@@ -10,14 +10,22 @@
 
 #include "../plume/source_fixture.hpp"
 #include "plumex/no2/pvmrm.hpp"
+#include "plumex/plume/sigmas.hpp"
 #include "plumex/results/evalfile.hpp"
+#include "plumex/sources/acalc.hpp"
 #include "plumex/sources/pcalc.hpp"
 
 namespace {
 
 using plumex::PvmrmSources;
 using plumex::SourceKind;
+using plumex_test::Corners;
 using plumex_test::SourceTest;
+
+// A 30 m by 20 m rectangle along the wind (from the west), x 0..30,
+// y -10..10; and one 2000 m across the wind.
+const Corners RECTANGLE{{0, -10}, {0, 10}, {30, 10}, {30, -10}};
+const Corners WIDE{{0, -1000}, {0, 1000}, {30, 1000}, {30, -1000}};
 
 TEST(PvmrmRatio, MolesAndTheRatioOfTheDominantOrTheCombinedPlume)
 {
@@ -266,22 +274,33 @@ TEST_F(PvmrmTest, DebugRecordsShowTheRatio)
     EXPECT_EQ(lines[1].substr(0, 6), " DOM: ");
 }
 
-// Receptors that no source reaches (an hour not calculated, or one receptor
-// out of reach) get exactly the background of their groups.
+// Receptors that no source reaches (one receptor out of reach, or an hour
+// not calculated) get exactly the background of their groups, without a
+// debug record.
 TEST_F(PvmrmTest, NoValueGivesTheBackground)
 {
-    set_up(2, 1, true, 2, true);
-    sources();
-    s->grp.GRP_BACK(1) = true;
-    s->hr.BGCONC = 7.0;
-    chi(2, 1) = 0.0;
-    s->hr.O3MISS = true;
-    const double c = chi(1, 1);
-    plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-    EXPECT_NEAR(sum(1), 0.9 * c + 7.0, 1e-12);
-    EXPECT_EQ(sum(2), 7.0);
-    EXPECT_NEAR(sum(1, 1, 2), 0.9 * c, 1e-12);  // group 2 takes no background
-    EXPECT_EQ(sum(2, 1, 2), 0.0);
+    for (const bool hour_calculated : {true, false}) {
+        SCOPED_TRACE(hour_calculated);
+        fresh();
+        set_up(2, 1, true, 2, true);
+        if (hour_calculated) sources();
+        s->grp.GRP_BACK(1) = true;
+        s->hr.BGCONC = 7.0;
+        chi(2, 1) = 0.0;
+        s->hr.O3MISS = true;
+        s->ctl.PVMRMDBG = true;
+        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+        const double c = chi(1, 1);
+        plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+        s->io.units.flush(s->fil.PVMDBG);
+        EXPECT_NEAR(sum(1), 0.9 * c + 7.0, 1e-12);
+        EXPECT_EQ(sum(2), 7.0);
+        EXPECT_NEAR(sum(1, 1, 2), 0.9 * c, 1e-12);  // group 2 takes no background
+        EXPECT_EQ(sum(2, 1, 2), 0.0);
+        // Records (the source's in each group, group 1's background) only
+        // where a source reaches.
+        EXPECT_EQ(plumex_test::read_lines(dir / "pvmrm.out").size(), hour_calculated ? 3u : 0u);
+    }
 }
 
 // A receptor whose volume holds no emission is warned about and keeps its
@@ -300,7 +319,7 @@ TEST_F(PvmrmTest, EmptyVolumeWarnsAndKeepsTheValue)
 
 // PSD credit: NAAQSRC takes the IC and NB sources into group 1, ALLBASE the
 // NB and RB sources into group 2 as ABVAL - BCVAL, also where the baseline
-// sources give nothing; no background.
+// sources give nothing; no background, no debug records.
 TEST_F(PvmrmTest, PsdCreditPasses)
 {
     set_up(2, 3, true, 2, true, true);
@@ -312,15 +331,173 @@ TEST_F(PvmrmTest, PsdCreditPasses)
     s->hr.BGCONC = 7.0;
     s->hr.O3MISS = true;
     chi(2, 2) = chi(2, 3) = 0.0;
+    s->ctl.PVMRMDBG = true;
+    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
     const double ic1 = chi(1, 1), nb1 = chi(1, 2), rb1 = chi(1, 3), ic2 = chi(2, 1);
     plumex::pvmrm_calc(*s, w, PvmrmSources::naaqsrc);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allbase);
+    s->io.units.flush(s->fil.PVMDBG);
+    EXPECT_TRUE(plumex_test::read_lines(dir / "pvmrm.out").empty());  // no debug records
     EXPECT_NEAR(s->calc.ABVAL(1, 1), 0.9 * (ic1 + nb1), 1e-12);
     EXPECT_NEAR(s->calc.BCVAL(1, 1), 0.9 * (nb1 + rb1), 1e-12);
     EXPECT_NEAR(sum(1, 1, 1), 0.9 * (ic1 + nb1), 1e-12);
     EXPECT_NEAR(sum(1, 1, 2), 0.9 * (ic1 - rb1), 1e-12);
     EXPECT_NEAR(sum(2, 1, 1), 0.9 * ic2, 1e-12);
     EXPECT_NEAR(sum(2, 1, 2), 0.9 * ic2, 1e-12);  // the increment, BCVAL being 0
+}
+
+// The area-type sources and open pits: what each emits into the volume (an
+// open pit: the rate over its effective pit, so the pit's own emission at
+// the hour's factor), their contributors' extremes from the source's
+// centre and no penetrated plume.
+TEST_F(PvmrmTest, AreaTypeAndOpenPitSourcesInsideTheVolume)
+{
+    s->sz.NVMAX = 8;
+    size_run({.rec = 1, .src = 2, .nqf = 24}, false, true);
+    hour(true);
+    point(1, SourceKind::point, 0.0, 0.0, 30.0);
+    receptor(1, 215.0, 40.0);
+    struct Case {
+        SourceKind kind;
+        double q;   // g/s
+        double cw;  // crosswind offset of the receptor from the centre
+    } cases[] = {
+        {SourceKind::area, 1.0e-3 * 30.0 * 20.0, 40.0},
+        {SourceKind::areapoly, 1.0e-3 * 30.0 * 20.0, 40.0},
+        {SourceKind::line, 1.0e-3 * 30.0 * 20.0, 40.0},
+        {SourceKind::areacirc, 1.0e-3 * 3.141592653589793 * 100.0, 40.0},
+        // Depth 10 m, release 2 m, wind across the pit: relative depth
+        // 8/20, so 0.08 of the pit emits at QS/0.08, a strip 30 m by 1.6 m
+        // along the upwind side (its centre at y = -9.2); the hour's factor
+        // 0.5.
+        {SourceKind::openpit, 1.0e-3 * 30.0 * 20.0 * 0.5, 49.2},
+    };
+    for (const Case& c : cases) {
+        area(2, c.kind, RECTANGLE, 30.0, 20.0);
+        s->src.RADIUS(2) = 10.0;
+        s->src.APDEFF(2) = 10.0;
+        s->src.AALPHA(2) = 0.0;
+        s->src.QSCHEME(2) = c.kind == SourceKind::openpit ? plumex::Scheme::hrofdy : plumex::Scheme::none;
+        s->src.QFACT(12, 2) = 0.5;
+        s->opt.ANO2_RATIO(2) = 0.2;
+        s->calc.PPFACT(1, 2) = 0.5;  // no penetrated plume for these kinds
+        s->calc.HECNTR(1, 2) = 2.0;
+        s->calc.FOPTS(1, 1) = 0.25;
+        w.IREC = 1;
+        w.WDSIN = -1.0;  // from the west
+        w.WDCOS = 0.0;
+        w.AFV = 90.0;
+        plumex::PvmrmReceptor p;
+        p.reset();
+        s->calc.CHI(1, 1, 1) = 10.0;
+        s->calc.CHI(1, 2, 1) = 6.0;
+        w.ISRC = 2;
+        plumex::major_cont(*s, w, p, 10.0, 1);
+        ASSERT_EQ(p.NUMCONT, 1);
+        // The centre of the area or effective pit: 200 m downwind.
+        EXPECT_NEAR(p.DWMIN, 200.0, 1e-9);
+        EXPECT_NEAR(p.CWMAX, p.CWMIN, 1e-9);
+        EXPECT_NEAR(p.CWMIN, c.cw, 1e-9);
+        EXPECT_EQ(p.CWMIN3, 1e20);
+        EXPECT_EQ(p.HMNT3, 1e10);
+        EXPECT_EQ(p.HMNT, 2.0);
+        // Every extreme wide open: the direct plume counts through both
+        // weights, whole.
+        p.CWMIN = p.DWMIN = p.CWMIN3 = p.DWMIN3 = -1e20;
+        p.CWMAX = p.DWMAX = p.CWMAX3 = p.DWMAX3 = 1e20;
+        p.HMNT = p.HMNH = p.HMNT3 = p.HMNH3 = -1e10;
+        p.HMXT = p.HMXH = p.HMXT3 = p.HMXH3 = 1e10;
+        p.QSUM = p.SUM_NO2RAT = 0.0;
+        plumex::moles_nox(*s, w, p, 1);
+        EXPECT_NEAR(p.QSUM, c.q, 1e-12) << static_cast<int>(c.kind);
+        EXPECT_NEAR(p.SUM_NO2RAT, 0.2 * c.q, 1e-12);
+        EXPECT_EQ(p.QSUM3, 0.0);
+    }
+}
+
+// An area-type dominant source: its initial width is the source's width
+// across the wind, at most 4.3 sigma-y at DISTDOM evaluated with the plume
+// state left by the last calculation; alone, its volume is the dominant
+// plume's, at standard conditions.
+class PvmrmAreaTest : public PvmrmTest {
+protected:
+    void dominant_area(bool wide)
+    {
+        s->sz.NVMAX = 8;
+        size_run({.rec = 1, .src = 1}, false, true);
+        hour(true);
+        s->opt.EMIFAC(1) = 1.0e6;
+        s->met.KST = 4;
+        s->rec.AZELEV(1) = s->rec.AZHILL(1) = 0.0;
+        area(1, SourceKind::area, wide ? WIDE : RECTANGLE, 30.0, wide ? 2000.0 : 20.0);
+        receptor(1, 415.0, 0.0);
+        s->opt.ANO2_RATIO(1) = 0.1;
+        s->hr.O3CONC = 60.0;
+        s->opt.NO2EQUIL = 0.9;
+        w.ISRC = 1;
+        plumex::acalc(*s, w);
+        ASSERT_GT(chi(1, 1), 0.0);
+        // The state a later source left behind.
+        w.UEFF = 7.0;
+        w.SVEFF = 1.3;
+        w.HE = 40.0;
+        s->ctl.PVMRMDBG = true;
+        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+        plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+        s->io.units.flush(s->fil.PVMDBG);
+        const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+        ASSERT_EQ(lines.size(), 1u);
+        std::istringstream in(lines[0]);
+        std::string f[7];
+        double v[13];
+        int numcont = 0;
+        for (std::string& x : f) in >> x;
+        in >> numcont;
+        for (double& x : v) in >> x;
+        ASSERT_TRUE(in) << lines[0];
+        EXPECT_DOUBLE_EQ(v[0], 400.0);  // DISTDOM from the centre
+        EXPECT_EQ(v[5], 0.0);           // BHORIZ
+
+        // The expected width and volume, with the same state.
+        w.UEFF = 7.0;
+        w.SVEFF = 1.3;
+        w.HE = 40.0;
+        plumex::sigy(*s, w, w, w.sink, 400.0);
+        const double width = wide ? 4.3 * w.SYAMB : 20.0;
+        ASSERT_LT(4.3 * w.SYAMB, 2000.0);
+        ASSERT_GT(4.3 * w.SYAMB, 20.0);
+        const double vol = plumex::plume_vol(*s, w, 400.0, 1, 1, 0.0, 0.0, width, 0.0);
+        const double zp = s->calc.HECNTR(1, 1);
+        const double pt = 290.0 + 0.02 * zp;  // the hour's profile
+        const double t = pt - 0.00977 * zp;
+        const double factor = 273.15 / t * std::exp(-0.28404523056 * zp / (8.3145 * t));
+        EXPECT_NEAR(v[8], vol * factor, 5e-5 * vol * factor) << wide;  // 5 digits
+        // Its NOx: the rate over the area.
+        const double qd = 1.0e-3 * 30.0 * (wide ? 2000.0 : 20.0);
+        const double noxmoles = 0.9 * qd * 400.0 / (46.0 * s->calc.UEFFS(1, 1));
+        EXPECT_EQ(f[0], "DOM:");  // alone: both plumes alike
+        EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles) << wide;
+    }
+};
+
+TEST_F(PvmrmAreaTest, DominantWidthIsTheSourcesWidth) { dominant_area(false); }
+TEST_F(PvmrmAreaTest, DominantWidthAtMostFourPointThreeSigmaY) { dominant_area(true); }
+
+// A failure to get the work arrays ends the hour unconverted.
+TEST_F(PvmrmTest, WorkArraysThatCannotBeHad)
+{
+    set_up(2, 1, true);
+    sources();
+    s->sz.ALLOC_LIMIT = 1;  // two receptors' maxima do not fit
+    const long long bytes = s->sz.ALLOC_BYTES;
+    plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+    EXPECT_EQ(message_keys(), (std::vector<std::string>{"E409|PVMRM_CALC|MAXCHI"}));
+    EXPECT_TRUE(s->sz.ALLOC_ERR);
+    const auto lines = report();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "  Error Occurred During Allocation Arrays for PVMRM_CALC!");
+    EXPECT_EQ(sum(1), 0.0);
+    EXPECT_EQ(s->sz.ALLOC_BYTES, bytes);
 }
 
 }  // namespace

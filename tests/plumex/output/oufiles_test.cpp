@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../fixture.hpp"
+#include "restart_file.hpp"
 #include "plumex/output/output.hpp"
 
 namespace {
@@ -73,20 +74,7 @@ protected:
     }
 
     // The restart file of a run whose last saved hour is date.
-    void restart_from(int date)
-    {
-        platform::OpenSpec o;
-        o.file = path("restart.bin");
-        o.status = platform::FileStatus::replace;
-        o.form = Form::unformatted;
-        ASSERT_EQ(s->io.units.open(s->fil.IRSUNT, o), platform::Status::ok);
-        platform::RecordWriter w;
-        w.i4(date).i4(17);
-        ASSERT_EQ(s->io.units.write_record(s->fil.IRSUNT, w.bytes()), platform::Status::ok);
-        s->ctl.RSTINP = true;
-        s->met.ISTRT_CENT = 19;
-        s->met.ISTRT_WIND = 50;
-    }
+    void restart_from(int date) { plumex_test::restart_from(*s, dir, date, 19, 50); }
 
     int line = 0;
     bool collide = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../fixture.hpp"
+#include "restart_file.hpp"
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/output.hpp"
 
@@ -56,18 +57,7 @@ protected:
     }
 
     // The restart file of an INITFILE run whose last saved hour is date.
-    void restart_from(int date)
-    {
-        platform::OpenSpec o;
-        o.file = path("restart.bin");
-        o.status = platform::FileStatus::replace;
-        o.form = platform::Form::unformatted;
-        ASSERT_EQ(s->io.units.open(s->fil.IRSUNT, o), platform::Status::ok);
-        platform::RecordWriter w;
-        w.i4(date);
-        ASSERT_EQ(s->io.units.write_record(s->fil.IRSUNT, w.bytes()), platform::Status::ok);
-        s->ctl.RSTINP = true;
-    }
+    void restart_from(int date) { plumex_test::restart_from(*s, dir, date, 20, 10); }
 };
 
 TEST_F(OumxflTest, RecordErrors)
@@ -195,8 +185,6 @@ TEST_F(OumxflTest, RestartContinuesTheFileAfterTheRestartDate)
     for (bool multyear : {false, true}) {
         start();
         restart_from(2016022924);
-        s->met.ISTRT_CENT = 20;
-        s->met.ISTRT_WIND = 10;
         s->ctl.MULTYR = multyear;
         std::string text;
         for (const std::string& l : old) text += l + "\n";

@@ -1,12 +1,14 @@
 // A run sized for the source drivers: the result arrays of the results
 // fixture, the physics constants and the model options' defaults, the
 // hour's meteorology (a stable or a convective hour with grids set from
-// functions of height, wind from the west), and point or volume sources,
-// receptors and groups set directly.
+// functions of height, wind from the west), and point, volume and
+// area-type sources, receptors and groups set directly.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "../physics_fixture.hpp"
 #include "../results/results_fixture.hpp"
@@ -15,6 +17,9 @@
 #include "plumex/met/grid.hpp"
 
 namespace plumex_test {
+
+// The corners of a polygon, in order.
+using Corners = std::vector<std::array<double, 2>>;
 
 class SourceTest : public ResultsTest {
 protected:
@@ -123,6 +128,31 @@ protected:
         c.AHS(i) = hs;
         c.AQS(i) = qs;
         c.NDXSTK(i) = plumex::locate(s->met.GRIDHT, 1, plumex::MXGLVL, hs);
+    }
+
+    // Source i of type kind with the corners c (closed here), the side
+    // lengths xinit, yinit, release height 2 m and rate q per unit area.
+    void area(int i, plumex::SourceKind kind, const Corners& c, double xinit, double yinit, double q = 1.0e-3)
+    {
+        place(i, kind, c[0][0], c[0][1], 2.0, q);
+        plumex::Sources& src = s->src;
+        const int n = static_cast<int>(c.size());
+        double cx = 0.0, cy = 0.0;
+        for (int j = 1; j <= n + 1; ++j) {
+            const auto& p = c[static_cast<std::size_t>((j - 1) % n)];
+            src.AXVERT(j, i) = p[0];
+            src.AYVERT(j, i) = p[1];
+            if (j <= n) {
+                cx += p[0] / n;
+                cy += p[1] / n;
+            }
+        }
+        src.NVERTS(i) = n;
+        src.AXCNTR(i) = cx;
+        src.AYCNTR(i) = cy;
+        src.AXINIT(i) = xinit;
+        src.AYINIT(i) = yinit;
+        src.ASZINI(i) = 1.0;
     }
 
     void receptor(int i, double x, double y, double zflag = 0.0)

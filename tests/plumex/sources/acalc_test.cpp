@@ -24,7 +24,7 @@ using plumex_test::count_lines;
 using plumex_test::RunSize;
 using plumex_test::sink_lines;
 
-using Corners = std::vector<std::array<double, 2>>;
+using plumex_test::Corners;
 
 // A 30 m by 20 m rectangle along the wind (from the west), x 0..30,
 // y -10..10.
@@ -39,31 +39,6 @@ protected:
         s->opt.EMIFAC(1) = 1.0e6;
         s->met.KST = 4;
         for (int i = 1; i <= r.rec; ++i) s->rec.AZELEV(i) = s->rec.AZHILL(i) = 0.0;
-    }
-
-    // Source i of type kind with the corners c (closed here), the side
-    // lengths xinit, yinit, release height 2 m and rate q per unit area.
-    void area(int i, SourceKind kind, const Corners& c, double xinit, double yinit, double q = 1.0e-3)
-    {
-        place(i, kind, c[0][0], c[0][1], 2.0, q);
-        plumex::Sources& src = s->src;
-        const int n = static_cast<int>(c.size());
-        double cx = 0.0, cy = 0.0;
-        for (int j = 1; j <= n + 1; ++j) {
-            const auto& p = c[static_cast<std::size_t>((j - 1) % n)];
-            src.AXVERT(j, i) = p[0];
-            src.AYVERT(j, i) = p[1];
-            if (j <= n) {
-                cx += p[0] / n;
-                cy += p[1] / n;
-            }
-        }
-        src.NVERTS(i) = n;
-        src.AXCNTR(i) = cx;
-        src.AYCNTR(i) = cy;
-        src.AXINIT(i) = xinit;
-        src.AYINIT(i) = yinit;
-        src.ASZINI(i) = 1.0;
     }
 
     std::vector<std::string> area_lines() const { return sink_lines(w.sink, s->fil.AREADBUNT); }
