@@ -178,6 +178,31 @@ TEST_F(AcalcTest, VirtualPointRate)
     EXPECT_NEAR(value[3], value[1] * 1000.0 / 7853.981633974483, 1e-12 * value[1]);
 }
 
+TEST_F(AcalcTest, VirtualPointOfAGasHasNoSettlingDrop)
+{
+    // The settling drop a particle source left in the work values must
+    // not lower a gas's convective plume.
+    run_size({.rec = 1, .src = 1});
+    hour(false);
+    s->opt.FASTAREA = true;
+    s->calc.MAXDIST = 80000.0;
+    area(1, SourceKind::area, RECTANGLE, 30.0, 20.0);
+    receptor(1, 3000.0, 40.0);
+    w.ISRC = 1;
+    std::array<double, 2> value{};
+    for (std::size_t k : {0u, 1u}) {
+        ASSERT_TRUE(plumex::area_setup(*s, w));
+        plumex::ardist(*s, w, 1);
+        w.HV = k == 0 ? 0.0 : 200.0;
+        ASSERT_TRUE(plumex::area_value(*s, w, w.QTK));
+        value[k] = w.HRVAL[0];
+        plumex::clear_receptor_values(w);
+        w.QOROUT.fill(0.0);
+    }
+    EXPECT_GT(value[0], 0.0);
+    EXPECT_EQ(value[1], value[0]);
+}
+
 TEST_F(AcalcTest, OneSourceAsAreaPolygonAndLine)
 {
     // Three groups, one source each: the rectangle as an AREA, as an
