@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plumex/framework/state.hpp"
+#include "plumex/hourloop/yearend.hpp"
 
 namespace plumex {
 
@@ -12,7 +13,9 @@ namespace plumex {
 // and switches. A file of other counts or switches is E510, nothing
 // filled; E484 and E486 for a restart date outside the window.
 void rsinit(State& s);
-void hrloop(State& s);         // processes every hour of the met files (hrloop.hpp)
+// Processes every hour of the met files (hrloop.hpp), an ANNUAL year end
+// with the output layer's steps given.
+void hrloop(State& s, const YearEndOutput& out);
 // Counts the call in NDUMP and, unless MONTH averages wait for a month
 // end, writes the restart file to SAVFIL or, by call parity, SAVFL2: a new
 // file beside it replaces it when complete (E500 or E520 leave the old one).

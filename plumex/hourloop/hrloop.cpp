@@ -21,6 +21,7 @@
 #include "plumex/hourloop/yearend.hpp"
 #include "plumex/met/metdat.hpp"
 #include "plumex/met/metext.hpp"
+#include "plumex/results/evalfile.hpp"
 #include "plumex/results/hivals.hpp"
 #include "plumex/results/maxdaily.hpp"
 #include "plumex/results/sums.hpp"
@@ -28,18 +29,16 @@
 
 namespace plumex {
 
-const HourRoutines& hour_routines()
+HourRoutines hour_routines(const YearEndOutput& out)
 {
-    static const HourRoutines routines{
-        metext, metsum, hrqread, hrqext, bgext, o3ext,
-        [](State& s, Work& w) { calc(s, w); },
-        pvmrm_calc, olm_calc, arm2_calc,
-        aver, hivals, maxfil, postfl, qrnxfl, prtday,
-        mxdlyfl, rsdump, chk_endyr};
-    return routines;
+    return {metext, metsum, hrqread, hrqext, bgext, o3ext,
+            [](State& s, Work& w) { calc(s, w); },
+            pvmrm_calc, olm_calc, arm2_calc,
+            aver, hivals, maxfil, postfl, qrnxfl, prtday,
+            mxdlyfl, rsdump, [out](State& s) { chk_endyr(s, out); }};
 }
 
-void hrloop(State& s) { hrloop(s, hour_routines()); }
+void hrloop(State& s, const YearEndOutput& out) { hrloop(s, hour_routines(out)); }
 
 namespace {
 
@@ -434,6 +433,9 @@ void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::strin
             r.calc(s, w);
         }
         if (!m.CLMHR && !m.MSGHR) no2_conversion(s, r, w);
+        // Under an NO2 method the evaluation-file records of the hour
+        // follow its conversion.
+        if (l.no2) evalfl_held(s);
     }
 
     for (int a = 1; a <= o.NUMAVE; ++a) {

@@ -14,6 +14,7 @@
 #include "plumex/framework/debug.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
+#include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
@@ -83,6 +84,7 @@ struct Outputs {
 class ReceptorOrderTest : public plumex_test::StateTest {
 protected:
     static constexpr int EVAL_UNIT = 77;
+    bool olm = false;  // the study under OLM
 
     // The study: a 30 m stack beside a 25 m building and a volume source
     // over a 5 x 5 grid and two evaluation arcs, a stable, a convective and
@@ -106,11 +108,11 @@ protected:
         write_file(dir / "met.sfc", sfc);
         write_file(dir / "met.pfl", pfl);
         const std::string d = dir.string() + "/";
-        return {"CO STARTING",
+        V ls = {"CO STARTING",
                 "CO TITLEONE Receptor order",
-                "CO MODELOPT CONC FLAT",
+                olm ? "CO MODELOPT CONC FLAT OLM" : "CO MODELOPT CONC FLAT",
                 "CO AVERTIME 1 PERIOD",
-                "CO POLLUTID OTHER",
+                olm ? "CO POLLUTID NO2" : "CO POLLUTID OTHER",
                 "CO RUNORNOT RUN",
                 "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg PRIME " + d + "prime.dbg",
                 "CO FINISHED",
@@ -143,6 +145,8 @@ protected:
                 "ME FINISHED",
                 "OU STARTING",
                 "OU FINISHED"};
+        if (olm) ls.insert(ls.begin() + 7, {"CO OZONEVAL 40 UG/M3", "CO NO2STACK 0.1"});
+        return ls;
     }
 
     // The study set up and its hour loop run with the source drivers d.
@@ -163,7 +167,7 @@ protected:
         s->src.EVAL(1) = true;
         s->out.IELUNT(1) = EVAL_UNIT;
         open(EVAL_UNIT, dir / "eval.txt", platform::FileStatus::replace);
-        plumex::HourRoutines r = plumex::hour_routines();
+        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
         r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
         ::testing::internal::CaptureStdout();
         plumex::hrloop(*s, r);
@@ -218,6 +222,26 @@ TEST_F(ReceptorOrderTest, ReverseOrderOnCopiesOfTheSetUpGivesThePlainRun)
     EXPECT_EQ(reversed.aveval, plain.aveval);
     EXPECT_EQ(reversed.hivalu, plain.hivalu);
     EXPECT_EQ(reversed.annval, plain.annval);
+}
+
+TEST_F(ReceptorOrderTest, UnderOlmTheEvaluationFileHasTheConvertedValuesOfEachHour)
+{
+    const Outputs plain = run(plumex::source_drivers());
+    olm = true;
+    const Outputs converted = run(plumex::source_drivers());
+    // Two arcs, five lines each, every hour; the arcs' maxima are the
+    // converted values, below the plain run's.
+    ASSERT_EQ(plain.eval.size(), 30U);
+    ASSERT_EQ(converted.eval.size(), plain.eval.size());
+    int lower = 0;
+    for (std::size_t l = 0; l < plain.eval.size(); l += 5) {
+        const double v = std::stod(plain.eval[l].substr(31, 13));
+        const double c = std::stod(converted.eval[l].substr(31, 13));
+        EXPECT_LE(c, v) << l;
+        EXPECT_EQ(c > 0.0, v > 0.0) << l;
+        if (c < v) ++lower;
+    }
+    EXPECT_GT(lower, 0);
 }
 
 }  // namespace
