@@ -91,6 +91,10 @@ enum class DebugFormat : int {
     pit_heading,      // the column names of the corners and their rule
     pit_user,         // the corners in the user's frame
     pit_wind,         // the corners in the wind's frame
+    // The open-pit driver's particle block.
+    pit_escape,     // the escape fraction of each particle size
+    pit_rates,      // the escaping rate of each size
+    pit_fractions,  // the mass fraction of each size in what escapes
     // The NO2 conversions' debug files (OLM, ARM2).
     olm_source,            // a source, alone or in an OLM group
     olm_background,

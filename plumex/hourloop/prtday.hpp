@@ -5,8 +5,10 @@
 
 namespace plumex {
 
-// Prints the values of averaging period iave that has just ended, for
-// output type ityp. Not built yet: prints nothing.
+// Prints, for every group, the values of averaging period iave that has
+// just ended (AVEVAL after its averaging) for output type ityp, which it
+// makes the current type: the network pages, then the discrete Cartesian
+// and discrete polar pages, each under the CONCURRENT title of the hour.
 void prtday(State& s, int iave, int ityp);
 
 }  // namespace plumex

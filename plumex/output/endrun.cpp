@@ -5,7 +5,7 @@
 
 #include "plumex/output/output.hpp"
 #include "plumex/output/reports.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 

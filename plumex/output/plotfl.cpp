@@ -12,7 +12,7 @@
 #include "common/text.hpp"
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/output.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 

@@ -2,7 +2,7 @@
 // group the ten receptors with the highest design values, found once at
 // the end of the run and printed four groups to a page.
 #include "plumex/output/reports.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "plumex/output/reports.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 

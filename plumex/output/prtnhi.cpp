@@ -10,7 +10,7 @@
 #include "common/text_io.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/output/reports.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plumex/output/reports.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 

@@ -16,13 +16,6 @@ namespace plumex {
 
 namespace {
 
-using platform::Value;
-
-void free_line(std::string& text, std::initializer_list<Value> items)
-{
-    platform::write_list(std::span<const Value>(items.begin(), items.size()), text);
-}
-
 // The geometry trace of ardist.
 void geometry_record(const State& s, Work& w, int k, int nv)
 {

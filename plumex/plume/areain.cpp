@@ -8,17 +8,6 @@
 
 namespace plumex {
 
-namespace {
-
-using platform::Value;
-
-void free_line(std::string& text, std::initializer_list<Value> items)
-{
-    platform::write_list(std::span<const Value>(items.begin(), items.size()), text);
-}
-
-}  // namespace
-
 void clip_record(const State& s, Work& w, int kside)
 {
     const int u = s.fil.AREADBUNT;

@@ -25,6 +25,12 @@ inline void dbg_rec(const State& s, Sink& sink, int unit, DebugFormat f,
     dbg_rec(s, sink, unit, f, std::span<const platform::Value>(items.begin(), items.size()));
 }
 
+// The free-format record of items appended to text (with its line end).
+inline void free_line(std::string& text, std::initializer_list<platform::Value> items)
+{
+    platform::write_list(std::span<const platform::Value>(items.begin(), items.size()), text);
+}
+
 // The text of the one record that items make under f, without its line
 // end (a message detail).
 inline std::string dbg_text(const State& s, DebugFormat f, std::initializer_list<platform::Value> items)

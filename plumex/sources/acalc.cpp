@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/format.hpp"
+#include "plumex/framework/calendar.hpp"
 #include "plumex/plume/cplume.hpp"
 #include "plumex/plume/debug_record.hpp"
 #include "plumex/plume/heff.hpp"
@@ -26,13 +27,6 @@ namespace plumex {
 
 namespace {
 
-using platform::Value;
-
-void free_line(std::string& text, std::initializer_list<Value> items)
-{
-    platform::write_list(std::span<const Value>(items.begin(), items.size()), text);
-}
-
 // The receptor record of the AREA debug file.
 void receptor_record(const State& s, Work& w)
 {
@@ -41,15 +35,23 @@ void receptor_record(const State& s, Work& w)
             {s.src.SRCID(w.ISRC).view(), ev ? s.ev.IEVENT : w.IREC});
 }
 
-// The model debug record of the initial effective values.
+// The model debug record of the initial effective values; an open pit's
+// names its component and starts the heading on a record of its own.
 void effective_record(const State& s, Work& w)
 {
     const int u = s.fil.DBGUNT;
+    const bool pit = s.src.SRCKIND(w.ISRC) == SourceKind::openpit;
     std::string t;
     free_line(t, {});
     free_line(t, {});
-    free_line(t, {"PLUMEX AREA SOURCE COMPONENT"});
-    free_line(t, {"     ", "Initial effective parameters for ", "stable or direct convective ", "plume:"});
+    if (pit) {
+        free_line(t, {"PLUMEX OPENPIT SOURCE COMPONENT"});
+        free_line(t, {"     "});
+        free_line(t, {"Initial effective parameters for ", "stable or direct convective ", "plume:"});
+    } else {
+        free_line(t, {"PLUMEX AREA SOURCE COMPONENT"});
+        free_line(t, {"     ", "Initial effective parameters for ", "stable or direct convective ", "plume:"});
+    }
     free_line(t, {});
     w.sink.record_text(u, std::move(t));
     dbg_rec(s, w.sink, u, DebugFormat::ibl_values, {"Ueff = ", w.UEFF, "SVeff = ", w.SVEFF, "SWeff = ", w.SWEFF});
@@ -58,13 +60,26 @@ void effective_record(const State& s, Work& w)
     w.sink.record_text(u, std::move(t));
 }
 
+// Whether receptor k lies strictly inside the outline of the current open
+// pit (its input corners, not the effective pit's): on an edge it does not.
+bool inside_pit(const State& s, const Work& w, int k)
+{
+    int inout = -1;
+    pnpoly(s.rec.AXR(k), s.rec.AYR(k), s.src.AXVERT.column(w.ISRC).data(), s.src.AYVERT.column(w.ISRC).data(), 4,
+           inout);
+    return inout == 1;
+}
+
 // The virtual point source at the centre carrying the whole source's
 // emission: false when its lateral term is 0 (no value).
 bool virtual_point(const State& s, Work& w, double qtk)
 {
-    const double area = s.src.SRCKIND(w.ISRC) == SourceKind::areacirc
-                            ? s.cst.PI * s.src.RADIUS(w.ISRC) * s.src.RADIUS(w.ISRC)
-                            : w.XINIT * w.YINIT;
+    double area = w.XINIT * w.YINIT;
+    if (s.src.SRCKIND(w.ISRC) == SourceKind::areacirc) {
+        area = s.cst.PI * s.src.RADIUS(w.ISRC) * s.src.RADIUS(w.ISRC);
+    } else if (s.src.SRCKIND(w.ISRC) == SourceKind::openpit) {
+        area = w.XEFF * w.YEFF;  // the effective pit
+    }
     w.QTK = qtk * area;
     const double x = w.X;
     area_depletion(s, w, x);
@@ -76,6 +91,7 @@ bool virtual_point(const State& s, Work& w, double qtk)
     if (f == 0.0) return false;
     const PlumeClass pc = plume_class(s, w);
     if (w.NPD == 0) {
+        w.HV = 0.0;  // no settling: not the drop a particle source left
         area_plume_terms(s, w, x, w.HE, pc);
         qor_pchi(s, w, w, w.sink, x, w.DQCORG * w.WQCORG, w.VDEPG, 0, w.QOROUT);
         w.HRVAL = w.QOROUT;
@@ -93,22 +109,25 @@ bool virtual_point(const State& s, Work& w, double qtk)
 
 }  // namespace
 
-bool area_setup(State& s, Work& w)
+void area_start(State& s, Work& w)
 {
     w.WAKE = false;
     clear_source_values(s, w);
     w.QOROUT.fill(0.0);
-    load_source(s, w);
-    if (s.src.EVAL(w.ISRC)) evlini(s);
-    if (s.ctl.AREADBG) dbg_rec(s, w.sink, s.fil.AREADBUNT, DebugFormat::acalc_hour, {s.met.KURDAT});
-    if (w.QTK == 0.0) return false;
-    if (!urban_met(s, w, "ACALC")) return false;
+}
 
+bool area_met(State& s, Work& w, std::string_view modnam)
+{
+    if (!urban_met(s, w, modnam)) return false;
     metini(s, w);
     s.src.AWDSIN(w.ISRC) = w.WDSIN;
     s.src.AWDCOS(w.ISRC) = w.WDCOS;
     s.src.AAFV(w.ISRC) = w.AFV;
+    return true;
+}
 
+bool area_plume_setup(State& s, Work& w)
+{
     // No rise; no initial lateral spread for the virtual point.
     w.FB = w.FM = w.PPF = 0.0;
     w.HSP = w.HE = w.HS;
@@ -126,6 +145,16 @@ bool area_setup(State& s, Work& w)
     if (w.sink.runerr) return false;
     if (s.dep.LWPART || s.dep.LWGAS) wet_deposition_setup(s, w);
     return true;
+}
+
+bool area_setup(State& s, Work& w)
+{
+    area_start(s, w);
+    load_source(s, w);
+    if (s.src.EVAL(w.ISRC)) evlini(s);
+    if (s.ctl.AREADBG) dbg_rec(s, w.sink, s.fil.AREADBUNT, DebugFormat::acalc_hour, {s.met.KURDAT});
+    if (w.QTK == 0.0) return false;
+    return area_met(s, w, "ACALC") && area_plume_setup(s, w);
 }
 
 bool area_value(const State& s, Work& w, double qtk)
@@ -154,20 +183,21 @@ bool area_value(const State& s, Work& w, double qtk)
     return value;
 }
 
-void acalc(State& s, Work& w)
+void area_receptors(State& s, Work& w)
 {
-    if (!area_setup(s, w)) {
-        flush_source(s, w);
-        return;
-    }
+    const bool pit = s.src.SRCKIND(w.ISRC) == SourceKind::openpit;
     const double qtk = w.QTK;
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
         w.IREC = irec;
-        if (s.ctl.AREADBG) receptor_record(s, w);
-        ardist(s, w, geometry_index(s, irec));
+        const int k = geometry_index(s, irec);
+        if (s.ctl.AREADBG && !pit) receptor_record(s, w);
+        bool value = false;
+        if (!pit || !inside_pit(s, w, k)) {
+            ardist(s, w, k);
+            value = area_value(s, w, qtk);
+        }
         // The rate per unit area again before the values go on, so that
         // the evaluation file normalises every receptor alike.
-        const bool value = area_value(s, w, qtk);
         w.QTK = qtk;
         if (value) {
             if (deliver(s, w) && s.src.EVAL(w.ISRC)) evalck(s, w);
@@ -178,7 +208,16 @@ void acalc(State& s, Work& w)
         w.QOROUT.fill(0.0);
     }
     flush_source(s, w);
-    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+    evaluation_records(s, w);
+}
+
+void acalc(State& s, Work& w)
+{
+    if (!area_setup(s, w)) {
+        flush_source(s, w);
+        return;
+    }
+    area_receptors(s, w);
 }
 
 }  // namespace plumex

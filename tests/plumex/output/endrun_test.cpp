@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plumex/output/output.hpp"
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 #include "tables_fixture.hpp"
 
 namespace {

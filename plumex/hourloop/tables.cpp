@@ -1,4 +1,4 @@
-#include "plumex/output/tables.hpp"
+#include "plumex/hourloop/tables.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -257,7 +257,7 @@ void table_page(State& s, int unit, const GroupTitle& title)
     table_page(s, unit, title.format, title.items);
     Items ids;
     for (int i = 1; i <= title.indgrp; ++i) ids.emplace_back(s.src.WORKID(i).view());
-    write_items(s, unit, SOURCE_LINES, ids);
+    write_items(s, unit, title.sources.empty() ? SOURCE_LINES : title.sources, ids);
 }
 
 void top_ten_lines(State& s, int unit, int igrp, std::span<const double> vals, std::span<const int> locs)

@@ -41,6 +41,9 @@ struct GroupTitle {
     std::string_view format;  // the title line: its items are head, then GRPID
     Items items;
     int indgrp = 0;           // the count of the source list in WORKID
+    // The lines of the source list; empty: "INCLUDING SOURCE(S):" indented
+    // 34 columns.
+    std::string_view sources = {};
 };
 
 // The title of group igrp under the format with the items head: GRPID is
