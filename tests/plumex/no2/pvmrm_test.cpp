@@ -12,6 +12,7 @@
 #include "plumex/no2/pvmrm.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/sources/acalc.hpp"
+#include "plumex/sources/ocalc.hpp"
 #include "plumex/sources/pcalc.hpp"
 
 namespace {
@@ -404,6 +405,7 @@ protected:
         area(1, SourceKind::area, wide ? WIDE : RECTANGLE, 30.0, wide ? 2000.0 : 20.0);
         receptor(1, 415.0, 0.0);
         s->opt.ANO2_RATIO(1) = 0.1;
+        s->grp.GRPID(1) = "ALL";
         s->hr.O3CONC = 60.0;
         s->opt.NO2EQUIL = 0.9;
         w.ISRC = 1;
@@ -427,6 +429,7 @@ protected:
         in >> numcont;
         for (double& x : v) in >> x;
         ASSERT_TRUE(in) << lines[0];
+        EXPECT_EQ(numcont, 1);
         EXPECT_DOUBLE_EQ(v[0], 400.0);  // DISTDOM from the centre
         EXPECT_EQ(v[5], 0.0);           // BHORIZ
 
@@ -454,6 +457,56 @@ protected:
 
 TEST_F(PvmrmAreaTest, DominantWidthIsTheSourcesWidth) { dominant_area(false); }
 TEST_F(PvmrmAreaTest, DominantWidthAtMostFourPointThreeSigmaY) { dominant_area(true); }
+
+// An open pit as the dominant source, from its driver: its distance from
+// the centre of its effective pit, its NOx the pit's own emission.
+TEST_F(PvmrmTest, OpenPitDominantSource)
+{
+    s->sz.NVMAX = 8;
+    size_run({.rec = 1, .src = 1}, false, true);
+    hour(true);
+    s->opt.EMIFAC(1) = 1.0e6;
+    s->met.KST = 4;
+    s->rec.AZELEV(1) = s->rec.AZHILL(1) = 0.0;
+    // 60 m along the wind, 120 m across, 9 m deep, emitting 2 m above the
+    // bottom: relative depth 7/60.
+    area(1, SourceKind::openpit, {{0, 0}, {0, 120}, {60, 120}, {60, 0}}, 60.0, 120.0);
+    s->src.APDEFF(1) = 9.0;
+    s->src.AALPHA(1) = 0.0;
+    const double pitfra = std::sqrt(1.0 - 1.7 * std::cbrt(7.0 / 60.0));
+    receptor(1, 400.0, 60.0);
+    s->opt.ANO2_RATIO(1) = 0.1;
+    s->grp.GRPID(1) = "ALL";
+    s->hr.O3CONC = 60.0;
+    s->opt.NO2EQUIL = 0.9;
+    w.ISRC = 1;
+    plumex::ocalc(*s, w);
+    ASSERT_GT(chi(1, 1), 0.0);
+    ASSERT_TRUE(messages().empty());
+    s->ctl.PVMRMDBG = true;
+    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    const double c = chi(1, 1);
+    plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+    s->io.units.flush(s->fil.PVMDBG);
+    const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream in(lines[0]);
+    std::string f[7];
+    int numcont = 0;
+    double v[13];
+    for (std::string& x : f) in >> x;
+    in >> numcont;
+    for (double& x : v) in >> x;
+    ASSERT_TRUE(in) << lines[0];
+    EXPECT_EQ(f[0], "DOM:");
+    EXPECT_EQ(numcont, 1);
+    // The effective pit: the upwind 60 pitfra metres of the pit.
+    const double distdom = 400.0 - 30.0 * pitfra;
+    EXPECT_NEAR(v[0], distdom, 5e-5 * distdom);
+    const double noxmoles = 0.9 * 1.0e-3 * 60.0 * 120.0 * distdom / (46.0 * s->calc.UEFFS(1, 1));
+    EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles);
+    EXPECT_NEAR(sum(1), v[10] * c, 5e-5 * sum(1));
+}
 
 // A failure to get the work arrays ends the hour unconverted.
 TEST_F(PvmrmTest, WorkArraysThatCannotBeHad)
