@@ -10,6 +10,7 @@
 #include "plumex/framework/lines.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/plume/work.hpp"
+#include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
 
@@ -165,6 +166,7 @@ void olm_calc(State& s)
                 } else {
                     sumval(s, w, igrp);
                 }
+                if (s.src.EVAL(isrc)) evalck_converted(s, irec, isrc, w.HRVAL[0]);
                 if (dbg.on()) {
                     const double total = event ? s.ev.GRPAVE(igrp) : group_value(s, irec, igrp);
                     const Text<8> olmid = k > 0 ? g.OLMID(k) : Text<8>();
@@ -235,6 +237,7 @@ void arm2_calc(State& s)
             for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
                 w.ISRC = isrc;
                 for (int t = 1; t <= ntyp; ++t) w.HRVAL[static_cast<std::size_t>(t - 1)] = r * chi(irec, isrc, t);
+                if (igrp == first && s.src.EVAL(isrc)) evalck_converted(s, irec, isrc, w.HRVAL[0]);
                 const bool member = g.IGROUP(isrc, igrp) == 1;
                 if (event) {
                     if (!member) continue;

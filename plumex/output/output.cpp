@@ -3,7 +3,6 @@
 
 namespace plumex {
 
-void shave(State&) {}
 void pltann(State&) {}
 
 }  // namespace plumex

@@ -3,7 +3,6 @@
 
 namespace plumex {
 
-void shout(State&) {}
 void rankfl(State&) {}
 
 }  // namespace plumex

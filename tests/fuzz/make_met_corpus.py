@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the met fuzz target into corpus/met/: the
 example's made-up hours (examples/make_met.py) cut and shaped for each of
-the target's runstreams. An input is the runstream's byte ('0' to '3'),
-the surface file, a line "%%PROFILE" and the profile file. Run it in
-tests/fuzz/ to remake the seeds; inputs that once failed are kept in the
-same folder beside them."""
+the target's runstreams. An input is the runstream's byte ('0' to '5'),
+the surface file, a line "%%PROFILE" and the profile file and, for the
+NO2 runstreams, a line "%%BACKGRND" and the hourly background file and a
+line "%%OZONE" and the hourly ozone file. Run it in tests/fuzz/ to remake
+the seeds; inputs that once failed are kept in the same folder beside
+them."""
 import os
 import sys
 
@@ -31,8 +33,33 @@ def hours(dates, hour_range=range(1, 25)):
             yield yr, month, day, h, hour_values(1 + day % 2, h)
 
 
-def seed(variant, sfc, pfl):
-    return variant + "\n".join(sfc) + "\n" + MARKER + "\n" + "\n".join(pfl) + "\n"
+def seed(variant, sfc, pfl, bg=None, o3=None):
+    text = variant + "\n".join(sfc) + "\n" + MARKER + "\n" + "\n".join(pfl) + "\n"
+    if bg is not None:
+        text += "%%BACKGRND\n" + "\n".join(bg) + "\n" + "%%OZONE\n" + "\n".join(o3) + "\n"
+    return text
+
+
+def hourly(dates, line, value):
+    """A record of an hourly background or ozone file for each hour:
+    line(yr, month, day, h, value(h))."""
+    return [line(yr, month, day, h, value(h)) for yr, month, day, h, _ in hours(dates)]
+
+
+def free(yr, month, day, h, v):
+    return f"{yr} {month} {day} {h} {v:.3f}"
+
+
+def no2_files(dates, formatted):
+    """Background rising through the day, missing (-1) at 12 h in the
+    free-format file (whose sector has a substitute); ozone falling
+    through it, missing (900 in a PPB file, -1 under a format) at 7 h.
+    With formatted, the records fit the runstream's formats."""
+    bg = hourly(dates, (lambda yr, m, d, h, v: f"{yr:2d}{m:2d}{d:2d}{h:2d}{v:8.2f}") if formatted else free,
+                lambda h: -1.0 if h == 12 and not formatted else 10.0 + 0.5 * h)
+    o3 = hourly(dates, (lambda yr, m, d, h, v: f"{yr:3d}{m:3d}{d:3d}{h:3d}{v:6.1f}") if formatted else free,
+                lambda h: (-1.0 if formatted else 900.0) if h == 7 else 60.0 - h)
+    return bg, o3
 
 
 def plain(variant, dates, levels=(10.0,), hour_range=range(1, 25), change=None):
@@ -100,6 +127,8 @@ def main():
         "seed-window-traces": seed("2", *window_traces()),
         "seed-default-dayrange": seed("3", *plain("3", july[:1], change=calm_and_missing)),
         "seed-surface-only": "0" + "\n".join(plain("0", july[:1])[0]) + "\n",
+        "seed-olm-hourly-files": seed("4", *plain("4", july), *no2_files(july, False)),
+        "seed-olm-sectors": seed("5", *plain("5", july[:1]), *no2_files(july[:1], True)),
     }
     for name, text in seeds.items():
         with open(os.path.join(out, name), "w") as f:

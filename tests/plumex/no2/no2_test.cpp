@@ -3,11 +3,14 @@
 // records.
 #include "plumex/no2/no2.hpp"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../results/results_fixture.hpp"
 #include "plumex/framework/debug_formats.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/sources/driver.hpp"
 
 namespace {
 
@@ -238,6 +241,86 @@ TEST_F(No2Test, Arm2DebugRecordsAndTheirWriteFailure)
     EXPECT_EQ(message_keys(), V{"E520|ARM2_CALC|ARM2DEBUG"});
     EXPECT_TRUE(s->msg.RUNERR);
     EXPECT_NEAR(sum(1), 120 * 0.883417212653568, 1e-9);
+}
+
+TEST_F(No2Test, EvalfileRecordsCarryEachSourcesConvertedValueAndDistance)
+{
+    // Two sources with an evaluation file, in one group, at receptors 1
+    // and 2 on the arc and 3 on none; their records follow the conversion.
+    struct Receptor { double distance, nox; };
+    struct Source { double qtk; Receptor at[3]; };
+    const Source sources[] = {{10, {{100, 200}, {200, 150}, {50, 900}}}, {5, {{300, 50}, {400, 100}, {60, 900}}}};
+    struct Case { bool olm; double value[2], distance[2]; };
+    const Case cases[] = {
+        // OLM, ozone 40, ratio 0.2: shares 0.391667 and 0.455556 (source 1),
+        // 0.9 and 0.583333 (source 2) over emission rates 10 and 5.
+        {true, {7.833333333333334, 11.666666666666668}, {100, 400}},
+        // ARM2: a total NOx of 250 at both receptors, ratio 0.560079.
+        {false, {11.2015830078125, 11.2015830078125}, {100, 400}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        s->opt.OLM = c.olm;
+        s->opt.ARM2 = !c.olm;
+        RunSize r;
+        r.src = 2;
+        r.rec = 3;
+        r.narc = 1;
+        size(r);
+        s->opt.ANO2_RATIO(1) = s->opt.ANO2_RATIO(2) = 0.2;
+        s->opt.NO2EQUIL = 0.9;
+        s->opt.ARM2_MIN = 0.5;
+        s->opt.ARM2_MAX = 0.9;
+        s->hr.O3CONC = 40;
+        s->grp.IGROUP(1, 1) = s->grp.IGROUP(2, 1) = 1;
+        s->rec.NDXARC(1) = s->rec.NDXARC(2) = 1;
+        s->rec.ARCID(1) = "ARC1";
+        s->met.KURDAT = 21030105;
+        s->met.STABLE = true;
+        s->met.ZI = 400;
+        std::vector<fs::path> files;
+        for (int is = 1; is <= 2; ++is) {
+            s->src.SRCID(is) = numbered("S", is);
+            s->src.EVAL(is) = true;
+            s->out.IELUNT(is) = 60 + is;
+            files.push_back(dir / numbered("eval", is));
+            open(60 + is, files.back(), platform::FileStatus::replace);
+        }
+        // The receptor loops of the two sources, as their drivers commit them.
+        for (int is = 1; is <= 2; ++is) {
+            const Source& src = sources[is - 1];
+            w.ISRC = is;
+            w.QTK = src.qtk;
+            w.HS = 20;
+            std::vector<plumex::ArcValues> arcs;
+            plumex::Sink sink;
+            for (int irec = 1; irec <= 3; ++irec) {
+                w.IREC = irec;
+                w.DISTR = src.at[irec - 1].distance;
+                w.HRVAL[0] = src.at[irec - 1].nox;
+                ASSERT_TRUE(plumex::commit_receptor(*s, w, sink, plumex::Outcome::value, false, arcs));
+            }
+            plumex::finish_source(*s, w, arcs, false);
+            // Nothing written before the conversion.
+            s->io.units.flush(60 + is);
+            EXPECT_EQ(read_lines(files.back()), V{}) << c.olm;
+        }
+        c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);
+        plumex::evalfl_held(*s);
+        for (int is = 1; is <= 2; ++is) {
+            const std::size_t i = static_cast<std::size_t>(is - 1);
+            const V lines = debug_records(60 + is, files[i]);
+            ASSERT_EQ(lines.size(), 5U) << c.olm << " source " << is;
+            EXPECT_EQ(lines[0].substr(0, 22), " " + numbered("S", is) + std::string(10, ' ') + " 21030105");
+            const double value = std::strtod(lines[0].substr(31, 13).c_str(), nullptr);
+            const double emission = std::strtod(lines[0].substr(44, 13).c_str(), nullptr);
+            const double distance = std::strtod(lines[1].substr(9, 13).c_str(), nullptr);
+            EXPECT_NEAR(value, c.value[i], 5e-6 * c.value[i]) << c.olm << " source " << is;
+            EXPECT_EQ(emission, sources[i].qtk) << c.olm << " source " << is;
+            EXPECT_EQ(distance, c.distance[i]) << c.olm << " source " << is;
+        }
+        EXPECT_FALSE(s->res.HELDEVAL[0].pending);
+    }
 }
 
 }  // namespace

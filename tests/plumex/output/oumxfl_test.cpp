@@ -3,26 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "../fixture.hpp"
-#include "restart_file.hpp"
 #include "plumex/output/oufiles.hpp"
-#include "plumex/output/output.hpp"
+#include "result_file_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using plumex_test::read_lines;
-using plumex_test::StateTest;
+using plumex_test::ResultFileTest;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
 constexpr const char* THRFRM = "(1X,I3,1X,A8,1X,I8.8,2(1X,F13.5),3(1X,F7.2),1X,F13.5)";
 
-class OumxflTest : public StateTest {
+class OumxflTest : public ResultFileTest {
 protected:
     void SetUp() override
     {
-        StateTest::SetUp();
+        ResultFileTest::SetUp();
         start();
     }
 
@@ -45,19 +43,6 @@ protected:
         s->out.THRFRM = THRFRM;
         ASSERT_EQ(message_ids(), V{});
     }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    // The file of unit after the end of a good setup.
-    V file_lines(int unit, const std::string& name)
-    {
-        plumex::replace_result_files(*s);
-        s->io.units.close(unit);
-        return read_lines(dir / name);
-    }
-
-    // The restart file of an INITFILE run whose last saved hour is date.
-    void restart_from(int date) { plumex_test::restart_from(*s, dir, date, 20, 10); }
 };
 
 TEST_F(OumxflTest, RecordErrors)

@@ -8,6 +8,7 @@
 
 #include "../fixture.hpp"
 #include "plumex/framework/slots.hpp"
+#include "plumex/input/srcindex.hpp"
 
 namespace {
 
@@ -130,14 +131,17 @@ TEST_F(OusetTest, RefusedRecordsLeaveNoTrace)
 
 TEST_F(OusetTest, DesignValueFilesWithA1Or24HourPeriodAreHandled)
 {
+    const std::string f = (dir / "f.txt").string();
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"3 1", "OU MAXDAILY ALL f.txt"},
-        {"24", "OU MXDYBYYR ALL f.txt"},
-        {"8 24", "OU MAXDCONT ALL 1 2 f.txt"},
+        {"3 1", "OU MAXDAILY ALL " + f},
+        {"24", "OU MXDYBYYR ALL " + f},
+        {"8 24", "OU MAXDCONT ALL 1 2 " + f},
     };
     for (const auto& [periods, record] : cases) {
         start(periods);
         s->opt.NO2AVE = true;
+        s->out.NHIVAL = 2;
+        s->grp.GRPID(1) = "ALL";
         feed(V{"OU STARTING", record});
         EXPECT_EQ(news(), V{}) << record;
         EXPECT_EQ(count(OuSlot::MAXDAILY) + count(OuSlot::MXDYBYYR) + count(OuSlot::MAXDCONT), 1)
@@ -181,7 +185,9 @@ TEST_F(OusetTest, OptionsExcludedByRestartsDesignValuesAndReceptors)
     s->src.EVAL.fill(true);  // two sources: one W190
     s->opt.NO2AVE = true;
     s->ctl.EVENTS = true;
-    feed({"OU STARTING", "OU RECTABLE ALLAVE 1", "OU EVALFILE S1 e.txt", "OU FINISHED"});
+    plumex::set_source_id(*s, 1, "S1");
+    const std::string evalfile = "OU EVALFILE S1 " + (dir / "e.txt").string();
+    feed({"OU STARTING", "OU RECTABLE ALLAVE 1", evalfile, "OU FINISHED"});
     EXPECT_EQ(news(), (V{"W190 DAYTABLE", "E190 QRNXFILE", "W190 EVALFILE", "W191 EVENTFIL Opt",
                          "E256 NUMARC=0"}));
     EXPECT_FALSE(s->ctl.EVENTS);
@@ -192,7 +198,8 @@ TEST_F(OusetTest, OptionsExcludedByRestartsDesignValuesAndReceptors)
     s->ctl.EVENTS = true;
     s->out.MXFILE = true;
     s->rec.NUMARC = 1;
-    feed({"OU STARTING", "OU RECTABLE ALLAVE 1", "OU EVALFILE S1 e.txt", "OU FILEFORM EXP",
+    plumex::set_source_id(*s, 1, "S1");
+    feed({"OU STARTING", "OU RECTABLE ALLAVE 1", evalfile, "OU FILEFORM EXP",
           "OU FINISHED"});
     EXPECT_EQ(news(), V{});
     EXPECT_TRUE(s->ctl.EVENTS);
