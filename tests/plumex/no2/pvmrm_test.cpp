@@ -117,6 +117,33 @@ protected:
         ASSERT_TRUE(messages().empty());
     }
     double& chi(int r, int i) { return s->calc.CHI(r, i, 1); }
+
+    // The debug file, opened for the conversion.
+    void debug_on()
+    {
+        s->ctl.PVMRMDBG = true;
+        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    }
+    std::vector<std::string> debug_lines()
+    {
+        s->io.units.flush(s->fil.PVMDBG);
+        return plumex_test::read_lines(dir / "pvmrm.out");
+    }
+    // A source record of the debug file, its fields split at blanks.
+    struct SourceRecord {
+        std::string tag, dom, date, grp, src;
+        int irec = 0, isrc = 0, numcont = 0;
+        double v[13] = {};  // DISTDOM .. AVEVAL
+    };
+    static SourceRecord source_record(const std::string& line)
+    {
+        SourceRecord r;
+        std::istringstream in(line);
+        in >> r.tag >> r.dom >> r.date >> r.irec >> r.grp >> r.isrc >> r.src >> r.numcont;
+        for (double& x : r.v) in >> x;
+        EXPECT_TRUE(in) << line;
+        return r;
+    }
 };
 
 TEST_F(PvmrmTest, DominantSourceTiesGoToTheLowerIndexInEveryPass)
@@ -244,24 +271,17 @@ TEST_F(PvmrmTest, DebugRecordsShowTheRatio)
     sources();
     s->grp.GRP_BACK(1) = true;
     s->hr.BGCONC = 7.0;
-    s->ctl.PVMRMDBG = true;
-    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    debug_on();
     const double c = chi(1, 1);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-    s->io.units.flush(s->fil.PVMDBG);
-    const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+    const auto lines = debug_lines();
     ASSERT_EQ(lines.size(), 2u);
-    std::istringstream in(lines[0]);
-    std::string tag, dom, date, grp, src;
-    int irec = 0, isrc = 0, numcont = 0;
-    double v[13];
-    in >> tag >> dom >> date >> irec >> grp >> isrc >> src >> numcont;
-    for (double& x : v) in >> x;
-    ASSERT_TRUE(in) << lines[0];
-    EXPECT_EQ(tag, "DOM:");  // one plume: its own ratio
-    EXPECT_EQ(dom, "S1");
-    EXPECT_EQ(date, "21070112");
-    EXPECT_EQ(numcont, 1);
+    const SourceRecord r = source_record(lines[0]);
+    const double* v = r.v;
+    EXPECT_EQ(r.tag, "DOM:");  // one plume: its own ratio
+    EXPECT_EQ(r.dom, "S1");
+    EXPECT_EQ(r.date, "21070112");
+    EXPECT_EQ(r.numcont, 1);
     EXPECT_EQ(v[5], 0.0);  // BHORIZ, BVERT, BVERT3
     EXPECT_EQ(v[6], 0.0);
     EXPECT_EQ(v[7], 0.0);
@@ -289,18 +309,17 @@ TEST_F(PvmrmTest, NoValueGivesTheBackground)
         s->hr.BGCONC = 7.0;
         chi(2, 1) = 0.0;
         s->hr.O3MISS = true;
-        s->ctl.PVMRMDBG = true;
-        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+        debug_on();
         const double c = chi(1, 1);
         plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-        s->io.units.flush(s->fil.PVMDBG);
+        const auto lines = debug_lines();
         EXPECT_NEAR(sum(1), 0.9 * c + 7.0, 1e-12);
         EXPECT_EQ(sum(2), 7.0);
         EXPECT_NEAR(sum(1, 1, 2), 0.9 * c, 1e-12);  // group 2 takes no background
         EXPECT_EQ(sum(2, 1, 2), 0.0);
         // Records (the source's in each group, group 1's background) only
         // where a source reaches.
-        EXPECT_EQ(plumex_test::read_lines(dir / "pvmrm.out").size(), hour_calculated ? 3u : 0u);
+        EXPECT_EQ(lines.size(), hour_calculated ? 3u : 0u);
     }
 }
 
@@ -332,13 +351,11 @@ TEST_F(PvmrmTest, PsdCreditPasses)
     s->hr.BGCONC = 7.0;
     s->hr.O3MISS = true;
     chi(2, 2) = chi(2, 3) = 0.0;
-    s->ctl.PVMRMDBG = true;
-    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    debug_on();
     const double ic1 = chi(1, 1), nb1 = chi(1, 2), rb1 = chi(1, 3), ic2 = chi(2, 1);
     plumex::pvmrm_calc(*s, w, PvmrmSources::naaqsrc);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allbase);
-    s->io.units.flush(s->fil.PVMDBG);
-    EXPECT_TRUE(plumex_test::read_lines(dir / "pvmrm.out").empty());  // no debug records
+    EXPECT_TRUE(debug_lines().empty());  // no debug records
     EXPECT_NEAR(s->calc.ABVAL(1, 1), 0.9 * (ic1 + nb1), 1e-12);
     EXPECT_NEAR(s->calc.BCVAL(1, 1), 0.9 * (nb1 + rb1), 1e-12);
     EXPECT_NEAR(sum(1, 1, 1), 0.9 * (ic1 + nb1), 1e-12);
@@ -443,21 +460,13 @@ protected:
         w.UEFF = 7.0;
         w.SVEFF = 1.3;
         w.HE = 40.0;
-        s->ctl.PVMRMDBG = true;
-        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+        debug_on();
         plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-        s->io.units.flush(s->fil.PVMDBG);
-        const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+        const auto lines = debug_lines();
         ASSERT_EQ(lines.size(), 1u);
-        std::istringstream in(lines[0]);
-        std::string f[7];
-        double v[13];
-        int numcont = 0;
-        for (std::string& x : f) in >> x;
-        in >> numcont;
-        for (double& x : v) in >> x;
-        ASSERT_TRUE(in) << lines[0];
-        EXPECT_EQ(numcont, 1);
+        const SourceRecord r = source_record(lines[0]);
+        const double* v = r.v;
+        EXPECT_EQ(r.numcont, 1);
         EXPECT_DOUBLE_EQ(v[0], 400.0);  // DISTDOM from the centre
         EXPECT_EQ(v[5], 0.0);           // BHORIZ
 
@@ -478,7 +487,7 @@ protected:
         // Its NOx: the rate over the area.
         const double qd = 1.0e-3 * 30.0 * (wide ? 2000.0 : 20.0);
         const double noxmoles = 0.9 * qd * 400.0 / (46.0 * s->calc.UEFFS(1, 1));
-        EXPECT_EQ(f[0], "DOM:");  // alone: both plumes alike
+        EXPECT_EQ(r.tag, "DOM:");  // alone: both plumes alike
         EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles) << wide;
     }
 };
@@ -511,23 +520,15 @@ TEST_F(PvmrmTest, OpenPitDominantSource)
     plumex::ocalc(*s, w);
     ASSERT_GT(chi(1, 1), 0.0);
     ASSERT_TRUE(messages().empty());
-    s->ctl.PVMRMDBG = true;
-    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    debug_on();
     const double c = chi(1, 1);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-    s->io.units.flush(s->fil.PVMDBG);
-    const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+    const auto lines = debug_lines();
     ASSERT_EQ(lines.size(), 1u);
-    std::istringstream in(lines[0]);
-    std::string f[7];
-    int numcont = 0;
-    double v[13];
-    for (std::string& x : f) in >> x;
-    in >> numcont;
-    for (double& x : v) in >> x;
-    ASSERT_TRUE(in) << lines[0];
-    EXPECT_EQ(f[0], "DOM:");
-    EXPECT_EQ(numcont, 1);
+    const SourceRecord r = source_record(lines[0]);
+    const double* v = r.v;
+    EXPECT_EQ(r.tag, "DOM:");
+    EXPECT_EQ(r.numcont, 1);
     // The effective pit: the upwind 60 pitfra metres of the pit.
     const double distdom = 400.0 - 30.0 * pitfra;
     EXPECT_NEAR(v[0], distdom, 5e-5 * distdom);
