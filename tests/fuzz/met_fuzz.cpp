@@ -3,7 +3,7 @@
 // met.sfc and met.pfl in a private directory, and the main program reads
 // them hour by hour through the hour loop to the summaries and the final
 // box. The first byte of the input picks the runstream (its value modulo
-// four):
+// eight):
 //   0  concentrations only;
 //   1  dry and wet deposition of particles and of a gas, which read every
 //      surface value of a record;
@@ -16,15 +16,20 @@
 //   4  NO2 by OLM with an hourly ozone file and an hourly background file
 //      (free format), their substitutes and an OLM group;
 //   5  NO2 by OLM with two ozone and two background sectors, the first of
-//      each with an hourly file under a format, the second with values.
-// (The number of runstreams divides 48, so that the bytes '0' to '5'
-// pick runstreams 0 to 5.) The rest is split at lines that are exactly
-// "%%PROFILE", "%%BACKGRND" or "%%OZONE", the first of each: the surface
-// file before the first of them, then the profile, background or ozone
-// file up to the next (a file without its line is empty). No text of the
-// input reaches a file name (the runstream is fixed), so a '/' of the met
-// files stays as it is: it ends a free-format read. Arrays are held to a
-// size that cannot exhaust memory (whole_run.hpp).
+//      each with an hourly file under a format, the second with values;
+//   6  an hourly emission file of the two stacks (rate, exit temperature
+//      and velocity);
+//   7  an hourly emission file of a volume source with hourly height and
+//      dimensions, an area source and an open pit, with FASTAREA.
+// (The number of runstreams divides 48, so that the bytes '0' to '7'
+// pick runstreams 0 to 7.) The rest is split at lines that are exactly
+// "%%PROFILE", "%%BACKGRND", "%%OZONE" or "%%HOUREMIS", the first of each:
+// the surface file before the first of them, then the profile, background,
+// ozone or hourly emission file up to the next (a file without its line is
+// empty). No text of the input reaches a file name (the runstream is
+// fixed), so a '/' of the met files stays as it is: it ends a free-format
+// read. Arrays are held to a size that cannot exhaust memory
+// (whole_run.hpp).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,7 +92,7 @@ struct Variant {
     std::string_view pollutant = "   POLLUTID  OTHER\n";
 };
 
-constexpr std::array<Variant, 6> VARIANTS = {{
+constexpr std::array<Variant, 8> VARIANTS = {{
     {"   MODELOPT  CONC FLAT\n"
      "   AVERTIME  1 3 24 PERIOD\n",
      "", ""},
@@ -132,6 +137,20 @@ constexpr std::array<Variant, 6> VARIANTS = {{
      "   BACKUNIT  UG/M3\n"
      "   SRCGROUP  BGONLY  STACK2  BACKGROUND\n",
      "", "   POLLUTID  NO2\n"},
+    {"   MODELOPT  CONC FLAT\n"
+     "   AVERTIME  1 3 24 PERIOD\n",
+     "   HOUREMIS  hourly.dat  STACK1  STACK2\n",
+     ""},
+    {"   MODELOPT  CONC FLAT FASTAREA\n"
+     "   AVERTIME  1 24 PERIOD\n",
+     "   LOCATION  VOL1  VOLUME  -200.0  100.0  0.0\n"
+     "   SRCPARAM  VOL1  5.0  10.0  7.0  3.0\n"
+     "   LOCATION  AREA1  AREA  400.0  -100.0  0.0\n"
+     "   SRCPARAM  AREA1  0.001  2.0  50.0  30.0  10.0  1.0\n"
+     "   LOCATION  PIT1  OPENPIT  -100.0  -400.0  0.0\n"
+     "   SRCPARAM  PIT1  0.002  3.0  100.0  50.0  150000.0  20.0\n"
+     "   HOUREMIS  hourly.dat  VOL1  AREA1  PIT1\n",
+     ""},
 }};
 
 std::string runstream(const Variant& v)
@@ -145,16 +164,16 @@ std::string runstream(const Variant& v)
 
 // The files of the input, the surface file first, and the marker line
 // that starts each of the others.
-constexpr std::array<const char*, 4> FILES = {"met.sfc", "met.pfl", "bg.txt", "o3.txt"};
-constexpr std::array<std::string_view, 4> MARKERS = {"", "%%PROFILE", "%%BACKGRND", "%%OZONE"};
+constexpr std::array<const char*, 5> FILES = {"met.sfc", "met.pfl", "bg.txt", "o3.txt", "hourly.dat"};
+constexpr std::array<std::string_view, 5> MARKERS = {"", "%%PROFILE", "%%BACKGRND", "%%OZONE", "%%HOUREMIS"};
 
 // The text of each file: from the first line that is exactly its marker
 // to the next such line (of a file not yet started).
-std::array<std::string_view, 4> split_met(std::string_view text)
+std::array<std::string_view, FILES.size()> split_met(std::string_view text)
 {
-    std::array<std::string_view, 4> out{};
+    std::array<std::string_view, FILES.size()> out{};
     std::size_t file = 0, from = 0;
-    std::array<bool, 4> started{true, false, false, false};
+    std::array<bool, FILES.size()> started{true};
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t eol = text.find('\n', at);
         const std::size_t end = eol == std::string_view::npos ? text.size() : eol;
@@ -186,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const Variant& v = VARIANTS[data[0] % VARIANTS.size()];
-    const std::array<std::string_view, 4> files =
+    const std::array<std::string_view, FILES.size()> files =
         split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     fuzz::whole_run([&] {
         fuzz::write_file("run.inp", runstream(v));
