@@ -22,6 +22,7 @@
 #include "platform/io.hpp"
 #include "common/allocate.hpp"
 #include "common/array.hpp"
+#include "plumex/framework/evalhold.hpp"
 #include "plumex/framework/srctypes.hpp"
 
 namespace plumex {
@@ -599,6 +600,9 @@ struct Results {
     // Evaluation-arc values (NUMARC).
     Array<double> ARCMAX, QMAX, DXMAX, UMAX, SVMAX, SWMAX, SYMAX, SY3MX, U3MAX, HEMAX, ARCCL;
     Array<double> SZMAX, CHIDMW, CHINMW, CHI3MW, CHIDML, CHINML, CHI3ML, HSBLMX;
+    // Under an NO2 method, the evaluation-file records of each source held
+    // for the hour's conversion (NUMSRC once a source holds any).
+    std::vector<HeldEval> HELDEVAL;
     Array<double> AVEVAL;                 // (NUMREC, NUMGRP, NUMAVE, NUMTYP)
     Array<double> HMAX;                   // (NHIVAL, NUMGRP, NUMAVE, NUMTYP)
     Array<int> HMLOC, HMDATE;             // (NHIVAL, NUMGRP, NUMAVE, NUMTYP)
@@ -715,6 +719,9 @@ struct Events {
     Array<double> HRVALS;          // (24, NSRC)
     Array<double> GRPVAL, BACKHR;  // (NGRP, 24)
     Array<double> GRPAVE;          // (NGRP)
+    // The day's hourly background (ug/m3) by hour of day, from the event
+    // run's day reader.
+    std::array<double, 24> EV_BGCONC{};
     bool SOCONT = false, DETAIL = false;
 };
 

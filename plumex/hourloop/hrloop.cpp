@@ -21,6 +21,7 @@
 #include "plumex/hourloop/yearend.hpp"
 #include "plumex/met/metdat.hpp"
 #include "plumex/met/metext.hpp"
+#include "plumex/results/evalfile.hpp"
 #include "plumex/results/hivals.hpp"
 #include "plumex/results/maxdaily.hpp"
 #include "plumex/results/sums.hpp"
@@ -425,6 +426,9 @@ void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::strin
             r.calc(s, w);
         }
         if (!m.CLMHR && !m.MSGHR) no2_conversion(s, r, w);
+        // Under an NO2 method the evaluation-file records of the hour
+        // follow its conversion.
+        if (l.no2) evalfl_held(s);
     }
 
     for (int a = 1; a <= o.NUMAVE; ++a) {

@@ -22,13 +22,16 @@ void allocation_failed(State& s, std::string_view modnam, std::string_view what)
 // share the share of their pooled values. Debug records on OLMDBG under
 // OLMDEBUG. A failed allocation of its work arrays (E409) or a failed debug
 // write (E520, RUNERR, no further records) is reported; the first leaves
-// the hour unconverted.
+// the hour unconverted. A source with EVAL gives each receptor's converted
+// value to its held evaluation-file records (evalck_converted), once for
+// each group that holds it.
 void olm_calc(State& s);
 
 // Ambient ratio: every source's value at a receptor times one ratio, a
 // polynomial of the receptor's total NOx held within ARM2_MIN and
 // ARM2_MAX (RATIOARM2). Debug records on ARM2DBG under ARM2DEBUG; failures
-// as olm_calc's.
+// as olm_calc's; a source with EVAL gives its converted values to its held
+// evaluation-file records, whether or not a group holds it.
 void arm2_calc(State& s);
 
 // srcs2use: the sources the pass converts (PvmrmSources, results/sums.hpp).

@@ -122,11 +122,7 @@ void apply_to_groups(State& s, Work& w, double percent, const ReceptorRecord* re
                 ev_sumval(s, w);
                 if (record) source_record(s, w, *record, igrp, percent);
             }
-            if (s.src.EVAL(isrc)) {
-                setsrc(s, w);  // the source's own rate
-                emfact(s, w, w.QS);
-                evalck(s, w);
-            }
+            if (s.src.EVAL(isrc)) evalck_converted(s, irec, isrc, w.HRVAL[0]);
         }
         if (!event && s.grp.GRP_BACK(igrp)) {
             sumback_no2(s, irec, igrp);

@@ -21,7 +21,19 @@ constexpr double NONE = -999.0;
 
 // The stable case of the arc values: a stable hour, or a release at or
 // above the mixing height.
-bool stable_case(const State& s, const SourceWork& w) { return s.met.STABLE || w.HS >= s.met.ZI; }
+bool stable_case(const State& s, double hs) { return s.met.STABLE || hs >= s.met.ZI; }
+
+EvalSource eval_source(const SourceWork& w) { return {w.ISRC, w.IURB, w.HS, w.PPF, w.FB, w.FM, w.UP, w.AFV}; }
+
+// The held records of source isrc, made room for.
+HeldEval& held(State& s, int isrc)
+{
+    std::vector<HeldEval>& h = s.res.HELDEVAL;
+    if (h.size() < static_cast<std::size_t>(s.src.NUMSRC)) h.resize(static_cast<std::size_t>(s.src.NUMSRC));
+    HeldEval& e = h.at(static_cast<std::size_t>(isrc - 1));
+    if (e.arcs.size() != static_cast<std::size_t>(s.rec.NUMREC)) e.arcs.assign(static_cast<std::size_t>(s.rec.NUMREC), {});
+    return e;
+}
 
 }  // namespace
 
@@ -46,7 +58,7 @@ ArcValues arc_values(const State& s, const SourceWork& src, const ReceptorWork& 
     a.v = w.HRVAL[0] / q;
     a.dx = w.DISTR;
     a.sy = w.SY;
-    a.stable = stable_case(s, src);
+    a.stable = stable_case(s, src.HS);
     if (a.stable) {
         a.u = w.UEFF;
         a.sv = w.SVEFF;
@@ -94,12 +106,14 @@ void evalck(State& s, const ArcValues& a)
 
 void evalck(State& s, const Work& w) { evalck(s, arc_values(s, w, w)); }
 
-void evalfl(State& s, const Work& w)
+void evalfl(State& s, const Work& w) { evalfl(s, eval_source(w)); }
+
+void evalfl(State& s, const EvalSource& w)
 {
     const Results& r = s.res;
     const Met& m = s.met;
     const int isrc = w.ISRC, unit = s.out.IELUNT(isrc);
-    const bool stable = stable_case(s, w);
+    const bool stable = stable_case(s, w.HS);
     const bool penetrated = m.UNSTAB && m.ZI > w.HS && w.PPF > 0.999;
     double obulen = m.OBULEN;
     if (m.URBSTAB && w.IURB >= 1) {
@@ -129,6 +143,43 @@ void evalfl(State& s, const Work& w)
             s.msg.RUNERR = true;
             return;
         }
+    }
+}
+
+void hold_candidate(State& s, const Work& w)
+{
+    ArcValues a = arc_values(s, w, w);
+    a.v = 0.0;  // until the conversion gives the value
+    held(s, w.ISRC).arcs.at(static_cast<std::size_t>(w.IREC - 1)) = a;
+}
+
+void hold_records(State& s, const Work& w)
+{
+    HeldEval& e = held(s, w.ISRC);
+    e.pending = true;
+    e.src = eval_source(w);
+}
+
+void evalck_converted(State& s, int irec, int isrc, double value)
+{
+    std::vector<HeldEval>& h = s.res.HELDEVAL;
+    if (isrc < 1 || static_cast<std::size_t>(isrc) > h.size()) return;
+    HeldEval& e = h[static_cast<std::size_t>(isrc - 1)];
+    if (!e.pending || irec < 1 || static_cast<std::size_t>(irec) > e.arcs.size()) return;
+    ArcValues& a = e.arcs[static_cast<std::size_t>(irec - 1)];
+    if (a.arc != 0) a.v = value / a.q;
+}
+
+void evalfl_held(State& s)
+{
+    for (HeldEval& e : s.res.HELDEVAL) {
+        if (e.pending) {
+            evlini(s);
+            for (const ArcValues& a : e.arcs) evalck(s, a);
+            evalfl(s, e.src);
+            e.pending = false;
+        }
+        std::fill(e.arcs.begin(), e.arcs.end(), ArcValues{});
     }
 }
 

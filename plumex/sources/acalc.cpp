@@ -208,7 +208,7 @@ void area_receptors(State& s, Work& w)
         w.QOROUT.fill(0.0);
     }
     flush_source(s, w);
-    if (s.src.EVAL(w.ISRC)) evalfl(s, w);
+    evaluation_records(s, w);
 }
 
 void acalc(State& s, Work& w)

@@ -242,7 +242,12 @@ void hand_over(State& s, Work& w, int irec, double value)
     } else {
         sumval(s, w);
     }
-    if (s.src.EVAL(w.ISRC)) evalck(s, w);
+    // Under ARM2 the converted value goes to the evaluation file.
+    if (s.src.EVAL(w.ISRC) && s.opt.ARM2) {
+        hold_candidate(s, w);
+    } else if (s.src.EVAL(w.ISRC)) {
+        evalck(s, w);
+    }
     w.HRVAL.fill(0.0);
 }
 
@@ -280,7 +285,11 @@ bool line_values(State& s, Work& w, BlHour& h, int i)
         hand_over(s, w, irec, w.PARTCH);
     }
     if (flush_source(s, w)) return false;
-    if (eval) evalfl(s, w);
+    if (eval && s.opt.ARM2) {
+        hold_records(s, w);
+    } else if (eval) {
+        evalfl(s, w);
+    }
     return !s.msg.RUNERR;
 }
 

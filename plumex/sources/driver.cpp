@@ -97,6 +97,7 @@ bool deliver(State& s, Work& w)
         Calc& c = s.calc;
         const int r = w.IREC, i = w.ISRC;
         for (int t = 1; t <= s.opt.NUMTYP; ++t) c.CHI(r, i, t) = w.HRVAL[static_cast<std::size_t>(t - 1)];
+        if (s.src.EVAL(i)) hold_candidate(s, w);
         if (s.opt.PVMRM) {
             const bool stable = plume_class(s, w) == PlumeClass::stable;
             c.HECNTR(r, i) = stable ? w.HE : w.CENTER;
@@ -152,7 +153,17 @@ void finish_source(State& s, Work& w, const std::vector<ArcValues>& arcs, bool a
 {
     flush_source(s, w);
     for (const ArcValues& a : arcs) evalck(s, a);
-    if (!abandoned && s.src.EVAL(w.ISRC)) evalfl(s, w);
+    if (!abandoned) evaluation_records(s, w);
+}
+
+void evaluation_records(State& s, const Work& w)
+{
+    if (!s.src.EVAL(w.ISRC)) return;
+    if (no2_method(s)) {
+        hold_records(s, w);
+    } else {
+        evalfl(s, w);
+    }
 }
 
 }  // namespace plumex

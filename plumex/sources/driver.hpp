@@ -46,8 +46,9 @@ void wet_deposition_setup(const State& s, Work& w);
 void no_value(State& s, Work& w);
 
 // Hands HRVAL of the current receptor on: under an NO2 method into the
-// store (with the PVMRM plume values), else to the event sums or to the
-// sums of every group. True when summed.
+// store (with the PVMRM plume values; for a source with EVAL its candidate
+// held for the conversion), else to the event sums or to the sums of every
+// group. True when summed.
 bool deliver(State& s, Work& w);
 
 // A value of HRVAL that is not a number must reach no sum and no store:
@@ -93,6 +94,11 @@ Outcome evaluate_receptor(const State& s, const SourceWork& src, ReceptorWork& w
 // next one's. False when the source is abandoned (the receptor values
 // cleared).
 bool commit_receptor(State& s, Work& w, Sink& sink, Outcome o, bool keep, std::vector<ArcValues>& arcs);
+
+// The evaluation-file records of source w.ISRC, when it has EVAL, after
+// its receptor loop: written now, or under an NO2 method held for the
+// hour's conversion.
+void evaluation_records(State& s, const Work& w);
 
 // The end of a source's receptor loop: the source's messages written, the
 // arc maxima taken from the candidates in receptor order and, unless the

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the met fuzz target into corpus/met/: the
 example's made-up hours (examples/make_met.py) cut and shaped for each of
-the target's runstreams. An input is the runstream's byte ('0' to '3'),
-the surface file, a line "%%PROFILE" and the profile file. Run it in
-tests/fuzz/ to remake the seeds; inputs that once failed are kept in the
-same folder beside them."""
+the target's runstreams. An input is the runstream's byte ('0' to '5'),
+the surface file, a line "%%PROFILE" and the profile file and, for the
+NO2 runstreams, a line "%%BACKGRND" and the hourly background file and a
+line "%%OZONE" and the hourly ozone file, and for the hourly emission
+runstreams a line "%%HOUREMIS" and the hourly emission file. Run it in tests/fuzz/ to remake
+the seeds; inputs that once failed are kept in the same folder beside
+them."""
 import os
 import sys
 
@@ -31,8 +34,62 @@ def hours(dates, hour_range=range(1, 25)):
             yield yr, month, day, h, hour_values(1 + day % 2, h)
 
 
-def seed(variant, sfc, pfl):
-    return variant + "\n".join(sfc) + "\n" + MARKER + "\n" + "\n".join(pfl) + "\n"
+def seed(variant, sfc, pfl, bg=None, o3=None, hq=None):
+    text = variant + "\n".join(sfc) + "\n" + MARKER + "\n" + "\n".join(pfl) + "\n"
+    if bg is not None:
+        text += "%%BACKGRND\n" + "\n".join(bg) + "\n" + "%%OZONE\n" + "\n".join(o3) + "\n"
+    if hq is not None:
+        text += "%%HOUREMIS\n" + "\n".join(hq) + "\n"
+    return text
+
+
+def houremis(dates, sources):
+    """The hourly emission records of each hour, a record for each
+    (source id, values(h)) in order; no values: a record without them."""
+    out = []
+    for yr, month, day, h, _ in hours(dates):
+        for sid, values in sources:
+            v = values(h)
+            out.append(f"SO HOUREMIS {yr} {month} {day} {h} {sid}" + (" " + v if v else ""))
+    return out
+
+
+def stack1(h):
+    """Rate, exit temperature and velocity: no values at 5 h, a missing
+    rate at 9 h, an exit temperature of 0 at 14 h, a fast exit at 20 h."""
+    special = {5: "", 9: "-999.0 420.0 12.0", 14: "80.0 0.0 12.0", 20: "90.0 410.0 60.0"}
+    return special.get(h, f"{100 + h:.1f} {420 + h:.1f} {12 + 0.1 * h:.2f}")
+
+
+def volume_area_pit():
+    """A volume source with hourly height and dimensions (no lateral size
+    at 6 h), an area source and an open pit (nothing emitted at 3 h, no
+    values at 11 h)."""
+    return [("VOL1", lambda h: "5.0 10.0 0.0 3.0" if h == 6 else f"{5 + 0.2 * h:.2f} {10 + 0.5 * h:.1f} 7.0 3.0"),
+            ("AREA1", lambda h: f"{0.001 * (1 + h % 3):.4f}"),
+            ("PIT1", lambda h: {3: "0.0", 11: ""}.get(h, f"{0.002 * (1 + h % 2):.4f}"))]
+
+
+def hourly(dates, line, value):
+    """A record of an hourly background or ozone file for each hour:
+    line(yr, month, day, h, value(h))."""
+    return [line(yr, month, day, h, value(h)) for yr, month, day, h, _ in hours(dates)]
+
+
+def free(yr, month, day, h, v):
+    return f"{yr} {month} {day} {h} {v:.3f}"
+
+
+def no2_files(dates, formatted):
+    """Background rising through the day, missing (-1) at 12 h in the
+    free-format file (whose sector has a substitute); ozone falling
+    through it, missing (900 in a PPB file, -1 under a format) at 7 h.
+    With formatted, the records fit the runstream's formats."""
+    bg = hourly(dates, (lambda yr, m, d, h, v: f"{yr:2d}{m:2d}{d:2d}{h:2d}{v:8.2f}") if formatted else free,
+                lambda h: -1.0 if h == 12 and not formatted else 10.0 + 0.5 * h)
+    o3 = hourly(dates, (lambda yr, m, d, h, v: f"{yr:3d}{m:3d}{d:3d}{h:3d}{v:6.1f}") if formatted else free,
+                lambda h: (-1.0 if formatted else 900.0) if h == 7 else 60.0 - h)
+    return bg, o3
 
 
 def plain(variant, dates, levels=(10.0,), hour_range=range(1, 25), change=None):
@@ -100,6 +157,12 @@ def main():
         "seed-window-traces": seed("2", *window_traces()),
         "seed-default-dayrange": seed("3", *plain("3", july[:1], change=calm_and_missing)),
         "seed-surface-only": "0" + "\n".join(plain("0", july[:1])[0]) + "\n",
+        "seed-olm-hourly-files": seed("4", *plain("4", july), *no2_files(july, False)),
+        "seed-olm-sectors": seed("5", *plain("5", july[:1]), *no2_files(july[:1], True)),
+        "seed-hourly-stacks": seed("6", *plain("6", july[:1]),
+                                   hq=houremis(july[:1], [("STACK1", stack1),
+                                                          ("STACK2", lambda h: f"{20 + 0.5 * h:.2f} 400.0 15.0")])),
+        "seed-hourly-area-pit": seed("7", *plain("7", july[:1]), hq=houremis(july[:1], volume_area_pit())),
     }
     for name, text in seeds.items():
         with open(os.path.join(out, name), "w") as f:

@@ -3,7 +3,7 @@
 // met.sfc and met.pfl in a private directory, and the main program reads
 // them hour by hour through the hour loop to the summaries and the final
 // box. The first byte of the input picks the runstream (its value modulo
-// four):
+// eight):
 //   0  concentrations only;
 //   1  dry and wet deposition of particles and of a gas, which read every
 //      surface value of a record;
@@ -12,13 +12,24 @@
 //      as warnings (WARNCHKD);
 //   3  the regulatory default (missing hours processed, terrain heights)
 //      with monthly and annual averages and a DAYRANGE, so that the window
-//      is taken from the data.
-// The rest is split at the first line that is exactly "%%PROFILE": the
-// surface file before it, the profile file after it (no such line: all of
-// it is the surface file, and the profile file is empty). No text of the
-// input reaches a file name (the runstream is fixed), so a '/' of the met
-// files stays as it is: it ends a free-format read. Arrays are held to a
-// size that cannot exhaust memory (whole_run.hpp).
+//      is taken from the data;
+//   4  NO2 by OLM with an hourly ozone file and an hourly background file
+//      (free format), their substitutes and an OLM group;
+//   5  NO2 by OLM with two ozone and two background sectors, the first of
+//      each with an hourly file under a format, the second with values;
+//   6  an hourly emission file of the two stacks (rate, exit temperature
+//      and velocity);
+//   7  an hourly emission file of a volume source with hourly height and
+//      dimensions, an area source and an open pit, with FASTAREA.
+// (The number of runstreams divides 48, so that the bytes '0' to '7'
+// pick runstreams 0 to 7.) The rest is split at lines that are exactly
+// "%%PROFILE", "%%BACKGRND", "%%OZONE" or "%%HOUREMIS", the first of each:
+// the surface file before the first of them, then the profile, background,
+// ozone or hourly emission file up to the next (a file without its line is
+// empty). No text of the input reaches a file name (the runstream is
+// fixed), so a '/' of the met files stays as it is: it ends a free-format
+// read. Arrays are held to a size that cannot exhaust memory
+// (whole_run.hpp).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +46,6 @@ constexpr std::string_view CO_HEAD =
     "   TITLEONE  Met files under test: two stacks, one beside a building\n";
 
 constexpr std::string_view CO_TAIL =
-    "   POLLUTID  OTHER\n"
     "   RUNORNOT  RUN\n"
     "CO FINISHED\n";
 
@@ -79,9 +89,10 @@ struct Variant {
     std::string_view co;  // MODELOPT, AVERTIME and the traces
     std::string_view so;  // the deposition inputs of the sources
     std::string_view me;  // the window and the rotation
+    std::string_view pollutant = "   POLLUTID  OTHER\n";
 };
 
-constexpr std::array<Variant, 4> VARIANTS = {{
+constexpr std::array<Variant, 8> VARIANTS = {{
     {"   MODELOPT  CONC FLAT\n"
      "   AVERTIME  1 3 24 PERIOD\n",
      "", ""},
@@ -102,32 +113,84 @@ constexpr std::array<Variant, 4> VARIANTS = {{
      "   AVERTIME  1 24 MONTH ANNUAL\n",
      "",
      "   DAYRANGE  7/1-7/2  1/1 12/31\n"},
+    {"   MODELOPT  CONC FLAT OLM\n"
+     "   AVERTIME  1 24 PERIOD\n"
+     "   OZONEFIL  o3.txt  PPB\n"
+     "   OZONEVAL  40.0  PPB\n"
+     "   NO2STACK  0.1\n",
+     "   BACKGRND  HOURLY  bg.txt\n"
+     "   BACKGRND  ANNUAL  5.0\n"
+     "   BACKUNIT  PPB\n"
+     "   OLMGROUP  OLM1  STACK1  STACK2\n"
+     "   SRCGROUP  BGONLY  STACK1  BACKGROUND\n",
+     "", "   POLLUTID  NO2\n"},
+    {"   MODELOPT  CONC FLAT OLM\n"
+     "   AVERTIME  1 24 PERIOD\n"
+     "   O3SECTOR  60  240\n"
+     "   OZONEFIL  SECT1  o3.txt  UG/M3  (4I3,F6.1)\n"
+     "   OZONEVAL  SECT2  40.0  PPB\n"
+     "   NO2STACK  0.2\n"
+     "   NO2EQUIL  0.85\n",
+     "   BGSECTOR  60  240\n"
+     "   BACKGRND  SECT1  HOURLY  bg.txt  (4I2,F8.2)\n"
+     "   BACKGRND  SECT2  SEASON  5.0  6.0  7.0  8.0\n"
+     "   BACKUNIT  UG/M3\n"
+     "   SRCGROUP  BGONLY  STACK2  BACKGROUND\n",
+     "", "   POLLUTID  NO2\n"},
+    {"   MODELOPT  CONC FLAT\n"
+     "   AVERTIME  1 3 24 PERIOD\n",
+     "   HOUREMIS  hourly.dat  STACK1  STACK2\n",
+     ""},
+    {"   MODELOPT  CONC FLAT FASTAREA\n"
+     "   AVERTIME  1 24 PERIOD\n",
+     "   LOCATION  VOL1  VOLUME  -200.0  100.0  0.0\n"
+     "   SRCPARAM  VOL1  5.0  10.0  7.0  3.0\n"
+     "   LOCATION  AREA1  AREA  400.0  -100.0  0.0\n"
+     "   SRCPARAM  AREA1  0.001  2.0  50.0  30.0  10.0  1.0\n"
+     "   LOCATION  PIT1  OPENPIT  -100.0  -400.0  0.0\n"
+     "   SRCPARAM  PIT1  0.002  3.0  100.0  50.0  150000.0  20.0\n"
+     "   HOUREMIS  hourly.dat  VOL1  AREA1  PIT1\n",
+     ""},
 }};
 
 std::string runstream(const Variant& v)
 {
     std::string text;
-    for (const std::string_view part : {CO_HEAD, v.co, CO_TAIL, SO_HEAD, v.so, SO_TAIL, v.me, ME_TAIL})
+    for (const std::string_view part :
+         {CO_HEAD, v.co, v.pollutant, CO_TAIL, SO_HEAD, v.so, SO_TAIL, v.me, ME_TAIL})
         text += part;
     return text;
 }
 
-// The surface and the profile text of the input: split at the first line
-// that is exactly the marker.
-std::array<std::string_view, 2> split_met(std::string_view text)
+// The files of the input, the surface file first, and the marker line
+// that starts each of the others.
+constexpr std::array<const char*, 5> FILES = {"met.sfc", "met.pfl", "bg.txt", "o3.txt", "hourly.dat"};
+constexpr std::array<std::string_view, 5> MARKERS = {"", "%%PROFILE", "%%BACKGRND", "%%OZONE", "%%HOUREMIS"};
+
+// The text of each file: from the first line that is exactly its marker
+// to the next such line (of a file not yet started).
+std::array<std::string_view, FILES.size()> split_met(std::string_view text)
 {
-    constexpr std::string_view MARKER = "%%PROFILE";
+    std::array<std::string_view, FILES.size()> out{};
+    std::size_t file = 0, from = 0;
+    std::array<bool, FILES.size()> started{true};
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t eol = text.find('\n', at);
         const std::size_t end = eol == std::string_view::npos ? text.size() : eol;
-        if (text.substr(at, end - at) == MARKER) {
-            const std::size_t rest = eol == std::string_view::npos ? text.size() : eol + 1;
-            return {text.substr(0, at), text.substr(rest)};
+        const std::size_t rest = eol == std::string_view::npos ? text.size() : eol + 1;
+        for (std::size_t k = 1; k < MARKERS.size(); ++k) {
+            if (started[k] || text.substr(at, end - at) != MARKERS[k]) continue;
+            out[file] = text.substr(from, at - from);
+            started[k] = true;
+            file = k;
+            from = rest;
+            break;
         }
         if (eol == std::string_view::npos) break;
         at = eol + 1;
     }
-    return {text, std::string_view()};
+    out[file] = text.substr(from);
+    return out;
 }
 
 }  // namespace
@@ -142,12 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const Variant& v = VARIANTS[data[0] % VARIANTS.size()];
-    const std::array<std::string_view, 2> met =
+    const std::array<std::string_view, FILES.size()> files =
         split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     fuzz::whole_run([&] {
         fuzz::write_file("run.inp", runstream(v));
-        fuzz::write_file("met.sfc", met[0]);
-        fuzz::write_file("met.pfl", met[1]);
+        for (std::size_t k = 0; k < FILES.size(); ++k) fuzz::write_file(FILES[k], files[k]);
     });
     return 0;
 }

@@ -3,11 +3,14 @@
 // records.
 #include "plumex/no2/no2.hpp"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../results/results_fixture.hpp"
 #include "plumex/framework/debug_formats.hpp"
+#include "plumex/results/evalfile.hpp"
+#include "plumex/sources/driver.hpp"
 
 namespace {
 
@@ -37,6 +40,8 @@ protected:
     void run_of(bool olm, const std::vector<Source>& sources, int groups, int types = 1, int nolm = 0)
     {
         fresh();
+        s->sz.EVONLY = event;
+        s->sz.NEVE = event ? 1 : 0;
         s->opt.OLM = olm;
         s->opt.ARM2 = !olm;
         s->sz.NOLM = nolm;
@@ -68,6 +73,7 @@ protected:
         plumex::debug_formats(*s);
     }
     double sum(int igrp, int t = 1) const { return s->res.AVEVAL(1, igrp, 1, t); }
+    bool event = false;  // an event run: event 1 "EV1" of group 1, hour 5
     // Debug records into the file on the unit.
     fs::path debug_file(bool& flag, int unit)
     {
@@ -238,6 +244,130 @@ TEST_F(No2Test, Arm2DebugRecordsAndTheirWriteFailure)
     EXPECT_EQ(message_keys(), V{"E520|ARM2_CALC|ARM2DEBUG"});
     EXPECT_TRUE(s->msg.RUNERR);
     EXPECT_NEAR(sum(1), 120 * 0.883417212653568, 1e-9);
+}
+
+TEST_F(No2Test, EvalfileRecordsCarryEachSourcesConvertedValueAndDistance)
+{
+    // Two sources with an evaluation file, in one group, at receptors 1
+    // and 2 on the arc and 3 on none; their records follow the conversion.
+    struct Receptor { double distance, nox; };
+    struct Source { double qtk; Receptor at[3]; };
+    const Source sources[] = {{10, {{100, 200}, {200, 150}, {50, 900}}}, {5, {{300, 50}, {400, 100}, {60, 900}}}};
+    struct Case { bool olm; double value[2], distance[2]; };
+    const Case cases[] = {
+        // OLM, ozone 40, ratio 0.2: shares 0.391667 and 0.455556 (source 1),
+        // 0.9 and 0.583333 (source 2) over emission rates 10 and 5.
+        {true, {7.833333333333334, 11.666666666666668}, {100, 400}},
+        // ARM2: a total NOx of 250 at both receptors, ratio 0.560079.
+        {false, {11.2015830078125, 11.2015830078125}, {100, 400}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        s->opt.OLM = c.olm;
+        s->opt.ARM2 = !c.olm;
+        RunSize r;
+        r.src = 2;
+        r.rec = 3;
+        r.narc = 1;
+        size(r);
+        s->opt.ANO2_RATIO(1) = s->opt.ANO2_RATIO(2) = 0.2;
+        s->opt.NO2EQUIL = 0.9;
+        s->opt.ARM2_MIN = 0.5;
+        s->opt.ARM2_MAX = 0.9;
+        s->hr.O3CONC = 40;
+        s->grp.IGROUP(1, 1) = s->grp.IGROUP(2, 1) = 1;
+        s->rec.NDXARC(1) = s->rec.NDXARC(2) = 1;
+        s->rec.ARCID(1) = "ARC1";
+        s->met.KURDAT = 21030105;
+        s->met.STABLE = true;
+        s->met.ZI = 400;
+        std::vector<fs::path> files;
+        for (int is = 1; is <= 2; ++is) {
+            s->src.SRCID(is) = numbered("S", is);
+            s->src.EVAL(is) = true;
+            s->out.IELUNT(is) = 60 + is;
+            files.push_back(dir / numbered("eval", is));
+            open(60 + is, files.back(), platform::FileStatus::replace);
+        }
+        // The receptor loops of the two sources, as their drivers commit them.
+        for (int is = 1; is <= 2; ++is) {
+            const Source& src = sources[is - 1];
+            w.ISRC = is;
+            w.QTK = src.qtk;
+            w.HS = 20;
+            std::vector<plumex::ArcValues> arcs;
+            plumex::Sink sink;
+            for (int irec = 1; irec <= 3; ++irec) {
+                w.IREC = irec;
+                w.DISTR = src.at[irec - 1].distance;
+                w.HRVAL[0] = src.at[irec - 1].nox;
+                ASSERT_TRUE(plumex::commit_receptor(*s, w, sink, plumex::Outcome::value, false, arcs));
+            }
+            plumex::finish_source(*s, w, arcs, false);
+            // Nothing written before the conversion.
+            s->io.units.flush(60 + is);
+            EXPECT_EQ(read_lines(files.back()), V{}) << c.olm;
+        }
+        c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);
+        plumex::evalfl_held(*s);
+        for (int is = 1; is <= 2; ++is) {
+            const std::size_t i = static_cast<std::size_t>(is - 1);
+            const V lines = debug_records(60 + is, files[i]);
+            ASSERT_EQ(lines.size(), 5U) << c.olm << " source " << is;
+            EXPECT_EQ(lines[0].substr(0, 22), " " + numbered("S", is) + std::string(10, ' ') + " 21030105");
+            const double value = std::strtod(lines[0].substr(31, 13).c_str(), nullptr);
+            const double emission = std::strtod(lines[0].substr(44, 13).c_str(), nullptr);
+            const double distance = std::strtod(lines[1].substr(9, 13).c_str(), nullptr);
+            EXPECT_NEAR(value, c.value[i], 5e-6 * c.value[i]) << c.olm << " source " << is;
+            EXPECT_EQ(emission, sources[i].qtk) << c.olm << " source " << is;
+            EXPECT_EQ(distance, c.distance[i]) << c.olm << " source " << is;
+        }
+        EXPECT_FALSE(s->res.HELDEVAL[0].pending);
+    }
+}
+
+TEST_F(No2Test, EventRunSumsTheEventGroupWithTheDaysBackground)
+{
+    // Source 1 in the event's group, source 2 in none; a second output
+    // type that an event does not sum; the background of hour 5 is 20.
+    struct Case { bool olm; std::vector<Source> sources; double value; std::string record; };
+    const std::string head = " 21030105     1  EV1           1  G1              BACKGROUND";
+    const Case cases[] = {
+        {true, {{200, 0.2, {1}}, {50, 0.2, {}}}, 0.4395833333333334 * 200,
+         head + std::string(110, ' ') + "  0.20000E+02  0.10792E+03"},
+        // The ratio of the total NOx 120, source 2's included.
+        {false, {{90, 0.2, {1}}, {30, 0.2, {}}}, 0.883417212653568 * 90,
+         head + std::string(43, ' ') + "  0.20000E+02  0.99508E+02"},
+    };
+    event = true;
+    for (const Case& c : cases) {
+        run_of(c.olm, c.sources, 1, 2);
+        plumex::Events& ev = s->ev;
+        ev.IEVENT = 1;
+        ev.IDXEV(1) = 1;
+        ev.EVNAME(1) = "EV1";
+        ev.EVAPER(1) = 1;
+        s->met.IHOUR = 5;
+        ev.EV_BGCONC[4] = 20;
+        s->hr.BGCONC = 7;  // the normal run's: not used
+        s->hr.O3CONC = 50;
+        s->grp.GRP_BACK(1) = true;
+        bool& flag = c.olm ? s->ctl.OLMDEBUG : s->ctl.ARM2DEBUG;
+        const int unit = c.olm ? s->fil.OLMDBG : s->fil.ARM2DBG;
+        const fs::path p = debug_file(flag, unit);
+        c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);
+        EXPECT_NEAR(ev.GRPAVE(1), c.value + 20, 1e-9) << c.olm;
+        EXPECT_NEAR(ev.GRPVAL(1, 5), c.value + 20, 1e-9) << c.olm;
+        EXPECT_EQ(ev.BACKHR(1, 5), 20) << c.olm;
+        EXPECT_EQ(s->res.BACKAVE(1), 20) << c.olm;
+        EXPECT_NEAR(ev.HRVALS(5, 1), c.value, 1e-9) << c.olm;
+        EXPECT_NEAR(ev.EV_AVEVAL(1), c.value, 1e-9) << c.olm;
+        EXPECT_EQ(ev.EV_AVEVAL(2), 0.0) << c.olm;
+        const V records = debug_records(unit, p);
+        ASSERT_EQ(records.size(), 2U) << c.olm;
+        EXPECT_EQ(records[1], c.record) << c.olm;
+        EXPECT_EQ(message_keys(), V{}) << c.olm;
+    }
 }
 
 }  // namespace

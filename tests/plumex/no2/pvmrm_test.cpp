@@ -11,6 +11,7 @@
 #include "../plume/source_fixture.hpp"
 #include "plumex/no2/pvmrm.hpp"
 #include "plumex/plume/sigmas.hpp"
+#include "plumex/results/evalfile.hpp"
 #include "plumex/sources/acalc.hpp"
 #include "plumex/sources/pcalc.hpp"
 
@@ -87,11 +88,12 @@ protected:
     // nsrc point sources 100 g/s at x = 0, 100, 200 .. released at 30 m,
     // nrec receptors on the plume axis from 600 m on by 400 m; every
     // source in every group, ozone 60 ug/m3, in-stack ratio 0.1.
-    void set_up(int nrec, int nsrc, bool stable, int ngrp = 1, bool background = false, bool psd = false)
+    void set_up(int nrec, int nsrc, bool stable, int ngrp = 1, bool background = false, bool psd = false,
+                int narc = 0)
     {
         s->opt.PSDCREDIT = psd;
         s->sz.NPSD = psd ? 2 : 0;
-        size_run({.rec = nrec, .grp = ngrp, .src = nsrc, .background = background}, false, true);
+        size_run({.rec = nrec, .grp = ngrp, .src = nsrc, .narc = narc, .background = background}, false, true);
         hour(stable);
         for (int i = 1; i <= nsrc; ++i) {
             point(i, SourceKind::point, 100.0 * (i - 1), 0.0, 30.0);
@@ -205,6 +207,32 @@ TEST_F(PvmrmTest, MissingOzoneGivesTheEquilibriumRatio)
     EXPECT_NEAR(sum(2), 0.9 * (c21 + c22), 1e-12 * sum(2));
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(w.HRVAL[0], 0.0);  // cleared after the receptor
+}
+
+// A source with an evaluation file: after the conversion its records
+// carry its own converted value, normalized by its own rate, at its own
+// distance.
+TEST_F(PvmrmTest, EvaluationFileHasTheSourcesConvertedValue)
+{
+    set_up(2, 2, false, 1, false, false, 1);
+    s->rec.NDXARC(1) = s->rec.NDXARC(2) = 1;
+    s->rec.ARCID(1) = "ARC1";
+    s->src.EVAL(2) = true;
+    s->out.IELUNT(2) = 61;
+    open(61, dir / "eval.out", platform::FileStatus::replace);
+    sources();
+    s->hr.O3MISS = true;
+    const double c12 = chi(1, 2), c22 = chi(2, 2);
+    ASSERT_GT(c12, c22);
+    plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+    plumex::evalfl_held(*s);
+    s->io.units.flush(61);
+    const std::vector<std::string> lines = plumex_test::read_lines(dir / "eval.out");
+    ASSERT_EQ(lines.size(), 5U);
+    const double q = 100.0 * s->opt.EMIFAC(1);
+    EXPECT_NEAR(std::stod(lines[0].substr(31, 13)), 0.9 * c12 / q, 5e-6 * 0.9 * c12 / q);
+    EXPECT_EQ(std::stod(lines[0].substr(44, 13)), q);
+    EXPECT_EQ(std::stod(lines[1].substr(9, 13)), 500.0);  // receptor 1, 500 m from the source
 }
 
 // With ozone, the debug records show the ratio applied and the values it

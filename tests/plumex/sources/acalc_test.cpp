@@ -11,7 +11,9 @@
 
 #include "../plume/area_plume.hpp"
 #include "../plume/source_fixture.hpp"
+#include "plumex/no2/no2.hpp"
 #include "plumex/plume/cplume.hpp"
+#include "plumex/results/evalfile.hpp"
 #include "plumex/sources/driver.hpp"
 #include "plumex/sources/qor_achi.hpp"
 
@@ -297,11 +299,14 @@ TEST_F(AcalcTest, HourWithoutEmission)
 TEST_F(AcalcTest, EvaluationFileArcMaxima)
 {
     // An arc downwind: the area path keeps its maxima as the point path
-    // does; under ARM2 no routine does, and the reset stays.
+    // does; under ARM2 its records wait for the hour's conversion and carry
+    // the converted value.
     for (bool arm2 : {false, true}) {
         SCOPED_TRACE(arm2);
         SetUp();
         s->opt.ARM2 = arm2;
+        s->opt.ARM2_MIN = 0.5;
+        s->opt.ARM2_MAX = 0.9;
         run_size({.rec = 2, .src = 1, .narc = 1});
         hour(true);
         area(1, SourceKind::area, RECTANGLE, 30.0, 20.0);
@@ -316,15 +321,19 @@ TEST_F(AcalcTest, EvaluationFileArcMaxima)
         w.ISRC = 1;
         plumex::acalc(*s, w);
         s->io.units.flush(61);
-        EXPECT_FALSE(plumex_test::read_lines(dir / "eval.out").empty());
+        EXPECT_EQ(plumex_test::read_lines(dir / "eval.out").empty(), arm2);
         if (arm2) {
             EXPECT_EQ(s->res.ARCMAX(1), 0.0);
             EXPECT_GT(s->calc.CHI(1, 1, 1), 0.0);
-        } else {
-            // The normalised value of receptor 1, the nearer one.
-            EXPECT_GT(s->res.ARCMAX(1), 0.0);
-            EXPECT_DOUBLE_EQ(s->res.ARCMAX(1), sum(1) / (1.0e6 * 1.0e-3));
+            plumex::arm2_calc(*s);
+            plumex::evalfl_held(*s);
+            s->io.units.flush(61);
+            EXPECT_FALSE(plumex_test::read_lines(dir / "eval.out").empty());
+            EXPECT_LT(sum(1), s->calc.CHI(1, 1, 1));  // converted
         }
+        // The normalised value of receptor 1, the nearer one.
+        EXPECT_GT(s->res.ARCMAX(1), 0.0);
+        EXPECT_DOUBLE_EQ(s->res.ARCMAX(1), sum(1) / (1.0e6 * 1.0e-3));
     }
 }
 

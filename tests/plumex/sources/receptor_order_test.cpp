@@ -83,6 +83,7 @@ struct Outputs {
 class ReceptorOrderTest : public plumex_test::StateTest {
 protected:
     static constexpr int EVAL_UNIT = 77;
+    bool olm = false;  // the study under OLM
 
     // The study: a 30 m stack beside a 25 m building and a volume source
     // over a 5 x 5 grid and two evaluation arcs, a stable, a convective and
@@ -106,11 +107,11 @@ protected:
         write_file(dir / "met.sfc", sfc);
         write_file(dir / "met.pfl", pfl);
         const std::string d = dir.string() + "/";
-        return {"CO STARTING",
+        V ls = {"CO STARTING",
                 "CO TITLEONE Receptor order",
-                "CO MODELOPT CONC FLAT",
+                olm ? "CO MODELOPT CONC FLAT OLM" : "CO MODELOPT CONC FLAT",
                 "CO AVERTIME 1 PERIOD",
-                "CO POLLUTID OTHER",
+                olm ? "CO POLLUTID NO2" : "CO POLLUTID OTHER",
                 "CO RUNORNOT RUN",
                 "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg PRIME " + d + "prime.dbg",
                 "CO FINISHED",
@@ -143,6 +144,8 @@ protected:
                 "ME FINISHED",
                 "OU STARTING",
                 "OU FINISHED"};
+        if (olm) ls.insert(ls.begin() + 7, {"CO OZONEVAL 40 UG/M3", "CO NO2STACK 0.1"});
+        return ls;
     }
 
     // The study set up and its hour loop run with the source drivers d.
@@ -218,6 +221,26 @@ TEST_F(ReceptorOrderTest, ReverseOrderOnCopiesOfTheSetUpGivesThePlainRun)
     EXPECT_EQ(reversed.aveval, plain.aveval);
     EXPECT_EQ(reversed.hivalu, plain.hivalu);
     EXPECT_EQ(reversed.annval, plain.annval);
+}
+
+TEST_F(ReceptorOrderTest, UnderOlmTheEvaluationFileHasTheConvertedValuesOfEachHour)
+{
+    const Outputs plain = run(plumex::source_drivers());
+    olm = true;
+    const Outputs converted = run(plumex::source_drivers());
+    // Two arcs, five lines each, every hour; the arcs' maxima are the
+    // converted values, below the plain run's.
+    ASSERT_EQ(plain.eval.size(), 30U);
+    ASSERT_EQ(converted.eval.size(), plain.eval.size());
+    int lower = 0;
+    for (std::size_t l = 0; l < plain.eval.size(); l += 5) {
+        const double v = std::stod(plain.eval[l].substr(31, 13));
+        const double c = std::stod(converted.eval[l].substr(31, 13));
+        EXPECT_LE(c, v) << l;
+        EXPECT_EQ(c > 0.0, v > 0.0) << l;
+        if (c < v) ++lower;
+    }
+    EXPECT_GT(lower, 0);
 }
 
 }  // namespace
