@@ -857,7 +857,9 @@ TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
     EXPECT_EQ(date, 2021030424);
     EXPECT_EQ(hours, 96);
     EXPECT_EQ(file_bytes(dir / "B.sav"), saved);
+    EXPECT_FALSE(file_bytes(dir / "U.pbin").empty());
     EXPECT_EQ(file_bytes(dir / "AB.pbin"), file_bytes(dir / "U.pbin"));
+    EXPECT_EQ(plumex_test::read_lines(dir / "U.ptxt").size(), 8u + 4u * 8u);  // header, 4 days of 8 receptors
     // The first two header lines end with the run's date and time.
     const auto without_run_stamp = [](const V& lines) {
         return lines.size() < 2 ? lines : V(lines.begin() + 2, lines.end());
