@@ -285,7 +285,9 @@ void maxdcont_loop(State& s, const HourRoutines& r)
     Output& u = s.out;
     HourLoop& hl = s.hr;
     Sources& src = s.src;
-    const int nrec = rc.NUMREC;
+    // NREC, the run's receptor count, indexes the saves and the results
+    // while receptor 1 holds the receptor replayed.
+    const int nrec = s.sz.NREC;
     const auto n = static_cast<std::size_t>(std::max(nrec, 0));
 
     Work w;
@@ -415,7 +417,7 @@ bool write_header(State& s, int igrp, const Text<5>& label, const std::string& f
                                  "('*',9X,'FOR A TOTAL OF ',I6,' RECEPTORS AND ',I4,"
                                  "' SOURCE GROUPS;  WITH ','CONTRIBUTIONS FROM OTHER SOURCE GROUPS "
                                  "PAIRED IN TIME & ','SPACE')",
-                                 {s.rec.NUMREC, ngrp})))
+                                 {s.sz.NREC, ngrp})))
         return false;
     if (!platform::ok(s.io.write(unit, "('*',9X,'FORMAT: ',A)", {fmt}))) return false;
     std::vector<platform::Value> heads;
@@ -442,7 +444,7 @@ void maxdcnt_file(State& s, int igrp, int irank)
     bool ok = u.L_NOHEADER[7] || write_header(s, igrp, label, fmt);
     const platform::Format* f = s.io.format(fmt);
     std::vector<platform::Value> items;
-    for (int i = 1; ok && f != nullptr && i <= rc.NUMREC; ++i) {
+    for (int i = 1; ok && f != nullptr && i <= s.sz.NREC; ++i) {
         items = {h.AXR_SAV(i), h.AYR_SAV(i), s.res.SUMHNH(i, igrp, irank), h.AZELEV_SAV(i),
                  h.AZHILL_SAV(i), h.AZFLAG_SAV(i), s.opt.CHRAVE(1).view(), s.grp.GRPID(igrp).view(),
                  label.view(), rc.NETID(i).view()};

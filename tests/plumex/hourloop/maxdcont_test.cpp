@@ -104,7 +104,7 @@ protected:
                          "ME STARTING", "   SURFFILE " + (dir / "met.sfc").string(),
                          "   PROFFILE " + (dir / "met.pfl").string(), "   SURFDATA 14735 2021",
                          "   UAIRDATA 54321 2021", "   PROFBASE 0.0 METERS", "ME FINISHED",
-                         "OU STARTING", "   RECTABLE 1 FIRST SECOND THIRD FOURTH",
+                         "OU STARTING", "   RECTABLE 1 1-30",
                          "   MAXDCONT ALL " + maxdcont + " " + file.string(), more_ou,
                          "OU FINISHED"};
         V fed;
@@ -223,6 +223,98 @@ TEST_F(MaxdcontTest, ReplayedHoursGiveTheMainPassValuesAndTheirShares)
     EXPECT_EQ(s->rec.AXR(1), 900.0);
     EXPECT_EQ(s->met.ISDATE, isdate);
     EXPECT_EQ(s->met.IEDATE, iedate);
+}
+
+}  // namespace
+
+namespace {
+
+std::string fixed(const char* fmt, double v)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, fmt, v);
+    return b;
+}
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A record of the file as its layout reads: x, y and the design value in
+// F13.5 (E13.6 for the design value with exp), the heights in F8.2, the
+// labels, then the contributions.
+std::string record(double x, double y, double v, const std::string& rank,
+                   const std::vector<double>& conts, bool exp = false)
+{
+    std::string r = fixed(" %13.5f", x) + fixed(" %13.5f", y) +
+                    (exp ? fixed(" %13.6E", v) : fixed(" %13.5f", v)) + fixed(" %8.2f", 0.0) +
+                    fixed(" %8.2f", 0.0) + fixed(" %8.2f", 0.0) + "    1-HR  ALL       " + rank +
+                    "             ";
+    for (double c : conts) r += (exp ? fixed("  %13.6E", c) : fixed("  %13.5f", c));
+    return trimmed(r);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(MaxdcontTest, ThresholdEndsTheRanksAtTheFirstRankBelowItWhichIsWritten)
+{
+    set_up("1 THRESH 5.0");
+    plumex::Output& u = s->out;
+    ASSERT_EQ(u.MXD_RANK(3, 1), 1);
+    ASSERT_EQ(u.MXD_RANK(3, 2), 30);
+    design(1, 1, {21030110});
+    design(1, 3, {21030114});
+    const double v1 = s->res.SUMHNH(1, 3, 1), v3 = s->res.SUMHNH(3, 3, 1);
+    ASSERT_GT(v1, 0.0);
+    // Receptor 1 of rank 1 exactly at the threshold: replayed; rank 2 all
+    // below it: written, none replayed, and the last rank.
+    u.MAXD_THRESH(3) = v1;
+    s->res.SUMHNH(1, 3, 2) = v1 * 0.99;
+    ASSERT_GT(v3, v1);
+    const V screen = run_pass();
+    EXPECT_EQ(pass_ids(), V{});
+    EXPECT_EQ(screen.size(), 2u);
+    EXPECT_EQ(u.MXD_RANK(3, 2), 2);
+    EXPECT_NEAR(cont(1, 3, 1), v1, 5.0e-6 * v1);
+    EXPECT_NEAR(cont(1, 3, 3), v3, 5.0e-6 * v3);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(cont(2, j, 1), 0.0);
+
+    const std::vector<std::string> lines = plumex_test::read_lines(file);
+    ASSERT_EQ(lines.size(), 2u * (8 + 3));
+    const std::string fmt = "(3(1X,F13.5),3(1X,F8.2),2X,A6,2X,A8,2X,A5,5X,A8,2X,   3(F13.5,2X:))";
+    EXPECT_EQ(lines[0].substr(0, 19), "* PLUMEX ( 18081): ");
+    EXPECT_EQ(lines[1].substr(0, 10), "* SKYVAN (");
+    EXPECT_EQ(lines[2].substr(0, 25), "* MODELING OPTIONS USED: ");
+    EXPECT_EQ(lines[3], "*         MAXDCONT FILE OF   1ST-HIGHEST MAX DAILY  1-HR VALUES AVERAGED OVER   1 "
+                        "YEARS FOR SOURCE GROUP: ALL      ; ABOVE THRESH = " + fixed("%13.5f", v1));
+    EXPECT_EQ(lines[4], "*         FOR A TOTAL OF      3 RECEPTORS AND    3 SOURCE GROUPS;  WITH "
+                        "CONTRIBUTIONS FROM OTHER SOURCE GROUPS PAIRED IN TIME & SPACE");
+    EXPECT_EQ(lines[5], "*         FORMAT: " + fmt + std::string(100 - fmt.size(), ' '));
+    const plumex::Options& o = s->opt;
+    std::string head = "*" + std::string(8, ' ') + "X" + std::string(13, ' ') + "Y" + std::string(6, ' ') +
+                       std::string(o.CHIDEP(1, 1).view()) + std::string(o.CHIDEP(2, 1).view()) +
+                       std::string(o.CHIDEP(3, 1).view()) +
+                       "    ZELEV    ZHILL    ZFLAG    AVE     GRP       RANK     NET ID ";
+    std::string rule = "*";
+    for (int k = 0; k < 3; ++k) rule += " ____________ ";
+    rule += " ";
+    for (int k = 0; k < 3; ++k) rule += " ______  ";
+    rule += "______  ________  ________  ________";
+    for (const char* g : {"A       ", "B       ", "ALL     "}) {
+        head += std::string("  CONT ") + g;
+        rule += "  _____________";
+    }
+    EXPECT_EQ(trimmed(lines[6]), trimmed(head));
+    EXPECT_EQ(lines[7], rule);
+    EXPECT_EQ(trimmed(lines[8]), record(900, 400, v1, "  1ST", {cont(1, 1, 1), cont(1, 2, 1), cont(1, 3, 1)}));
+    EXPECT_EQ(trimmed(lines[9]), record(600, 200, 0.0, "  1ST", {0.0, 0.0, 0.0}));
+    EXPECT_EQ(lines[14].substr(10, 22), "MAXDCONT FILE OF   2ND");
+    EXPECT_EQ(trimmed(lines[19]), record(900, 400, v1 * 0.99, "  2ND", {0.0, 0.0, 0.0}));
 }
 
 }  // namespace
