@@ -38,6 +38,7 @@
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
 #include "plumex/met/metext.hpp"
+#include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/program/card.hpp"
 #include "plumex/program/mainprog.hpp"
@@ -160,7 +161,7 @@ bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_ou
         return false;
     }
     s.calc.MEMO = memo;
-    plumex::HourRoutines r = plumex::hour_routines();
+    plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
     auto timed = [](double& into, auto f) {
         return [&into, f](auto&&... a) {
             const auto t0 = Clock::now();

@@ -719,6 +719,9 @@ struct Events {
     Array<double> HRVALS;          // (24, NSRC)
     Array<double> GRPVAL, BACKHR;  // (NGRP, 24)
     Array<double> GRPAVE;          // (NGRP)
+    // The day's hourly background (ug/m3) by hour of day, from the event
+    // run's day reader.
+    std::array<double, 24> EV_BGCONC{};
     bool SOCONT = false, DETAIL = false;
 };
 

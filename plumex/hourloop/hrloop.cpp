@@ -29,18 +29,16 @@
 
 namespace plumex {
 
-const HourRoutines& hour_routines()
+HourRoutines hour_routines(const YearEndOutput& out)
 {
-    static const HourRoutines routines{
-        metext, metsum, hrqread, hrqext, bgext, o3ext,
-        [](State& s, Work& w) { calc(s, w); },
-        pvmrm_calc, olm_calc, arm2_calc,
-        aver, hivals, maxfil, postfl, qrnxfl, prtday,
-        mxdlyfl, rsdump, chk_endyr};
-    return routines;
+    return {metext, metsum, hrqread, hrqext, bgext, o3ext,
+            [](State& s, Work& w) { calc(s, w); },
+            pvmrm_calc, olm_calc, arm2_calc,
+            aver, hivals, maxfil, postfl, qrnxfl, prtday,
+            mxdlyfl, rsdump, [out](State& s) { chk_endyr(s, out); }};
 }
 
-void hrloop(State& s) { hrloop(s, hour_routines()); }
+void hrloop(State& s, const YearEndOutput& out) { hrloop(s, hour_routines(out)); }
 
 std::uint8_t hourly_stores(const State& s, int isrc)
 {

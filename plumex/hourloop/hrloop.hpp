@@ -9,6 +9,7 @@
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/no2/no2.hpp"
+#include "plumex/hourloop/yearend.hpp"
 
 namespace plumex {
 
@@ -29,8 +30,9 @@ struct HourRoutines {
     std::function<void(State&)> mxdlyfl, rsdump, chk_endyr;
 };
 
-// The model's routines: metext, metsum, hrqread, ... chk_endyr.
-const HourRoutines& hour_routines();
+// The model's routines: metext, metsum, hrqread, ... chk_endyr, whose
+// ANNUAL year end calls the output layer's steps given.
+HourRoutines hour_routines(const YearEndOutput& out);
 
 // Reads the met hours one at a time from the first to the last (or to the
 // end date) and, for each, reads the hourly input files in step, decides

@@ -2,6 +2,7 @@
 #include "plumex/hourloop/postrec.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace plumex {
@@ -64,7 +65,7 @@ bool post_block(const Record& r, const PostBlock& b, bool runerr, bool written)
                   platform::ok(s.io.units.flush(b.unit));
     }
     if (written) return true;
-    const Text<12> hint = r.detail("(\"PSTFL\",I3.3)", {b.unit});
+    const Text<12> hint = r.detail("(\"" + std::string(b.tag) + "\",I3.3)", {b.unit});
     if (runerr) {
         r.fatal("520", hint);
     } else {

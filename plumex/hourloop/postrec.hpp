@@ -22,12 +22,13 @@ struct PostBlock {
     int field = 0;   // the date field of the lines: KURDAT, or the count
     // The values of output type t (1..NUMTYP) at receptors 1..NUMREC.
     std::function<std::span<const double>(int t)> values;
+    std::string_view tag = "PSTFL";  // of the E520 hint: a plot file's is "PLTFL"
 };
 
 // Writes the block on its unit and flushes the unit, so that a failure
 // shows now. When a write or the flush fails, or written is false (a line
 // written before the block, a header line, failed), records E520 with the
-// hint "PSTFL" and the unit in three digits (through r.fatal, setting
+// hint of the block's tag and the unit in three digits (through r.fatal, setting
 // RUNERR, when runerr) and returns false.
 bool post_block(const Record& r, const PostBlock& b, bool runerr, bool written = true);
 

@@ -78,6 +78,28 @@ double group_value(const State& s, int irec, int igrp)
     return a.size() > 0 ? a(irec, igrp, 1, 1) : 0.0;
 }
 
+// The hour's background added to group igrp at receptor irec, that of the
+// event's day in an event run, with its debug record in the format of the
+// run.
+void background(State& s, DebugFile& dbg, int irec, int igrp, DebugFormat normal, DebugFormat event)
+{
+    const Groups& g = s.grp;
+    if (s.sz.EVONLY) {
+        ev_sumback(s);
+        const Events& ev = s.ev;
+        const int e = ev.IEVENT;
+        const platform::Value items[] = {
+            s.met.KURDAT, e, ev.EVNAME(e).view(), ev.EVAPER(e), g.GRPID(igrp).view(), "BACKGROUND",
+            ev.EV_BGCONC.at(static_cast<std::size_t>(s.met.IHOUR - 1)), ev.GRPAVE(igrp)};
+        dbg.write(event, items);
+        return;
+    }
+    sumback_no2(s, irec, igrp);
+    const platform::Value items[] = {s.met.KURDAT, irec, g.GRPID(igrp).view(), "BACKGROUND",
+                                     s.hr.BGCONC, group_value(s, irec, igrp)};
+    dbg.write(normal, items);
+}
+
 // The NO2 share of NOx n with in-stack NO2 a and NO b (NO mass): full
 // conversion, within NO2EQUIL, unless the hour's ozone limits it.
 double olm_share(const State& s, double n, double a, double b)
@@ -186,11 +208,8 @@ void olm_calc(State& s)
                     dbg.write(event ? DebugFormat::olm_event_source : DebugFormat::olm_source, items);
                 }
             }
-            if (!g.GRP_BACK(igrp) || event) continue;
-            sumback_no2(s, irec, igrp);
-            const platform::Value items[] = {s.met.KURDAT, irec, g.GRPID(igrp).view(), "BACKGROUND",
-                                             s.hr.BGCONC, group_value(s, irec, igrp)};
-            dbg.write(DebugFormat::olm_background, items);
+            if (!g.GRP_BACK(igrp)) continue;
+            background(s, dbg, irec, igrp, DebugFormat::olm_background, DebugFormat::olm_event_background);
         }
         w.HRVAL.fill(0.0);
     }
@@ -260,11 +279,8 @@ void arm2_calc(State& s)
                     dbg.write(DebugFormat::arm2_source, items);
                 }
             }
-            if (!g.GRP_BACK(igrp) || event) continue;
-            sumback_no2(s, irec, igrp);
-            const platform::Value items[] = {s.met.KURDAT, irec, g.GRPID(igrp).view(), "BACKGROUND",
-                                             s.hr.BGCONC, group_value(s, irec, igrp)};
-            dbg.write(DebugFormat::arm2_background, items);
+            if (!g.GRP_BACK(igrp)) continue;
+            background(s, dbg, irec, igrp, DebugFormat::arm2_background, DebugFormat::arm2_event_background);
         }
     }
 }

@@ -159,6 +159,15 @@ bool FileCheck::against(const Text<200>& other, int other_unit)
     return true;
 }
 
+bool against_groups(const State& s, FileCheck& check, const Array<Text<200>>& names,
+                    const Array<int>& units, int skip)
+{
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (g != skip && !check.against(names(g), units(g))) return false;
+    }
+    return true;
+}
+
 Text<12> file_hint(const Record& r, std::string_view tag, int unit)
 {
     return r.detail("(\"" + std::string(tag) + "\",I3.3)", {unit});

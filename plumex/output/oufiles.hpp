@@ -79,6 +79,12 @@ private:
     bool shared_ = false, conflict_ = false;
 };
 
+// Compares with the entries of groups 1 to NUMGRP of an option's table by
+// group, the entry of group skip left out (none for 0); false once a
+// conflict was found.
+bool against_groups(const State& s, FileCheck& check, const Array<Text<200>>& names,
+                    const Array<int>& units, int skip);
+
 // The record's file, as its handler asks for it.
 struct FileRequest {
     int name_field = 0;  // field of the file name

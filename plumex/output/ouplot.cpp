@@ -45,17 +45,6 @@ bool against_short_term(const State& s, FileCheck& c, int n, int g, int p)
     return true;
 }
 
-// Compares a plot file with the long-term entry of every group but g
-// (none when g is 0).
-bool against_long_term(const State& s, FileCheck& c, int g)
-{
-    const Output& u = s.out;
-    for (int og = 1; og <= s.grp.NUMGRP; ++og) {
-        if (og != g && !c.against(u.ANNPLT(og), u.IPPUNT(og))) return false;
-    }
-    return true;
-}
-
 // The PERIOD/ANNUAL form: field 4 the group, 5 the file name, 6 the unit.
 void perplt(State& s)
 {
@@ -72,7 +61,9 @@ void perplt(State& s)
     q.unit_field = r.count() == 6 ? 6 : 0;
     q.default_unit = 300 + 10 * g;
     q.may_collide = g > 9;
-    q.others = [&](FileCheck& c) { against_long_term(s, c, g) && against_short_term(s, c, 0, 0, 0); };
+    q.others = [&](FileCheck& c) {
+        against_groups(s, c, u.ANNPLT, u.IPPUNT, g) && against_short_term(s, c, 0, 0, 0);
+    };
     result_file(r, PLOTFILE_KIND, q, u.ANNPLT(g), u.IPPUNT(g));
 }
 
@@ -102,7 +93,9 @@ void ouplot(State& s)
     q.unit_field = r.count() == 7 ? 7 : 0;
     q.default_unit = (n + 3) * 100 + 10 * g + p;
     q.may_collide = g > 9 || p > 9;
-    q.others = [&](FileCheck& c) { against_short_term(s, c, n, g, p) && against_long_term(s, c, 0); };
+    q.others = [&](FileCheck& c) {
+        against_short_term(s, c, n, g, p) && against_groups(s, c, u.ANNPLT, u.IPPUNT, 0);
+    };
     result_file(r, PLOTFILE_KIND, q, u.PLTFIL(n, g, p), u.IPLUNT(n, g, p));
 }
 

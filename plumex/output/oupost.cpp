@@ -106,17 +106,6 @@ bool against_short_term(const State& s, FileCheck& c, int g, int p)
     return true;
 }
 
-// The PERIOD/ANNUAL entries of every group but g; false once a conflict
-// was found.
-bool against_long_term(const State& s, FileCheck& c, int g)
-{
-    const Output& u = s.out;
-    for (int og = 1; og <= s.grp.NUMGRP; ++og) {
-        if (og != g && !c.against(u.ANNPST(og), u.IAPUNT(og))) return false;
-    }
-    return true;
-}
-
 // A PERIOD or ANNUAL record (of 6 or 7 fields): the group's file, created
 // anew also in a restarted run, its header and records left to pstann.
 void perpst(State& s)
@@ -136,7 +125,7 @@ void perpst(State& s)
     q.default_unit = 295 + 10 * g;
     q.may_collide = g > 9;
     q.others = [&](FileCheck& c) {
-        if (against_long_term(s, c, g)) against_short_term(s, c, 0, 0);
+        if (against_groups(s, c, u.ANNPST, u.IAPUNT, g)) against_short_term(s, c, 0, 0);
     };
     result_file(r, kind, q, u.ANNPST(g), u.IAPUNT(g));
 }
@@ -171,7 +160,7 @@ void oupost(State& s)
     q.default_unit = 200 + 10 * g + p;
     q.may_collide = g > 9 || p > 9;
     q.others = [&](FileCheck& c) {
-        if (against_short_term(s, c, g, p)) against_long_term(s, c, 0);
+        if (against_short_term(s, c, g, p)) against_groups(s, c, u.ANNPST, u.IAPUNT, 0);
     };
     if (u.IPSFRM(g, p) == 1) {
         q.header = [&](int unit) {

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "plumex/hourloop/postrec.hpp"
+#include "plumex/hourloop/tables.hpp"
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/output.hpp"
-#include "plumex/hourloop/tables.hpp"
 
 namespace plumex {
 
@@ -115,12 +116,16 @@ void type_heads(const State& s, Items& items)
     }
 }
 
-// The receptor's place after its values: elevation, hill and flagpole heights.
-void heights(const Receptors& r, int irec, Items& items)
+// The columns of the values of a record, by receptor.
+using Columns = std::vector<std::span<const double>>;
+
+// The first items of receptor irec's record: x, y, its value in each
+// column, its elevation, hill height and flagpole height.
+void receptor_items(const Receptors& r, int irec, const Columns& values, Items& items)
 {
-    items.emplace_back(r.AZELEV(irec));
-    items.emplace_back(r.AZHILL(irec));
-    items.emplace_back(r.AZFLAG(irec));
+    items = {r.AXR(irec), r.AYR(irec)};
+    for (const auto& v : values) items.emplace_back(v[static_cast<std::size_t>(irec - 1)]);
+    items.insert(items.end(), {r.AZELEV(irec), r.AZHILL(irec), r.AZFLAG(irec)});
 }
 
 // The block of rank n, group g and period p of a short-term file.
@@ -145,7 +150,9 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
         Items items;
         if (design) {
             for (int k = 1; k <= 3; ++k) items.emplace_back(o.CHIDEP(k, 1).view());
-            for (int y = 0; y < years; ++y) items.insert(items.end(), 2, YEAR_LABELS[static_cast<std::size_t>(y)]);
+            for (int y = 0; y < years; ++y) {
+                items.insert(items.end(), 2, YEAR_LABELS[static_cast<std::size_t>(y)]);
+            }
         } else {
             type_heads(s, items);
         }
@@ -155,8 +162,8 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
     const platform::Format* fmt = s.io.format(s.out.PLTFRM.view());
     Items items;
     if (design) {
-        const std::span<const double> value = res.SUMHNH.column(g, n);
-        std::vector<std::span<const double>> year_value;
+        const Columns value = {res.SUMHNH.column(g, n)};
+        Columns year_value;
         std::vector<std::span<const int>> year_date;
         for (int y = 1; y <= std::min<long long>(years, res.HIMXDLY_BYYR.extent(4)); ++y) {
             year_value.push_back(res.HIMXDLY_BYYR.column(g, n, y));
@@ -164,8 +171,7 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
         }
         for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
             const auto k = static_cast<std::size_t>(i - 1);
-            items = {rec.AXR(i), rec.AYR(i), value[k]};
-            heights(rec, i, items);
+            receptor_items(rec, i, value, items);
             items.insert(items.end(), {ave, grp, rank.view(), rec.NETID(i).view()});
             for (std::size_t y = 0; y < year_value.size(); ++y) {
                 items.emplace_back(year_value[y][k]);
@@ -174,15 +180,13 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
             w.write(unit, fmt, items);
         }
     } else {
-        std::vector<std::span<const double>> value;
+        Columns value;
         for (int t = 1; t <= o.NUMTYP; ++t) value.push_back(res.HIVALU.column(n, g, p, t));
         const std::span<const int> date = res.NHIDAT.column(n, g, p, 1);
         for (int i = 1; i <= rec.NUMREC && w.ok(); ++i) {
-            const auto k = static_cast<std::size_t>(i - 1);
-            items = {rec.AXR(i), rec.AYR(i)};
-            for (const auto& v : value) items.emplace_back(v[k]);
-            heights(rec, i, items);
-            items.insert(items.end(), {ave, grp, rank.view(), rec.NETID(i).view(), date[k]});
+            receptor_items(rec, i, value, items);
+            const int when = date[static_cast<std::size_t>(i - 1)];
+            items.insert(items.end(), {ave, grp, rank.view(), rec.NETID(i).view(), when});
             w.write(unit, fmt, items);
         }
     }
@@ -190,6 +194,36 @@ void short_term_block(State& s, PlotWrites& w, int n, int g, int p, const platfo
 }
 
 }  // namespace
+
+void pltann(State& s)
+{
+    const Record r(s, "PLTANN");
+    const Options& o = s.opt;
+    const std::string heads =
+        heading_format(s, o.PERIOD ? PERIOD_HEADS : ANNUAL_HEADS, {o.NUMTYP, o.NUMTYP + 2});
+    const platform::Format* heads_format = s.io.format(heads);
+    Items head_items;
+    type_heads(s, head_items);
+    const std::string_view label = o.PERIOD ? "PERIOD" : "ANNUAL";
+    for (int g = 1; g <= s.grp.NUMGRP; ++g) {
+        if (s.out.IANPLT(g) != 1) continue;
+        PostBlock b;
+        b.unit = s.out.IPPUNT(g);
+        b.text = true;
+        b.label = label;
+        b.group = s.grp.GRPID(g).view();
+        b.field = o.PERIOD ? s.res.IANHRS : s.hr.NUMYRS;
+        b.values = [&](int t) { return s.res.ANNVAL.column(g, t); };
+        b.tag = TAG;
+        // Always headed, whatever NOHEADER says.
+        const bool written =
+            header_block(s, b.unit, false) &&
+            platform::ok(s.io.write(b.unit, LONG_TERM_KIND,
+                                    {label, s.hr.NUMYRS, b.group, s.rec.NUMREC, s.out.PSTFRM.view()})) &&
+            heads_format != nullptr && platform::ok(s.io.write(b.unit, *heads_format, head_items));
+        if (!post_block(r, b, false, written)) return;
+    }
+}
 
 void plotfl(State& s)
 {

@@ -297,7 +297,7 @@ bool run_phase(State& s)
 {
     resini(s);
     if (s.ctl.RSTINP) rsinit(s);
-    hrloop(s);
+    hrloop(s, {perave, pstann});
     return end_of_run(s);
 }
 

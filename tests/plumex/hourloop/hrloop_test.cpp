@@ -16,6 +16,7 @@
 #include "../met/metfile_fixture.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/met/metext.hpp"
+#include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/plume/setsrc.hpp"
 #include "plumex/results/hivals.hpp"
@@ -235,7 +236,7 @@ protected:
         };
     }
 
-    plumex::HourRoutines r = plumex::hour_routines();
+    plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
     V screen;
     std::size_t setup_messages = 0;
 };

@@ -40,6 +40,8 @@ protected:
     void run_of(bool olm, const std::vector<Source>& sources, int groups, int types = 1, int nolm = 0)
     {
         fresh();
+        s->sz.EVONLY = event;
+        s->sz.NEVE = event ? 1 : 0;
         s->opt.OLM = olm;
         s->opt.ARM2 = !olm;
         s->sz.NOLM = nolm;
@@ -71,6 +73,7 @@ protected:
         plumex::debug_formats(*s);
     }
     double sum(int igrp, int t = 1) const { return s->res.AVEVAL(1, igrp, 1, t); }
+    bool event = false;  // an event run: event 1 "EV1" of group 1, hour 5
     // Debug records into the file on the unit.
     fs::path debug_file(bool& flag, int unit)
     {
@@ -320,6 +323,50 @@ TEST_F(No2Test, EvalfileRecordsCarryEachSourcesConvertedValueAndDistance)
             EXPECT_EQ(distance, c.distance[i]) << c.olm << " source " << is;
         }
         EXPECT_FALSE(s->res.HELDEVAL[0].pending);
+    }
+}
+
+TEST_F(No2Test, EventRunSumsTheEventGroupWithTheDaysBackground)
+{
+    // Source 1 in the event's group, source 2 in none; a second output
+    // type that an event does not sum; the background of hour 5 is 20.
+    struct Case { bool olm; std::vector<Source> sources; double value; std::string record; };
+    const std::string head = " 21030105     1  EV1           1  G1              BACKGROUND";
+    const Case cases[] = {
+        {true, {{200, 0.2, {1}}, {50, 0.2, {}}}, 0.4395833333333334 * 200,
+         head + std::string(110, ' ') + "  0.20000E+02  0.10792E+03"},
+        // The ratio of the total NOx 120, source 2's included.
+        {false, {{90, 0.2, {1}}, {30, 0.2, {}}}, 0.883417212653568 * 90,
+         head + std::string(43, ' ') + "  0.20000E+02  0.99508E+02"},
+    };
+    event = true;
+    for (const Case& c : cases) {
+        run_of(c.olm, c.sources, 1, 2);
+        plumex::Events& ev = s->ev;
+        ev.IEVENT = 1;
+        ev.IDXEV(1) = 1;
+        ev.EVNAME(1) = "EV1";
+        ev.EVAPER(1) = 1;
+        s->met.IHOUR = 5;
+        ev.EV_BGCONC[4] = 20;
+        s->hr.BGCONC = 7;  // the normal run's: not used
+        s->hr.O3CONC = 50;
+        s->grp.GRP_BACK(1) = true;
+        bool& flag = c.olm ? s->ctl.OLMDEBUG : s->ctl.ARM2DEBUG;
+        const int unit = c.olm ? s->fil.OLMDBG : s->fil.ARM2DBG;
+        const fs::path p = debug_file(flag, unit);
+        c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);
+        EXPECT_NEAR(ev.GRPAVE(1), c.value + 20, 1e-9) << c.olm;
+        EXPECT_NEAR(ev.GRPVAL(1, 5), c.value + 20, 1e-9) << c.olm;
+        EXPECT_EQ(ev.BACKHR(1, 5), 20) << c.olm;
+        EXPECT_EQ(s->res.BACKAVE(1), 20) << c.olm;
+        EXPECT_NEAR(ev.HRVALS(5, 1), c.value, 1e-9) << c.olm;
+        EXPECT_NEAR(ev.EV_AVEVAL(1), c.value, 1e-9) << c.olm;
+        EXPECT_EQ(ev.EV_AVEVAL(2), 0.0) << c.olm;
+        const V records = debug_records(unit, p);
+        ASSERT_EQ(records.size(), 2U) << c.olm;
+        EXPECT_EQ(records[1], c.record) << c.olm;
+        EXPECT_EQ(message_keys(), V{}) << c.olm;
     }
 }
 

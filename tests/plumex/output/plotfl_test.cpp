@@ -240,4 +240,86 @@ TEST_F(PlotflTest, FailedWriteStopsThePlotFiles)
     EXPECT_EQ(lines_of(412, "b.txt"), V{});
 }
 
+TEST_F(PlotflTest, LongTermFiles)
+{
+    struct Case {
+        std::string average;
+        int years, hours;
+        std::string kind, count_head, count;
+    };
+    const std::vector<Case> cases = {
+        {"ANNUAL", 2, 17520, "ANNUAL VALUES AVERAGED ACROSS   2", "NUM YRS", "00000002"},
+        {"PERIOD", 0, 744, "PERIOD VALUES AVERAGED ACROSS   0", "NUM HRS", "00000744"},
+    };
+    constexpr const char* PSTFRM = "(3(1X,F13.5),3(1X,F8.2),2X,A6,2X,A8,2X,I8.8,2X,A8)";
+    for (const Case& c : cases) {
+        run("1 " + c.average, 2, 1);
+        plot_files({c.average + " STACKS " + path("a.txt"), c.average + " G2 " + path("b.txt")});
+        s->out.L_NOHEADER[2] = true;  // for the short-term files alone
+        s->hr.NUMYRS = c.years;
+        s->res.IANHRS = c.hours;
+        s->res.ANNVAL(1, 1, 1) = 3.125;
+        s->res.ANNVAL(2, 2, 1) = 7.5;
+        plumex::pltann(*s);
+        EXPECT_EQ(message_ids(), V{}) << c.average;
+        const V lines = lines_of(310, "a.txt");
+        ASSERT_EQ(lines.size(), 8u + 144u) << c.average;
+        EXPECT_EQ(lines[0].substr(0, 10), "* PLUMEX (");
+        // Without the second title: the run time at column 93.
+        EXPECT_EQ(lines[1].substr(16, 76), "):" + blanks(74));
+        EXPECT_EQ(lines[3], "*         PLOT FILE OF " + c.kind + " YEARS FOR SOURCE GROUP: STACKS  ");
+        EXPECT_EQ(lines[4], "*         FOR A TOTAL OF   144 RECEPTORS.");
+        EXPECT_EQ(lines[5], "*         FORMAT: " + padded(PSTFRM, 200));
+        EXPECT_EQ(lines[6], "*        X             Y      AVERAGE CONC    ZELEV    ZHILL    ZFLAG    AVE     "
+                            "GRP      " + c.count_head + "   NET ID");
+        EXPECT_EQ(lines[7], "*" + times(3, " ____________ ") + " " + times(3, " ______  ") +
+                                "______  ________  ________  ________");
+        EXPECT_EQ(lines[8], "     350.00000   -1200.25000       3.12500    12.50    40.00     1.50  " + c.average +
+                                "  STACKS    " + c.count + "  GRID1   ");
+        for (std::size_t k = 8; k < lines.size(); ++k) EXPECT_EQ(lines[k].substr(89, 8), c.count) << k;
+        const V other = lines_of(320, "b.txt");
+        ASSERT_EQ(other.size(), 8u + 144u) << c.average;
+        EXPECT_EQ(other[9].substr(28, 14), "       7.50000");
+    }
+}
+
+TEST_F(PlotflTest, FailedWriteStopsTheLongTermFiles)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    run("1 PERIOD", 2, 1);
+    plot_files({"PERIOD STACKS /dev/full 40", "PERIOD G2 " + path("b.txt")});
+    plumex::pltann(*s);
+    EXPECT_EQ(message_keys(), V{"E520|PLTANN|PLTFL040"});
+    EXPECT_EQ(lines_of(320, "b.txt"), V{});
+}
+
+// A whole run of one hour: the plot files opened during setup are written
+// at its end, the PERIOD file before the short-term one.
+TEST(PlotFilesOfARun, WrittenAtTheEndOfTheRun)
+{
+    const fs::path dir = plumex_test::scratch_dir();
+    const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string();
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE Plot run\nCO MODELOPT CONC FLAT\nCO AVERTIME 1 PERIOD\n"
+        "CO POLLUTID OTHER\nCO RUNORNOT RUN\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 0.0 35 420 12 2.5\n"
+        "SO SRCGROUP ALL\nSO FINISHED\n"
+        "RE STARTING\nRE DISCCART 100 0\nRE DISCCART 0 200\nRE FINISHED\n" +
+        plumex_test::me_pathway(dir) +
+        "OU STARTING\nOU RECTABLE 1 FIRST\nOU PLOTFILE 1 ALL FIRST " + a + "\nOU PLOTFILE PERIOD ALL " + b +
+        "\nOU FINISHED\n";
+    const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, runstream);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(run.ids());
+    const V st = read_lines(a), lt = read_lines(b);
+    ASSERT_EQ(st.size(), 10u);
+    EXPECT_EQ(st[3], "*         PLOT FILE OF  HIGH   1ST HIGH  1-HR VALUES FOR SOURCE GROUP: ALL     ");
+    EXPECT_EQ(st[9].substr(0, 56), "       0.00000     200.00000       0.00000     0.00     ");
+    // No value was ranked: date 0, and a discrete receptor has no network id.
+    EXPECT_EQ(st[9].substr(69), "    1-HR  ALL         1ST" + blanks(15) + "       0");
+    ASSERT_EQ(lt.size(), 10u);
+    EXPECT_EQ(lt[3], "*         PLOT FILE OF PERIOD VALUES AVERAGED ACROSS   0 YEARS FOR SOURCE GROUP: ALL     ");
+    EXPECT_EQ(lt[8].substr(69, 28), "  PERIOD  ALL       00000001");
+    fs::remove_all(dir);
+}
+
 }  // namespace

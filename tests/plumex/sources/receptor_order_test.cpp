@@ -14,6 +14,7 @@
 #include "plumex/framework/debug.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
+#include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
@@ -166,7 +167,7 @@ protected:
         s->src.EVAL(1) = true;
         s->out.IELUNT(1) = EVAL_UNIT;
         open(EVAL_UNIT, dir / "eval.txt", platform::FileStatus::replace);
-        plumex::HourRoutines r = plumex::hour_routines();
+        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
         r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
         ::testing::internal::CaptureStdout();
         plumex::hrloop(*s, r);
