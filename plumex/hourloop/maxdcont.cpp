@@ -17,7 +17,7 @@
 
 namespace plumex {
 
-void maxdcont_loop(State& s) { maxdcont_loop(s, hour_routines()); }
+void maxdcont_loop(State& s) { maxdcont_loop(s, hour_routines(YearEndOutput{})); }
 
 namespace {
 

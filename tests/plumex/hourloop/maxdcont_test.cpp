@@ -122,7 +122,7 @@ protected:
         plumex::numpr1(*s);
         plumex::prime1(*s);
         // The main pass, each hour's values kept by date.
-        plumex::HourRoutines main = plumex::hour_routines();
+        plumex::HourRoutines main = plumex::hour_routines({});
         main.hivals = [this](plumex::State& st, int) {
             std::vector<double>& v = hours[st.met.KURDAT];
             for (int g = 1; g <= 3; ++g) {
