@@ -10,8 +10,6 @@
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/debug_record.hpp"
-#include "plumex/plume/emfact.hpp"
-#include "plumex/plume/setsrc.hpp"
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
@@ -103,12 +101,15 @@ void background_record(const State& s, Work& w, const ReceptorRecord& r, int igr
 }
 
 // The converted values of every source into the group sums (or the event's
-// sums), with the evaluation-file check and the hour's background.
+// sums) and the held evaluation-file records, with the hour's background.
 // record: the debug records, or null without them.
 void apply_to_groups(State& s, Work& w, double percent, const ReceptorRecord* record)
 {
     const int irec = w.IREC, ntyp = s.opt.NUMTYP;
     const bool event = s.sz.EVONLY;
+    for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
+        if (s.src.EVAL(isrc)) evalck_converted(s, irec, isrc, percent * s.calc.CHI(irec, isrc, 1));
+    }
     for (int igrp = 1; igrp <= s.grp.NUMGRP; ++igrp) {
         const bool event_group = event && igrp == s.ev.IDXEV(s.ev.IEVENT);
         for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
@@ -122,7 +123,6 @@ void apply_to_groups(State& s, Work& w, double percent, const ReceptorRecord* re
                 ev_sumval(s, w);
                 if (record) source_record(s, w, *record, igrp, percent);
             }
-            if (s.src.EVAL(isrc)) evalck_converted(s, irec, isrc, w.HRVAL[0]);
         }
         if (!event && s.grp.GRP_BACK(igrp)) {
             sumback_no2(s, irec, igrp);

@@ -13,6 +13,7 @@
 #include "plumex/plume/sigmas.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/sources/acalc.hpp"
+#include "plumex/sources/ocalc.hpp"
 #include "plumex/sources/pcalc.hpp"
 
 namespace {
@@ -116,6 +117,33 @@ protected:
         ASSERT_TRUE(messages().empty());
     }
     double& chi(int r, int i) { return s->calc.CHI(r, i, 1); }
+
+    // The debug file, opened for the conversion.
+    void debug_on()
+    {
+        s->ctl.PVMRMDBG = true;
+        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    }
+    std::vector<std::string> debug_lines()
+    {
+        s->io.units.flush(s->fil.PVMDBG);
+        return plumex_test::read_lines(dir / "pvmrm.out");
+    }
+    // A source record of the debug file, its fields split at blanks.
+    struct SourceRecord {
+        std::string tag, dom, date, grp, src;
+        int irec = 0, isrc = 0, numcont = 0;
+        double v[13] = {};  // DISTDOM .. AVEVAL
+    };
+    static SourceRecord source_record(const std::string& line)
+    {
+        SourceRecord r;
+        std::istringstream in(line);
+        in >> r.tag >> r.dom >> r.date >> r.irec >> r.grp >> r.isrc >> r.src >> r.numcont;
+        for (double& x : r.v) in >> x;
+        EXPECT_TRUE(in) << line;
+        return r;
+    }
 };
 
 TEST_F(PvmrmTest, DominantSourceTiesGoToTheLowerIndexInEveryPass)
@@ -243,24 +271,17 @@ TEST_F(PvmrmTest, DebugRecordsShowTheRatio)
     sources();
     s->grp.GRP_BACK(1) = true;
     s->hr.BGCONC = 7.0;
-    s->ctl.PVMRMDBG = true;
-    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    debug_on();
     const double c = chi(1, 1);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-    s->io.units.flush(s->fil.PVMDBG);
-    const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+    const auto lines = debug_lines();
     ASSERT_EQ(lines.size(), 2u);
-    std::istringstream in(lines[0]);
-    std::string tag, dom, date, grp, src;
-    int irec = 0, isrc = 0, numcont = 0;
-    double v[13];
-    in >> tag >> dom >> date >> irec >> grp >> isrc >> src >> numcont;
-    for (double& x : v) in >> x;
-    ASSERT_TRUE(in) << lines[0];
-    EXPECT_EQ(tag, "DOM:");  // one plume: its own ratio
-    EXPECT_EQ(dom, "S1");
-    EXPECT_EQ(date, "21070112");
-    EXPECT_EQ(numcont, 1);
+    const SourceRecord r = source_record(lines[0]);
+    const double* v = r.v;
+    EXPECT_EQ(r.tag, "DOM:");  // one plume: its own ratio
+    EXPECT_EQ(r.dom, "S1");
+    EXPECT_EQ(r.date, "21070112");
+    EXPECT_EQ(r.numcont, 1);
     EXPECT_EQ(v[5], 0.0);  // BHORIZ, BVERT, BVERT3
     EXPECT_EQ(v[6], 0.0);
     EXPECT_EQ(v[7], 0.0);
@@ -288,18 +309,17 @@ TEST_F(PvmrmTest, NoValueGivesTheBackground)
         s->hr.BGCONC = 7.0;
         chi(2, 1) = 0.0;
         s->hr.O3MISS = true;
-        s->ctl.PVMRMDBG = true;
-        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+        debug_on();
         const double c = chi(1, 1);
         plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-        s->io.units.flush(s->fil.PVMDBG);
+        const auto lines = debug_lines();
         EXPECT_NEAR(sum(1), 0.9 * c + 7.0, 1e-12);
         EXPECT_EQ(sum(2), 7.0);
         EXPECT_NEAR(sum(1, 1, 2), 0.9 * c, 1e-12);  // group 2 takes no background
         EXPECT_EQ(sum(2, 1, 2), 0.0);
         // Records (the source's in each group, group 1's background) only
         // where a source reaches.
-        EXPECT_EQ(plumex_test::read_lines(dir / "pvmrm.out").size(), hour_calculated ? 3u : 0u);
+        EXPECT_EQ(lines.size(), hour_calculated ? 3u : 0u);
     }
 }
 
@@ -331,13 +351,11 @@ TEST_F(PvmrmTest, PsdCreditPasses)
     s->hr.BGCONC = 7.0;
     s->hr.O3MISS = true;
     chi(2, 2) = chi(2, 3) = 0.0;
-    s->ctl.PVMRMDBG = true;
-    open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+    debug_on();
     const double ic1 = chi(1, 1), nb1 = chi(1, 2), rb1 = chi(1, 3), ic2 = chi(2, 1);
     plumex::pvmrm_calc(*s, w, PvmrmSources::naaqsrc);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allbase);
-    s->io.units.flush(s->fil.PVMDBG);
-    EXPECT_TRUE(plumex_test::read_lines(dir / "pvmrm.out").empty());  // no debug records
+    EXPECT_TRUE(debug_lines().empty());  // no debug records
     EXPECT_NEAR(s->calc.ABVAL(1, 1), 0.9 * (ic1 + nb1), 1e-12);
     EXPECT_NEAR(s->calc.BCVAL(1, 1), 0.9 * (nb1 + rb1), 1e-12);
     EXPECT_NEAR(sum(1, 1, 1), 0.9 * (ic1 + nb1), 1e-12);
@@ -432,6 +450,7 @@ protected:
         area(1, SourceKind::area, wide ? WIDE : RECTANGLE, 30.0, wide ? 2000.0 : 20.0);
         receptor(1, 415.0, 0.0);
         s->opt.ANO2_RATIO(1) = 0.1;
+        s->grp.GRPID(1) = "ALL";
         s->hr.O3CONC = 60.0;
         s->opt.NO2EQUIL = 0.9;
         w.ISRC = 1;
@@ -441,20 +460,13 @@ protected:
         w.UEFF = 7.0;
         w.SVEFF = 1.3;
         w.HE = 40.0;
-        s->ctl.PVMRMDBG = true;
-        open(s->fil.PVMDBG, dir / "pvmrm.out", platform::FileStatus::replace);
+        debug_on();
         plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
-        s->io.units.flush(s->fil.PVMDBG);
-        const auto lines = plumex_test::read_lines(dir / "pvmrm.out");
+        const auto lines = debug_lines();
         ASSERT_EQ(lines.size(), 1u);
-        std::istringstream in(lines[0]);
-        std::string f[7];
-        double v[13];
-        int numcont = 0;
-        for (std::string& x : f) in >> x;
-        in >> numcont;
-        for (double& x : v) in >> x;
-        ASSERT_TRUE(in) << lines[0];
+        const SourceRecord r = source_record(lines[0]);
+        const double* v = r.v;
+        EXPECT_EQ(r.numcont, 1);
         EXPECT_DOUBLE_EQ(v[0], 400.0);  // DISTDOM from the centre
         EXPECT_EQ(v[5], 0.0);           // BHORIZ
 
@@ -475,13 +487,55 @@ protected:
         // Its NOx: the rate over the area.
         const double qd = 1.0e-3 * 30.0 * (wide ? 2000.0 : 20.0);
         const double noxmoles = 0.9 * qd * 400.0 / (46.0 * s->calc.UEFFS(1, 1));
-        EXPECT_EQ(f[0], "DOM:");  // alone: both plumes alike
+        EXPECT_EQ(r.tag, "DOM:");  // alone: both plumes alike
         EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles) << wide;
     }
 };
 
 TEST_F(PvmrmAreaTest, DominantWidthIsTheSourcesWidth) { dominant_area(false); }
 TEST_F(PvmrmAreaTest, DominantWidthAtMostFourPointThreeSigmaY) { dominant_area(true); }
+
+// An open pit as the dominant source, from its driver: its distance from
+// the centre of its effective pit, its NOx the pit's own emission.
+TEST_F(PvmrmTest, OpenPitDominantSource)
+{
+    s->sz.NVMAX = 8;
+    size_run({.rec = 1, .src = 1}, false, true);
+    hour(true);
+    s->opt.EMIFAC(1) = 1.0e6;
+    s->met.KST = 4;
+    s->rec.AZELEV(1) = s->rec.AZHILL(1) = 0.0;
+    // 60 m along the wind, 120 m across, 9 m deep, emitting 2 m above the
+    // bottom: relative depth 7/60.
+    area(1, SourceKind::openpit, {{0, 0}, {0, 120}, {60, 120}, {60, 0}}, 60.0, 120.0);
+    s->src.APDEFF(1) = 9.0;
+    s->src.AALPHA(1) = 0.0;
+    const double pitfra = std::sqrt(1.0 - 1.7 * std::cbrt(7.0 / 60.0));
+    receptor(1, 400.0, 60.0);
+    s->opt.ANO2_RATIO(1) = 0.1;
+    s->grp.GRPID(1) = "ALL";
+    s->hr.O3CONC = 60.0;
+    s->opt.NO2EQUIL = 0.9;
+    w.ISRC = 1;
+    plumex::ocalc(*s, w);
+    ASSERT_GT(chi(1, 1), 0.0);
+    ASSERT_TRUE(messages().empty());
+    debug_on();
+    const double c = chi(1, 1);
+    plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+    const auto lines = debug_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const SourceRecord r = source_record(lines[0]);
+    const double* v = r.v;
+    EXPECT_EQ(r.tag, "DOM:");
+    EXPECT_EQ(r.numcont, 1);
+    // The effective pit: the upwind 60 pitfra metres of the pit.
+    const double distdom = 400.0 - 30.0 * pitfra;
+    EXPECT_NEAR(v[0], distdom, 5e-5 * distdom);
+    const double noxmoles = 0.9 * 1.0e-3 * 60.0 * 120.0 * distdom / (46.0 * s->calc.UEFFS(1, 1));
+    EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles);
+    EXPECT_NEAR(sum(1), v[10] * c, 5e-5 * sum(1));
+}
 
 // A failure to get the work arrays ends the hour unconverted.
 TEST_F(PvmrmTest, WorkArraysThatCannotBeHad)
