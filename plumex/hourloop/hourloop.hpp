@@ -1,5 +1,5 @@
 // Hour loop and restart file: the entry points that the main program calls.
-// The MAXDCONT pass is not built yet: it does nothing.
+// The MAXDCONT pass: maxdcont.hpp; the restart file: restart.cpp.
 #pragma once
 
 #include "plumex/framework/state.hpp"
