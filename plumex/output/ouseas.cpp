@@ -120,11 +120,7 @@ void ouseas(State& s)
     q.unit_field = r.count() == 5 ? 5 : 0;
     q.default_unit = 302 + 10 * g;
     q.may_collide = g > 9;
-    q.others = [&](FileCheck& c) {
-        for (int og = 1; og <= s.grp.NUMGRP; ++og) {
-            if (og != g && !c.against(u.SEAHRS(og), u.ISHUNT(og))) return;
-        }
-    };
+    q.others = [&](FileCheck& c) { against_groups(s, c, u.SEAHRS, u.ISHUNT, g); };
     // The writer heads the file at the end of the run.
     result_file(r, SEASONHR_KIND, q, u.SEAHRS(g), u.ISHUNT(g));
 }

@@ -7,6 +7,7 @@
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/output.hpp"
 #include "plumex/output/reports.hpp"
+#include "../met/metfile_fixture.hpp"
 #include "tables_fixture.hpp"
 
 namespace {
@@ -251,6 +252,61 @@ TEST_F(OuseasTest, FailedWrite)
     EXPECT_EQ(message_records()[0].module, "SHOUT");
     EXPECT_FALSE(s->msg.RUNERR);
     EXPECT_EQ(written(322, "b.txt"), V{});
+}
+
+// A study of one day (1 March 2021, hours 4 to 6 calm) whose group ALL is
+// a background of 10 in hours 1-12 and 20 in hours 13-24 at one receptor:
+// the season-by-hour file and the 3-hour ranked-value file at the end.
+TEST(SeasonAndRankFilesOfAStudy, AveragesAndRanksOfTheRun)
+{
+    const fs::path dir = plumex_test::scratch_dir();
+    std::string sfc = plumex_test::met_header() + "\n", pfl;
+    for (int h = 1; h <= 24; ++h) {
+        plumex_test::SurfaceHour hr = plumex_test::hour_of(21, 3, 1, 60, h);
+        if (h >= 4 && h <= 6) hr.uref = hr.levels[0].ws = 0.0;
+        sfc += hr.text() + "\n";
+        pfl += hr.profile();
+    }
+    write_file(dir / "met.sfc", sfc);
+    write_file(dir / "met.pfl", pfl);
+    const std::string sea = (dir / "sea.txt").string(), rank = (dir / "rank.txt").string();
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE Files study\nCO MODELOPT CONC FLAT\nCO AVERTIME 3\n"
+        "CO POLLUTID OTHER\nCO RUNORNOT RUN\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 0.0 35 420 12 2.5\n"
+        "SO BACKGRND HROFDY 12*10 12*20\nSO BACKUNIT UG/M3\nSO SRCGROUP ALL BACKGROUND\n"
+        "SO FINISHED\nRE STARTING\nRE DISCCART 100 0\nRE FINISHED\n"
+        "ME STARTING\nME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " +
+        (dir / "met.pfl").string() +
+        "\nME SURFDATA 14735 2021\nME UAIRDATA 54321 2021\nME PROFBASE 0.0 METERS\n"
+        "ME FINISHED\nOU STARTING\nOU MAXTABLE 3 2\nOU SEASONHR ALL " + sea +
+        "\nOU RANKFILE 3 5 " + rank + "\nOU FINISHED\n";
+    const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, runstream);
+    EXPECT_EQ(run.status, 0);
+    for (const plumex_test::Message& m : run.messages) EXPECT_NE(m.type, "E") << m.fields();
+
+    // Value, hours, season and hour of the cells of March's hours 1, 5, 13.
+    const V seas = read_lines(dir / "sea.txt");
+    ASSERT_EQ(seas.size(), 8u + 96u);
+    auto cell = [&](int season, int hour) {
+        const std::string& l = seas[static_cast<std::size_t>(8 + 24 * (season - 1) + hour - 1)];
+        return l.substr(28, 14) + "|" + l.substr(78, 16);
+    };
+    EXPECT_EQ(cell(2, 1), "   10.00000000|   1     2     1");
+    EXPECT_EQ(cell(2, 5), "    0.00000000|   0     2     5");
+    EXPECT_EQ(cell(2, 13), "   20.00000000|   1     2    13");
+    EXPECT_EQ(cell(1, 13), "    0.00000000|   0     1    13");
+
+    // The 3-hour values 10 (hours 1-3, 7-12) and 20 (13-24), each period
+    // once: the four 20s, then the first 10.
+    const V ranks = read_lines(dir / "rank.txt");
+    ASSERT_EQ(ranks.size(), 8u + 5u);
+    V got;
+    for (std::size_t i = 8; i < ranks.size(); ++i) got.push_back(ranks[i].substr(0, 30));
+    EXPECT_EQ(got, (V{"      1      20.00000 21030115", "      2      20.00000 21030118",
+                      "      3      20.00000 21030121", "      4      20.00000 21030124",
+                      "      5      10.00000 21030103"}));
+    fs::remove_all(dir);
 }
 
 }  // namespace
