@@ -40,6 +40,18 @@ void oevent(State& s);  // EVENTOUT: SOCONT or DETAIL
 // characters), the last one at its full 12 characters.
 void ev_modops_string(State& s);
 
+// The day reader of an event-only run: the 24 hours of the next day of the
+// surface and profile files into the day arrays, with the deposition
+// inputs, stability, background and ozone sectors and observed gradients
+// of each hour. A further year's header after 31 December hour 24 is
+// passed over. An hour that the files lack, or that a failure or the end
+// of a file leaves unread, keeps what its arrays held and is not flagged
+// in HOUR_READ. Ends with IHOUR 24 and the dates completed (set_dates);
+// EOF at the end of a file; RUNERR after a read failure (E510, then
+// without the dates) or a profile of more than 50 levels (E465, once in
+// the run).
+void meread(State& s);
+
 void evloop(State& s);    // run phase of an event-only run
 void evefil(State& s);    // event file of a normal run, from the temporary event file
 
