@@ -136,6 +136,17 @@ TEST_F(EvSetupTest, SecondStartingAndAnReRecordAreRefused)
     EXPECT_EQ(m[1], "SO|E100|14|EV_SETUP|RE");
 }
 
+TEST_F(EvSetupTest, EvPathwayWithoutStartingFillsTheFirstSlot)
+{
+    run(co() + so + me() + "EV EVENTPER EV01 1 ALL 88030501 1\nEV EVENTLOC EV01 XR= 0 YR= 0 0\n" +
+        "EV FINISHED\n" + ou);
+    const V m = msgs();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m[0], "ME|E115|20|EV_SETORD|EV");
+    EXPECT_EQ(s->ev.NUMEVE, 1);
+    EXPECT_EQ(s->ev.EVNAME(1), "EV01");
+}
+
 TEST_F(EvSetupTest, RunstreamWithoutAnyFinishedStops)
 {
     run("CO STARTING\nEV STARTING\nEV EVENTPER EV01 1 ALL 88030501 1\n");
