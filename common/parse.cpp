@@ -8,10 +8,14 @@ namespace common {
 
 namespace {
 
+enum class NumberSyntax { runstream, met };
+
 // The number syntax of the runstream, computed in the precision of T.
 template <class T>
-void read_number(std::string_view text, int count, bool d_exponent, T& value, int& status)
+void read_number(std::string_view text, int count, bool d_exponent, NumberSyntax syntax,
+                 T& value, int& status)
 {
+    const bool met = syntax == NumberSyntax::met;
     bool plus = false, minus = false, point = false, expo = false, repeat = false;
     bool started = false;
     T a = 0, h = 0, f = 1;
@@ -33,11 +37,12 @@ void read_number(std::string_view text, int count, bool d_exponent, T& value, in
                 f = f / T(10);
                 a = a + d * f;
             }
-        } else if ((c == 'E' || (d_exponent && c == 'D')) && point && !expo) {
+        } else if ((c == 'E' || (d_exponent && c == 'D')) && (point || met) && !expo) {
             expo = true;
             h = minus ? -a : a;
             point = false;
             minus = false;
+            if (met) plus = false;
             a = 0;
         } else if (c == '+' && !plus) {
             plus = true;
@@ -52,7 +57,7 @@ void read_number(std::string_view text, int count, bool d_exponent, T& value, in
                 status = -1;
                 return;
             }
-            status = static_cast<int>(std::lround(a));
+            status = met ? static_cast<int>(a) : static_cast<int>(std::lround(a));
             a = 0;
         } else {
             status = -1;
@@ -75,12 +80,17 @@ void read_number(std::string_view text, int count, bool d_exponent, T& value, in
 
 void stonum(std::string_view text, int count, float& value, int& status)
 {
-    read_number<float>(text, count, false, value, status);
+    read_number<float>(text, count, false, NumberSyntax::runstream, value, status);
+}
+
+void stonum_met(std::string_view text, int count, float& value, int& status)
+{
+    read_number<float>(text, count, false, NumberSyntax::met, value, status);
 }
 
 void stodbl(std::string_view text, int count, double& value, int& status)
 {
-    read_number<double>(text, count, true, value, status);
+    read_number<double>(text, count, true, NumberSyntax::runstream, value, status);
 }
 
 void fsplit(std::string_view field, int len, char delim, bool& found, std::string& before,

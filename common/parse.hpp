@@ -16,7 +16,12 @@ namespace common {
 // then unchanged, except for an exponent beyond 30, which gives 0 or
 // H x 1.0E30); otherwise the repeat count: 1 without a prefix, n with the
 // prefix "n*". stonum takes the exponent letter E, stodbl E or D.
+//
+// stonum_met reads the met preprocessor's syntax: an exponent without a
+// decimal point ("1E3"), both signs cleared when the exponent starts, and a
+// repeat count truncated rather than rounded.
 void stonum(std::string_view text, int count, float& value, int& status);
+void stonum_met(std::string_view text, int count, float& value, int& status);
 void stodbl(std::string_view text, int count, double& value, int& status);
 
 // Splits the first len characters of field at the rightmost delimiter:

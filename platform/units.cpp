@@ -842,6 +842,24 @@ RecordWriter& RecordWriter::r8(double v)
     return *this;
 }
 
+RecordWriter& RecordWriter::r8(std::span<const double> v)
+{
+    const std::size_t at = buf_.size();
+    buf_.resize(at + 8 * v.size());
+    std::uint8_t* p = buf_.data() + at;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!v.empty()) std::memcpy(p, v.data(), 8 * v.size());
+    } else {
+        for (const double d : v) {
+            const std::uint64_t u = std::bit_cast<std::uint64_t>(d);
+            put_u32(p, static_cast<std::uint32_t>(u));
+            put_u32(p + 4, static_cast<std::uint32_t>(u >> 32));
+            p += 8;
+        }
+    }
+    return *this;
+}
+
 RecordWriter& RecordWriter::text(std::string_view s, std::size_t declared)
 {
     const std::size_t n = std::min(s.size(), declared);

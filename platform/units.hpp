@@ -153,6 +153,7 @@ public:
     RecordWriter& i4(std::int32_t v);
     RecordWriter& r4(float v);
     RecordWriter& r8(double v);
+    RecordWriter& r8(std::span<const double> v);  // each in turn, in one piece
     // s cut or blank-padded to its declared length.
     RecordWriter& text(std::string_view s, std::size_t declared);
     std::span<const std::uint8_t> bytes() const { return buf_; }

@@ -1,11 +1,10 @@
-// Placeholders until the restart file and the MAXDCONT pass are built
-// (hrloop: hrloop.cpp).
+// Placeholders until the restart file is built (hrloop: hrloop.cpp; the
+// MAXDCONT pass: maxdcont.cpp).
 #include "plumex/hourloop/hourloop.hpp"
 
 namespace plumex {
 
 void rsinit(State&) {}
 void rsdump(State&) {}
-void maxdcont_loop(State&) {}
 
 }  // namespace plumex

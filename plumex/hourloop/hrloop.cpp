@@ -40,40 +40,6 @@ HourRoutines hour_routines(const YearEndOutput& out)
 
 void hrloop(State& s, const YearEndOutput& out) { hrloop(s, hour_routines(out)); }
 
-namespace {
-
-constexpr std::string_view MODNAM = "HRLOOP";
-constexpr int SCREEN = platform::screen_unit;
-constexpr int LAST_END_DATE = 2147123123;  // an IEDATE above it: no end date given
-constexpr int MONTH_HOURS = 720;           // KAVE of the MONTH period
-constexpr int QRNX_BUFFER = 100;           // values of a QRNXFILE record pair
-// The ozone of an hour whose ozone is missing, as the MAXDCONT pass finds
-// it in its store.
-constexpr double MISSING_OZONE = -999.0;
-
-// The per-hour stores of a source's hourly emission values that the
-// MAXDCONT pass replays, by source type.
-enum HourlyStore : std::uint8_t {
-    STORE_QS = 1, STORE_TS_VS = 2, STORE_HS = 4, STORE_SYINI = 8, STORE_SZINI = 16, STORE_FP = 32
-};
-
-struct HourlySource {
-    int isrc;
-    std::uint8_t stores;
-};
-
-// What the loop decodes once, before the first hour.
-struct Loop {
-    const platform::Format* day_line = nullptr;   // progress line of a day
-    const platform::Format* hour_line = nullptr;  // progress line of an hour (NOCHKD)
-    std::vector<HourlySource> hourly;             // the HOURLY sources, in input order
-    bool design = false;     // daily maxima of design values: PM25AVE, NO2AVE or SO2AVE
-    bool year_end = false;   // the year-end step applies
-    bool no2 = false;        // PVMRM, OLM or ARM2
-    bool maxdcont = false;   // the MAXDCONT stores are kept
-    int ndays = 0;           // days since the last restart save
-};
-
 std::uint8_t hourly_stores(const State& s, int isrc)
 {
     std::uint8_t k = STORE_QS;
@@ -105,6 +71,51 @@ std::uint8_t hourly_stores(const State& s, int isrc)
     }
     return k;
 }
+
+void no2_conversion(State& s, const HourRoutines& r, Work& w)
+{
+    const Options& o = s.opt;
+    if (o.PVMRM) {
+        if (o.PSDCREDIT) {
+            r.pvmrm_calc(s, w, PvmrmSources::naaqsrc);
+            r.pvmrm_calc(s, w, PvmrmSources::allbase);
+        } else {
+            r.pvmrm_calc(s, w, PvmrmSources::allsrcs);
+        }
+    } else if (o.OLM) {
+        r.olm_calc(s);
+    } else if (o.ARM2) {
+        r.arm2_calc(s);
+    }
+}
+
+namespace {
+
+constexpr std::string_view MODNAM = "HRLOOP";
+constexpr int SCREEN = platform::screen_unit;
+constexpr int LAST_END_DATE = 2147123123;  // an IEDATE above it: no end date given
+constexpr int MONTH_HOURS = 720;           // KAVE of the MONTH period
+constexpr int QRNX_BUFFER = 100;           // values of a QRNXFILE record pair
+// The ozone of an hour whose ozone is missing, as the MAXDCONT pass finds
+// it in its store.
+constexpr double MISSING_OZONE = -999.0;
+
+struct HourlySource {
+    int isrc;
+    std::uint8_t stores;
+};
+
+// What the loop decodes once, before the first hour.
+struct Loop {
+    const platform::Format* day_line = nullptr;   // progress line of a day
+    const platform::Format* hour_line = nullptr;  // progress line of an hour (NOCHKD)
+    std::vector<HourlySource> hourly;             // the HOURLY sources, in input order
+    bool design = false;     // daily maxima of design values: PM25AVE, NO2AVE or SO2AVE
+    bool year_end = false;   // the year-end step applies
+    bool no2 = false;        // PVMRM, OLM or ARM2
+    bool maxdcont = false;   // the MAXDCONT stores are kept
+    int ndays = 0;           // days since the last restart save
+};
 
 Loop loop_setup(State& s)
 {
@@ -318,23 +329,6 @@ void debug_header(State& s, std::string& text)
     if (s.io.units.write_text(unit, text) == platform::Status::io_error ||
         s.io.units.flush(unit) == platform::Status::io_error)
         debug_write_failed(s, "HRLOOP", unit);
-}
-
-void no2_conversion(State& s, const HourRoutines& r, Work& w)
-{
-    const Options& o = s.opt;
-    if (o.PVMRM) {
-        if (o.PSDCREDIT) {
-            r.pvmrm_calc(s, w, PvmrmSources::naaqsrc);
-            r.pvmrm_calc(s, w, PvmrmSources::allbase);
-        } else {
-            r.pvmrm_calc(s, w, PvmrmSources::allsrcs);
-        }
-    } else if (o.OLM) {
-        r.olm_calc(s);
-    } else if (o.ARM2) {
-        r.arm2_calc(s);
-    }
 }
 
 bool period_ends(const State& s, int iave)

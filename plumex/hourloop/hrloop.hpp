@@ -3,6 +3,7 @@
 // them (hrloop(State&) in hourloop.hpp runs the loop with the model's own).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "plumex/framework/state.hpp"
@@ -42,5 +43,20 @@ HourRoutines hour_routines(const YearEndOutput& out);
 // the end date, or on RUNERR set by a read; then writes the QRNXFILE
 // buffers that are left and the screen line of the output options.
 void hrloop(State& s, const HourRoutines& r);
+
+// The per-hour stores of a source's hourly emission values that the
+// MAXDCONT pass replays, by source type.
+enum HourlyStore : std::uint8_t {
+    STORE_QS = 1, STORE_TS_VS = 2, STORE_HS = 4, STORE_SYINI = 8, STORE_SZINI = 16, STORE_FP = 32
+};
+
+// The stores that the run keeps for HOURLY source isrc: the emission
+// rate, and by its type the exit values, the height and sigmas or the
+// buoyancy parameter; only those the run allocated.
+std::uint8_t hourly_stores(const State& s, int isrc);
+
+// The hour's NO2 conversion: PVMRM (NAAQSRC then ALLBASE under
+// PSDCREDIT, else ALLSRCS), OLM or ARM2.
+void no2_conversion(State& s, const HourRoutines& r, Work& w);
 
 }  // namespace plumex

@@ -19,9 +19,7 @@ Status unformatted(State& s, const PostBlock& b)
     const auto n = static_cast<std::size_t>(s.rec.NUMREC);
     platform::RecordWriter w;
     w.i4(b.date).i4(b.count).text(b.group, 8);
-    for (int t = 1; t <= s.opt.NUMTYP; ++t) {
-        for (const double v : b.values(t).first(n)) w.r8(v);
-    }
+    for (int t = 1; t <= s.opt.NUMTYP; ++t) w.r8(b.values(t).first(n));
     return s.io.units.write_record(b.unit, w.bytes());
 }
 

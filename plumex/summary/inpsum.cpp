@@ -1,8 +1,48 @@
-// Placeholder until the input summary is built.
+// The input summary driver: the pages in their order. The summary file
+// gets the model-options and meteorological pages only.
 #include "plumex/summary/inpsum.hpp"
+
+#include <string>
+
+#include "plumex/summary/pages.hpp"
 
 namespace plumex {
 
-void inpsum(State&) {}
+void inpsum(State& s)
+{
+    const int rpt = s.fil.IOUNIT, sum = s.fil.ISUMUNT;
+    prtopt(s, rpt);
+    if (s.out.SUMMFILE) prtopt(s, sum);
+    for (int i = 1; i <= s.o3.NUMO3SECTS; ++i) {
+        if (s.o3.L_O3VALUES[static_cast<std::size_t>(i - 1)]) prto3vals(s, i);
+    }
+    prtsrc(s);
+    if (s.bg.L_BACKGRND) {
+        for (int i = 1; i <= s.bg.NUMBGSECTS; ++i) prtbkg(s, i);
+    }
+    if (!s.sz.EVONLY) {
+        prtrec(s);
+        chkrec(s);
+    }
+    prtmet(s, rpt);
+    if (s.out.SUMMFILE) prtmet(s, sum);
+}
+
+void text_line(State& s, int unit, std::initializer_list<std::string_view> texts)
+{
+    std::string line = " ";
+    for (std::string_view t : texts) line += t;
+    s.io.write(unit, "(A)", {line});
+}
+
+void text_line(State& s, int unit, std::initializer_list<std::string_view> texts, bool value)
+{
+    std::string line = " ";
+    for (std::string_view t : texts) line += t;
+    line += value ? " T" : " F";
+    s.io.write(unit, "(A)", {line});
+}
+
+void spacer_line(State& s, int unit) { s.io.write(unit, "(1X,' ')"); }
 
 }  // namespace plumex

@@ -1,4 +1,4 @@
-// Input summary. Not built yet.
+// The input summary: the pages that echo the setup before the first hour.
 #pragma once
 
 #include "plumex/framework/state.hpp"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -689,6 +690,18 @@ TEST_F(UnitsTest, TheFirstRefusedWriteIsKept)
 }
 
 // ---- unformatted sequential ----
+
+TEST(RecordWriterTest, RealsInOnePieceAreTheRealsInTurn)
+{
+    const std::vector<double> v = {-2.0, 1.0e-300, 0.1, -0.0};
+    RecordWriter each, piece;
+    each.i4(7);
+    piece.i4(7);
+    for (const double d : v) each.r8(d);
+    piece.r8(std::span<const double>(v)).r8(std::span<const double>());
+    EXPECT_TRUE(std::ranges::equal(each.bytes(), piece.bytes()));
+    EXPECT_EQ(piece.bytes().size(), 36u);
+}
 
 TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength)
 {

@@ -116,11 +116,13 @@ TEST_F(SetupTest, EmptyRunstreamStopsAfterTheMissingPathwaysLine)
 
 TEST_F(SetupTest, EventFileHoldsTheCoSoMeRecordsAnEventRunNeeds)
 {
+    // The event and save files are named in the scratch folder, so that the
+    // run leaves nothing in the current folder.
     run("CO STARTING\n"
         "   TITLEONE A title\n"
         "** CO comment\n"
-        "CO EVENTFIL\n"
-        "CO SAVEFILE save.fil\n"
+        "CO EVENTFIL " + (dir / "EVENTS.INP").string() + "\n"
+        "CO SAVEFILE " + (dir / "save.fil").string() + "\n"
         "CO INITFILE init.fil\n"
         "CO MULTYEAR 5\n"
         "CO RUNORNOT RUN\n"

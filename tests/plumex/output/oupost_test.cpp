@@ -9,28 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "../fixture.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/output/oufiles.hpp"
-#include "plumex/output/output.hpp"
-#include "restart_file.hpp"
+#include "result_file_fixture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using plumex_test::read_lines;
-using plumex_test::StateTest;
+using plumex_test::ResultFileTest;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
 // PSTFRM of a run of two output types.
 constexpr const char* PSTFRM2 = "(4(1X,F13.5),3(1X,F8.2),2X,A6,2X,A8,2X,I8.8,2X,A8)";
 
-class OupostTest : public StateTest {
+class OupostTest : public ResultFileTest {
 protected:
     void SetUp() override
     {
-        StateTest::SetUp();
+        ResultFileTest::SetUp();
         start();
     }
 
@@ -63,19 +61,8 @@ protected:
         ASSERT_EQ(message_ids(), V{});
     }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
     // The files as a good setup leaves them.
     void end_setup() { plumex::replace_result_files(*s); }
-
-    V file_lines(int unit, const std::string& name)
-    {
-        s->io.units.close(unit);
-        return read_lines(dir / name);
-    }
-
-    // The restart file of an INITFILE run whose last saved hour is date.
-    void restart_from(int date) { plumex_test::restart_from(*s, dir, date, 20, 10); }
 
     // Receptor i's place, heights and network, and its values: conc and
     // depo times the group's number.

@@ -1,0 +1,26 @@
+// The pages of the input summary, and the line helpers they share.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "plumex/framework/state.hpp"
+
+namespace plumex {
+
+void prtopt(State& s, int unit);  // model-options page on unit
+void prtmet(State& s, int unit);  // meteorological page on unit
+void prto3vals(State& s, int sector);  // ozone values of one sector
+void prtsrc(State& s);                 // source pages
+void prtbkg(State& s, int sector);     // background values of one sector
+void prtrec(State& s);                 // receptor pages
+void chkrec(State& s);                 // source-receptor proximity check
+
+// A line of one blank and the texts one after the other.
+void text_line(State& s, int unit, std::initializer_list<std::string_view> texts);
+// The same followed by a blank and T or F.
+void text_line(State& s, int unit, std::initializer_list<std::string_view> texts, bool value);
+// The line of two blanks between sections.
+void spacer_line(State& s, int unit);
+
+}  // namespace plumex

@@ -1,0 +1,81 @@
+// The run state of skyvan, one object for the whole run, in structs by
+// concern: the fixed units, the current record and its fields, the reading
+// position, the keyword, pathway and error tables, and the JOB files.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/io.hpp"
+#include "skyvan/framework/tables.hpp"
+
+namespace skyvan {
+
+// Fixed units, set once.
+struct Units {
+    int INUNIT = 5;  // runstream
+    int IPRT = platform::screen_unit;  // screen
+    int IRPT = 50;  // REPORT file
+    int IMSG = 60;  // MESSAGES file
+    int DEV70 = 70;  // copies of earlier-stage header records, scan reports
+    int DEV75 = 75;  // copies of this runstream's records
+};
+
+// The current runstream record and its fields (columns from 1; 0 and 0 for
+// a field that does not exist).
+struct Card {
+    std::string RUNST1 = std::string(IRECLN, ' ');  // the 132-column image, upper-cased
+    std::string RUNST;  // the record as read: file names keep their case
+    std::array<int, NFLDMX> IC1{}, IC2{};
+    int NFLD = 0;
+};
+
+// Where setup stands.
+struct Position {
+    int IPATH = 1;
+    int IKEY = 0;
+    int IOSTA = 0;  // status of the last runstream read or file open
+    int PAGENO = 0;  // report pages written
+};
+
+// Keyword status (0 not seen, 1 in error, 2 accepted), path status (-1
+// failed, 0 nothing to do, else 1 extract + 2 QA + 4 merge), pathway
+// records (0 none, 2 once, 1 more than once) and the error flags.
+struct RunStatus {
+    std::array<std::array<int, NKEYS>, NPATH> table{};
+    std::array<int, NPATH> PATHSTAT{}, PATHREC{};
+    int SETERR = 0, PRCERR = 0;
+
+    int& STATUS(int ipath, int ikey) { return table[ipath - 1][ikey - 1]; }
+    int STATUS(int ipath, int ikey) const { return table[ipath - 1][ikey - 1]; }
+};
+
+// Names of the JOB files (96 characters as given).
+struct JobFiles {
+    std::string RPTNAM, MSGNAM;
+};
+
+// The runstream copy files, opened on the first copied record; the names
+// are the fixed ones unless a file of that name exists.
+struct Copies {
+    bool tried = false, usable = false;
+    std::string DEV70NAM, DEV75NAM;
+};
+
+struct State {
+    platform::Io io;
+    Units units;
+    Card card;
+    Position pos;
+    RunStatus run;
+    JobFiles job;
+    Copies copies;
+
+    // Unit of the message lines: the MESSAGES file once accepted, else the
+    // screen.
+    int message_unit() const { return run.STATUS(JOB, MESSAGES) == 2 ? units.IMSG : units.IPRT; }
+    // Unit of the report pages: REPORT once accepted, else the screen.
+    int report_unit() const { return run.STATUS(JOB, REPORT) == 2 ? units.IRPT : units.IPRT; }
+};
+
+}  // namespace skyvan
