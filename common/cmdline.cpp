@@ -1,5 +1,7 @@
 #include "common/cmdline.hpp"
 
+#include "common/lines.hpp"
+
 namespace common {
 
 namespace {
@@ -67,6 +69,26 @@ void getcmd(const platform::CommandLine& cl, std::string_view default_input,
     }
     if (!read_arg(cl, 2, arg2, names)) return;
     names.outfil = arg2;
+}
+
+void usage(platform::Io& io, std::string_view program, std::string_view versn,
+           std::string_view gap)
+{
+    const int scr = platform::screen_unit;
+    const std::string name(program);
+    putfree(io, scr, "usage: 0, 1, or 2 args");
+    putline(io, scr, gap);
+    putfree(io, scr, "Usage: " + name + " " + std::string(versn) +
+                         " takes either no or one or two parameters.");
+    putfree(io, scr, "       Either");
+    putfree(io, scr, "             " + name);
+    putfree(io, scr, "       Or");
+    putfree(io, scr, "             " + name + " plumetest.inp");
+    putfree(io, scr, "       Or");
+    putfree(io, scr, "             " + name + " plumetest.inp plumetest.out");
+    putline(io, scr, gap);
+    putfree(io, scr, "       The first parameter  is the .INP file name,");
+    putfree(io, scr, "       The second parameter is the .OUT file name,");
 }
 
 }  // namespace common

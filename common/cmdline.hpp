@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/text.hpp"
+#include "platform/io.hpp"
 #include "platform/system.hpp"
 
 namespace common {
@@ -45,5 +46,11 @@ void getcmd(const platform::CommandLine& cl, std::string_view default_input,
 // after its first character. dot receives the 0-based position of that "."
 // or std::string_view::npos.
 std::string cmd_prefix(std::string_view arg, std::size_t& dot);
+
+// The usage text of program (its name in capitals) and version on the
+// screen; its two separating lines are gap (plumex an empty line, tervue
+// a single blank).
+void usage(platform::Io& io, std::string_view program, std::string_view versn,
+           std::string_view gap);
 
 }  // namespace common

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view NOT_FOUND = "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!";
 constexpr std::string_view LIMIT_TEXT = "Number of Fatal Errors Has Reached Limit of 999";
+constexpr std::string_view WARN_LIMIT_TEXT = "Number of Warnings Has Reached Limit of 999";
 constexpr int MAX_LINE = 99999999;
 
 void write_record(Context c, std::string_view pathwy, std::string_view type, std::string_view code,
@@ -17,10 +18,10 @@ void write_record(Context c, std::string_view pathwy, std::string_view type, std
     const std::string p = fit(pathwy, 2);
     const std::string t = fit(type, 1);
     const std::string k = fit(code, 3);
-    const std::string m = right(triml(modnam), 12);
+    const std::string m = right(triml(modnam), c.msg.NAME_WIDTH);
     const std::string x = fit(text, 50);
     const std::string d = right(detail, 12);
-    c.io.write(c.msg.IERUNT, MSG_WRITE_FORMAT, {p, t, k, line, m, x, d});
+    c.io.write(c.msg.IERUNT, c.msg.WRITE_FORMAT, {p, t, k, line, m, x, d});
 }
 
 }  // namespace
@@ -44,6 +45,13 @@ void errhdl(Context c, std::string_view pathwy, std::string_view modnam, std::st
             return;
         }
         if (c.msg.NFATAL > NFATAL_LIMIT) return;
+    } else if (inertp == "W" && c.msg.LIMIT_WARNINGS) {
+        ++c.msg.NWARN;
+        if (c.msg.NWARN == NFATAL_LIMIT) {
+            write_record(c, pathwy, "W", "888", "ERRHDL", WARN_LIMIT_TEXT, "");
+            return;
+        }
+        if (c.msg.NWARN > NFATAL_LIMIT) return;
     }
     write_record(c, pathwy, inertp, inercd, modnam, msgtext(c.msg.ERRTAB, fit(inercd, 3)), inpmsg);
 }

@@ -14,6 +14,7 @@ namespace common {
 // three-digit code and detail (only its first 12 characters are kept). The
 // line number is ILINE. A fatal message sets FATAL and counts in NFATAL;
 // the 999th is replaced by the limit record and later ones are not written.
+// Under LIMIT_WARNINGS warnings count in NWARN and are limited alike (W888).
 void errhdl(Context c, std::string_view pathwy, std::string_view modnam, std::string_view inertp,
             std::string_view inercd, std::string_view inpmsg);
 

@@ -30,14 +30,15 @@ void lwrupr(Context c)
 
 namespace {
 
-// Opens field IFC+1 at column locb; false (after E109) when the field
-// tables are full.
+// Opens field IFC+1 at column locb; false when the program's field limit
+// is reached (after E109 where the program records it).
 bool open_field(Context c, int locb)
 {
     Runstream& r = c.rs;
-    if (r.IFC + 1 > IFMAX) {
+    if (r.IFC + 1 > r.MAXFLD) {
+        if (!r.MAXFLD_E109) return false;
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%8d", IFMAX);
+        std::snprintf(buf, sizeof buf, "%8d", r.MAXFLD);
         r.DUMMY = buf;
         errhdl(c, r.PPATH.view(), "DEFINE", "E", "109", r.DUMMY.view());
         return false;

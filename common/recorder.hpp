@@ -34,6 +34,13 @@ struct Recorder {
     bool FATAL = false;
     bool RUNERR = false;
     int IFTL = 0, IWRN = 0, INFO = 0;  // records by type, as last counted
+    // Where the programs' records differ: tervue limits its warnings as
+    // well (the 999th becomes W888), and writes the routine name in 6
+    // columns with its own record layout.
+    bool LIMIT_WARNINGS = false;
+    int NWARN = 0;  // warnings passed to errhdl, limited ones included
+    std::size_t NAME_WIDTH = 12;
+    std::string_view WRITE_FORMAT = MSG_WRITE_FORMAT;
 };
 
 // Whether code is the code of a slot of table.

@@ -44,6 +44,10 @@ struct Runstream {
     double DNUM = 0.0;
     int INUM = 0;
     Text<12> DUMMY;
+    // The program's field limit: plumex takes IFMAX fields and records E109
+    // at the next one; tervue takes MAXFLD = 40 and drops later fields.
+    int MAXFLD = IFMAX;
+    bool MAXFLD_E109 = true;
 };
 
 // Upper-cases the record in place: only the 26 letters a to z change.

@@ -1,10 +1,8 @@
-// Placeholders until event processing is built.
+// Placeholders until the event loop and the event file are built.
 #include "plumex/event/event.hpp"
 
 namespace plumex {
 
-void ev_setup(State&, const PathwayHandlers&) {}
-void evcard(State&) {}
 void evloop(State&) {}
 void evefil(State&) {}
 

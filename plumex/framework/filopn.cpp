@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/cmdline.hpp"
 #include "common/text.hpp"
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/lines.hpp"
@@ -37,20 +38,7 @@ bool same_file(const std::string& file, std::string_view other)
 
 void usage(State& s)
 {
-    const int scr = platform::screen_unit;
-    putfree(s, scr, "usage: 0, 1, or 2 args");
-    putline(s, scr, "");
-    putfree(s, scr, "Usage: PLUMEX " + s.hdr.VERSN.str() + " takes either no or one" +
-                        " or two parameters.");
-    putfree(s, scr, "       Either");
-    putfree(s, scr, "             PLUMEX");
-    putfree(s, scr, "       Or");
-    putfree(s, scr, "             PLUMEX plumetest.inp");
-    putfree(s, scr, "       Or");
-    putfree(s, scr, "             PLUMEX plumetest.inp plumetest.out");
-    putline(s, scr, "");
-    putfree(s, scr, "       The first parameter  is the .INP file name,");
-    putfree(s, scr, "       The second parameter is the .OUT file name,");
+    common::usage(s.io, "PLUMEX", s.hdr.VERSN.view(), "");
 }
 
 void filopn(State& s, bool report_ok)

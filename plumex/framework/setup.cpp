@@ -5,6 +5,7 @@
 #include "plumex/framework/setup.hpp"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "plumex/framework/errhdl.hpp"
@@ -61,14 +62,7 @@ void to_handler(State& s, const PathwayHandlers& handlers)
 bool record(State& s, const PathwayHandlers& handlers, bool& copy_comments_off)
 {
     Runstream& r = s.rs;
-    lwrupr(s);
-    define(s);
-    getfld(s);
-    echorec(s);
-    if (noecho(s)) {
-        r.ECHO = false;
-        return true;
-    }
+    if (!split_record(s)) return true;
     if (!lookup_path(s, NORMAL_PATHWAYS, MODNAM)) return true;
     if (r.PATH == "RE" || r.PATH == "OU") copy_comments_off = true;
     else if (r.PATH == "ME") copy_comments_off = false;
@@ -95,22 +89,30 @@ bool record(State& s, const PathwayHandlers& handlers, bool& copy_comments_off)
     return !(r.PATH == "OU" && r.KEYWRD == "FINISHED");
 }
 
-// Every pathway must be finished exactly once; with none finished at all
-// the program stops.
-void end_check(State& s)
+}  // namespace
+
+bool split_record(State& s)
+{
+    lwrupr(s);
+    define(s);
+    getfld(s);
+    echorec(s);
+    if (!noecho(s)) return true;
+    s.rs.ECHO = false;
+    return false;
+}
+
+void end_check(State& s, std::string_view modnam, std::span<const int> finished)
 {
     s.rs.ILINE = 0;
-    const int counts[5] = {counter(s, CoSlot::FINISHED), counter(s, SoSlot::FINISHED),
-                           counter(s, ReSlot::FINISHED), counter(s, MeSlot::FINISHED),
-                           counter(s, OuSlot::FINISHED)};
     bool complete = true;
     int status = 0;
-    for (int c : counts) {
+    for (int c : finished) {
         complete = complete && c == 1;
         status = status * 10 + c;
     }
     if (complete) return;
-    Record r(s, MODNAM);
+    Record r(s, modnam);
     r.error("125", r.detail("(I5.5)", {status}));
     if (status == 0) {
         for (int unit : {s.fil.IOUNIT, platform::screen_unit}) {
@@ -121,9 +123,9 @@ void end_check(State& s)
     }
 }
 
-}  // namespace
+void max_distance(State& s) { s.calc.MAXDIST = (s.opt.FASTALL || s.opt.FASTAREA) ? 80000.0 : 1.0E20; }
 
-void setord(State& s)
+void setord(State& s, std::string_view modnam)
 {
     Runstream& r = s.rs;
     std::string_view code;
@@ -141,7 +143,7 @@ void setord(State& s)
         if (!r.ISTART || r.IFINIS) code = "115";
         else if (!(r.PATH == r.PPATH)) code = "120";
     }
-    if (!code.empty()) errhdl(s, r.PPATH.view(), "SETORD", "E", code, r.PATH.view());
+    if (!code.empty()) errhdl(s, r.PPATH.view(), modnam, "E", code, r.PATH.view());
     r.IPPNUM = r.IPNUM;
     r.PPATH = r.PATH;
 }
@@ -183,10 +185,13 @@ void setup(State& s, const PathwayHandlers& handlers)
         }
         if (!record(s, handlers, copy_comments_off)) break;
     }
-    end_check(s);
+    end_check(s, MODNAM,
+              std::array{counter(s, CoSlot::FINISHED), counter(s, SoSlot::FINISHED),
+                         counter(s, ReSlot::FINISHED), counter(s, MeSlot::FINISHED),
+                         counter(s, OuSlot::FINISHED)});
     if (s.ctl.STOP) return;
     refuse_event_inputs(s, MODNAM);
-    s.calc.MAXDIST = (s.opt.FASTALL || s.opt.FASTAREA) ? 80000.0 : 1.0E20;
+    max_distance(s);
 }
 
 }  // namespace plumex

@@ -1,6 +1,9 @@
 // The setup pass of a normal run.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/state.hpp"
 
@@ -15,11 +18,27 @@ namespace plumex {
 // (STOP) when none was.
 void setup(State& s, const PathwayHandlers& handlers);
 
+// The current record upper-cased, split into its fields and echoed (the
+// setup pass of either kind of run); false for the NOECHO record, which
+// turns the echo off and is not processed further.
+bool split_record(State& s);
+
+// The completeness check after a setup pass: finished holds the FINISHED
+// counters of the run's five pathways in their order. Unless each is 1,
+// E125 from modnam with the counters as five digits (ILINE 0, under the
+// last pathway read); with none finished at all, an empty line and the
+// missing-pathways line on the report and the screen, and STOP.
+void end_check(State& s, std::string_view modnam, std::span<const int> finished);
+
+// MAXDIST at the end of setup: 80 km under FASTALL or FASTAREA, else
+// beyond any distance.
+void max_distance(State& s);
+
 // Order check of the current record (KEYWRD, PATH, IPNUM): E115 for
 // STARTING or FINISHED out of place or a keyword outside a
 // STARTING-FINISHED block, E120 for a pathway out of order. Updates
-// ISTART, IFINIS, PPATH and IPPNUM.
-void setord(State& s);
+// ISTART, IFINIS, PPATH and IPPNUM. The messages carry modnam.
+void setord(State& s, std::string_view modnam = "SETORD");
 
 // Rebuilds MODOPS_STRING from the non-blank MODOPS labels, each after two
 // blanks.

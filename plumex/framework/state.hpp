@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/idindex.hpp"
@@ -486,6 +487,9 @@ struct Met : MetHour {
     // The met-file record being read, one buffer for the whole run (the
     // hour readers keep at most MET_RECORD_LENGTH characters of a record).
     std::string METREC;
+    // Records read ahead of their hour, by unit: the next read of the unit
+    // gives its record again (hold_met_record).
+    std::vector<std::pair<int, std::string>> HELD;
     // The record formats of the met listings (the first-day listing and
     // the sampled met files), parsed at the first listing of the run.
     std::vector<const platform::Format*> LSTFMT;
@@ -658,6 +662,13 @@ struct HourStores {
     Array<bool> ACLMHR, AMSGHR, AUNSTAB, ASTABLE, AURBSTAB;
     Array<int> AIFLAG;                                              // (24, 50, 1)
     Array<double> APFLHT, APFLWD, APFLWS, APFLTA, APFLSA, APFLSW, APFLSV, APFLTG, APFLTGZ;
+    // The day reader's background and ozone sectors of each hour (0: no
+    // valid direction), whether each hour was read from both files, and
+    // the date of the last surface record it read (IYR * 1000000 + month *
+    // 10000 + day * 100 + hour; 0 before the first).
+    std::array<int, 24> ABGSECT{}, AO3SECT{};
+    std::array<bool, 24> HOUR_READ{};
+    long long LAST_SFCDATE = 0;
 };
 
 // A result file connected during setup as it was, not yet emptied: the

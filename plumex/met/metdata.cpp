@@ -137,20 +137,6 @@ void profiles(State& s)
     }
 }
 
-// The sector (1..n) of the flow vector fv among the ascending start
-// directions; 1 when sectors are not in use.
-int sector(double fv, bool by_sector, int n, const std::array<double, NSECTS>& start)
-{
-    if (!by_sector) return 1;
-    n = std::clamp(n, 1, NSECTS);
-    const auto last = static_cast<std::size_t>(n - 1);
-    if (fv < start[0] || fv >= start[last]) return n;
-    for (std::size_t i = 0; i < last; ++i) {
-        if (fv >= start[i] && fv < start[i + 1]) return static_cast<int>(i) + 1;
-    }
-    return n;
-}
-
 void sectors(State& s)
 {
     const double wd = s.met.WDREF;
@@ -185,6 +171,18 @@ void missing_hour(State& s)
 }
 
 }  // namespace
+
+int sector(double fv, bool by_sector, int n, const std::array<double, NSECTS>& start)
+{
+    if (!by_sector) return 1;
+    n = std::clamp(n, 1, NSECTS);
+    const auto last = static_cast<std::size_t>(n - 1);
+    if (fv < start[0] || fv >= start[last]) return n;
+    for (std::size_t i = 0; i < last; ++i) {
+        if (fv >= start[i] && fv < start[i + 1]) return static_cast<int>(i) + 1;
+    }
+    return n;
+}
 
 void set_metdata(State& s)
 {

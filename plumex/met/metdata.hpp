@@ -4,6 +4,8 @@
 // missing hour.
 #pragma once
 
+#include <array>
+
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -14,5 +16,10 @@ namespace plumex {
 // no profile: only the dates, the month end, the caps, ZI, BLTA, the
 // sectors, IUCAT and KST are set.
 void set_metdata(State& s);
+
+// The sector (1..n) of the flow vector fv (degrees) among the ascending
+// start directions: n below the first or at or above the last; 1 when
+// sectors are not in use.
+int sector(double fv, bool by_sector, int n, const std::array<double, NSECTS>& start);
 
 }  // namespace plumex

@@ -1,6 +1,9 @@
 #include "plumex/met/metrec.hpp"
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace plumex {
 
@@ -29,9 +32,18 @@ private:
 
 }  // namespace
 
+void hold_met_record(State& s, int unit) { s.met.HELD.emplace_back(unit, s.met.METREC); }
+
 platform::Status read_met_record(State& s, int unit)
 {
     std::string& rec = s.met.METREC;
+    std::vector<std::pair<int, std::string>>& held = s.met.HELD;
+    for (auto h = held.begin(); h != held.end(); ++h) {
+        if (h->first != unit) continue;
+        rec = std::move(h->second);
+        held.erase(h);
+        return platform::Status::ok;
+    }
     const platform::Status st = s.io.units.read_line(unit, rec, MET_RECORD_LENGTH + 1);
     if (!platform::ok(st) || rec.size() <= MET_RECORD_LENGTH) return st;
     // A longer line: the kept part ends at a separator, so that a value at

@@ -25,6 +25,10 @@ inline constexpr std::size_t MET_RECORD_LENGTH = 512;
 // status of a read that failed.
 platform::Status read_met_record(State& s, int unit);
 
+// Keeps the record in METREC for unit: the next read of unit gives it
+// again (a record read ahead of the hour it belongs to).
+void hold_met_record(State& s, int unit);
+
 // The same, passing over records that hold no field (a blank line holds
 // no value, so that no value is taken from the record after it).
 platform::Status read_value_record(State& s, int unit);

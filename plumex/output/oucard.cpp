@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "plumex/framework/dispatch.hpp"
+#include "plumex/input/input.hpp"
 #include "plumex/output/output.hpp"
 #include "plumex/output/ouset.hpp"
 

@@ -7,7 +7,6 @@
 namespace plumex {
 
 void oucard(State& s);    // OU pathway record handler
-void fileform(State& s);  // OU FILEFORM, also of an event-only run
 
 // The result files that setup connected without emptying them are replaced
 // by what setup wrote into them, unless a fatal message was recorded: then

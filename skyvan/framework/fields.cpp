@@ -137,4 +137,18 @@ void fdkey(State& s, int kount, std::string_view record, int& key)
     }
 }
 
+void readrl(State& s, std::string_view text, int nchar, float& rval, int& iost)
+{
+    if (nchar < 1 || nchar > 99) {  // the width does not fit the descriptor
+        iost = static_cast<int>(platform::Status::bad_format);
+        return;
+    }
+    const std::string_view t = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(nchar)));
+    const std::size_t point = t.find('.');
+    const int d = point == std::string_view::npos ? 0 : static_cast<int>(t.size() - point - 1);
+    std::string fmt("(F");
+    fmt.append(std::to_string(nchar)).append(".").append(std::to_string(d)).append(")");
+    iost = static_cast<int>(platform::read_internal(s.io.formats, t, fmt, {rval}));
+}
+
 }  // namespace skyvan

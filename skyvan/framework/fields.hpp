@@ -31,4 +31,9 @@ void fdpath(State& s, int kount, std::string_view record, int& ipth);
 // Keyword of field 1: 1 to 40, 0 for none.
 void fdkey(State& s, int kount, std::string_view record, int& key);
 
+// Reads a real from the first nchar characters of text under an F
+// descriptor of width nchar and as many decimals as follow the first
+// point; iost the read status (0 good).
+void readrl(State& s, std::string_view text, int nchar, float& rval, int& iost);
+
 }  // namespace skyvan

@@ -24,7 +24,8 @@ struct Units {
 // The current runstream record and its fields (columns from 1; 0 and 0 for
 // a field that does not exist).
 struct Card {
-    std::string RUNST1 = std::string(IRECLN, ' ');  // the 132-column image
+    std::string RUNST1 = std::string(IRECLN, ' ');  // the 132-column image, upper-cased
+    std::string RUNST;  // the record as read: file names keep their case
     std::array<int, NFLDMX> IC1{}, IC2{};
     int NFLD = 0;
 };
@@ -54,6 +55,13 @@ struct JobFiles {
     std::string RPTNAM, MSGNAM;
 };
 
+// The runstream copy files, opened on the first copied record; the names
+// are the fixed ones unless a file of that name exists.
+struct Copies {
+    bool tried = false, usable = false;
+    std::string DEV70NAM, DEV75NAM;
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -61,6 +69,7 @@ struct State {
     Position pos;
     RunStatus run;
     JobFiles job;
+    Copies copies;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.

@@ -1,10 +1,11 @@
 // tervue: terrain preprocessor.
-#include <cstdio>
+#include <memory>
+
+#include "tervue/framework/tervue.hpp"
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "Usage: tervue [runstream [report]]\n");
-    return 1;
+    auto state = std::make_unique<tervue::State>();
+    const platform::CommandLine cl(argc, argv);
+    return tervue::main_program(*state, cl);
 }

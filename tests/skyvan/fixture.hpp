@@ -42,6 +42,7 @@ protected:
     // The record rec fed as the current record: upper-cased and split.
     void feed(const std::string& rec)
     {
+        s->card.RUNST = rec;
         s->card.RUNST1 = rec;
         skyvan::define(*s, skyvan::IRECLN, s->card.RUNST1);
     }

@@ -186,5 +186,30 @@ TEST(SkyvanNumbers, MetSyntaxOfStonum)
     EXPECT_EQ(st, -1);
 }
 
+TEST_F(SkyvanTest, ReadrlTakesTheDecimalsOfThePoint)
+{
+    struct Case {
+        const char* text;
+        int nchar;
+        float value;
+    };
+    // F descriptors: an implied point only where the field has none.
+    const std::vector<Case> cases = {
+        {"12.345", 6, 12.345f}, {"12345", 5, 12345.0f}, {"  0.5", 5, 0.5f}, {"-7.25xyz", 4, -7.2f}};
+    for (const auto& c : cases) {
+        float v = 0;
+        int st = -1;
+        skyvan::readrl(*s, c.text, c.nchar, v, st);
+        EXPECT_EQ(st, 0) << c.text;
+        EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    }
+    float v = 0;
+    int st = 0;
+    skyvan::readrl(*s, "1.5A", 4, v, st);
+    EXPECT_NE(st, 0);
+    skyvan::readrl(*s, "1.5", 0, v, st);
+    EXPECT_NE(st, 0);
+}
+
 }  // namespace
 }  // namespace skyvan_test

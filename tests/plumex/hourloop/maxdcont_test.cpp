@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../met/metfile_fixture.hpp"
@@ -16,6 +18,7 @@
 #include "plumex/hourloop/hrloop.hpp"
 #include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
+#include "plumex/results/hivals.hpp"
 #include "plumex/results/sums.hpp"
 
 namespace {
@@ -76,7 +79,8 @@ TEST(MaxdStoreRow, RowsCountFromTheFirstHourOfTheModelledYear)
 
 class MaxdcontTest : public StateTest {
 protected:
-    void set_up(const std::string& maxdcont, const std::string& more_ou = "")
+    void set_up(const std::string& maxdcont, const std::string& pollutant = "NO2",
+                const std::string& averages = "1")
     {
         std::string sfc = plumex_test::met_header() + "\n", pfl;
         for (int d = 1; d <= 3; ++d) {
@@ -95,7 +99,7 @@ protected:
         write_file(dir / "met.pfl", pfl);
         file = dir / "mxd.out";
         const V lines = {"CO STARTING", "   TITLEONE MAXDCONT study", "   MODELOPT CONC FLAT",
-                         "   AVERTIME 1", "   POLLUTID NO2", "   RUNORNOT RUN", "CO FINISHED",
+                         "   AVERTIME " + averages, "   POLLUTID " + pollutant, "   RUNORNOT RUN", "CO FINISHED",
                          "SO STARTING", "   LOCATION S1 POINT 0 0 0",
                          "   SRCPARAM S1 100.0 35 420 12 2.5", "   LOCATION S2 POINT 50 -20 0",
                          "   SRCPARAM S2 60.0 20 400 8 2.0", "   SRCGROUP A S1", "   SRCGROUP B S2",
@@ -104,14 +108,10 @@ protected:
                          "ME STARTING", "   SURFFILE " + (dir / "met.sfc").string(),
                          "   PROFFILE " + (dir / "met.pfl").string(), "   SURFDATA 14735 2021",
                          "   UAIRDATA 54321 2021", "   PROFBASE 0.0 METERS", "ME FINISHED",
-                         "OU STARTING", "   RECTABLE 1 1-30",
-                         "   MAXDCONT ALL " + maxdcont + " " + file.string(), more_ou,
+                         "OU STARTING", "   RECTABLE " + averages + " 1-30",
+                         "   MAXDCONT ALL " + maxdcont + " " + file.string(),
                          "OU FINISHED"};
-        V fed;
-        for (const std::string& l : lines) {
-            if (!l.empty()) fed.push_back(l);
-        }
-        size_and_feed(fed);
+        size_and_feed(lines);
         ASSERT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
         plumex::replace_result_files(*s);
         s->rs.ILINE = 0;
@@ -123,17 +123,18 @@ protected:
         plumex::prime1(*s);
         // The main pass, each hour's values kept by date.
         plumex::HourRoutines main = plumex::hour_routines({});
-        main.hivals = [this](plumex::State& st, int) {
+        main.hivals = [this](plumex::State& st, int iave) {
             std::vector<double>& v = hours[st.met.KURDAT];
             for (int g = 1; g <= 3; ++g) {
                 for (int i = 1; i <= 3; ++i) v.push_back(st.res.AVEVAL(i, g, 1, 1));
             }
+            plumex::hivals(st, iave);
         };
         ::testing::internal::CaptureStdout();
         plumex::hrloop(*s, main);
         ::testing::internal::GetCapturedStdout();
         ASSERT_FALSE(s->msg.RUNERR) << ::testing::PrintToString(message_ids());
-        ASSERT_EQ(hours.size(), 72u);
+        ASSERT_EQ(hours.size(), averages == "1" ? 72u : 3u);
         setup_messages = messages().size();
         // The save arrays, as the main program allocates them.
         const long long n = s->sz.NREC;
@@ -315,6 +316,161 @@ TEST_F(MaxdcontTest, ThresholdEndsTheRanksAtTheFirstRankBelowItWhichIsWritten)
     EXPECT_EQ(trimmed(lines[9]), record(600, 200, 0.0, "  1ST", {0.0, 0.0, 0.0}));
     EXPECT_EQ(lines[14].substr(10, 22), "MAXDCONT FILE OF   2ND");
     EXPECT_EQ(trimmed(lines[19]), record(900, 400, v1 * 0.99, "  2ND", {0.0, 0.0, 0.0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Fortran's E13.6: a blank, then 0. and six digits, the exponent in four.
+std::string e13(double v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.5E", v);  // d.dddddE+xx
+    const std::string t = b;
+    const int e = std::stoi(t.substr(8)) + (v == 0.0 ? 0 : 1);
+    char out[32];
+    std::snprintf(out, sizeof out, " 0.%c%sE%c%02d", t[0], t.substr(2, 5).c_str(), e < 0 ? '-' : '+',
+                  e < 0 ? -e : e);
+    return out;
+}
+
+TEST_F(MaxdcontTest, MismatchAndThresholdNeverReachedAreWarnedAndThePassGoesOn)
+{
+    set_up("1 THRESH 0.5");
+    plumex::Output& u = s->out;
+    u.MXD_RANK(3, 2) = 2;
+    design(1, 1, {21030110});
+    design(2, 1, {21030111});
+    design(1, 3, {21030114});
+    const double v = s->res.SUMHNH(3, 3, 1);
+    ASSERT_GT(s->res.SUMHNH(1, 3, 2), 0.5);
+    s->res.SUMHNH(3, 3, 1) = v * (1.0 + 2.0e-5);
+    run_pass();
+    EXPECT_EQ(pass_ids(), (V{"W498 G003R01R0003", "W415 GRP ALL"}));
+    const std::vector<plumex_test::Message> m = message_records();
+    EXPECT_EQ(m[m.size() - 2].module, "MAXDCONT_LOO");
+    EXPECT_TRUE(u.L_MAXDCONT_ORIGCONC_WARNING);
+    // The file carries the replayed value beside the design value.
+    EXPECT_NEAR(cont(1, 3, 3), v, 5.0e-6 * v);
+    EXPECT_EQ(u.MXD_RANK(3, 2), 2);
+}
+
+TEST_F(MaxdcontTest, NoHeaderWritesOnlyTheRecordsAndExpWritesTheValuesInE)
+{
+    set_up("1 2");
+    s->out.L_NOHEADER[7] = true;
+    s->out.FILE_FORMAT = "EXP";
+    design(1, 1, {21030110});
+    design(2, 1, {21030111});
+    run_pass();
+    EXPECT_EQ(pass_ids(), V{});
+    const std::vector<std::string> lines = plumex_test::read_lines(file);
+    ASSERT_EQ(lines.size(), 6u);
+    const double v = s->res.SUMHNH(1, 3, 1);
+    std::string want = fixed(" %13.5f", 900.0) + fixed(" %13.5f", 400.0) + " " + e13(v) + fixed(" %8.2f", 0.0) +
+                       fixed(" %8.2f", 0.0) + fixed(" %8.2f", 0.0) + "    1-HR  ALL         1ST" +
+                       std::string(13, ' ');
+    for (int j = 1; j <= 3; ++j) want += "  " + e13(cont(1, j, 1));
+    EXPECT_EQ(trimmed(lines[0]), want);
+    EXPECT_EQ(lines[3].substr(89, 5), "  2ND");
+}
+
+TEST_F(MaxdcontTest, AFailedWriteIsE520AndThePassGoesOn)
+{
+    set_up("1 2");
+    design(1, 1, {21030110});
+    design(2, 1, {21030111});
+    const int unit = s->out.IMXDCUNT(3);
+    s->io.units.close(unit);
+    fs::remove(file);
+    run_pass();
+    const std::string hint = "MXDCN" + std::to_string(unit);
+    EXPECT_EQ(pass_ids(), (V{"E520 " + hint, "E520 " + hint, "E520 " + hint, "E520 " + hint}));
+    EXPECT_GT(cont(2, 3, 1), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MaxdcontTest, PmDayReplaysItsTwentyFourHoursAsTheMainPassAveragedThem)
+{
+    set_up("1 2", "PM25", "24");
+    ASSERT_TRUE(s->opt.PM25AVE);
+    ASSERT_EQ(hours.size(), 3u);
+    design(1, 1, {21030224});  // the day with a calm hour
+    design(2, 1, {21030124});
+    design(1, 3, {21030324});
+    const V screen = run_pass();
+    EXPECT_EQ(pass_ids(), V{});
+    const std::vector<std::tuple<int, int, int>> replayed = {{1, 1, 21030224}, {2, 1, 21030124}, {1, 3, 21030324}};
+    for (const auto& [k, i, date] : replayed) {
+        for (int j = 1; j <= 3; ++j) EXPECT_NEAR(cont(k, j, i), value(date, j, i), 5.0e-6 * value(date, 3, i));
+    }
+    EXPECT_EQ(s->res.NUMHRS(1), 0);
+    const std::vector<std::string> lines = plumex_test::read_lines(file);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3].substr(0, 67), "*         MAXDCONT FILE OF   1ST-HIGHEST 24-HR VALUES AVERAGED OVER");
+}
+
+}  // namespace
+
+namespace {
+
+// One replayed hour at a time, with the source loop and OLM stood in for.
+TEST_F(MaxdcontTest, ReplayedHourRestoresOzoneAndCountsCalmAndZeroMixingHeightHours)
+{
+    set_up("1 2");
+    s->opt.OLM = true;
+    plumex::HourStores& h = s->hs;
+    ASSERT_TRUE(common::allocate_array(s->sz, h.AO3CONC, {8784, s->met.NYEARS}));
+    h.AO3CONC(10, 1) = -999.0;  // missing in the main pass
+    h.AO3CONC(11, 1) = 0.0;
+    h.AO3CONC(29, 1) = 40.0;    // the calm hour
+    h.AMETHOUR(12, 1).ZICONV = -999.0;
+    h.AMETHOUR(12, 1).ZIMECH = -999.0;
+    h.AO3CONC(12, 1) = 30.0;
+    plumex::HourRoutines r = plumex::hour_routines({});
+    int calcs = 0;
+    std::vector<std::pair<double, bool>> olm;
+    r.calc = [&](plumex::State&, plumex::Work&) { ++calcs; };
+    r.olm_calc = [&](plumex::State& st) { olm.emplace_back(st.hr.O3CONC, st.hr.O3MISS); };
+    plumex::Work w;
+    s->rec.NUMREC = 1;
+    plumex::size_work(*s, w);
+    s->out.L_SKIPMESSAGES = true;
+    s->res.NUMHRS.fill(0);
+    s->opt.CLMPRO = true;
+    struct Case {
+        int row, hour;
+        int calcs;
+        std::vector<std::pair<double, bool>> olm;
+    };
+    const std::vector<Case> cases = {
+        {10, 10, 1, {{-999.0, true}}},
+        {11, 11, 1, {{0.0, false}}},
+        {29, 5, 0, {}},
+        {12, 12, 0, {{30.0, false}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        calcs = 0;
+        olm.clear();
+        plumex::Met& m = s->met;
+        m.IYR_NDX = 1;
+        m.IHR_NDX = c.row;
+        m.IHOUR = c.hour;
+        plumex::maxdcalc(*s, r, w);
+        if (c.row == 12) {
+            EXPECT_LE(m.ZI, 0.0);
+        }
+        EXPECT_EQ(calcs, c.calcs) << c.row;
+        EXPECT_EQ(olm, c.olm) << c.row;
+        EXPECT_EQ(s->res.NUMHRS(1), ++n) << c.row;
+        EXPECT_EQ(m.CLMHR, c.row == 29) << c.row;
+    }
+    EXPECT_EQ(pass_ids(), V{});
 }
 
 }  // namespace

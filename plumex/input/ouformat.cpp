@@ -1,9 +1,10 @@
 // OU FILEFORM: fixed-point or exponential values in the result files, and
-// the exponential record formats of a run with one output type.
+// the exponential record formats of a run with one output type. The OU
+// pathways of a normal and of an event-only run both take it.
 #include <string_view>
 
 #include "plumex/framework/record.hpp"
-#include "plumex/output/output.hpp"
+#include "plumex/input/input.hpp"
 
 namespace plumex {
 

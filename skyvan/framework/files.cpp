@@ -1,0 +1,197 @@
+#include "skyvan/framework/files.hpp"
+
+#include "common/datime.hpp"
+#include "common/text.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/fields.hpp"
+
+namespace skyvan {
+
+namespace {
+
+// The texts one after the other.
+std::string join(std::initializer_list<std::string_view> parts)
+{
+    std::string r;
+    for (auto p : parts) r.append(p);
+    return r;
+}
+
+platform::FileStatus file_status(int istatus)
+{
+    switch (istatus) {
+    case NEW: return platform::FileStatus::new_file;
+    case OLD: return platform::FileStatus::old_file;
+    case SCRATCH: return platform::FileStatus::scratch;
+    case REPLACE: return platform::FileStatus::replace;
+    default: return platform::FileStatus::unknown;
+    }
+}
+
+// The keyword's copy-file marker on the current pathway.
+char marker(int ipath, int ikey)
+{
+    auto in = [ikey](std::initializer_list<std::string_view> keys) {
+        for (auto k : keys) {
+            if (ikey >= 1 && ikey <= NKEYS && keywrd(ikey) == k) return true;
+        }
+        return false;
+    };
+    switch (ipath) {
+    case UPPERAIR:
+        if (in({"RANGE"})) return '$';
+        if (in({"LOCATION", "ASOS1MIN"})) return '@';
+        break;
+    case SURFACE:
+        if (in({"RANGE"})) return '$';
+        if (in({"DATA", "LOCATION", "ASOS1MIN"})) return '@';
+        break;
+    case ONSITE:
+        if (in({"FORMAT", "RANGE", "DELTA_TEMP", "OSHEIGHTS", "THRESHOLD", "READ", "FREQ_SECT",
+                "SITE_CHAR", "SECTOR"}))
+            return '$';
+        if (in({"LOCATION"})) return '@';
+        break;
+    case MERGE:
+        if (in({"XDATES"})) return '@';
+        break;
+    default: break;
+    }
+    return ' ';
+}
+
+// A copy file's name: the fixed name when no file has it, else a stamped
+// form of it, so that a user's file of that name is never replaced.
+std::string copy_name(std::string_view name)
+{
+    common::Text<300> out;
+    int len = 0;
+    common::uninam("", name, out, len);
+    return std::string(out.view().substr(0, static_cast<std::size_t>(len)));
+}
+
+}  // namespace
+
+void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_view card,
+            int istatus, int iform, int& ierr)
+{
+    const std::string_view path = pathwd(s.pos.IPATH);
+    ierr = 0;
+    platform::OpenSpec o;
+    o.status = file_status(istatus);
+    o.form = iform == UNFORMATTED ? platform::Form::unformatted : platform::Form::formatted;
+    if (istatus != SCRATCH) {
+        if (!(istatus == REPLACE && (iunit == s.units.DEV70 || iunit == s.units.DEV75))) {
+            std::string name(96, ' ');
+            int st = 0;
+            getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, st);
+            if (st != 2) {
+                errhdl(s, kount, path, "E07", "FLOPEN  ",
+                       join({" ERROR FROM S.GETWRD: FileName= ", common::fit(devnam, 86)}));
+                ierr = 1;
+                return;
+            }
+            devnam = name;
+        }
+        const std::string file(common::trimr(devnam));
+        if (s.io.units.inquire_file(file).opened) {
+            errhdl(s, kount, path, "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", file}));
+            ierr = 1;
+            return;
+        }
+        o.file = file;
+    }
+    const platform::Status st = s.io.units.open(iunit, o);
+    s.pos.IOSTA = static_cast<int>(st);
+    if (!platform::ok(st)) {
+        errhdl(s, kount, path, "E08", "FLOPEN  ", join({" ERROR OPENING FILE: ", o.file}));
+        ierr = 1;
+        return;
+    }
+    ierr = 2;
+}
+
+void getfil(State& s, int kount, std::string_view card, std::string_view cpath,
+            std::string_view ckey, int iunit, std::string& cname, int istatus, int& ierr)
+{
+    ierr = 0;
+    if (s.card.NFLD < 2) {
+        errhdl(s, kount, cpath, "E04", "GETFIL  ", join({" Too few fields on ", common::fit(ckey, 12), " keyword."}));
+        ierr = 1;
+    } else if (s.card.NFLD > 2) {
+        errhdl(s, kount, cpath, "E04", "GETFIL  ", join({" Too many fields on ", common::fit(ckey, 12), " keyword."}));
+        ierr = 1;
+    } else {
+        flopen(s, iunit, cname, kount, card, istatus, FORMATTED, ierr);
+        if (ierr == 1) {
+            errhdl(s, kount, cpath, "E08", "GETFIL  ",
+                   join({" Failed to open ", common::trimr(ckey), " file on the ", common::trimr(cpath),
+                         " pathway"}));
+        }
+    }
+}
+
+void jbcard(State& s, int& kount, std::string_view card)
+{
+    const int ikey = s.pos.IKEY;
+    auto fail = [&](std::string_view text) {
+        errhdl(s, kount, "JOB", "E03", "JBCARD  ", join({" ", common::fit(keywrd(ikey), 10), text}));
+        s.run.PATHSTAT[JOB - 1] = -1;
+        s.run.SETERR = 1;
+    };
+    if (s.run.STATUS(JOB, ikey) != 0) {
+        fail(" keyword duplicated on JOB pathway");
+        s.run.STATUS(JOB, ikey) = 1;
+        return;
+    }
+    if (ikey == REPORT || ikey == MESSAGES) {
+        const bool report = ikey == REPORT;
+        int ierr = 0;
+        getfil(s, kount, card, "JOB", keywrd(ikey), report ? s.units.IRPT : s.units.IMSG,
+               report ? s.job.RPTNAM : s.job.MSGNAM, REPLACE, ierr);
+        s.run.STATUS(JOB, ikey) = ierr;
+        if (ierr == 1) {
+            s.run.PATHSTAT[JOB - 1] = -1;
+            s.run.SETERR = 1;
+        }
+    } else if (ikey == CHK_SYNTAX) {
+        s.run.STATUS(JOB, ikey) = 2;
+    } else {
+        fail(" keyword invalid for JOB pathway");
+    }
+}
+
+void wrtcrd(State& s, int kount, std::string_view prep, std::string record, int iunit)
+{
+    Copies& c = s.copies;
+    if (!c.tried) {
+        c.tried = true;
+        c.DEV70NAM = copy_name("DEV70.TMP");
+        c.DEV75NAM = copy_name("DEV75.TMP");
+        int e70 = 0, e75 = 0;
+        flopen(s, s.units.DEV70, c.DEV70NAM, kount, record, REPLACE, FORMATTED, e70);
+        flopen(s, s.units.DEV75, c.DEV75NAM, kount, record, REPLACE, FORMATTED, e75);
+        c.usable = e70 == 2 && e75 == 2;
+        if (!c.usable) return;
+    } else if (!c.usable) {
+        errhdl(s, 0, pathwd(s.pos.IPATH), "E08", "WRTCRD  ", " A TEMPORARY FILE WAS NOT OPENED PROPERLY");
+        s.run.SETERR = 1;
+        return;
+    }
+    std::string prefix = join({PATH_ID[static_cast<std::size_t>(s.pos.IPATH - 1)], " ",
+                               kount > 999 ? std::string("***") : common::right(std::to_string(kount), 3),
+                               " ", prep.size() >= 3 ? prep.substr(2, 1) : std::string_view(" ")});
+    define(s, IRECLN, record);
+    int ipth = 0;
+    fdpath(s, kount, record, ipth);
+    if (ipth != 0) {
+        prefix[2] = '%';
+    } else {
+        int key = 0;
+        fdkey(s, kount, record, key);
+        prefix[2] = marker(s.pos.IPATH, key);
+    }
+    s.io.write(iunit, "( A8,A132 )", {std::string_view(prefix), std::string_view(record)});
+}
+
+}  // namespace skyvan

@@ -1,0 +1,128 @@
+#include "tervue/framework/messages.hpp"
+
+#include <string>
+
+#include "common/errhdl.hpp"
+#include "common/lines.hpp"
+
+namespace tervue {
+
+namespace {
+
+constexpr std::string_view READ_FORMAT = "(A2,1X,A1,A3,I8,1X,A6,1X,A50,1X,A12)";
+constexpr std::string_view LIST_FORMAT = "(1X,A2,1X,A1,A3,I8,1X,A6,':',A50,1X,A12)";
+
+struct MsgRecord {
+    std::string path = std::string(2, ' ');
+    std::string type = std::string(1, ' ');
+    std::string code = std::string(3, ' ');
+    int line = 0;
+    std::string modnam = std::string(6, ' ');
+    std::string text = std::string(50, ' ');
+    std::string detail = std::string(12, ' ');
+};
+
+platform::Status read_record(State& s, MsgRecord& m)
+{
+    return s.io.read(s.msg.IERUNT, READ_FORMAT,
+                     {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
+}
+
+// Steps back before the end mark, so that the next record is appended.
+void to_end(State& s)
+{
+    std::string line;
+    while (platform::ok(s.io.units.read_line(s.msg.IERUNT, line))) {
+    }
+    s.io.units.backspace(s.msg.IERUNT);
+}
+
+void read_error(State& s)
+{
+    to_end(s);
+    common::errhdl(s, s.rs.PATH.view(), "TERRST", "E", "510", "ERRORMSG");
+}
+
+// Lists the records of one type; false after a read error.
+bool list(State& s, std::string_view type, bool& found)
+{
+    found = false;
+    s.io.units.rewind(s.msg.IERUNT);
+    MsgRecord m;
+    for (;;) {
+        const platform::Status st = read_record(s, m);
+        if (st == platform::Status::end_of_file) break;
+        if (!platform::ok(st)) {
+            read_error(s);
+            return false;
+        }
+        if (m.type != type) continue;
+        found = true;
+        s.io.write(s.fil.IOUNIT, LIST_FORMAT,
+                   {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
+    }
+    s.io.units.backspace(s.msg.IERUNT);
+    return true;
+}
+
+}  // namespace
+
+void terrst(State& s)
+{
+    common::Recorder& g = s.msg;
+    g.IFTL = g.IWRN = g.INFO = 0;
+    s.io.units.rewind(g.IERUNT);
+    MsgRecord m;
+    for (;;) {
+        const platform::Status st = read_record(s, m);
+        if (st == platform::Status::end_of_file) break;
+        if (!platform::ok(st)) {
+            read_error(s);
+            return;
+        }
+        s.rs.PATH = m.path;
+        if (m.type == "E") ++g.IFTL;
+        else if (m.type == "W") ++g.IWRN;
+        else if (m.type == "I") ++g.INFO;
+    }
+    s.io.units.backspace(g.IERUNT);
+}
+
+void sumtbl(State& s)
+{
+    const int rpt = s.fil.IOUNIT;
+    const common::Recorder& g = s.msg;
+    common::putfree(s.io, rpt, "--------- Summary of Total Messages --------");
+    common::putfree(s.io, rpt, " ");
+    s.io.write(rpt, "(' A Total of ',I10,' Fatal Error Message(s)')", {g.IFTL});
+    s.io.write(rpt, "(' A Total of ',I10,' Warning Message(s)')", {g.IWRN});
+    s.io.write(rpt, "(' A Total of ',I10,' Informational Message(s)')", {g.INFO});
+    common::putfree(s.io, rpt, " ");
+    common::putfree(s.io, rpt, " ");
+    common::putfree(s.io, rpt, "   ******** FATAL ERROR MESSAGES ******** ");
+    bool found = false;
+    if (!list(s, "E", found)) return;
+    if (!found) {
+        common::putfree(s.io, rpt, "              ***  NONE  ***         ");
+        common::putfree(s.io, rpt, " ");
+    }
+    common::putfree(s.io, rpt, " ");
+    common::putfree(s.io, rpt, "   ********   WARNING MESSAGES   ******** ");
+    if (!list(s, "W", found)) return;
+    if (!found) {
+        common::putfree(s.io, rpt, "              ***  NONE  ***        ");
+        common::putfree(s.io, rpt, " ");
+    }
+}
+
+void header(State& s)
+{
+    const Header& h = s.hdr;
+    s.io.write(s.fil.IOUNIT, "(A1,' *** TERVUE - VERSION ',A5,' ***',4X,'*** ',A68,' ***',8X,A8)",
+               {std::string(1, '\f'), h.VERSN.str(), common::fit(h.TITLE1.view(), 68),
+                h.RUNDAT.str()});
+    s.io.write(s.fil.IOUNIT, "(35X,'*** ',A68,' ***',8X,A8)",
+               {common::fit(h.TITLE2.view(), 68), h.RUNTIM.str()});
+}
+
+}  // namespace tervue

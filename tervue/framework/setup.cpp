@@ -1,0 +1,131 @@
+#include "tervue/framework/setup.hpp"
+
+#include <cstdio>
+
+#include "common/errhdl.hpp"
+#include "common/reader.hpp"
+
+namespace tervue {
+
+namespace {
+
+void count_start_finish(State& s, std::array<int, NSTAT>& stat)
+{
+    if (s.rs.KEYWRD == "STARTING") ++stat[0];
+    else if (s.rs.KEYWRD == "FINISHED") ++stat[NSTAT - 1];
+}
+
+void cocard(State& s) { count_start_finish(s, s.kw.ICSTAT); }
+void socard(State& s) { count_start_finish(s, s.kw.ISSTAT); }
+void recard(State& s) { count_start_finish(s, s.kw.IRSTAT); }
+void oucard(State& s) { count_start_finish(s, s.kw.IOSTAT); }
+
+// The record as read from column 4 to its last non-blank column, at most
+// 200 characters: the copies that head the output files.
+Text<200> card_copy(const State& s)
+{
+    const std::string_view rec = s.rs.RUNST1.view().substr(3, 200);
+    return Text<200>(common::trimr(rec));
+}
+
+void copy_card(State& s)
+{
+    const common::Runstream& r = s.rs;
+    if (r.KEYWRD == "DOMAINLL" || (r.KEYWRD == "DOMAINXY" && s.ctl.GOTDOMFLG)) {
+        s.ctl.DOMCARD = card_copy(s);
+    } else if (r.KEYWRD == "ANCHORXY") {
+        s.ctl.ANCHCRD = card_copy(s);
+    } else if (r.KEYWRD == "TERRHGTS") {
+        s.ctl.HGTCARD = card_copy(s);
+    }
+}
+
+}  // namespace
+
+const PathwayHandlers CARDS = {cocard, socard, recard, oucard};
+
+void setord(State& s)
+{
+    common::Runstream& r = s.rs;
+    auto order_error = [&](std::string_view code) {
+        common::errhdl(s, r.PPATH.view(), "SETORD", "E", code, r.PATH.view());
+    };
+    const bool open = r.ISTART && !r.IFINIS;
+    if (r.KEYWRD == "STARTING") {
+        if (!r.ISTART && r.IFINIS) {
+            if (r.IPNUM != r.IPPNUM + 1 && !(r.PATH == "RE") && !(r.PPATH == "CO")) {
+                order_error("120");
+            }
+        } else {
+            order_error("115");
+        }
+        r.ISTART = true;
+        r.IFINIS = false;
+    } else {
+        if (open) {
+            if (!(r.PATH == r.PPATH)) order_error("120");
+        } else {
+            order_error("115");
+        }
+        if (r.KEYWRD == "FINISHED") {
+            r.ISTART = false;
+            r.IFINIS = true;
+        }
+    }
+    r.PPATH = r.PATH;
+    r.IPPNUM = r.IPNUM;
+}
+
+void setup(State& s, const PathwayHandlers& cards)
+{
+    common::Runstream& r = s.rs;
+    s.ctl.EOF1 = false;
+    r.ILINE = 0;
+    s.ctl.GOTDOMFLG = false;
+    while (!s.ctl.EOF1) {
+        if (!platform::ok(common::rdrec(s, s.fil.INUNIT))) break;
+        common::lwrupr(s);
+        common::define(s);
+        common::getfld(s);
+        common::echorec(s);
+        if (r.BLINE) continue;
+        if (common::noecho(s)) {
+            r.ECHO = false;
+            continue;
+        }
+        if (!common::lookup_path(s, PATHWAYS, static_cast<int>(PATHWAYS.size()), "SETUP")) continue;
+        if (r.PATH == "**") continue;
+        int status = 0;
+        common::exkey(s, KEYWD, r.FIELD[1].view(), status);
+        if (status == 1) {
+            common::errhdl(s, r.PATH.view(), "SETUP", "E", "105", r.KEYWRD.view());
+            r.PKEYWD = r.KEYWRD;
+            continue;
+        }
+        setord(s);
+        if (r.PATH == "CO") {
+            cards.cocard(s);
+            copy_card(s);
+        } else if (r.PATH == "SO") {
+            cards.socard(s);
+        } else if (r.PATH == "RE") {
+            cards.recard(s);
+        } else if (r.PATH == "OU") {
+            cards.oucard(s);
+        }
+        r.PKEYWD = r.KEYWRD;
+        if (r.PATH == "OU" && r.KEYWRD == "FINISHED") s.ctl.EOF1 = true;
+    }
+    const Counters& k = s.kw;
+    const int last = NSTAT - 1;
+    if (k.ICSTAT[last] != 1 || k.IRSTAT[last] != 1 || k.IOSTAT[last] != 1) {
+        s.ctl.IFSTAT = 1000 * k.ICSTAT[last] + 100 * k.ISSTAT[last] + 10 * k.IRSTAT[last] +
+                       k.IOSTAT[last];
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04d", s.ctl.IFSTAT % 10000);
+        r.DUMMY = buf;
+        common::errhdl(s, r.PATH.view(), "SETUP", "E", "125", r.DUMMY.view());
+    }
+}
+
+}  // namespace tervue

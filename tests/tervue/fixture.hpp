@@ -1,0 +1,121 @@
+// The shared fixture of the tervue tests: a scratch folder, a whole run of
+// the main program in process (exit status, report, screen), and the
+// message records as the report's summary lists them, cut into their
+// columns of tervue's 86-column layout.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/text.hpp"
+#include "tervue/framework/tervue.hpp"
+
+namespace tervue_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path scratch_dir(const std::string& name)
+{
+    const fs::path d = fs::temp_directory_path() /
+                       ("tervue_test_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+inline std::vector<std::string> read_lines(const fs::path& p)
+{
+    std::vector<std::string> out;
+    std::ifstream in(p);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+inline void write_file(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p) << text;
+}
+
+// Opens the state's temporary message file on file, for the tests of the
+// recorder and of routines that record messages outside a whole run.
+inline bool open_messages(tervue::State& s, const fs::path& file)
+{
+    platform::OpenSpec o;
+    o.file = file.string();
+    o.status = platform::FileStatus::replace;
+    return platform::ok(s.io.units.open(s.msg.IERUNT, o));
+}
+
+// One message record in its columns (the record as written, 1-based:
+// pathway 1-2, type 4, code 5-7, line 8-15, routine 17-22, text 24-73,
+// detail 75-86).
+struct Message {
+    std::string record;
+    std::string path() const { return record.substr(0, 2); }
+    std::string id() const { return record.substr(3, 4); }
+    std::string routine() const { return record.substr(16, 6); }
+    std::string detail() const { return record.substr(74, 12); }
+};
+
+struct TervueRun {
+    int status = 0;
+    std::vector<std::string> report;
+    std::vector<std::string> screen;
+    // The E and W records listed by the last message summary of the report.
+    std::vector<Message> messages() const
+    {
+        std::vector<Message> out;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < report.size(); ++i) {
+            if (report[i].find("Summary of Total Messages") != std::string::npos) from = i;
+        }
+        for (std::size_t i = from; i < report.size(); ++i) {
+            const std::string& l = report[i];
+            if (l.size() == 87 && l[0] == ' ' && (l[4] == 'E' || l[4] == 'W') && l[23] == ':') {
+                out.push_back({l.substr(1)});
+            }
+        }
+        return out;
+    }
+};
+
+// Runs the main program in dir (the working folder of the run) on the
+// command line args.
+inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
+                            fs::path report = {})
+{
+    TervueRun run;
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    auto state = std::make_unique<tervue::State>();
+    const platform::CommandLine cl(std::move(args));
+    ::testing::internal::CaptureStdout();
+    run.status = tervue::main_program(*state, cl);
+    const std::string screen = ::testing::internal::GetCapturedStdout();
+    fs::current_path(here);
+    for (std::size_t b = 0; b < screen.size();) {
+        const std::size_t e = std::min(screen.find('\n', b), screen.size());
+        run.screen.push_back(screen.substr(b, e - b));
+        b = e + 1;
+    }
+    if (!report.empty()) run.report = read_lines(dir / report);
+    return run;
+}
+
+// The runstream text as run.inp in dir, run as "run.inp run.out".
+inline TervueRun run_text(const fs::path& dir, const std::string& runstream)
+{
+    write_file(dir / "run.inp", runstream);
+    return run_tervue(dir, {"run.inp", "run.out"}, "run.out");
+}
+
+inline const std::string MINIMAL =
+    "CO STARTING\nCO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n";
+
+}  // namespace tervue_test
