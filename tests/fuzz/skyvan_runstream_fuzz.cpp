@@ -32,7 +32,18 @@ bool open(skyvan::State& s, int unit, const std::string& name, platform::FileSta
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::filesystem::current_path(fuzz::scratch());  // the copy files go there
+    // The copy files go to the scratch folder; the folder the fuzzer started
+    // in is current again on every return, so that it can find its next
+    // input by a relative name.
+    struct Home {
+        std::filesystem::path dir = std::filesystem::current_path();
+        ~Home()
+        {
+            std::error_code ec;
+            std::filesystem::current_path(dir, ec);
+        }
+    } home;
+    std::filesystem::current_path(fuzz::scratch());
     {
         std::ofstream(fuzz::scratch() / "run.inp", std::ios::binary)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
