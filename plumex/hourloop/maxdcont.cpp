@@ -454,12 +454,12 @@ void maxdcnt_file(State& s, int igrp, int irank)
     if (!ok || f == nullptr) failed();
 
     s.io.units.close(unit);
-    platform::OpenSpec spec;
-    spec.file = std::string(u.MAXDCONT_FILE(igrp).trimmed());
-    spec.status = platform::FileStatus::old_file;
-    spec.form = platform::Form::formatted;
-    spec.position = platform::Position::append;
-    if (!platform::ok(s.io.units.open(unit, spec))) failed();
+    platform::OpenSpec how;
+    how.file = std::string(u.MAXDCONT_FILE(igrp).trimmed());
+    how.status = platform::FileStatus::old_file;
+    how.form = platform::Form::formatted;
+    how.position = platform::Position::append;
+    if (!platform::ok(s.io.units.open(unit, how))) failed();
 }
 
 }  // namespace plumex
