@@ -733,9 +733,14 @@ struct Events {
     Array<double> HRVALS;          // (24, NSRC)
     Array<double> GRPVAL, BACKHR;  // (NGRP, 24)
     Array<double> GRPAVE;          // (NGRP)
-    // The day's hourly background (ug/m3) by hour of day, from the event
-    // run's day reader.
-    std::array<double, 24> EV_BGCONC{};
+    // The day's hourly background and ozone (ug/m3) by hour of day, from
+    // the event run's day readers, and the hours without ozone or
+    // substitute.
+    std::array<double, 24> EV_BGCONC{}, EV_O3CONC{};
+    std::array<bool, 24> L_AO3MISS{};
+    // The current event's hours within its end day, and its hours
+    // processed, calm and missing.
+    int ISTAHR = 0, IENDHR = 0, EV_NUMHRS = 0, EV_NUMCLM = 0, EV_NUMMSG = 0;
     bool SOCONT = false, DETAIL = false;
 };
 
