@@ -34,6 +34,18 @@ inline bool has_text(const V& lines, const std::string& text)
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
+inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The lines of a page after its header (the header's last line is the
+// options line).
+inline V body(const V& page)
+{
+    for (std::size_t k = 0; k < page.size(); ++k) {
+        if (page[k].starts_with(" *** MODELOPTs:")) return V(page.begin() + static_cast<long>(k) + 1, page.end());
+    }
+    return {};
+}
+
 // The pages of a report: each from its form feed, without the page-number
 // line of its header.
 inline std::vector<V> pages(const V& lines)

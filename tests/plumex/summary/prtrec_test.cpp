@@ -14,10 +14,11 @@
 namespace {
 
 using plumex_test::StateTest;
+using summary_test::blanks;
+using summary_test::body;
 using summary_test::pages;
 using summary_test::V;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string trim(const std::string& t) { return std::string(common::trimr(t)); }
 
 // A real under Fw.d.
@@ -26,16 +27,6 @@ std::string fixed(double v, int w, int d)
     char b[64];
     std::snprintf(b, sizeof b, "%*.*f", w, d, v);
     return b;
-}
-
-// The lines of a page after its header (the header's last line is the
-// options line).
-V body(const V& page)
-{
-    for (std::size_t k = 0; k < page.size(); ++k) {
-        if (page[k].starts_with(" *** MODELOPTs:")) return V(page.begin() + static_cast<long>(k) + 1, page.end());
-    }
-    return {};
 }
 
 std::string network_line(const std::string& id, const std::string& type)
