@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/array.hpp"
 #include "platform/io.hpp"
 #include "skyvan/framework/tables.hpp"
 
@@ -62,6 +63,32 @@ struct Copies {
     std::string DEV70NAM, DEV75NAM;
 };
 
+// The scratch arrays that every stage gives its own meaning, reset to
+// missing (-9999, -9999.0) by fliwk1, fliwk2, flwrk1 and flwrk2.
+struct Work {
+    std::array<int, 1500> IWORK1;
+    std::array<float, 1500> WORK1;
+    common::Array<int> IWORK2;  // (300, 50)
+    common::Array<float> WORK2;  // (300, 50)
+
+    Work()
+    {
+        IWORK1.fill(-9999);
+        WORK1.fill(-9999.0F);
+        IWORK2.allocate({300, 50}, -9999);
+        WORK2.allocate({300, 50}, -9999.0F);
+    }
+};
+
+// The merged file's data flags (set from its header records while METPREP
+// is set up) and the site elevations that the LOCATION keywords of SURFACE
+// and ONSITE give, by pathway.
+struct Stations {
+    bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+    std::array<float, NPATH> elevation{};
+    std::array<bool, NPATH> elevation_given{};
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -70,6 +97,8 @@ struct State {
     RunStatus run;
     JobFiles job;
     Copies copies;
+    Work work;
+    Stations stations;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.
