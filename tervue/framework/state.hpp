@@ -25,6 +25,7 @@
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "tervue/framework/msgtable.hpp"
+#include "tervue/geodesy/nadcon.hpp"
 
 namespace tervue {
 
@@ -258,8 +259,9 @@ struct Profiles {
 };
 
 // The last datum shift: arc-seconds, metres, the point before and after in
-// degrees, its size; NODATA: no datum-shift grid file could be opened.
-struct Nadcon {
+// degrees, its size; NODATA: no datum-shift grid file could be opened. The
+// grids themselves are NadconGrids (tervue/geodesy/nadcon.hpp).
+struct DatumShift {
     double DLOS = 0, DLAS = 0, DLOM = 0, DLAM = 0;
     double XPT27 = 0, YPT27 = 0, XPT83 = 0, YPT83 = 0, AMAG = 0;
     bool NODATA = false;
@@ -291,7 +293,8 @@ struct State {
     Terrain dem;
     Corners cnr;
     Profiles prf;
-    Nadcon nad;
+    DatumShift shift;
+    NadconGrids nad;
 };
 
 }  // namespace tervue
