@@ -80,9 +80,6 @@ void ev_metext(State& s);
 // YR_SCS(1)); on their footprint, edges included, BL_RFLAG(1) with W477.
 void blevrecp(State& s, int k);
 
-void averev(State& s);     // the event's sums into averages
-void ev_output(State& s);  // the event's report
-
 // The run phase of an event-only run, with the model's routines
 // (evloop.hpp).
 void evloop(State& s);

@@ -11,6 +11,7 @@
 #include "platform/io.hpp"
 #include "plumex/event/event.hpp"
 #include "plumex/event/evloop.hpp"
+#include "plumex/event/evreport.hpp"
 #include "plumex/framework/hrqread.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/input/reset.hpp"

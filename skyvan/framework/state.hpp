@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/array.hpp"
 #include "platform/io.hpp"
 #include "skyvan/framework/tables.hpp"
 
@@ -36,6 +37,7 @@ struct Position {
     int IKEY = 0;
     int IOSTA = 0;  // status of the last runstream read or file open
     int PAGENO = 0;  // report pages written
+    std::string RUNDAT = std::string(11, ' '), RUNTIM = std::string(8, ' ');  // taken at page 1
 };
 
 // Keyword status (0 not seen, 1 in error, 2 accepted), path status (-1
@@ -62,6 +64,56 @@ struct Copies {
     std::string DEV70NAM, DEV75NAM;
 };
 
+// The scratch arrays that every stage gives its own meaning, reset to
+// missing (-9999, -9999.0) by fliwk1, fliwk2, flwrk1 and flwrk2.
+struct Work {
+    std::array<int, 1500> IWORK1;
+    std::array<float, 1500> WORK1;
+    common::Array<int> IWORK2;  // (300, 50)
+    common::Array<float> WORK2;  // (300, 50)
+
+    Work()
+    {
+        IWORK1.fill(-9999);
+        WORK1.fill(-9999.0F);
+        IWORK2.allocate({300, 50}, -9999);
+        WORK2.allocate({300, 50}, -9999.0F);
+    }
+};
+
+// The merged file's data flags (set from its header records while METPREP
+// is set up) and the site elevations that the LOCATION keywords of SURFACE
+// and ONSITE give, by pathway.
+struct Stations {
+    bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+    std::array<float, NPATH> elevation{};
+    std::array<bool, NPATH> elevation_given{};
+};
+
+// What the keywords of the data pathways keep for the stages and the
+// setup summary, by pathway: LOCATION (site identifier, latitude and
+// longitude texts, hour adjustment), XDATES (years of four digits) and the
+// names of the stage files (EXTRACT, QAOUT, the onsite DATA file, the
+// one-minute ASOS winds of SURFACE, the merged OUTPUT).
+struct PathSetup {
+    std::string SITEID = std::string(8, ' '), LATTXT = std::string(8, ' '), LONTXT = std::string(8, ' ');
+    int TADJ = 0;
+    int YR1 = 0, MO1 = 0, DY1 = 0, YR2 = 0, MO2 = 0, DY2 = 0;
+    std::string DATA_FILE, EXTRACT_FILE, QAOUT_FILE, ASOS1MIN_FILE, OUTPUT_FILE;
+};
+
+// Upper-air settings: the top height in whole metres (levels above the
+// first level above it are not extracted).
+struct UpperAir {
+    int UATOP = 5000;
+};
+
+// Onsite layout: the number of READ records that declare variables (0 when
+// the layout is not declared).
+struct Onsite {
+    int NREAD = 0;
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -70,12 +122,19 @@ struct State {
     RunStatus run;
     JobFiles job;
     Copies copies;
+    Work work;
+    Stations stations;
+    std::array<PathSetup, NPATH> paths;
+    UpperAir upperair;
+    Onsite onsite;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.
     int message_unit() const { return run.STATUS(JOB, MESSAGES) == 2 ? units.IMSG : units.IPRT; }
     // Unit of the report pages: REPORT once accepted, else the screen.
     int report_unit() const { return run.STATUS(JOB, REPORT) == 2 ? units.IRPT : units.IPRT; }
+    PathSetup& path(int ipath) { return paths[static_cast<std::size_t>(ipath - 1)]; }
+    const PathSetup& path(int ipath) const { return paths[static_cast<std::size_t>(ipath - 1)]; }
 };
 
 }  // namespace skyvan
