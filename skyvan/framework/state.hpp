@@ -36,6 +36,7 @@ struct Position {
     int IKEY = 0;
     int IOSTA = 0;  // status of the last runstream read or file open
     int PAGENO = 0;  // report pages written
+    int PROCESSED = 0;  // the pathway being set up or processed
 };
 
 // Keyword status (0 not seen, 1 in error, 2 accepted), path status (-1
@@ -62,6 +63,34 @@ struct Copies {
     std::string DEV70NAM, DEV75NAM;
 };
 
+// The DATA keyword of UPPERAIR and SURFACE: the archive files, their
+// units, format words and blocking factors, and the ASOS flag of an ISHD
+// surface archive.
+struct Archives {
+    int UA_UNIT = 10, SF_UNIT = 20;
+    std::string UA_FILE, SF_FILE;
+    std::string UA_FORMAT, SF_FORMAT;
+    int UA_BLKF = 0, SF_BLKF = 0;
+    bool ISHD_ASOS = false;
+};
+
+// What the merged input of a METPREP run holds, from its header records:
+// upper-air, surface and onsite data, and onsite mixing heights.
+struct MergedInput {
+    bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+};
+
+// What the ASOS station lookup found, for the notes of the message
+// summary: the SURFACE station, the WBAN number of the one-minute ASOS
+// station, whether the commissioning table was searched and the station
+// found, and its commissioning date (YYYYMMDD).
+struct AsosLookup {
+    std::string SF_STATION = std::string(8, ' ');
+    int ASOS_WBAN = 0;
+    bool SEARCHED = false, FOUND = false;
+    int COMMISSIONED = 0;
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -70,6 +99,9 @@ struct State {
     RunStatus run;
     JobFiles job;
     Copies copies;
+    Archives archives;
+    MergedInput merged;
+    AsosLookup asos;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.
