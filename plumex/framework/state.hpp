@@ -737,6 +737,11 @@ struct Events {
     // run's day reader.
     std::array<double, 24> EV_BGCONC{};
     bool SOCONT = false, DETAIL = false;
+    // The current event's period: its hours processed (calm and missing
+    // ones included), its calm and its missing hours, and its first and
+    // last hour (1-24) within the day that holds its end.
+    int EV_NUMHRS = 0, EV_NUMCLM = 0, EV_NUMMSG = 0, ISTAHR = 0, IENDHR = 0;
+    bool NEWMET = false;  // the heading of the detailed report's met table is still to come
 };
 
 // One run of plumex: the file units and formats, and the global state.

@@ -1,19 +1,35 @@
-// The checks every pathway's card routine makes before it handles a
-// keyword record: a repeat of a keyword that may not repeat there, and a
-// keyword that the pathway does not accept.
+// The keywords that several skyvan pathways share: LOCATION (loccrd with
+// latlon), XDATES (xdtcrd) and RANGE (rngcrd). Each decodes the current
+// record's fields and gives status 0 (ignored), 2 (decoded) or 1 (error);
+// the pathway's keyword handler stores what they return.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
 
-// For the keyword in IKEY on pathway ipath, named modnam in messages:
-// false after E03 when the keyword was seen before and may not repeat
-// (ireread 1, a header record of an earlier-stage file applied again, lets
-// more repeat; STATUS 1) or when the pathway does not accept it (STATUS
-// left as it was); either sets the path status -1 and SETERR.
-bool keyword_gate(State& s, int kount, int ipath, int ireread, std::string_view modnam);
+// LOCATION: site identifier (8 columns, left-justified), latitude and
+// longitude texts (8 columns, right-justified) and the hour adjustment; the
+// decoded longitude and latitude go to WORK1(1) and WORK1(2), an elevation
+// of SURFACE or ONSITE to the stations' elevations.
+void loccrd(State& s, int kount, std::string_view card, std::string& site, std::string& lat,
+            std::string& lon, int& iadj, int& istat);
+
+// One coordinate text of 8 characters ending in N or S (kind 1) or W or E
+// (kind 2): value in degrees, north and west positive.
+void latlon(State& s, int kount, int kind, std::string_view text, float& value, int& istat);
+
+// XDATES: start and end year, month and day; the years widened to four
+// digits and stored only when the record is good.
+void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, int& idy1, int& iyr2,
+            int& imo2, int& idy2, int& istat);
+
+// RANGE: variable name (4 columns), range-inclusion flag (1 exclusive, 2
+// inclusive bounds), missing code, lower and upper bound.
+void rngcrd(State& s, int kount, std::string_view card, std::string& name, int& incl, int& missing,
+            int& lower, int& upper, int& istat);
 
 }  // namespace skyvan

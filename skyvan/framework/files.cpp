@@ -151,7 +151,7 @@ void datcrd(State& s, int kount, std::string_view card, std::string& datfmt, int
     };
     auto has = [](std::string_view word, std::string_view part) { return word.find(part) != std::string_view::npos; };
     istat = 0;
-    std::string& file = surface ? a.SF_FILE : a.UA_FILE;
+    std::string& file = s.path(ipath).DATA_FILE;
     file = std::string(96, ' ');
     const int nfld = s.card.NFLD;
     const std::string count = common::right(std::to_string(nfld), 2);

@@ -106,7 +106,7 @@ void close_setup(State& s, int& istage)
     }
     hdproc(s, istage);
     if (s.run.SETERR == 0) mptest(s);
-    const MergedInput& m = s.merged;
+    const Stations& m = s.stations;
     if (!((m.UADATA || m.OSMIX) && (m.SFDATA || m.OSDATA))) {
         auto tf = [](bool b) { return std::string(b ? "T" : "F") + "  "; };
         message(s, 0, "E80",

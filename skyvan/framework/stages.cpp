@@ -6,7 +6,7 @@
 // pages end with the message summary.
 #include "skyvan/framework/stages.hpp"
 
-#include "skyvan/framework/cards.hpp"
+#include "skyvan/framework/gate.hpp"
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/report.hpp"
 

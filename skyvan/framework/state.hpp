@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/array.hpp"
 #include "platform/io.hpp"
 #include "skyvan/framework/tables.hpp"
 
@@ -37,6 +38,7 @@ struct Position {
     int IOSTA = 0;  // status of the last runstream read or file open
     int PAGENO = 0;  // report pages written
     int PROCESSED = 0;  // the pathway being set up or processed
+    std::string RUNDAT = std::string(11, ' '), RUNTIM = std::string(8, ' ');  // taken at page 1
 };
 
 // Keyword status (0 not seen, 1 in error, 2 accepted), path status (-1
@@ -63,21 +65,64 @@ struct Copies {
     std::string DEV70NAM, DEV75NAM;
 };
 
-// The DATA keyword of UPPERAIR and SURFACE: the archive files, their
-// units, format words and blocking factors, and the ASOS flag of an ISHD
-// surface archive.
+// The scratch arrays that every stage gives its own meaning, reset to
+// missing (-9999, -9999.0) by fliwk1, fliwk2, flwrk1 and flwrk2.
+struct Work {
+    std::array<int, 1500> IWORK1;
+    std::array<float, 1500> WORK1;
+    common::Array<int> IWORK2;  // (300, 50)
+    common::Array<float> WORK2;  // (300, 50)
+
+    Work()
+    {
+        IWORK1.fill(-9999);
+        WORK1.fill(-9999.0F);
+        IWORK2.allocate({300, 50}, -9999);
+        WORK2.allocate({300, 50}, -9999.0F);
+    }
+};
+
+// The merged file's data flags (set from its header records while METPREP
+// is set up) and the site elevations that the LOCATION keywords of SURFACE
+// and ONSITE give, by pathway.
+struct Stations {
+    bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+    std::array<float, NPATH> elevation{};
+    std::array<bool, NPATH> elevation_given{};
+};
+
+// What the keywords of the data pathways keep for the stages and the
+// setup summary, by pathway: LOCATION (site identifier, latitude and
+// longitude texts, hour adjustment), XDATES (years of four digits) and the
+// names of the stage files (EXTRACT, QAOUT, the onsite DATA file, the
+// one-minute ASOS winds of SURFACE, the merged OUTPUT).
+struct PathSetup {
+    std::string SITEID = std::string(8, ' '), LATTXT = std::string(8, ' '), LONTXT = std::string(8, ' ');
+    int TADJ = 0;
+    int YR1 = 0, MO1 = 0, DY1 = 0, YR2 = 0, MO2 = 0, DY2 = 0;
+    std::string DATA_FILE, EXTRACT_FILE, QAOUT_FILE, ASOS1MIN_FILE, OUTPUT_FILE;
+};
+
+// Upper-air settings: the top height in whole metres (levels above the
+// first level above it are not extracted).
+struct UpperAir {
+    int UATOP = 5000;
+};
+
+// Onsite layout: the number of READ records that declare variables (0 when
+// the layout is not declared).
+struct Onsite {
+    int NREAD = 0;
+};
+
+// The DATA keyword of UPPERAIR and SURFACE (the file names are the
+// pathways' DATA_FILE): the archive units, format words and blocking
+// factors, and the ASOS flag of an ISHD surface archive.
 struct Archives {
     int UA_UNIT = 10, SF_UNIT = 20;
-    std::string UA_FILE, SF_FILE;
     std::string UA_FORMAT, SF_FORMAT;
     int UA_BLKF = 0, SF_BLKF = 0;
     bool ISHD_ASOS = false;
-};
-
-// What the merged input of a METPREP run holds, from its header records:
-// upper-air, surface and onsite data, and onsite mixing heights.
-struct MergedInput {
-    bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
 };
 
 // What the ASOS station lookup found, for the notes of the message
@@ -100,14 +145,20 @@ struct State {
     JobFiles job;
     Copies copies;
     Archives archives;
-    MergedInput merged;
     AsosLookup asos;
+    Work work;
+    Stations stations;
+    std::array<PathSetup, NPATH> paths;
+    UpperAir upperair;
+    Onsite onsite;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.
     int message_unit() const { return run.STATUS(JOB, MESSAGES) == 2 ? units.IMSG : units.IPRT; }
     // Unit of the report pages: REPORT once accepted, else the screen.
     int report_unit() const { return run.STATUS(JOB, REPORT) == 2 ? units.IRPT : units.IPRT; }
+    PathSetup& path(int ipath) { return paths[static_cast<std::size_t>(ipath - 1)]; }
+    const PathSetup& path(int ipath) const { return paths[static_cast<std::size_t>(ipath - 1)]; }
 };
 
 }  // namespace skyvan

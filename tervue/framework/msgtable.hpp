@@ -8,7 +8,7 @@
 
 namespace tervue {
 
-inline constexpr std::array<common::MessageEntry, 121> ERRTAB = {{
+inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
     {"100", "Invalid Pathway Specified. The Troubled Pathway is"},
     {"105", "Invalid Keyword Specified. The Troubled Keyword is"},
     {"110", "Keyword is Not Valid for This Pathway.  Keyword is"},
@@ -82,6 +82,7 @@ inline constexpr std::array<common::MessageEntry, 121> ERRTAB = {{
     {"360", "Latitude Specified on DOMAINLL Exceeds 66 Degrees"},
     {"362", "Invalid DEM File Type: May Be Binary File"},
     {"365", "NAD Conversion Grid Files (*.las; *.los) Not Found"},
+    {"366", "Point Outside All NADCON Grid Areas; No Shift Used"},
     {"375", "Specified SRCID Has Not Been Defined Yet: KEYWORD="},
     {"377", "Duplicate LOCATION Card Specified for Source"},
     {"380", "NED file is outside domain and skipped; NED file:"},

@@ -11,6 +11,7 @@
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "tervue/framework/msgtable.hpp"
+#include "tervue/geodesy/nadcon.hpp"
 
 namespace tervue {
 
@@ -101,6 +102,7 @@ struct State {
     Counters kw;
     Inventory inv;
     ElevCounts elev;
+    NadconGrids nad;
 };
 
 }  // namespace tervue

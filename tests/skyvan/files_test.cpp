@@ -195,7 +195,7 @@ TEST_F(DataTest, ArchiveFormatsAndTheAsosWord)
     }
     EXPECT_EQ(data(UPPERAIR, "DATA " + file + " 6201VB"), 2);
     EXPECT_EQ(datfmt, "6201VB  ");
-    EXPECT_EQ(common::trimr(s->archives.UA_FILE), file);
+    EXPECT_EQ(common::trimr(s->path(skyvan::UPPERAIR).DATA_FILE), file);
     s->io.units.close(s->archives.UA_UNIT);
     // ISHD with ASOS sets the flag; a later ISHD without it clears it.
     EXPECT_EQ(data(SURFACE, "DATA " + file + " ISHD ASOS"), 2);

@@ -52,6 +52,16 @@ inline bool open_messages(tervue::State& s, const fs::path& file)
     return platform::ok(s.io.units.open(s.msg.IERUNT, o));
 }
 
+// Opens the state's report on file, for the tests of routines that write
+// to it outside a whole run.
+inline bool open_report(tervue::State& s, const fs::path& file)
+{
+    platform::OpenSpec o;
+    o.file = file.string();
+    o.status = platform::FileStatus::replace;
+    return platform::ok(s.io.units.open(s.fil.IOUNIT, o));
+}
+
 // One message record in its columns (the record as written, 1-based:
 // pathway 1-2, type 4, code 5-7, line 8-15, routine 17-22, text 24-73,
 // detail 75-86).

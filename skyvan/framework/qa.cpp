@@ -1,0 +1,133 @@
+#include "skyvan/framework/qa.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/text_io.hpp"
+#include "skyvan/framework/errhdl.hpp"
+
+namespace skyvan {
+
+namespace {
+
+// The result of comparing value with the bounds: exclusive bounds for
+// incl 1 or less, inclusive for 2.
+template <typename T>
+int compare(int incl, T lower, T upper, T value)
+{
+    if (incl <= 1) {
+        if (value >= upper) return QA_ABOVE;
+        if (value <= lower) return QA_BELOW;
+    } else {
+        if (value > upper) return QA_ABOVE;
+        if (value < lower) return QA_BELOW;
+    }
+    return QA_VALID;
+}
+
+// The message code: class letter and 10 x pathway + 15 + result.
+std::string qa_code(char letter, int ipath, int result)
+{
+    const int n = 10 * ipath + 15 + result;
+    std::string code(1, letter);
+    if (n < 10) code.push_back('0');
+    return code.append(std::to_string(n));
+}
+
+long long date_key(int iyear, int imonth, int iday)
+{
+    return static_cast<long long>(iyear) * 10000 + imonth * 100 + iday;
+}
+
+// Index of the bound messages: [inclusive][above].
+int bound_index(int incl, int result) { return (incl <= 1 ? 0 : 2) + (result == QA_ABOVE ? 1 : 0); }
+
+constexpr std::string_view INT_BOUND[4] = {
+    "(' LB: ',A4,'=',I8,' <= ',I8,' FOR HR ',I3.2)", "(' UB: ',A4,'=',I8,' >= ',I8,' FOR HR ',I3.2)",
+    "(' LB: ',A4,'=',I8,' < ',I8,' FOR HR ',I3.2)", "(' UB: ',A4,'=',I8,' > ',I8,' FOR HR ',I3.2)"};
+
+// [sub-hourly][bound index]
+constexpr std::string_view REAL_BOUND[2][4] = {
+    {"(' LB: ',A4,'=',F10.2,' =< ',F10.2,' FOR HR ',I3.2,:,', LVL ',I3.2)",
+     "(' UB: ',A4,'=',F10.2,' >= ',F10.2,' FOR HR ',I3.2,:,', LVL ',I3.2)",
+     "(' LB: ',A4,'=',F10.2,' < ',F10.2,' FOR HR ',I3.2,:,', LVL ',I3.2)",
+     "(' UB: ',A4,'=',F10.2,' >  ',F10.2,' FOR HR ',I3.2,:,', LVL ',I3.2)"},
+    {"(' LB: ',A4,'=',F10.2,' =< ',F10.2,' FOR HR/MN ',I3.2,'/',I3.2,:,', LVL ',I3.2)",
+     "(' UB: ',A4,'=',F10.2,' >= ',F10.2,' FOR HR/MN ',I3.2,'/',I3.2,:,', LVL ',I3.2)",
+     "(' LB: ',A4,'=',F10.2,' < ',F10.2,' FOR HR/MN ',I3.2,'/',I3.2,:,', LVL ',I3.2)",
+     "(' UB: ',A4,'=',F10.2,' >  ',F10.2,' FOR HR/MN ',I3.2,'/',I3.2,:,', LVL ',I3.2)"}};
+
+// [sub-hourly][above]
+constexpr std::string_view REAL_NOTE[2][2] = {
+    {"(' Non-missing value (',F10.2,') much < LB;',' check missing data code for ',A4,', HR ',I3.2,:,', LVL ',I3.2)",
+     "(' Non-missing value (',F10.2,') much > UB;',' check missing data code for ',A4,', HR ',I3.2,:,', LVL ',I3.2)"},
+    {"(' Non-missing value (',F10.2,') much < LB;',' check missing data code for ',A4,', HR/MN ',I3.2,'/',I3.2,:,"
+     "', LVL ',I3.2)",
+     "(' Non-missing value (',F10.2,') much > UB;',' check missing data code for ',A4,', HR/MN ',I3.2,'/',I3.2,:,"
+     "', LVL ',I3.2)"}};
+
+// The message text of items under fmt (one record).
+std::string message_text(State& s, std::string_view fmt, const std::vector<platform::Value>& items)
+{
+    std::string text;
+    if (const platform::Format* f = s.io.format(fmt)) platform::write_formatted(*f, items, text);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void inteqa(State& s, int ipath, int incl, int missing, int lower, int upper, int value,
+            std::string_view name, int iyear, int imonth, int iday, int ihour, int& itype)
+{
+    const char letter = itype == 6 ? 'I' : 'Q';
+    if (value == missing) {
+        itype = QA_MISSING;
+        return;
+    }
+    const int result = compare(incl, lower, upper, value);
+    itype = result;
+    if (result == QA_VALID) return;
+    const int bound = result == QA_ABOVE ? upper : lower;
+    errhdl(s, date_key(iyear, imonth, iday), pathwd(ipath), qa_code(letter, ipath, result), "INTEQA",
+           common::write_text<120>(s.io.formats, INT_BOUND[bound_index(incl, result)],
+                                   {name, value, bound, ihour})
+               .view());
+}
+
+void realqa(State& s, int ipath, int incl, float missing, float lower, float upper, float value,
+            std::string_view name, int iyear, int imonth, int iday, int ihour, int iminute, int level,
+            int& itype)
+{
+    const int sub = itype == 6 ? 1 : 0;
+    if (std::fabs(value - missing) < 0.01F) {
+        itype = QA_MISSING;
+        return;
+    }
+    const int result = compare(incl, lower, upper, value);
+    itype = result;
+    const long long key = date_key(iyear, imonth, iday);
+    // The hour (and minute), then the level only when it is above 0: the
+    // colon of the format ends the record when no value is left.
+    auto when = [&](std::vector<platform::Value> items) {
+        items.emplace_back(ihour);
+        if (sub) items.emplace_back(iminute);
+        if (level > 0) items.emplace_back(level);
+        return items;
+    };
+    if (result != QA_VALID) {
+        const float bound = result == QA_ABOVE ? upper : lower;
+        errhdl(s, key, pathwd(ipath), qa_code(sub ? 'I' : 'Q', ipath, result), "REALQA",
+               message_text(s, REAL_BOUND[sub][bound_index(incl, result)], when({name, value, bound})));
+    }
+    const float half = std::fabs(upper - lower) / 2.0F;
+    const bool high = value > upper + half;
+    if (high || value < lower - half) {
+        const char letter = sub || ipath == ONSITE ? 'W' : 'Q';
+        errhdl(s, key, pathwd(ipath), qa_code(letter, ipath, result), "REALQA",
+               message_text(s, REAL_NOTE[sub][high ? 1 : 0], when({value, name})));
+    }
+}
+
+}  // namespace skyvan
