@@ -19,6 +19,7 @@
 
 #include "common/idindex.hpp"
 #include "common/context.hpp"
+#include "common/prenet.hpp"
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "common/allocate.hpp"
@@ -384,18 +385,17 @@ struct Receptors {
 // The parsing scratch of the keyword handlers (and of the pre-scan, which
 // reads the same records): counters and values carried from one record to
 // the next while the runstream is read, of no use once setup has ended.
-struct Setup {
+struct Setup : common::NetPoints {
     // The source counter of the SO handlers (the source loop keeps its own
     // in Work).
     int ISRC = 0;
-    // Receptor networks: the network being read, its record counts and row
-    // stores, and the receptor counters of every RE record.
+    // Receptor networks: the network being read (its point counts, RECERR
+    // and the XYINC starts in NetPoints), its record counts and row stores,
+    // and the receptor counters of every RE record.
     int IREC = 0;
-    bool ISTA = false, IEND = false, NEWID = false, RECERR = false;
+    bool ISTA = false, IEND = false, NEWID = false;
     Text<8> NETIDT, PNETID, KTYPE;
     Text<12> PXSOID;
-    int ICOUNT = 0, JCOUNT = 0, ISET = 0, ISC = 0;
-    double XINT = 0, YINT = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
     int IDC1 = 0;   // IRXR at the current network's STA
     int IZE = 0, IZH = 0, IZF = 0;  // values read into the row stores
