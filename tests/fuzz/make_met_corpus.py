@@ -8,7 +8,12 @@ and, for the NO2 runstreams (also as event-only runs), a line
 hourly ozone file, and for the hourly emission runstreams a line
 "%%HOUREMIS" and the hourly emission file. Run it in tests/fuzz/ to remake
 the seeds; inputs that once failed are kept in the same folder beside
-them."""import os
+them, and so are the seed-restart-* inputs: a seed's files followed by a
+line "%%INITFILE" and a restart file, the one that a run of the same
+runstream with CO SAVEFILE wrote after the first day (seed-restart-day-one
+and seed-restart-olm), or that file cut short, misframed or with values
+no run writes."""
+import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples"))
