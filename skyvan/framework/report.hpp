@@ -1,0 +1,22 @@
+// The report: the page banner, the setup summary (sumry1) and the message
+// summary with the final box (sumry2).
+#pragma once
+
+#include <string_view>
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// The banner of report page ipage of a stage-istage run on unit iunit.
+void banner(State& s, int ipage, int istage, std::string_view versn, int iunit);
+
+// The setup summary, after setup and before any processing; may set SETERR.
+void sumry1(State& s, int& istage);
+
+// The message summary: the stage-1 scan reports copied into the MESSAGES
+// file, the final box, the table of message counts and the error and
+// warning listings.
+void sumry2(State& s, int& istage);
+
+}  // namespace skyvan
