@@ -158,7 +158,7 @@ const std::string RUNSTREAM = "CO STARTING\nCO FINISHED\nSO STARTING\nSO FINISHE
 TervueRun run_script(Script& sc, const fs::path& dir, const std::string& runstream = RUNSTREAM)
 {
     script = &sc;
-    TervueRun run = run_text(dir, runstream, FAKES);
+    TervueRun run = run_text(dir, with_co(runstream), FAKES);
     script = nullptr;
     return run;
 }
@@ -276,7 +276,7 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         Script sc;
         sc.run = false;
         const fs::path d = scratch_dir("nomap");
-        write_file(d / "MAPPARAMS.OUT", RUNSTREAM);
+        write_file(d / "MAPPARAMS.OUT", with_co(RUNSTREAM));
         script = &sc;
         const TervueRun r = run_tervue(d, {"MAPPARAMS.OUT", "tervue.out"}, "tervue.out", FAKES);
         script = nullptr;
@@ -285,7 +285,7 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         EXPECT_EQ(r.messages()[0].id(), "E500");
         EXPECT_EQ(r.messages()[0].detail(), "   MAPPARAMS");
         EXPECT_NE(r.status, 0);
-        EXPECT_EQ(read_lines(d / "MAPPARAMS.OUT").size(), 9u);
+        EXPECT_EQ(read_lines(d / "MAPPARAMS.OUT").size(), 14u);
     }
 }
 
@@ -344,7 +344,7 @@ TEST(TervueRun, FailedAllocationStopsAtOnce)
         ph.preset = c.preset;
         script = &sc;
         const fs::path d = scratch_dir("alloc");
-        write_file(d / "run.inp", RUNSTREAM);
+        write_file(d / "run.inp", with_co(RUNSTREAM));
         ::testing::internal::CaptureStderr();
         const TervueRun r = run_tervue(d, {"run.inp", "run.out"}, "run.out", ph);
         const std::string err = ::testing::internal::GetCapturedStderr();
