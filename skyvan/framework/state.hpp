@@ -90,6 +90,17 @@ struct Stations {
     std::array<bool, NPATH> elevation_given{};
 };
 
+// The DATA keyword of UPPERAIR and SURFACE: the archive files, their
+// units, format words and blocking factors, and the ASOS flag of an ISHD
+// surface archive.
+struct Archives {
+    int UA_UNIT = 10, SF_UNIT = 20;
+    std::string UA_FILE, SF_FILE;
+    std::string UA_FORMAT, SF_FORMAT;
+    int UA_BLKF = 0, SF_BLKF = 0;
+    bool ISHD_ASOS = false;
+};
+
 // What the keywords of the data pathways keep for the stages and the
 // setup summary, by pathway: LOCATION (site identifier, latitude and
 // longitude texts, hour adjustment), XDATES (years of four digits) and the
@@ -124,6 +135,7 @@ struct State {
     Copies copies;
     Work work;
     Stations stations;
+    Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;

@@ -35,6 +35,8 @@ enum Key : int {
     MODIFY = 12, RANGE = 13, READ = 18, OUTPUT = 22, ASOS1MIN = 33
 };
 
+inline constexpr std::string_view VERSN = " 18081";
+
 inline std::string_view pathwd(int ipath) { return PATHWD[ipath - 1]; }
 inline std::string_view keywrd(int ikey) { return KEYWRD[ikey - 1]; }
 
