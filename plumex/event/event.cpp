@@ -1,9 +1,8 @@
-// Placeholders until the event loop and the event file are built.
+// Placeholder until the event loop is built.
 #include "plumex/event/event.hpp"
 
 namespace plumex {
 
 void evloop(State&) {}
-void evefil(State&) {}
 
 }  // namespace plumex

@@ -1,5 +1,6 @@
 #include "plumex/framework/pathways.hpp"
 
+#include "common/card.hpp"
 #include "common/reader.hpp"
 #include "plumex/framework/includ.hpp"
 
@@ -12,18 +13,12 @@ bool lookup_path(State& s, int n, std::string_view modnam)
 
 Pathway pathway(const State& s)
 {
-    for (std::size_t i = 0; i < PATHWAYS.size(); ++i) {
-        if (s.rs.PATH == PATHWAYS[i]) return static_cast<Pathway>(i + 1);
-    }
-    return Pathway::none;
+    return static_cast<Pathway>(common::pathway_number(s.rs, PATHWAYS));
 }
 
 void card(State& s, const PathwayHandlers& handlers)
 {
-    const Pathway p = pathway(s);
-    if (p == Pathway::none) return;
-    void (*handler)(State&) = handlers[static_cast<std::size_t>(p) - 1];
-    if (handler != nullptr) handler(s);
+    common::hand_over(s, static_cast<int>(pathway(s)), handlers);
     if (s.ctl.INCLUDE) {
         s.ctl.INCLUDE = false;
         include_file(s, handlers);

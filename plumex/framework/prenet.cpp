@@ -9,8 +9,8 @@
 #include <climits>
 #include <string_view>
 
-#include "common/nint.hpp"
-#include "common/parse.hpp"
+#include "common/prenet.hpp"
+#include "common/text.hpp"
 
 namespace plumex {
 
@@ -19,50 +19,6 @@ namespace {
 std::string_view field(const State& s, int i)
 {
     return s.rs.FIELD[static_cast<std::size_t>(i - 1)].view();
-}
-
-// Number test: passes unless the status is -1 (a repeat prefix passes).
-bool numeric(const State& s, int i, double& v)
-{
-    int st = 0;
-    common::stodbl(field(s, i), ILEN_FLD, v, st);
-    return st != -1;
-}
-
-bool numeric(const State& s, int i, float& v)
-{
-    int st = 0;
-    common::stonum(field(s, i), ILEN_FLD, v, st);
-    return st != -1;
-}
-
-// ISC: the position after the last field equal to the secondary keyword,
-// as the network handlers take it (0 when there is none).
-void find_isc(State& s, std::string_view word)
-{
-    s.setup.ISC = 0;
-    for (int i = 3; i <= s.rs.IFC; ++i) {
-        if (common::same(field(s, i), word)) s.setup.ISC = i + 1;
-    }
-}
-
-// Appends every value after the keyword to count, growing limit.
-void count_values(State& s, std::string_view word, int& count, int& limit)
-{
-    Setup& u = s.setup;
-    find_isc(s, word);
-    if (u.ISC == 0 || u.ISC > s.rs.IFC) {
-        u.RECERR = true;
-        return;
-    }
-    u.ISET = std::max(count, 0);
-    for (int i = u.ISC; i <= s.rs.IFC; ++i) {
-        double v = 0;
-        if (!numeric(s, i, v)) u.RECERR = true;
-        ++u.ISET;
-        if (u.ISET > limit) limit = u.ISET;
-    }
-    count = u.ISET;
 }
 
 struct NetSyntax {
@@ -153,63 +109,18 @@ const NetSyntax CART = {{"XYINC", "XPNTS", "YPNTS", "ELEV", "HILL", "FLAG", "END
 void prepolr(State& s) { network(s, POLAR); }
 void precart(State& s) { network(s, CART); }
 
-void prepoldst(State& s) { count_values(s, "DIST", s.setup.ICOUNT, s.sz.IXM); }
-void preradrng(State& s) { count_values(s, "DDIR", s.setup.JCOUNT, s.sz.IYM); }
+// The point values of plumex's networks are tested in double precision,
+// the XYINC counts in single precision.
+void prepoldst(State& s) { common::prepoldst(s.rs, s.setup, s.sz.IXM, common::Precision::double_); }
+void preradrng(State& s) { common::preradrng(s.rs, s.setup, s.sz.IYM, common::Precision::double_); }
 
 void prexypnts(State& s)
 {
-    Setup& u = s.setup;
-    if (u.KTYPE == "XPNTS") count_values(s, "XPNTS", u.ICOUNT, s.sz.IXM);
-    else count_values(s, "YPNTS", u.JCOUNT, s.sz.IYM);
+    common::prexypnts(s.rs, s.setup, s.setup.KTYPE.view(), s.sz.IXM, s.sz.IYM, common::Precision::double_);
 }
 
-void pregenpol(State& s)
-{
-    Setup& u = s.setup;
-    find_isc(s, "GDIR");
-    if (u.ISC == 0 || s.rs.IFC - u.ISC + 1 != 3) {
-        u.RECERR = true;
-        return;
-    }
-    bool ok = true;
-    double v[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k) ok = numeric(s, u.ISC + k, v[k]) && ok;
-    if (!ok) {
-        u.RECERR = true;
-        return;
-    }
-    u.JCOUNT = common::nint(v[0]);
-    if (u.JCOUNT < 0) u.RECERR = true;
-    if (u.JCOUNT > s.sz.IYM) s.sz.IYM = u.JCOUNT;
-}
+void pregenpol(State& s) { common::pregenpol(s.rs, s.setup, s.sz.IYM); }
 
-void pregencar(State& s)
-{
-    Setup& u = s.setup;
-    find_isc(s, "XYINC");
-    if (u.ISC == 0 || s.rs.IFC - u.ISC + 1 != 6) {
-        u.RECERR = true;
-        return;
-    }
-    bool ok = true;
-    double d[6] = {0, 0, 0, 0, 0, 0};
-    float nx = 0, ny = 0;
-    for (int k = 0; k < 6; ++k) {
-        if (k == 1) ok = numeric(s, u.ISC + k, nx) && ok;
-        else if (k == 4) ok = numeric(s, u.ISC + k, ny) && ok;
-        else ok = numeric(s, u.ISC + k, d[k]) && ok;
-    }
-    if (!ok) {
-        u.RECERR = true;
-        return;
-    }
-    u.XINT = d[0];
-    u.ICOUNT = common::nint(nx);
-    u.YINT = d[3];
-    u.JCOUNT = common::nint(ny);
-    if (u.ICOUNT < 0 || u.JCOUNT < 0) u.RECERR = true;
-    if (u.ICOUNT > s.sz.IXM) s.sz.IXM = u.ICOUNT;
-    if (u.JCOUNT > s.sz.IYM) s.sz.IYM = u.JCOUNT;
-}
+void pregencar(State& s) { common::pregencar(s.rs, s.setup, s.sz.IXM, s.sz.IYM, common::Precision::single); }
 
 }  // namespace plumex

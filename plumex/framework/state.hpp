@@ -19,6 +19,7 @@
 
 #include "common/idindex.hpp"
 #include "common/context.hpp"
+#include "common/prenet.hpp"
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "common/allocate.hpp"
@@ -384,18 +385,17 @@ struct Receptors {
 // The parsing scratch of the keyword handlers (and of the pre-scan, which
 // reads the same records): counters and values carried from one record to
 // the next while the runstream is read, of no use once setup has ended.
-struct Setup {
+struct Setup : common::NetPoints {
     // The source counter of the SO handlers (the source loop keeps its own
     // in Work).
     int ISRC = 0;
-    // Receptor networks: the network being read, its record counts and row
-    // stores, and the receptor counters of every RE record.
+    // Receptor networks: the network being read (its point counts, RECERR
+    // and the XYINC starts in NetPoints), its record counts and row stores,
+    // and the receptor counters of every RE record.
     int IREC = 0;
-    bool ISTA = false, IEND = false, NEWID = false, RECERR = false;
+    bool ISTA = false, IEND = false, NEWID = false;
     Text<8> NETIDT, PNETID, KTYPE;
     Text<12> PXSOID;
-    int ICOUNT = 0, JCOUNT = 0, ISET = 0, ISC = 0;
-    double XINT = 0, YINT = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZH = 0, IRZF = 0;
     int IDC1 = 0;   // IRXR at the current network's STA
     int IZE = 0, IZH = 0, IZF = 0;  // values read into the row stores
@@ -737,6 +737,11 @@ struct Events {
     // run's day reader.
     std::array<double, 24> EV_BGCONC{};
     bool SOCONT = false, DETAIL = false;
+    // The current event's period: its hours processed (calm and missing
+    // ones included), its calm and its missing hours, and its first and
+    // last hour (1-24) within the day that holds its end.
+    int EV_NUMHRS = 0, EV_NUMCLM = 0, EV_NUMMSG = 0, ISTAHR = 0, IENDHR = 0;
+    bool NEWMET = false;  // the heading of the detailed report's met table is still to come
 };
 
 // One run of plumex: the file units and formats, and the global state.

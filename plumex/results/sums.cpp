@@ -134,14 +134,18 @@ void sumvalpsd(State& s, int irec, PvmrmSources srcs2use)
     ReceptorSums(s, irec).add(naaqs ? 1 : 2, false, v);
 }
 
+double average_divisor(int hours, int calm, int missing)
+{
+    const double floor75 = std::round(0.75 * hours + 0.4);
+    const double valid = hours - calm - missing;
+    return std::max(floor75, valid);
+}
+
 void aver(State& s, int iave)
 {
     if (s.opt.KAVE(iave) == 1) return;
     Results& r = s.res;
-    const int n = r.NUMHRS(iave);
-    const double floor75 = std::round(0.75 * n + 0.4);
-    const double valid = n - r.NUMCLM(iave) - r.NUMMSG(iave);
-    const double divisor = std::max(floor75, valid);
+    const double divisor = average_divisor(r.NUMHRS(iave), r.NUMCLM(iave), r.NUMMSG(iave));
     if (s.rec.NUMREC < 1 || s.grp.NUMGRP < 1) return;
     // The (receptor, group) slice of the period and the first output type.
     double* a = &r.AVEVAL(1, 1, iave, 1);

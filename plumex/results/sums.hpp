@@ -46,10 +46,16 @@ void sumback_no2(State& s, int irec, int igrp);
 // PERIOD/ANNUAL sums, never the season-by-hour sums. ALLSRCS adds nothing.
 void sumvalpsd(State& s, int irec, PvmrmSources srcs2use);
 
+// The divisor of a short-term average over hours hours of which calm were
+// calm and missing missing: the hours neither calm nor missing, but never
+// fewer than 75 percent of the hours (0.75 * hours + 0.4, rounded to the
+// nearest whole number). An event run's averages share it.
+double average_divisor(int hours, int calm, int missing);
+
 // Turns the first output type's sums of averaging period iave into
-// averages: divides by the hours that were neither calm nor missing, but
-// never by fewer than 75 percent of the period's hours. A 1-hour period is
-// left as it is; the hour counters are left for hivals to clear.
+// averages: divides by average_divisor of the period's hour counts. A
+// 1-hour period is left as it is; the hour counters are left for hivals to
+// clear.
 void aver(State& s, int iave);
 
 // Clears the result accumulators.

@@ -43,6 +43,11 @@ void text_line(State& s, int unit, std::initializer_list<std::string_view> texts
     s.io.write(unit, "(A)", {line});
 }
 
+void write_values(State& s, int unit, std::string_view fmt, std::span<const platform::Value> values)
+{
+    if (const platform::Format* f = s.io.format(fmt)) s.io.write(unit, *f, values);
+}
+
 void spacer_line(State& s, int unit) { s.io.write(unit, "(1X,' ')"); }
 
 }  // namespace plumex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
@@ -20,6 +21,8 @@ void chkrec(State& s);                 // source-receptor proximity check
 void text_line(State& s, int unit, std::initializer_list<std::string_view> texts);
 // The same followed by a blank and T or F.
 void text_line(State& s, int unit, std::initializer_list<std::string_view> texts, bool value);
+// A write of a list of values built at run time under fmt.
+void write_values(State& s, int unit, std::string_view fmt, std::span<const platform::Value> values);
 // The line of two blanks between sections.
 void spacer_line(State& s, int unit);
 

@@ -38,7 +38,7 @@ void prtmet(State& s, int unit)
         const auto k = static_cast<std::size_t>(d);
         flags.emplace_back(m.L_LEAPYEAR ? m.IPROCL[k] : m.IPROC[k]);
     }
-    if (const platform::Format* f = s.io.format(DAYS)) s.io.write(unit, *f, flags);
+    write_values(s, unit, DAYS, flags);
     if (m.ISDATE != NO_START || m.IEDATE != NO_END) {
         s.io.write(unit, WINDOW,
                    {m.ISYR, m.ISMN, m.ISDY, m.ISHR, m.IEYR, m.IEMN, m.IEDY, m.IEHR});

@@ -31,32 +31,9 @@ platform::FileStatus file_status(int istatus)
 // The keyword's copy-file marker on the current pathway.
 char marker(int ipath, int ikey)
 {
-    auto in = [ikey](std::initializer_list<std::string_view> keys) {
-        for (auto k : keys) {
-            if (ikey >= 1 && ikey <= NKEYS && keywrd(ikey) == k) return true;
-        }
-        return false;
-    };
-    switch (ipath) {
-    case UPPERAIR:
-        if (in({"RANGE"})) return '$';
-        if (in({"LOCATION", "ASOS1MIN"})) return '@';
-        break;
-    case SURFACE:
-        if (in({"RANGE"})) return '$';
-        if (in({"DATA", "LOCATION", "ASOS1MIN"})) return '@';
-        break;
-    case ONSITE:
-        if (in({"FORMAT", "RANGE", "DELTA_TEMP", "OSHEIGHTS", "THRESHOLD", "READ", "FREQ_SECT",
-                "SITE_CHAR", "SECTOR"}))
-            return '$';
-        if (in({"LOCATION"})) return '@';
-        break;
-    case MERGE:
-        if (in({"XDATES"})) return '@';
-        break;
-    default: break;
-    }
+    if (ikey < 1 || ikey > NKEYS) return ' ';
+    if (in(rules(ikey).dollar, ipath)) return '$';
+    if (in(rules(ikey).at, ipath)) return '@';
     return ' ';
 }
 
@@ -159,6 +136,80 @@ void jbcard(State& s, int& kount, std::string_view card)
     } else {
         fail(" keyword invalid for JOB pathway");
     }
+}
+
+void datcrd(State& s, int kount, std::string_view card, std::string& datfmt, int& iblkf, int& istat,
+            int ireread)
+{
+    const int ipath = s.pos.IPATH;
+    const bool surface = ipath == SURFACE;
+    const std::string_view path = pathwd(ipath);
+    Archives& a = s.archives;
+    auto say = [&](std::string_view code, const std::string& text) {
+        errhdl(s, kount, path, code, "DATCRD  ", text);
+        if (code[0] == 'E') istat = 1;
+    };
+    auto has = [](std::string_view word, std::string_view part) { return word.find(part) != std::string_view::npos; };
+    istat = 0;
+    std::string& file = s.path(ipath).DATA_FILE;
+    file = std::string(96, ' ');
+    const int nfld = s.card.NFLD;
+    const std::string count = common::right(std::to_string(nfld), 2);
+    if (nfld < 3) return say("E04", join({" Too few fields (", count, ") on 'DATA' keyword!"}));
+    const std::string many = join({" Too many fields (", count, ") on 'DATA' keyword!", " Block factor and type not ",
+                                   "used: BLKFAC=1, FTYPE=ASCII."});
+    if ((!surface && nfld > 3) || (surface && nfld == 5)) say("W04", many);
+    else if (surface && nfld > 5) say("E04", many);
+
+    iblkf = 1;
+    datfmt = std::string(8, ' ');
+    int st = 0;
+    getwrd(s, 3, kount, card, 3, 8, 2, "FILEFORM", datfmt, st);
+    if (st != 2) say("E07", join({" ERROR FROM S.GETWRD: FILE FORMAT ", datfmt}));
+    const std::string_view fmt(datfmt);
+    const std::string format_error = join({" File format error (", common::fit(datfmt, 8), ") for ", path});
+    bool ishd = false;
+    const bool blocked = has(fmt, "FB") || has(fmt, "VB");
+    if (!surface) {
+        if (!has(fmt, "FSL") && !(has(fmt, "6201") && blocked)) return say("E06", format_error);
+    } else {
+        const bool known = has(fmt, "HUSWO") || has(fmt, "SAMSON") || has(fmt, "CD144") || has(fmt, "VOKSA") ||
+                           (has(fmt, "3280") && blocked);
+        if (!known && has(fmt, "ISHD")) {
+            ishd = true;
+            a.ISHD_ASOS = false;
+        } else if (!known) {
+            say("E06", format_error);
+        }
+        auto word = [&](int ifld, std::string& w) {
+            w = std::string(8, ' ');
+            int ws = 0;
+            getwrd(s, ifld, kount, card, 1, 8, 2, "ASOS", w, ws);
+            if (ws != 2) say("E07", join({" ERROR FROM S.GETWRD: 'ASOS' flag for ISHD data: ", w}));
+            return ws == 2;
+        };
+        std::string w;
+        if (nfld == 4 && word(4, w)) {
+            if (!has(w, "ASOS")) {
+                say("W06", join({" Invalid/obsolete entry on 'DATA' keyword: ", common::fit(w, 8),
+                                 "; only valid option is 'ASOS' for ISHD data."}));
+            } else if (ishd) {
+                say("W06", " ASOS flag specified for ISHD on DATA keyword - use only if not in SKYVAN ASOS commission list.");
+                a.ISHD_ASOS = true;
+            } else {
+                say("E06", " 'ASOS' flag specified on DATA keyword for non-ISHD data! This flag is only allowed for ISHD data.");
+            }
+        } else if (nfld == 5 && word(5, w) && has(w, "ASOS")) {
+            say("E06", ishd ? " 'ASOS' flag specified in wrong position on DATA keyword for ISHD data!"
+                            : " 'ASOS' flag specified for non-ISHD data and in wrong position on DATA keyword!");
+        }
+    }
+    if (istat == 0 && ireread == 0) {
+        int ierr = 0;
+        flopen(s, surface ? a.SF_UNIT : a.UA_UNIT, file, kount, card, OLD, FORMATTED, ierr);
+        if (ierr != 2) say("E08", join({" Failed to open 'DATA' file on ", path, " pathway."}));
+    }
+    if (istat == 0) istat = 2;
 }
 
 void wrtcrd(State& s, int kount, std::string_view prep, std::string record, int iunit)

@@ -27,6 +27,14 @@ void getfil(State& s, int kount, std::string_view card, std::string_view cpath,
 // One JOB keyword record (keyword in IKEY).
 void jbcard(State& s, int& kount, std::string_view card);
 
+// The DATA keyword of UPPERAIR and SURFACE: the archive file (opened on
+// the pathway's archive unit unless ireread is 1, for a header record of
+// an earlier-stage file), the format word into datfmt, the blocking factor
+// and for SURFACE the ASOS word of an ISHD archive. istat 2 accepted, 1
+// error.
+void datcrd(State& s, int kount, std::string_view card, std::string& datfmt, int& iblkf, int& istat,
+            int ireread);
+
 // Copies record with its 8-character prefix to unit iunit (70 or 75),
 // opening both copy files on the first call.
 void wrtcrd(State& s, int kount, std::string_view prep, std::string record, int iunit);

@@ -1,10 +1,13 @@
 // skyvan: meteorological preprocessor.
-#include <cstdio>
+#include <memory>
+
+#include "skyvan/framework/skyvan.hpp"
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "Usage: skyvan [runstream]\n");
-    return 1;
+    auto state = std::make_unique<skyvan::State>();
+    const platform::CommandLine cl(argc, argv);
+    const int status = skyvan::main_program(*state, cl);
+    state->io.units.close_all();
+    return status;
 }

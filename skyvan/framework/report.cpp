@@ -110,8 +110,7 @@ void section(State& s, int irpt, int ipath, int istage)
         extract_dates(s, irpt, ipath);
         return;
     }
-    const std::string& archive = ipath == UPPERAIR ? s.archives.UA_FILE : s.archives.SF_FILE;
-    file_line(s, irpt, "Extract Input -", data, archive);
+    file_line(s, irpt, "Extract Input -", data, p.DATA_FILE);
     file_line(s, irpt, "Extract Output-", s.run.STATUS(ipath, EXTRACT), p.EXTRACT_FILE);
     file_line(s, irpt, "QA Output     -", s.run.STATUS(ipath, QAOUT), p.QAOUT_FILE);
     if (data == 2) extract_dates(s, irpt, ipath);

@@ -1,5 +1,5 @@
-// The report: the page banner with the run date and time, and the setup
-// summary (sumry1).
+// The report: the page banner with the run date and time, the setup
+// summary (sumry1) and the message summary with the final box (sumry2).
 #pragma once
 
 #include <string>
@@ -21,5 +21,10 @@ void dater(State& s, const platform::ClockReading& clock, std::string& dcall, st
 
 // The setup summary, after setup and before any processing; may set SETERR.
 void sumry1(State& s, int& istage);
+
+// The message summary: the stage-1 scan reports copied into the MESSAGES
+// file, the final box, the table of message counts and the error and
+// warning listings.
+void sumry2(State& s, int& istage);
 
 }  // namespace skyvan

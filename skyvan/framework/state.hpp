@@ -37,6 +37,7 @@ struct Position {
     int IKEY = 0;
     int IOSTA = 0;  // status of the last runstream read or file open
     int PAGENO = 0;  // report pages written
+    int PROCESSED = 0;  // the pathway being set up or processed
     std::string RUNDAT = std::string(11, ' '), RUNTIM = std::string(8, ' ');  // taken at page 1
 };
 
@@ -90,17 +91,6 @@ struct Stations {
     std::array<bool, NPATH> elevation_given{};
 };
 
-// The DATA keyword of UPPERAIR and SURFACE: the archive files, their
-// units, format words and blocking factors, and the ASOS flag of an ISHD
-// surface archive.
-struct Archives {
-    int UA_UNIT = 10, SF_UNIT = 20;
-    std::string UA_FILE, SF_FILE;
-    std::string UA_FORMAT, SF_FORMAT;
-    int UA_BLKF = 0, SF_BLKF = 0;
-    bool ISHD_ASOS = false;
-};
-
 // What the keywords of the data pathways keep for the stages and the
 // setup summary, by pathway: LOCATION (site identifier, latitude and
 // longitude texts, hour adjustment), XDATES (years of four digits) and the
@@ -125,6 +115,27 @@ struct Onsite {
     int NREAD = 0;
 };
 
+// The DATA keyword of UPPERAIR and SURFACE (the file names are the
+// pathways' DATA_FILE): the archive units, format words and blocking
+// factors, and the ASOS flag of an ISHD surface archive.
+struct Archives {
+    int UA_UNIT = 10, SF_UNIT = 20;
+    std::string UA_FORMAT, SF_FORMAT;
+    int UA_BLKF = 0, SF_BLKF = 0;
+    bool ISHD_ASOS = false;
+};
+
+// What the ASOS station lookup found, for the notes of the message
+// summary: the SURFACE station, the WBAN number of the one-minute ASOS
+// station, whether the commissioning table was searched and the station
+// found, and its commissioning date (YYYYMMDD).
+struct AsosLookup {
+    std::string SF_STATION = std::string(8, ' ');
+    int ASOS_WBAN = 0;
+    bool SEARCHED = false, FOUND = false;
+    int COMMISSIONED = 0;
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -133,6 +144,7 @@ struct State {
     RunStatus run;
     JobFiles job;
     Copies copies;
+    AsosLookup asos;
     Work work;
     Stations stations;
     Archives archives;

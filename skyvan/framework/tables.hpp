@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 namespace skyvan {
@@ -37,7 +39,79 @@ enum Key : int {
 
 inline constexpr std::string_view VERSN = " 18081";
 
+// A set of pathways, one bit each.
+inline constexpr unsigned on(std::initializer_list<Path> paths)
+{
+    unsigned bits = 0;
+    for (Path p : paths) bits |= 1u << p;
+    return bits;
+}
+inline constexpr bool in(unsigned paths, int ipath) { return ipath >= 1 && ipath <= NPATH && (paths >> ipath & 1u) != 0; }
+
+// What each keyword is on each pathway: the pathways that accept it, those
+// where it may repeat (and, for a header record of an earlier-stage file
+// applied again, where it may repeat besides), and the pathways whose
+// runstream copies mark it "$" or "@" for later stages to apply again.
+struct KeywordRules {
+    std::string_view name;
+    unsigned accepted = 0, repeats = 0, reread_repeats = 0, dollar = 0, at = 0;
+};
+
+inline constexpr unsigned STAGE1 = on({UPPERAIR, SURFACE, ONSITE});
+
+inline constexpr std::array<KeywordRules, NKEYS> KEYWORDS = {{
+    {"REPORT", on({JOB})},
+    {"MESSAGES", on({JOB})},
+    {"CHK_SYNTAX", on({JOB})},
+    {"DATA", on({UPPERAIR, SURFACE, ONSITE, METPREP}), 0, on({SURFACE}), 0, on({SURFACE})},
+    {"NO_MISSING", STAGE1, STAGE1},
+    {"FORMAT", on({ONSITE}), on({ONSITE}), 0, on({ONSITE})},
+    {"EXTRACT", on({UPPERAIR, SURFACE})},
+    {"QAOUT", STAGE1},
+    {"XDATES", on({UPPERAIR, SURFACE, ONSITE, MERGE, METPREP}), 0, 0, 0, on({MERGE})},
+    {"LOCATION", on({UPPERAIR, SURFACE, ONSITE, METPREP}), 0, on({UPPERAIR, SURFACE, ONSITE}), 0,
+     on({UPPERAIR, SURFACE, ONSITE})},
+    {""},
+    {"MODIFY", on({UPPERAIR})},
+    {"RANGE", STAGE1, STAGE1, 0, STAGE1},
+    {"AUDIT", STAGE1, STAGE1},
+    {"DELTA_TEMP", on({ONSITE}), on({ONSITE}), 0, on({ONSITE})},
+    {"OSHEIGHTS", on({ONSITE}), on({ONSITE}), 0, on({ONSITE})},
+    {"THRESHOLD", on({ONSITE}), 0, on({ONSITE}), on({ONSITE})},
+    {"READ", on({ONSITE}), on({ONSITE}), 0, on({ONSITE})},
+    {"FREQ_SECT", on({METPREP}), 0, 0, on({ONSITE})},
+    {"SITE_CHAR", on({METPREP}), on({METPREP}), 0, on({ONSITE})},
+    {"SECTOR", on({METPREP}), on({METPREP}), 0, on({ONSITE})},
+    {"OUTPUT", on({MERGE, METPREP})},
+    {"MODEL", on({METPREP})},
+    {"METHOD", on({METPREP}), on({METPREP})},
+    {"UAWINDOW", on({METPREP})},
+    {"DEBUG", on({METPREP})},
+    {"PROFILE", on({METPREP})},
+    {"OBS/HOUR", on({ONSITE})},
+    {"NWS_HGT", on({METPREP})},
+    {"FREQ_SECT2", on({METPREP})},
+    {"SITE_CHAR2", on({METPREP}), on({METPREP})},
+    {"SECTOR2", on({METPREP}), on({METPREP})},
+    {"ASOS1MIN", on({SURFACE}), 0, on({SURFACE}), 0, on({UPPERAIR, SURFACE})},
+    {"LUCHAR", on({METPREP})},
+    {"LUCHAR2", on({METPREP})},
+    {"THRESH_1MIN", on({METPREP})},
+    {""}, {""}, {""}, {""},
+}};
+
+// The table's names are the keyword names, slot by slot.
+consteval bool keyword_names_agree()
+{
+    for (std::size_t i = 0; i < NKEYS; ++i) {
+        if (KEYWORDS[i].name != KEYWRD[i]) return false;
+    }
+    return true;
+}
+static_assert(keyword_names_agree(), "KEYWORDS and KEYWRD name the same keywords in the same slots");
+
 inline std::string_view pathwd(int ipath) { return PATHWD[ipath - 1]; }
 inline std::string_view keywrd(int ikey) { return KEYWRD[ikey - 1]; }
+inline const KeywordRules& rules(int ikey) { return KEYWORDS[static_cast<std::size_t>(ikey - 1)]; }
 
 }  // namespace skyvan

@@ -9,17 +9,6 @@ namespace tervue {
 
 namespace {
 
-void count_start_finish(State& s, std::array<int, NSTAT>& stat)
-{
-    if (s.rs.KEYWRD == "STARTING") ++stat[0];
-    else if (s.rs.KEYWRD == "FINISHED") ++stat[NSTAT - 1];
-}
-
-void cocard(State& s) { count_start_finish(s, s.kw.ICSTAT); }
-void socard(State& s) { count_start_finish(s, s.kw.ISSTAT); }
-void recard(State& s) { count_start_finish(s, s.kw.IRSTAT); }
-void oucard(State& s) { count_start_finish(s, s.kw.IOSTAT); }
-
 // The record as read from column 4 to its last non-blank column, at most
 // 200 characters: the copies that head the output files.
 Text<200> card_copy(const State& s)
@@ -31,18 +20,16 @@ Text<200> card_copy(const State& s)
 void copy_card(State& s)
 {
     const common::Runstream& r = s.rs;
-    if (r.KEYWRD == "DOMAINLL" || (r.KEYWRD == "DOMAINXY" && s.ctl.GOTDOMFLG)) {
-        s.ctl.DOMCARD = card_copy(s);
+    if (r.KEYWRD == "DOMAINLL" || (r.KEYWRD == "DOMAINXY" && s.dom.GOTDOMFLG)) {
+        s.opt.DOMCARD = card_copy(s);
     } else if (r.KEYWRD == "ANCHORXY") {
-        s.ctl.ANCHCRD = card_copy(s);
+        s.opt.ANCHCRD = card_copy(s);
     } else if (r.KEYWRD == "TERRHGTS") {
-        s.ctl.HGTCARD = card_copy(s);
+        s.opt.HGTCARD = card_copy(s);
     }
 }
 
 }  // namespace
-
-const PathwayHandlers CARDS = {cocard, socard, recard, oucard};
 
 void setord(State& s)
 {
@@ -81,7 +68,7 @@ void setup(State& s, const PathwayHandlers& cards)
     common::Runstream& r = s.rs;
     s.ctl.EOF1 = false;
     r.ILINE = 0;
-    s.ctl.GOTDOMFLG = false;
+    s.dom.GOTDOMFLG = false;
     while (!s.ctl.EOF1) {
         if (!platform::ok(common::rdrec(s, s.fil.INUNIT))) break;
         common::lwrupr(s);
@@ -103,16 +90,8 @@ void setup(State& s, const PathwayHandlers& cards)
             continue;
         }
         setord(s);
-        if (r.PATH == "CO") {
-            cards.cocard(s);
-            copy_card(s);
-        } else if (r.PATH == "SO") {
-            cards.socard(s);
-        } else if (r.PATH == "RE") {
-            cards.recard(s);
-        } else if (r.PATH == "OU") {
-            cards.oucard(s);
-        }
+        card(s, cards);
+        if (r.PATH == "CO") copy_card(s);
         r.PKEYWD = r.KEYWRD;
         if (r.PATH == "OU" && r.KEYWRD == "FINISHED") s.ctl.EOF1 = true;
     }

@@ -83,7 +83,7 @@ void setup_summary(State& s)
 {
     const int rpt = s.fil.IOUNIT;
     terrst(s);
-    if (!s.ctl.RUN || s.msg.FATAL || s.msg.IWRN > 0) {
+    if (!s.opt.RUN || s.msg.FATAL || s.msg.IWRN > 0) {
         header(s);
         line(s, rpt, "");
         line(s, rpt, "");
@@ -216,7 +216,7 @@ void file_loop(State& s, ElevItem& item, const ElevTally& t, std::string_view de
     };
     int stop = 0;  // the code of the file the loop stopped at; 0 when it went through
     int stop_file = 0;
-    for (int k = 1; k <= s.inv.NUMDEM && stop == 0; ++k) {
+    for (int k = 1; k <= s.dem.NUMDEM && stop == 0; ++k) {
         if (item.code(k) <= 0) continue;
         item.elevation(k);
         const int c = item.code(k);
@@ -242,13 +242,13 @@ void file_loop(State& s, ElevItem& item, const ElevTally& t, std::string_view de
             ++t.FILLED;
             warn(t.gap_filled);
         } else {
-            s.elev.MISSFOUND = true;
+            s.gap.MISSFOUND = true;
             ++t.MISS;
             warn(t.missing);
         }
     } else if (stop == 2) {
         if (missing) {
-            s.elev.MISSFOUND = true;
+            s.gap.MISSFOUND = true;
             ++t.MISS;
             warn(t.missing);
         } else if (item.filled(stop_file)) {

@@ -1,18 +1,22 @@
 // skyvan's runstream fields under hostile records: each input is a
 // runstream, pre-scanned for its pathways, then read record by record:
 // split, its pathway or keyword looked up, every field taken both ways and
-// read as a number, and the record copied to the runstream copy file.
+// read as a number, and the record copied to the runstream copy file; then
+// a whole run of the main program on it, in the scratch folder, with '/'
+// kept out of the names it opens.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/parse.hpp"
 #include "common/text.hpp"
 #include "scratch.hpp"
 #include "skyvan/framework/fields.hpp"
+#include "skyvan/framework/skyvan.hpp"
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/stage.hpp"
 #include "skyvan/framework/state.hpp"
@@ -44,10 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } home;
     std::filesystem::current_path(fuzz::scratch());
-    {
-        std::ofstream(fuzz::scratch() / "run.inp", std::ios::binary)
-            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    fuzz::clean();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    for (char& c : text) {
+        if (c == '/') c = '_';
     }
+    std::ofstream(fuzz::scratch() / "run.inp", std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     auto s = std::make_unique<skyvan::State>();
     if (open(*s, s->units.IMSG, "messages.out", platform::FileStatus::replace)) {
         s->run.STATUS(skyvan::JOB, skyvan::MESSAGES) = 2;
@@ -79,5 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s->io.units.close(s->units.DEV70, platform::Disposition::remove);
     s->io.units.close(s->units.DEV75, platform::Disposition::remove);
     s->io.units.close_all();
+
+    auto run = std::make_unique<skyvan::State>();
+    skyvan::main_program(*run, platform::CommandLine(std::vector<std::string>{"run.inp"}));
+    run->io.units.close_all();
     return 0;
 }

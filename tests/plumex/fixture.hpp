@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "common/text.hpp"
+#include "tests/common/files.hpp"
 #include "platform/system.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/keyword.hpp"
@@ -36,33 +37,9 @@ namespace plumex_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path scratch_dir()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    // The process id keeps two test runs at the same time (two checkouts)
-    // out of each other's folders.
-    fs::path dir = fs::temp_directory_path() / ("plumex_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-inline std::vector<std::string> read_lines(const fs::path& p)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(p);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-inline void write_file(const fs::path& p, const std::string& text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
+inline fs::path scratch_dir() { return test_files::scratch_dir("plumex"); }
+using test_files::read_lines;
+using test_files::write_file;
 
 // The integers from to to: as the fields of a record (each after a blank),
 // and as values.

@@ -83,19 +83,8 @@ TEST_F(JobTest, SecondReportIsADuplicateAndTheFirstStaysOpen)
 }
 
 // The copy files are made in the working folder: the test runs in its own.
-class CopyTest : public SkyvanTest {
+class CopyTest : public InFolderTest {
 protected:
-    void SetUp() override
-    {
-        SkyvanTest::SetUp();
-        home = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        fs::current_path(home);
-        SkyvanTest::TearDown();
-    }
     std::vector<std::string> lines(const std::string& name)
     {
         s->io.units.flush(s->units.DEV75);
@@ -104,7 +93,6 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     }
-    fs::path home;
 };
 
 TEST_F(CopyTest, PrefixesMarkersAndAUsersFileKept)
@@ -140,6 +128,121 @@ TEST_F(CopyTest, PrefixesMarkersAndAUsersFileKept)
     EXPECT_EQ(c[4], rec("OS$ 14  ", "THRESHOLD 0.3"));
     EXPECT_EQ(c[5], rec("MR@ 15  ", "XDATES 1 2"));
     EXPECT_TRUE(messages().empty());
+}
+
+// DATA of UPPERAIR and SURFACE: the record rec on pathway ipath, with
+// ireread as given.
+class DataTest : public SkyvanTest {
+protected:
+    int data(int ipath, const std::string& rec, int ireread = 0)
+    {
+        s->pos.IPATH = ipath;
+        feed(rec);
+        int istat = 0, iblkf = 0;
+        skyvan::datcrd(*s, 6, s->card.RUNST, datfmt, iblkf, istat, ireread);
+        return istat;
+    }
+    // The message texts, after the colon.
+    std::vector<std::string> texts()
+    {
+        std::vector<std::string> out;
+        for (const auto& m : messages()) out.push_back(m.substr(33));
+        return out;
+    }
+    std::string datfmt;
+};
+
+TEST_F(DataTest, ArchiveFormatsAndTheAsosWord)
+{
+    write_file(dir / "arch.dat", "x\n");
+    const std::string file = (dir / "arch.dat").string();
+    struct Case {
+        int path;
+        std::string rec;
+        int istat;
+        bool opened;
+        std::vector<std::string> texts;
+    };
+    using skyvan::SURFACE;
+    using skyvan::UPPERAIR;
+    const std::vector<Case> cases = {
+        {UPPERAIR, "DATA " + file + " 6201FB", 2, true, {}},
+        {UPPERAIR, "DATA " + file + " 6201", 1, false, {" File format error (6201    ) for UPPERAIR"}},
+        {UPPERAIR, "DATA " + file + " FSL 1", 2, true,
+         {" Too many fields ( 4) on 'DATA' keyword! Block factor and type not used: BLKFAC=1, FTYPE=ASCII."}},
+        {UPPERAIR, "DATA " + file, 1, false, {" Too few fields ( 2) on 'DATA' keyword!"}},
+        {SURFACE, "DATA " + file + " CD144 ASOS", 1, false,
+         {" 'ASOS' flag specified on DATA keyword for non-ISHD data! This flag is only allowed for ISHD data."}},
+        {SURFACE, "DATA " + file + " ISHD ASOS", 2, true,
+         {" ASOS flag specified for ISHD on DATA keyword - use only if not in SKYVAN ASOS commission list."}},
+        {SURFACE, "DATA " + file + " 3280VB XYZ", 2, true,
+         {" Invalid/obsolete entry on 'DATA' keyword: XYZ     ; only valid option is 'ASOS' for ISHD data."}},
+        {SURFACE, "DATA " + file + " ISHD 1 ASOS", 1, false,
+         {" Too many fields ( 5) on 'DATA' keyword! Block factor and type not used: BLKFAC=1, FTYPE=ASCII.",
+          " 'ASOS' flag specified in wrong position on DATA keyword for ISHD data!"}},
+        {SURFACE, "DATA " + file + " 3280", 1, false, {" File format error (3280    ) for SURFACE"}},
+        {SURFACE, "DATA " + (dir / "none.dat").string() + " HUSWO", 1, false,
+         {" ERROR OPENING FILE: " + (dir / "none.dat").string(), " Failed to open 'DATA' file on SURFACE pathway."}},
+    };
+    for (const auto& c : cases) {
+        const auto before = texts().size();
+        EXPECT_EQ(data(c.path, c.rec), c.istat) << c.rec;
+        const int unit = c.path == SURFACE ? s->archives.SF_UNIT : s->archives.UA_UNIT;
+        EXPECT_EQ(s->io.units.is_open(unit), c.opened) << c.rec;
+        s->io.units.close(unit);
+        const auto t = texts();
+        EXPECT_EQ(std::vector<std::string>(t.begin() + static_cast<long>(before), t.end()), c.texts) << c.rec;
+    }
+    EXPECT_EQ(data(UPPERAIR, "DATA " + file + " 6201VB"), 2);
+    EXPECT_EQ(datfmt, "6201VB  ");
+    EXPECT_EQ(common::trimr(s->path(skyvan::UPPERAIR).DATA_FILE), file);
+    s->io.units.close(s->archives.UA_UNIT);
+    // ISHD with ASOS sets the flag; a later ISHD without it clears it.
+    EXPECT_EQ(data(SURFACE, "DATA " + file + " ISHD ASOS"), 2);
+    EXPECT_TRUE(s->archives.ISHD_ASOS);
+    s->io.units.close(s->archives.SF_UNIT);
+    EXPECT_EQ(data(SURFACE, "DATA " + file + " ISHD"), 2);
+    EXPECT_FALSE(s->archives.ISHD_ASOS);
+    // A header record applied again opens nothing.
+    s->io.units.close(s->archives.SF_UNIT);
+    EXPECT_EQ(data(SURFACE, "DATA " + (dir / "none.dat").string() + " ISHD", 1), 2);
+    EXPECT_FALSE(s->io.units.is_open(s->archives.SF_UNIT));
+}
+
+// Records handed to setup one by one: the copies, the checks of the card
+// routines.
+class SetupRecordTest : public InFolderTest {};
+
+TEST_F(SetupRecordTest, CopiesAndTheChecksOfTheCardRoutines)
+{
+    take("SURFACE", 11);
+    take("range tmpd 0 < 300", 12);
+    take("EXTRACT e.dat", 13);
+    take("EXTRACT e.dat", 14);
+    take("REPORT r.out", 15);
+    take("NO_MISSING TMPD", 16);
+    take("NO_MISSING WSPD", 1000);
+    take("ONSITE", 1001);
+    take("QAOUT q", 1002);
+    take("QAOUT q", 1003);
+    s->io.units.flush(s->units.DEV75);
+    const auto copies = read_lines(dir / "DEV75.TMP");
+    ASSERT_EQ(copies.size(), 10u);
+    EXPECT_EQ(copies[0], "SF% 11  " + common::fit("SURFACE", 132));
+    EXPECT_EQ(copies[1], "SF$ 12  " + common::fit("RANGE TMPD 0 < 300", 132));
+    EXPECT_EQ(copies[6], "SF ***  " + common::fit("NO_MISSING WSPD", 132));
+    EXPECT_EQ(copies[7], "OS%***  " + common::fit("ONSITE", 132));
+
+    const auto m = messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0], "      14 SURFACE    E03 SFCARD  : EXTRACT    keyword duplicated on SURFACE pathway");
+    EXPECT_EQ(m[1], "      15 SURFACE    E03 SFCARD  : REPORT     keyword invalid for SURFACE pathway");
+    EXPECT_EQ(m[2], "    1003 ONSITE     E03 OSCARD  : KEYWORD QAOUT      DUPLICATED ON ONSITE PATH");
+    EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, 7), 1);  // EXTRACT: its repeat in error
+    EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, 1), 0);  // REPORT refused, untouched
+    EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, 5), 2);  // NO_MISSING may repeat
+    EXPECT_EQ(s->run.PATHSTAT[skyvan::SURFACE - 1], -1);
+    EXPECT_EQ(s->run.SETERR, 1);
 }
 
 }  // namespace

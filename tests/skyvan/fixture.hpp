@@ -1,31 +1,69 @@
-// The fixture of the skyvan tests: a run state whose MESSAGES file sits in
-// a scratch folder, the record feeder and the message reader.
+// The fixture of the skyvan tests:
+//   - SkyvanTest: a fresh run state whose MESSAGES file sits in a scratch
+//     folder of the test; feed() splits a record;
+//   - InFolderTest: the same in the scratch folder as the current folder
+//     (the runstream copy files are made there); take() hands one record
+//     to setup as the setup pass does (a pathway record or a keyword for
+//     its card routine);
+//   - run_skyvan: a whole run of the main program in process, in the
+//     scratch folder, with its exit status, screen, report and messages.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/text.hpp"
 #include "skyvan/framework/fields.hpp"
+#include "skyvan/framework/setup.hpp"
+#include "skyvan/framework/skyvan.hpp"
 #include "skyvan/framework/state.hpp"
+#include "tests/common/files.hpp"
 
 namespace skyvan_test {
 
 namespace fs = std::filesystem;
+using test_files::read_lines;
+using test_files::write_file;
+
+// Lines of a text written to the screen.
+inline std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (std::size_t b = 0; b < text.size();) {
+        const std::size_t e = std::min(text.find('\n', b), text.size());
+        out.push_back(text.substr(b, e - b));
+        b = e + 1;
+    }
+    return out;
+}
+
+// The lines of lines that hold part.
+inline std::vector<std::string> holding(const std::vector<std::string>& lines, const std::string& part)
+{
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+        if (l.find(part) != std::string::npos) out.push_back(l);
+    }
+    return out;
+}
+
+// Whether lines hold the line line.
+inline bool has_line(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 class SkyvanTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("skyvan_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = test_files::scratch_dir("skyvan");
         s = std::make_unique<skyvan::State>();
         platform::OpenSpec o;
         o.file = (dir / "messages.out").string();
@@ -42,8 +80,8 @@ protected:
     // The record rec fed as the current record: upper-cased and split.
     void feed(const std::string& rec)
     {
-        s->card.RUNST = rec;
-        s->card.RUNST1 = rec;
+        s->card.RUNST = common::fit(rec, skyvan::IRECLN);
+        s->card.RUNST1 = s->card.RUNST;
         skyvan::define(*s, skyvan::IRECLN, s->card.RUNST1);
     }
     // Field i of the current record.
@@ -57,14 +95,69 @@ protected:
     std::vector<std::string> messages()
     {
         s->io.units.flush(s->units.IMSG);
-        std::vector<std::string> out;
-        std::ifstream in(dir / "messages.out");
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
+        return read_lines(dir / "messages.out");
     }
 
     fs::path dir;
     std::unique_ptr<skyvan::State> s;
 };
+
+// The same, run in the scratch folder, where the runstream copy files are
+// made.
+class InFolderTest : public SkyvanTest {
+protected:
+    void SetUp() override
+    {
+        SkyvanTest::SetUp();
+        home = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(home);
+        SkyvanTest::TearDown();
+    }
+    // The record rec, numbered kount, handed to setup as the setup pass
+    // hands it (nothing for a record without fields).
+    void take(const std::string& rec, int kount, int istage = 0)
+    {
+        feed(rec);
+        if (s->card.NFLD > 0) skyvan::setup_record(*s, kount, istage);
+    }
+    fs::path home;
+};
+
+// A whole run of skyvan in process.
+struct SkyvanRun {
+    std::unique_ptr<skyvan::State> state;  // as the run left it
+    int status = 0;
+    std::vector<std::string> screen;
+    std::vector<std::string> report;    // the REPORT file named "report.out", when there is one
+    std::vector<std::string> messages;  // the MESSAGES file named "messages.out", when there is one
+};
+
+// Runs the main program in folder dir (its current folder for the run)
+// on the runstream text, written as run.inp and named on the command line,
+// or with args as the command line when given; prepare sees the fresh
+// state first.
+inline SkyvanRun run_skyvan(const fs::path& dir, const std::string& runstream,
+                            const std::vector<std::string>& args = {"run.inp"},
+                            const std::function<void(skyvan::State&)>& prepare = {})
+{
+    write_file(dir / "run.inp", runstream);
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    SkyvanRun run;
+    run.state = std::make_unique<skyvan::State>();
+    if (prepare) prepare(*run.state);
+    ::testing::internal::CaptureStdout();
+    run.status = skyvan::main_program(*run.state, platform::CommandLine(args));
+    run.state->io.units.close_all();
+    run.screen = split_lines(::testing::internal::GetCapturedStdout());
+    fs::current_path(home);
+    run.report = read_lines(dir / "report.out");
+    run.messages = read_lines(dir / "messages.out");
+    return run;
+}
 
 }  // namespace skyvan_test

@@ -118,9 +118,9 @@ TEST_F(ReportTest, StageOneSummary)
     sf.SITEID = "03860   ";
     sf.EXTRACT_FILE = "sf.ext";
     s->stations.elevation[SURFACE - 1] = 255.0F;
-    s->archives.UA_FILE = "ua.arc";
+    ua.DATA_FILE = "ua.arc";
     s->archives.UA_FORMAT = "6201FB";
-    s->archives.SF_FILE = "sf.arc";
+    sf.DATA_FILE = "sf.arc";
     s->archives.SF_FORMAT = "ISHD";
     s->archives.ISHD_ASOS = true;
     run(1, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {UPPERAIR, XDATES, 2},
@@ -199,6 +199,34 @@ TEST_F(ReportTest, FailedReportAndSyntaxCheck)
                                         "", "", STARS, GOOD, STARS, "", " 1.  Job File Names", ""}));
     EXPECT_EQ(r[17], "     THERE IS NO FILE OPEN TO WRITE MESSAGES TO");
     EXPECT_EQ(r[18], "     Summary of Run: Standard Output Device, Unit  6");
+}
+
+}  // namespace
+}  // namespace skyvan_test
+
+namespace skyvan_test {
+namespace {
+
+// A whole stage-2 run whose UPPERAIR asks for QA beside the merge.
+TEST(SkyvanSetupSummary, QaAndMergeStopATheRun)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    write_file(dir / "ua.arc", "\n");
+    const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
+                                          "UPPERAIR\n   DATA ua.arc 6201FB\n   EXTRACT ua.ext\n   QAOUT ua.qa\n"
+                                          "MERGE\n   OUTPUT m.out\n");
+    fs::remove_all(dir);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.state->run.PATHSTAT[skyvan::UPPERAIR - 1], 6);
+    EXPECT_TRUE(has_line(run.messages,
+                         "                    E05 SUMRY1  : INVALID COMBINATION OF PROCESSING OPTIONS:  QA AND MERGE"));
+    EXPECT_TRUE(has_line(run.report, BAD));
+    EXPECT_TRUE(has_line(run.report, sp(6) + "INVALID COMBINATION OF PROCESSING OPTIONS:  QA AND MERGE"));
+    ASSERT_FALSE(run.report.empty());
+    EXPECT_EQ(run.report[0].substr(0, 14), sp(8) + "SKYVAN");  // page 1: no form feed
+    const auto later = holding(run.report, "\f");
+    ASSERT_FALSE(later.empty());  // the message summary's pages
+    for (const auto& l : later) EXPECT_EQ(l.substr(0, 15), "\f" + sp(8) + "SKYVAN");
 }
 
 }  // namespace

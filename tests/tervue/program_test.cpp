@@ -65,7 +65,7 @@ TEST(TervueSetup, PathwayOrderAndFinishedCounts)
         {"CO STARTING\nCO FINISHED\nSO STARTING\nSO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\n",
          {"E125 1110"}},
         {"CO STARTING\nCO FINISHED\nCO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n",
-         {"E115 CO", "E125 2011"}},
+         {"E115 CO", "E135 FINISHED", "E125 2011"}},
         {"CO STARTING\nCO FINISHED\nOU STARTING\nOU FINISHED\n", {"E125 1001"}},
         {"SO STARTING\nSO FINISHED\nCO STARTING\nCO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n",
          {"E120 SO", "E120 CO"}},
@@ -209,11 +209,11 @@ TEST(TervueFileLoop, CountsAndMessages)
         tervue::State s;
         const fs::path d = scratch_dir("loop");
         ASSERT_TRUE(open_messages(s, d / "m.tmp"));
-        s.inv.NUMDEM = static_cast<int>(c.codes.size());
+        s.dem.NUMDEM = static_cast<int>(c.codes.size());
         FakeItem item;
         item.codes = c.codes;
         item.values = c.values;
-        tervue::ElevCounts& e = s.elev;
+        tervue::Gaps& e = s.gap;
         const tervue::ElevTally t{e.NRSUBS, e.NRFILLED, e.NRMISS, e.NRGAP_IN, "405", "403", "402", "410"};
         tervue::file_loop(s, item, t, "       1");
         s.io.units.close(s.msg.IERUNT);

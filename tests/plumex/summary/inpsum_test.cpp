@@ -9,6 +9,7 @@
 #include "common/text.hpp"
 #include "plumex/summary/inpsum.hpp"
 #include "plumex/summary/pages.hpp"
+#include "page_lines.hpp"
 
 namespace {
 
@@ -18,41 +19,10 @@ using plumex_test::read_lines;
 using plumex_test::run_plumex;
 using plumex_test::StateTest;
 using plumex_test::write_file;
-using V = std::vector<std::string>;
-
-V trimmed(const V& lines)
-{
-    V out;
-    for (const std::string& l : lines) out.emplace_back(common::trimr(l));
-    return out;
-}
-
-// Whether block appears in lines as consecutive lines (trailing blanks
-// trimmed on both sides).
-bool has_block(const V& lines, const V& block)
-{
-    const V a = trimmed(lines), b = trimmed(block);
-    return std::search(a.begin(), a.end(), b.begin(), b.end()) != a.end();
-}
-
-bool has_text(const V& lines, const std::string& text)
-{
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
-
-// The pages of a report: each from its form feed, without the page-number
-// line of its header.
-std::vector<V> pages(const V& lines)
-{
-    std::vector<V> out;
-    for (const std::string& l : lines) {
-        if (!l.empty() && l[0] == '\f') out.emplace_back();
-        if (out.empty() || l.find("PAGE ") != std::string::npos) continue;
-        out.back().emplace_back(common::trimr(l));
-    }
-    return out;
-}
+using summary_test::has_block;
+using summary_test::has_text;
+using summary_test::pages;
+using summary_test::V;
 
 const std::string TITLE = std::string(44, ' ') + "***     MODEL SETUP OPTIONS SUMMARY       ***";
 const std::string MET_TITLE = std::string(44, ' ') + "*** METEOROLOGICAL DAYS SELECTED FOR PROCESSING ***";

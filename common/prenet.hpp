@@ -1,0 +1,67 @@
+// The point counters of a pre-scan's receptor networks: the x and y
+// points that a GRIDCART or GRIDPOLR record adds to the network being
+// counted, taken from the fields after the last occurrence of its secondary
+// keyword. They store no coordinates and record no message: an error sets
+// RECERR, so that the network adds no receptor at its END.
+//
+// The programs' own pre-scans (network ids, STA and END) call them with
+// their runstream record, their network count state and their x and y
+// limits (IXM, IYM), each raised to the largest count reached.
+#pragma once
+
+#include <string_view>
+
+#include "common/runstream.hpp"
+
+namespace common {
+
+// The count state of the network being read. A program's network state
+// derives from it, so that its handlers keep these names.
+struct NetPoints {
+    int ISC = 0;   // the field after the secondary keyword (0: none)
+    int ISET = 0;  // the running count of the counter at work
+    int ICOUNT = 0, JCOUNT = 0;  // x points or distances, y points or directions
+    bool RECERR = false;
+    double XINT = 0, YINT = 0, XDELTA = 0, YDELTA = 0;  // XYINC starts and steps
+};
+
+// The number test of a counter: a value passes unless the reader's status
+// is -1 (a repeat prefix n* passes and counts as one value).
+enum class Precision { single, double_ };  // stonum or stodbl
+
+// Every field after the last word field adds 1 to count (from the count
+// already reached, at least 0) and limit is raised to the new count; a
+// field that is not a number sets RECERR but still counts. No field after
+// the word (or no such field): RECERR, nothing counted.
+void count_values(const Runstream& rs, NetPoints& u, std::string_view word, int& count, int& limit,
+                  Precision numbers);
+
+// DIST (ICOUNT, IXM) and DDIR (JCOUNT, IYM) of a polar network.
+inline void prepoldst(const Runstream& rs, NetPoints& u, int& IXM, Precision numbers)
+{
+    count_values(rs, u, "DIST", u.ICOUNT, IXM, numbers);
+}
+inline void preradrng(const Runstream& rs, NetPoints& u, int& IYM, Precision numbers)
+{
+    count_values(rs, u, "DDIR", u.JCOUNT, IYM, numbers);
+}
+// XPNTS (ICOUNT, IXM) or, for any other ktype, YPNTS (JCOUNT, IYM) of a
+// Cartesian network.
+void prexypnts(const Runstream& rs, NetPoints& u, std::string_view ktype, int& IXM, int& IYM,
+               Precision numbers);
+
+// GDIR: exactly three values (number of directions, first direction,
+// increment), read in double precision; JCOUNT = the number rounded to the
+// nearest integer (replacing the count), IYM raised to it; a negative count
+// sets RECERR. Another number of values or a value that is not a number:
+// RECERR, no count changed.
+void pregenpol(const Runstream& rs, NetPoints& u, int& IYM);
+
+// XYINC: exactly six values (x start, x count, x step, y start, y count,
+// y step), the starts and steps in double precision and the counts in
+// counts precision; ICOUNT and JCOUNT = the counts rounded to the nearest
+// integer, IXM and IYM raised to them, XINT, XDELTA, YINT, YDELTA = the
+// starts and steps. Errors as for GDIR.
+void pregencar(const Runstream& rs, NetPoints& u, int& IXM, int& IYM, Precision counts);
+
+}  // namespace common

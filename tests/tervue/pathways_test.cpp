@@ -1,0 +1,46 @@
+// The pathways' keyword tables: a keyword of another pathway, repeats and
+// the keywords that tervue only notes (the summary lists fatal messages first).
+#include <string>
+#include <vector>
+
+#include "tests/tervue/fixture.hpp"
+
+namespace tervue_test {
+namespace {
+
+std::vector<std::string> records(const TervueRun& run)
+{
+    std::vector<std::string> out;
+    for (const Message& m : run.messages()) {
+        out.push_back(m.id() + " " + m.routine() + " " + std::string(common::triml(m.detail())));
+    }
+    return out;
+}
+
+TEST(TervuePathways, KeywordTables)
+{
+    struct Case {
+        std::string co, so, re, ou;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {"CO LOCATION S1 POINT 0 0\n", "", "", "", {"E110 COCARD LOCATION"}},
+        {"CO TITLEONE a\nCO TITLEONE b\n", "", "", "", {"E135 COCARD TITLEONE"}},
+        {"CO DATAFILE a.dem\nCO DATAFILE b.dem\n", "", "", "", {}},
+        {"", "SO SRCPARAM S1 1 2\nSO ELEVUNIT FEET\nSO ELEVUNIT FEET\n", "", "",
+         {"E135 SOCARD ELEVUNIT", "W112 SOCARD ignored"}},
+        {"", "", "RE ELEVUNIT FEET\nRE ELEVUNIT FEET\nRE RECEPTOR x\n", "",
+         {"E135 RECARD ELEVUNIT", "E110 RECARD RECEPTOR"}},
+        {"", "", "", "OU RECEPTOR a\nOU RECEPTOR b\nOU DATATYPE DEM\n",
+         {"E135 OUCARD RECEPTOR", "E110 OUCARD DATATYPE"}},
+    };
+    for (const Case& c : cases) {
+        std::string rs = "CO STARTING\n" + c.co + "CO FINISHED\n";
+        if (!c.so.empty()) rs += "SO STARTING\n" + c.so + "SO FINISHED\n";
+        rs += "RE STARTING\n" + c.re + "RE FINISHED\nOU STARTING\n" + c.ou + "OU FINISHED\n";
+        EXPECT_EQ(records(run_text(scratch_dir("tables"), rs)), c.ids) << rs;
+    }
+}
+
+}  // namespace
+}  // namespace tervue_test
