@@ -1,9 +1,10 @@
-// The CO pathway: its keywords, their counter slots and repeat rules.
-// The keywords' handlers and the checks of CO FINISHED come with the CO
-// options and the terrain files; until then a CO keyword is counted and
-// its repeat tested, and nothing more.
+// The CO pathway: its keywords, their counter slots, repeat rules and
+// handlers. The options' handlers and the FINISHED checks are in
+// coopts.cpp, those of the terrain-data keywords in codata.cpp.
 #include <array>
 
+#include "tervue/framework/codata.hpp"
+#include "tervue/framework/coopts.hpp"
 #include "tervue/framework/dispatch.hpp"
 #include "tervue/framework/pathways.hpp"
 
@@ -18,19 +19,19 @@ constexpr Repeat ANY = Repeat::any;
 using enum CoSlot;
 constexpr std::array<Keyword<CoSlot>, 14> CO_KEYWORDS = {{
     {"STARTING", STARTING, nullptr, ONCE},
-    {"TITLEONE", TITLEONE, nullptr, ONCE},
-    {"TITLETWO", TITLETWO, nullptr, ONCE},
-    {"DATATYPE", DATATYPE, nullptr, ONCE},
-    {"DATAFILE", DATAFILE, nullptr, ANY},
-    {"DOMAINXY", DOMAIN, nullptr, ONCE},
-    {"DOMAINLL", DOMAIN, nullptr, ONCE},
-    {"ANCHORXY", ANCHORXY, nullptr, ONCE},
-    {"TERRHGTS", TERRHGTS, nullptr, ONCE},
-    {"FLAGPOLE", FLAGPOLE, nullptr, ONCE},
-    {"RUNORNOT", RUNORNOT, nullptr, ONCE},
-    {"DEBUGOPT", DEBUGOPT, nullptr, ONCE},
-    {"NADGRIDS", NADGRIDS, nullptr, ONCE},
-    {"FINISHED", FINISHED, nullptr, ONCE},
+    {"TITLEONE", TITLEONE, titles, ONCE},
+    {"TITLETWO", TITLETWO, titles, ONCE},
+    {"DATATYPE", DATATYPE, dattyp, ONCE},
+    {"DATAFILE", DATAFILE, datfil, ANY},
+    {"DOMAINXY", DOMAIN, domain, ONCE},
+    {"DOMAINLL", DOMAIN, domain, ONCE},
+    {"ANCHORXY", ANCHORXY, anchor, ONCE},
+    {"TERRHGTS", TERRHGTS, terrht, ONCE},
+    {"FLAGPOLE", FLAGPOLE, flagdf, ONCE},
+    {"RUNORNOT", RUNORNOT, runnot, ONCE},
+    {"DEBUGOPT", DEBUGOPT, debopt, ONCE},
+    {"NADGRIDS", NADGRIDS, nadgrids, ONCE},
+    {"FINISHED", FINISHED, co_finished, ONCE},
 }};
 
 }  // namespace

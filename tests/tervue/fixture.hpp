@@ -13,7 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/reader.hpp"
 #include "common/text.hpp"
+#include "tervue/framework/pathways.hpp"
+#include "tervue/framework/setup.hpp"
 #include "tervue/framework/tervue.hpp"
 
 namespace tervue_test {
@@ -60,6 +63,24 @@ inline bool open_report(tervue::State& s, const fs::path& file)
     o.file = file.string();
     o.status = platform::FileStatus::replace;
     return platform::ok(s.io.units.open(s.fil.IOUNIT, o));
+}
+
+// One runstream record handed to the handler of its pathway, as the setup
+// pass hands it (for the tests of handlers outside a whole run).
+inline void feed(tervue::State& s, const std::string& record)
+{
+    common::Runstream& r = s.rs;
+    r.RUNST1 = record;
+    r.RUNST = record;
+    ++r.ILINE;
+    common::lwrupr(s);
+    common::define(s);
+    common::getfld(s);
+    if (!common::lookup_path(s, tervue::PATHWAYS, static_cast<int>(tervue::PATHWAYS.size()), "")) return;
+    int status = 0;
+    common::exkey(s, tervue::KEYWD, r.FIELD[1].view(), status);
+    if (status == 0) tervue::card(s, tervue::CARDS);
+    r.PKEYWD = r.KEYWRD;
 }
 
 // One message record in its columns (the record as written, 1-based:
@@ -125,7 +146,20 @@ inline TervueRun run_text(const fs::path& dir, const std::string& runstream)
     return run_tervue(dir, {"run.inp", "run.out"}, "run.out");
 }
 
-inline const std::string MINIMAL =
-    "CO STARTING\nCO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n";
+// The records of the CO keywords that every runstream must hold.
+inline const std::string CO_MANDATORY =
+    "CO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
+    "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT NOT\n";
+
+inline const std::string MINIMAL = "CO STARTING\n" + CO_MANDATORY +
+                                   "CO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n";
+
+// The runstream with the mandatory CO records after its first CO STARTING.
+inline std::string with_co(std::string runstream)
+{
+    const std::size_t at = runstream.find("CO STARTING\n");
+    if (at != std::string::npos) runstream.insert(at + 12, CO_MANDATORY);
+    return runstream;
+}
 
 }  // namespace tervue_test

@@ -25,7 +25,7 @@ TEST(TervuePathways, KeywordTables)
     };
     const std::vector<Case> cases = {
         {"CO LOCATION S1 POINT 0 0\n", "", "", "", {"E110 COCARD LOCATION"}},
-        {"CO TITLEONE a\nCO TITLEONE b\n", "", "", "", {"E135 COCARD TITLEONE"}},
+        {"CO TITLETWO a\nCO TITLETWO b\n", "", "", "", {"E135 COCARD TITLETWO"}},
         {"CO DATAFILE a.dem\nCO DATAFILE b.dem\n", "", "", "", {}},
         {"", "SO SRCPARAM S1 1 2\nSO ELEVUNIT FEET\nSO ELEVUNIT FEET\n", "", "",
          {"E135 SOCARD ELEVUNIT", "W112 SOCARD ignored"}},
@@ -35,7 +35,7 @@ TEST(TervuePathways, KeywordTables)
          {"E135 OUCARD RECEPTOR", "E110 OUCARD DATATYPE"}},
     };
     for (const Case& c : cases) {
-        std::string rs = "CO STARTING\n" + c.co + "CO FINISHED\n";
+        std::string rs = "CO STARTING\n" + c.co + CO_MANDATORY + "CO FINISHED\n";
         if (!c.so.empty()) rs += "SO STARTING\n" + c.so + "SO FINISHED\n";
         rs += "RE STARTING\n" + c.re + "RE FINISHED\nOU STARTING\n" + c.ou + "OU FINISHED\n";
         EXPECT_EQ(records(run_text(scratch_dir("tables"), rs)), c.ids) << rs;

@@ -51,7 +51,7 @@ TEST(TervueFiles, UserFilesKeepTheirBytes)
     write_file(d / "a.inp", MINIMAL);
     const TervueRun run = run_tervue(d, {"a.inp", "a.inp"});
     EXPECT_NE(run.status, 0);
-    EXPECT_EQ(read_lines(d / "a.inp").size(), 6u);
+    EXPECT_EQ(read_lines(d / "a.inp").size(), 11u);
     EXPECT_EQ(run.screen.back(), "+Error Opening Output File: TERVUE.OUT   Aborting.");
 }
 
@@ -71,7 +71,7 @@ TEST(TervueSetup, PathwayOrderAndFinishedCounts)
          {"E120 SO", "E120 CO"}},
     };
     for (const Case& c : cases) {
-        const TervueRun run = run_text(scratch_dir("order"), c.runstream);
+        const TervueRun run = run_text(scratch_dir("order"), with_co(c.runstream));
         EXPECT_EQ(ids(run), c.ids) << c.runstream;
         EXPECT_NE(run.status, 0);
     }

@@ -1,0 +1,14 @@
+// The CO pathway's terrain-data keywords: the type of the terrain files
+// (DATATYPE), each terrain file with its options (DATAFILE) and the folder
+// of the datum-shift grids (NADGRIDS).
+#pragma once
+
+#include "tervue/framework/state.hpp"
+
+namespace tervue {
+
+void dattyp(State& s);
+void datfil(State& s);
+void nadgrids(State& s);
+
+}  // namespace tervue
