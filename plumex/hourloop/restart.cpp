@@ -283,6 +283,30 @@ bool restart_date_fits(const Record& r, std::int32_t date)
     return true;
 }
 
+// What the rest of the run takes for indices and counts among the values
+// just restored for the counts c: the receptor of every kept maximum 0
+// (none) to NUMREC, the hour, season-hour and year counters not negative,
+// and the year count of the counters that of the design-value record
+// (design_years, -1 without one). A damaged file fails here rather than
+// in the report.
+bool restored_values_fit(State& s, const Counts& c, int design_years)
+{
+    const Results& r = s.res;
+    const long long mx = c[1], rec = c[2], grp = c[3], ave = c[4], typ = c[5];
+    bool fit = true;
+    const auto receptor = [&](std::int32_t i) { fit = fit && i >= 0 && i <= rec; };
+    if (mx > 0) Box<std::int32_t>{&s.res.MXLOCA, {mx, grp, ave, typ}}.each(receptor);
+    if (s.opt.PERIOD && s.ctl.MULTYR) Box<std::int32_t>{&s.res.IMXLOC, {TOP_PERIOD, grp, typ}}.each(receptor);
+    for (const auto* cells : {&r.NSEAHR, &r.NSEACM}) {
+        for (const auto& season : *cells) {
+            for (int n : season) fit = fit && n >= 0;
+        }
+    }
+    const int years = s.hr.NUMYRS;
+    return fit && r.IANHRS >= 0 && r.IANCLM >= 0 && r.IANMSG >= 0 && years >= 0 &&
+           (design_years < 0 || years == design_years);
+}
+
 }  // namespace
 
 void rsdump(State& s)
@@ -336,11 +360,10 @@ void rsinit(State& s)
     if (!read_next(r, unit, bytes)) return;
     platform::RecordReader first(bytes);
     std::int32_t date = 0, hours = 0;
-    if (bytes.size() != 8 || !first.i4(date) || !first.i4(hours)) {
+    if (bytes.size() != 8 || !first.i4(date) || !first.i4(hours) || hours < 0) {
         r.fatal("510", HINT_INIT);
         return;
     }
-    s.hr.NTOTHRS = hours;
     if (!restart_date_fits(r, date)) return;
     s.hr.IRSDATE = date;
 
@@ -360,6 +383,7 @@ void rsinit(State& s)
     std::vector<Content> list = records(s, c, 0);
     const bool design = c[0] > 0 && (s.opt.PM25AVE || s.opt.NO2AVE || s.opt.SO2AVE);
     constexpr std::size_t YEARS = 3;  // record 6: the complete years
+    int design_years = -1;
     std::vector<Bytes> data(list.size());
     for (std::size_t k = 0; k < list.size(); ++k) {
         if (!read_next(r, unit, data[k])) return;
@@ -372,6 +396,7 @@ void rsinit(State& s)
                 r.fatal("510", HINT_INIT);
                 return;
             }
+            design_years = numyrs;
             list = records(s, c, numyrs);
         }
         if (data[k].size() != record_bytes(list[k]) || !fits(list[k])) {
@@ -380,6 +405,11 @@ void rsinit(State& s)
         }
     }
     for (std::size_t k = 0; k < list.size(); ++k) decode(list[k], data[k]);
+    if (!restored_values_fit(s, c, design_years)) {
+        r.fatal("510", HINT_INIT);
+        return;
+    }
+    s.hr.NTOTHRS = hours;
     if (s.opt.PERIOD && s.ctl.MULTYR) {
         // Each year of the chain starts its PERIOD average afresh; the ten
         // highest PERIOD averages and the year count carry over.

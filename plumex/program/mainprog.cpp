@@ -297,7 +297,8 @@ bool run_phase(State& s)
 {
     resini(s);
     if (s.ctl.RSTINP) rsinit(s);
-    hrloop(s, {perave, pstann});
+    // A restart file that could not be taken back leaves no hour to run.
+    if (!s.msg.RUNERR) hrloop(s, {perave, pstann});
     return end_of_run(s);
 }
 

@@ -7,7 +7,11 @@ NO2 runstreams, a line "%%BACKGRND" and the hourly background file and a
 line "%%OZONE" and the hourly ozone file, and for the hourly emission
 runstreams a line "%%HOUREMIS" and the hourly emission file. Run it in tests/fuzz/ to remake
 the seeds; inputs that once failed are kept in the same folder beside
-them."""
+them, and so are the seed-restart-* inputs: a seed's files followed by a
+line "%%INITFILE" and a restart file, the one that a run of the same
+runstream with CO SAVEFILE wrote after the first day (seed-restart-day-one
+and seed-restart-olm), or that file cut short, misframed or with values
+no run writes."""
 import os
 import sys
 

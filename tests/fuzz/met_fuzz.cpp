@@ -45,6 +45,10 @@ constexpr std::string_view CO_HEAD =
     "CO STARTING\n"
     "   TITLEONE  Met files under test: two stacks, one beside a building\n";
 
+constexpr std::string_view CO_RESTART =
+    "   INITFILE  init.rst\n"
+    "   SAVEFILE  save.rst  1\n";
+
 constexpr std::string_view CO_TAIL =
     "   RUNORNOT  RUN\n"
     "CO FINISHED\n";
@@ -153,27 +157,37 @@ constexpr std::array<Variant, 8> VARIANTS = {{
      ""},
 }};
 
-std::string runstream(const Variant& v)
+std::string runstream(const Variant& v, bool restart)
 {
     std::string text;
-    for (const std::string_view part :
-         {CO_HEAD, v.co, v.pollutant, CO_TAIL, SO_HEAD, v.so, SO_TAIL, v.me, ME_TAIL})
+    for (const std::string_view part : {CO_HEAD, v.co, v.pollutant, restart ? CO_RESTART : "", CO_TAIL,
+                                        SO_HEAD, v.so, SO_TAIL, v.me, ME_TAIL})
         text += part;
     return text;
 }
 
 // The files of the input, the surface file first, and the marker line
 // that starts each of the others.
-constexpr std::array<const char*, 5> FILES = {"met.sfc", "met.pfl", "bg.txt", "o3.txt", "hourly.dat"};
-constexpr std::array<std::string_view, 5> MARKERS = {"", "%%PROFILE", "%%BACKGRND", "%%OZONE", "%%HOUREMIS"};
+constexpr std::array<const char*, 6> FILES = {"met.sfc", "met.pfl",    "bg.txt",
+                                              "o3.txt",  "hourly.dat", "init.rst"};
+constexpr std::array<std::string_view, 6> MARKERS = {"",        "%%PROFILE",  "%%BACKGRND",
+                                                     "%%OZONE", "%%HOUREMIS", "%%INITFILE"};
+constexpr std::size_t RESTART = 5;
 
-// The text of each file: from the first line that is exactly its marker
-// to the next such line (of a file not yet started).
-std::array<std::string_view, FILES.size()> split_met(std::string_view text)
-{
-    std::array<std::string_view, FILES.size()> out{};
-    std::size_t file = 0, from = 0;
+// The files of an input: the text of each, from the first line that is
+// exactly its marker to the next such line (of a file not yet started),
+// and which of them started.
+struct Split {
+    std::array<std::string_view, FILES.size()> text{};
     std::array<bool, FILES.size()> started{true};
+};
+
+Split split_met(std::string_view text)
+{
+    Split split;
+    auto& out = split.text;
+    auto& started = split.started;
+    std::size_t file = 0, from = 0;
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t eol = text.find('\n', at);
         const std::size_t end = eol == std::string_view::npos ? text.size() : eol;
@@ -190,7 +204,7 @@ std::array<std::string_view, FILES.size()> split_met(std::string_view text)
         at = eol + 1;
     }
     out[file] = text.substr(from);
-    return out;
+    return split;
 }
 
 }  // namespace
@@ -205,11 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const Variant& v = VARIANTS[data[0] % VARIANTS.size()];
-    const std::array<std::string_view, FILES.size()> files =
-        split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const Split files = split_met(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     fuzz::whole_run([&] {
-        fuzz::write_file("run.inp", runstream(v));
-        for (std::size_t k = 0; k < FILES.size(); ++k) fuzz::write_file(FILES[k], files[k]);
+        fuzz::write_file("run.inp", runstream(v, files.started[RESTART]));
+        for (std::size_t k = 0; k < FILES.size(); ++k) fuzz::write_file(FILES[k], files.text[k]);
     });
     return 0;
 }

@@ -875,3 +875,49 @@ TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
+{
+    // A save of the study's first day, then the file cut short or empty:
+    // its one message, no hour read, no day processed.
+    const std::string save = (dir / "first.sav").string();
+    Study first;
+    first.me_extra = {"ME STARTEND 2021 3 1 1 2021 3 1 24"};
+    const auto text = [&](const Study& st, const V& extra) {
+        V lines = st.lines(dir);
+        lines.insert(lines.begin() + 6, extra.begin(), extra.end());  // before CO FINISHED
+        std::string t;
+        for (const std::string& l : lines) t += l + "\n";
+        return t;
+    };
+    ASSERT_EQ(plumex_test::run_plumex(dir, text(first, {"   SAVEFILE " + save}), dir / "first.out").status, 0);
+    const std::string saved = file_bytes(save);
+    ASSERT_GT(saved.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string id;
+    };
+    const Case cases[] = {
+        {"cut in a record", saved.substr(0, 100), "E510 INITFILE"},
+        {"empty", "", "E580 INITFILE"},
+    };
+    for (const Case& c : cases) {
+        write_file(dir / "init.sav", c.bytes);
+        const plumex_test::PlumexRun run =
+            plumex_test::run_plumex(dir, text(Study{}, {"   INITFILE " + (dir / "init.sav").string()}), dir / "b.out");
+        EXPECT_NE(run.status, 0) << c.name;
+        V errors;  // past the study's setup warnings
+        for (const std::string& id : run.ids()) {
+            if (id[0] == 'E') errors.push_back(id);
+        }
+        EXPECT_EQ(errors, V{c.id}) << c.name;
+        EXPECT_FALSE(std::any_of(run.screen.begin(), run.screen.end(),
+                                 [](const std::string& l) { return l.find("Processing Data For Day") != std::string::npos; }))
+            << c.name;
+    }
+}
+
+}  // namespace

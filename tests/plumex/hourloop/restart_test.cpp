@@ -184,7 +184,7 @@ TEST_F(RestartTest, EveryBlockReadsBackAsItWasSaved)
         pattern(r.HCLMSG, [](int k) { return k % 2 ? "c" : "m"; });
         pattern(r.RMXVAL, [](int k) { return 100.0 + k; });
         pattern(r.MXDATE, [](int k) { return 22000000 + k; });
-        pattern(r.MXLOCA, [](int k) { return k; });
+        pattern(r.MXLOCA, [](int k) { return 1 + k % 2; });  // receptors 1 and 2
         pattern(r.MCLMSG, [](int k) { return k % 2 ? "b" : " "; });
         if (c.seasonhr) pattern(r.SHVALS, [](int k) { return 0.25 * k; });
         r.NSEAHR[1][5] = 7;
@@ -279,6 +279,68 @@ TEST_F(RestartTest, FileOfAnotherRunIsRefusedWithNothingFilled)
         EXPECT_EQ(loop_ids(), c.ids) << c.name;
         EXPECT_TRUE(s->msg.RUNERR) << c.name;
         EXPECT_EQ(s->res.HIVALU(1, 1, 1, 1, 1), 0.0) << c.name;
+    }
+}
+
+// The records of a file, without their frames.
+std::vector<Bytes> records_of(const Bytes& file)
+{
+    std::vector<Bytes> out;
+    for (std::size_t at = 0; at + 4 <= file.size();) {
+        std::int32_t n = 0;
+        std::memcpy(&n, file.data() + at, 4);
+        out.emplace_back(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 4 + n);
+        at += 8 + static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+TEST_F(RestartTest, DamagedIndicesAndCountsAreRefused)
+{
+    // Files of this run's counts and switches whose values could not come
+    // from a run: a receptor beyond the run's, counts below zero, and the
+    // years of the counters against those of the design values.
+    struct Case {
+        const char* name;
+        Study run;
+        std::function<void(plumex::State&)> damage;
+        int record = 0;  // > 0: the last integer of this record set to value
+        std::int32_t value = 0;
+    };
+    using plumex::State;
+    const Case cases[] = {
+        {"receptor of a maximum beyond the receptors", {}, [](State& t) { t.res.MXLOCA(2, 1, 1, 1) = 3; }},
+        {"receptor of a maximum below zero", {}, [](State& t) { t.res.MXLOCA(1, 1, 1, 1) = -1; }},
+        {"negative hour count", {}, [](State& t) { t.hr.NTOTHRS = -24; }},
+        {"negative PERIOD hours", {"1 PERIOD"}, [](State& t) { t.res.IANHRS = -3; }},
+        {"negative year count", {"1 PERIOD"}, [](State& t) { t.hr.NUMYRS = -1; }},
+        {"years of the counters not those of the design values", {"24 ANNUAL", 2, "PM25"}, {}, 16, 1},
+    };
+    for (const Case& c : cases) {
+        const auto years = [this] { s->met.NYEARS = 3; };
+        set_up(c.run, years);
+        s->res.HIVALU.fill(4.0);
+        if (c.damage) c.damage(*s);
+        plumex::rsdump(*s);
+        ASSERT_EQ(loop_ids(), V{}) << c.name;
+        if (c.record > 0) {
+            // Record 6 holds the design values' year count (0), record 16
+            // the ANNUAL counters, the year count last.
+            std::vector<Bytes> recs = records_of(bytes_of(dir / "save.fil"));
+            ASSERT_EQ(recs.size(), 18u) << c.name;
+            Bytes& counters = recs[static_cast<std::size_t>(c.record) - 1];
+            ASSERT_EQ(counters.size(), 16u) << c.name;
+            std::memcpy(counters.data() + 12, &c.value, 4);
+            Bytes file;
+            for (const Bytes& r : recs) framed(file, r);
+            plumex_test::write_file(dir / "save.fil", std::string(file.begin(), file.end()));
+        }
+        set_up(c.run, years);
+        s->hr.NTOTHRS = 0;
+        init_from(dir / "save.fil");
+        EXPECT_EQ(loop_ids(), V{"E510 INITFILE"}) << c.name;
+        EXPECT_TRUE(s->msg.RUNERR) << c.name;
+        EXPECT_EQ(s->hr.NTOTHRS, 0) << c.name;
     }
 }
 
