@@ -29,4 +29,20 @@ bool keyword_gate(State& s, int kount, int ipath, int ireread, std::string_view 
     return true;
 }
 
+void dispatch_card(State& s, int kount, std::string_view card, int ipath, int ireread, std::string_view modnam,
+                   std::span<const CardEntry> table)
+{
+    if (!keyword_gate(s, kount, ipath, ireread, modnam)) return;
+    const int ikey = s.pos.IKEY;
+    int istat = 2;
+    for (const CardEntry& e : table) {
+        if (e.ikey == ikey) {
+            istat = e.handler(s, kount, card, ipath, ireread);
+            break;
+        }
+    }
+    s.run.STATUS(ipath, ikey) = istat;
+    if (istat == 1) s.run.SETERR = 1;
+}
+
 }  // namespace skyvan

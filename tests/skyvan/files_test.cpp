@@ -6,6 +6,7 @@
 #include "common/text.hpp"
 #include "fixture.hpp"
 #include "skyvan/framework/files.hpp"
+#include "skyvan/framework/stages.hpp"
 
 namespace skyvan_test {
 namespace {
@@ -216,7 +217,7 @@ class SetupRecordTest : public InFolderTest {};
 TEST_F(SetupRecordTest, CopiesAndTheChecksOfTheCardRoutines)
 {
     take("SURFACE", 11);
-    take("range tmpd 0 < 300", 12);
+    take("range wspd 0 <= 500 999", 12);
     take("EXTRACT e.dat", 13);
     take("EXTRACT e.dat", 14);
     take("REPORT r.out", 15);
@@ -229,7 +230,7 @@ TEST_F(SetupRecordTest, CopiesAndTheChecksOfTheCardRoutines)
     const auto copies = read_lines(dir / "DEV75.TMP");
     ASSERT_EQ(copies.size(), 10u);
     EXPECT_EQ(copies[0], "SF% 11  " + common::fit("SURFACE", 132));
-    EXPECT_EQ(copies[1], "SF$ 12  " + common::fit("RANGE TMPD 0 < 300", 132));
+    EXPECT_EQ(copies[1], "SF$ 12  " + common::fit("RANGE WSPD 0 <= 500 999", 132));
     EXPECT_EQ(copies[6], "SF ***  " + common::fit("NO_MISSING WSPD", 132));
     EXPECT_EQ(copies[7], "OS%***  " + common::fit("ONSITE", 132));
 
@@ -243,6 +244,40 @@ TEST_F(SetupRecordTest, CopiesAndTheChecksOfTheCardRoutines)
     EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, 5), 2);  // NO_MISSING may repeat
     EXPECT_EQ(s->run.PATHSTAT[skyvan::SURFACE - 1], -1);
     EXPECT_EQ(s->run.SETERR, 1);
+}
+
+TEST_F(SetupRecordTest, HandlersOfTheSharedKeywordsStoreInThePathwaysSettings)
+{
+    take("SURFACE", 1);
+    take("LOCATION 14735 42.75N 73.80W 5", 2);
+    take("XDATES 2010/1/1 TO 2010/12/31", 3);
+    take("RANGE WSPD 0 <= 500", 4);  // too few fields
+    const skyvan::PathSetup& p = s->path(skyvan::SURFACE);
+    EXPECT_EQ(p.SITEID, "14735   ");
+    EXPECT_EQ(p.LATTXT, "  42.75N");
+    EXPECT_EQ(p.LONTXT, "  73.80W");
+    EXPECT_EQ(p.TADJ, 5);
+    EXPECT_EQ(p.YR1 * 10000 + p.MO1 * 100 + p.DY1, 20100101);
+    EXPECT_EQ(p.YR2 * 10000 + p.MO2 * 100 + p.DY2, 20101231);
+    EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, skyvan::LOCATION), 2);
+    EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, skyvan::XDATES), 2);
+    EXPECT_EQ(s->run.STATUS(skyvan::SURFACE, skyvan::RANGE), 1);
+    EXPECT_EQ(s->run.SETERR, 1);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back().substr(0, 8), "       4");
+
+    // A merged file's header records applied again: only XDATES counts.
+    s->pos.IPATH = skyvan::MERGE;
+    int kount = 7;
+    feed("OUTPUT m.out");
+    s->pos.IKEY = skyvan::OUTPUT;
+    skyvan::mrcard(*s, kount, s->card.RUNST, 1);
+    EXPECT_EQ(s->run.STATUS(skyvan::MERGE, skyvan::OUTPUT), 0);
+    feed("XDATES 2010/1/1 TO 2010/12/31");
+    s->pos.IKEY = skyvan::XDATES;
+    skyvan::mrcard(*s, kount, s->card.RUNST, 1);
+    EXPECT_EQ(s->run.STATUS(skyvan::MERGE, skyvan::XDATES), 2);
+    EXPECT_EQ(s->path(skyvan::MERGE).YR2, 2010);
 }
 
 }  // namespace

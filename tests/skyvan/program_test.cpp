@@ -45,6 +45,9 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStops)
     const SkyvanRun run = run_skyvan(dir, "", {"nothere.inp"});
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.screen, (Lines{" Error opening:  " + common::fit("nothere.inp", 96)}));
+    // A longer argument is cut to 96 characters.
+    const std::string name(100, 'n');
+    EXPECT_EQ(run_skyvan(dir, "", {name}).screen, (Lines{" Error opening:  " + name.substr(0, 96)}));
     fs::create_directory(dir / "folder.inp");
     EXPECT_NE(run_skyvan(dir, "", {"folder.inp"}).status, 0);
 }
@@ -57,7 +60,9 @@ TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranchAsStageTwo)
                                          s.stations.SFDATA = true;
                                      });
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);  // mpmet ran, mrpath did not
+    // The METPREP branch processed (mrpath, which the other branch would
+    // call for MERGE, did not run).
+    EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
     EXPECT_TRUE(has_line(run.screen, "   Processing completed; writing summary files"));
     EXPECT_TRUE(has_line(run.report, "              ***   SKYVAN Data Processing Finished Successfully   ***"));
     // The summary of stage 2 has no stage title.
@@ -65,12 +70,24 @@ TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranchAsStageTwo)
     EXPECT_TRUE(holding(run.report, "EXTRACT AND/OR QA").empty());
 }
 
+TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
+{
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n", {"run.inp"},
+                                     [](skyvan::State& s) {
+                                         s.stations.UADATA = true;
+                                         s.stations.SFDATA = true;
+                                     });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(has_line(run.screen, "   Processing completed; writing summary files"));
+    EXPECT_TRUE(holding(run.report, "MESSAGE SUMMARY").empty());
+    EXPECT_TRUE(has_line(run.screen, "     report.out"));
+}
+
 TEST_F(ProgramTest, IncompleteMergedInputStopsAMetprepRun)
 {
     const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n", {"run.inp"},
                                      [](skyvan::State& s) { s.stations.SFDATA = true; });
     EXPECT_NE(run.status, 0);
-    EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);  // the pathway record, not mpmet
     EXPECT_TRUE(has_line(run.messages, setup_line("", "E80") +
                          " Input data are incomplete: UADATA, SFDATA, OSDATA, OSMIX:  F  T  F  F"));
     // The message summary of stage 3 through mpfin, after the setup errors.

@@ -157,6 +157,7 @@ TEST_F(SourcePagesTest, FortyRowsAPageAndTheRowFields)
     // Each volume page: its title block (9 lines), then its rows.
     ASSERT_EQ(ps[1].size(), 9u + 40u);
     ASSERT_EQ(ps[2].size(), 9u + 1u);
+    EXPECT_EQ(ps[2][2], sp(50) + VOLUME_TITLE);
     EXPECT_EQ(ps[1][5], sp(3) + "SOURCE" + sp(7) + "PART.  (GRAMS/SEC)" + sp(5) + "X" + sp(8) + "Y" + sp(6) +
                             "ELEV.   HEIGHT      SY       SZ     SOURCE  SCALAR VARY");
     EXPECT_EQ(ps[1][7], rule(61));
@@ -302,6 +303,32 @@ TEST_F(SourcePagesTest, UrbanListKeepsSevenNamesOnItsFirstLine)
     want.insert(want.end(), {"", "  URB1    " + sp(3) + "  250000." + sp(2) + names("S", 1, 7), names("S", 8, 8), "",
                              "  URB2    " + sp(3) + "    1000." + sp(2) + names("S", 9, 9)});
     EXPECT_EQ(ps[1], want);
+}
+
+TEST_F(SourcePagesTest, OlmAndPsdGroupListsUnderTheirOwnTitles)
+{
+    V so = sources("S", 3, "POINT", "1 10 300 5 1");
+    so.insert(so.end(), {"SO OLMGROUP OG1 S1 S2", "SO SRCGROUP ALL"});
+    const auto olm = source_pages(so, {"CO MODELOPT CONC FLAT OLM", "CO OZONEVAL 40 PPB"});
+    const std::string olm_title = "*** SOURCE IDs DEFINING OLM SOURCE GROUPS ***";
+    const std::string ratios = "*** IN-STACK NO2 RATIOS FOR OLM/PVMRM OPTIONS ***";
+    ASSERT_EQ(titles(olm), (V{POINT_TITLE, GROUP_TITLE, olm_title, ratios}));
+    EXPECT_EQ(olm[2], (V{"", "", sp(41) + olm_title, sp(41) + "***        FOR COMBINING PLUMES           ***", "",
+                         " OLMGROUP ID" + sp(47) + "SOURCE IDs", " -----------" + sp(47) + "----------", "", "",
+                         "  OG1     " + sp(2) + names("S", 1, 2)}));
+
+    // Under PSDCREDIT the PSD groups, and no source groups.
+    fresh();
+    V psd = sources("S", 3, "POINT", "1 10 300 5 1");
+    psd.insert(psd.end(), {"SO PSDGROUP INCRCONS S1", "SO PSDGROUP RETRBASE S2", "SO PSDGROUP NONRBASE S3",
+                           "SO SRCGROUP ALL"});
+    const auto ps = source_pages(psd, {"CO MODELOPT CONC FLAT PVMRM PSDCREDIT", "CO OZONEVAL 40 PPB"});
+    const std::string psd_title = "*** SOURCE IDs DEFINING PSD SOURCE GROUPS ***";
+    ASSERT_EQ(titles(ps), (V{POINT_TITLE, psd_title, ratios}));
+    EXPECT_EQ(V(ps[1].begin(), ps[1].begin() + 7),
+              (V{"", sp(41) + psd_title, sp(41) + "***      FOR PVMRM PSDCREDIT OPTION       ***", "",
+                 " PSDGROUP ID" + sp(47) + "SOURCE IDs", "", ""}));
+    EXPECT_TRUE(has(ps[1], "  RETRBASE  " + names("S", 2, 2)));
 }
 
 // ---------------------------------------------------------------- NO2 ratios, deposition, buildings
