@@ -4,11 +4,21 @@
 // and the resets of the scratch arrays to missing.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
+
+inline constexpr std::array<std::string_view, 12> MONTHS = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// The abbreviation of month 1 to 12, "???" for any other.
+inline std::string_view month_abbr(int month)
+{
+    return month >= 1 && month <= 12 ? MONTHS[static_cast<std::size_t>(month - 1)] : "???";
+}
 
 // Chronological day of a 2-digit (0 to 99) or 4-digit (1900 to 2048) year
 // and its Julian day; -9999 and an E19 message under pathnm for a year

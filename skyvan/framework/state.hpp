@@ -144,10 +144,10 @@ struct State {
     RunStatus run;
     JobFiles job;
     Copies copies;
-    Archives archives;
     AsosLookup asos;
     Work work;
     Stations stations;
+    Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
