@@ -9,9 +9,14 @@
 // limits (IXM, IYM), each raised to the largest count reached.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "common/runstream.hpp"
+#include "common/text.hpp"
 
 namespace common {
 
@@ -63,5 +68,77 @@ void pregenpol(const Runstream& rs, NetPoints& u, int& IYM);
 // integer, IXM and IYM raised to them, XINT, XDELTA, YINT, YDELTA = the
 // starts and steps. Errors as for GDIR.
 void pregencar(const Runstream& rs, NetPoints& u, int& IXM, int& IYM, Precision counts);
+
+// The words of one kind of network record (GRIDCART or GRIDPOLR): those
+// that stand in the id's place on a record that continues the open
+// network, and whether a record of another id while a network is open
+// spoils that network (RECERR) or is only ignored.
+struct NetWords {
+    std::initializer_list<std::string_view> continuation;
+    bool foreign_id_spoils;
+};
+
+// What a network record did.
+enum class NetStep { ignored, started, ended, other };
+
+// The network frame of a pre-scan's GRIDCART or GRIDPOLR record: the
+// network it belongs to (NETIDT from field 3, continuing the open network
+// PNETID, or a new one counted in NNET while NEWID), then its secondary
+// keyword KTYPE: STA starts the counts, END adds ICOUNT x JCOUNT to NREC
+// unless RECERR (counts of 0 or below add nothing; NREC is held at the
+// integer maximum) and asks for a new network, and any other word goes to
+// points(ktype), the program's counters, which is false for a word that is
+// not one of the network's (RECERR). A record of fewer than 3 fields, of
+// another id while a network is open, or of a blank id where a new network
+// must start, is ignored (ignored also leaves PNETID); otherwise PNETID
+// becomes NETIDT. Net is the program's network state: NetPoints with
+// NETIDT, PNETID, KTYPE and NEWID.
+template <class Net, class Points>
+NetStep count_network(const Runstream& rs, Net& n, int& NNET, int& NREC, const NetWords& w,
+                      Points&& points)
+{
+    if (rs.IFC < 3) return NetStep::ignored;
+    auto field = [&rs](int i) { return rs.FIELD[static_cast<std::size_t>(i - 1)].view(); };
+    const std::string_view id = field(3);
+    n.NETIDT = id.substr(0, 8);
+    bool continued = false;
+    if (!n.NEWID) {
+        continued = is_blank(id);
+        for (std::string_view word : w.continuation) continued = continued || same(n.NETIDT.view(), word);
+    }
+    if (continued) {
+        n.NETIDT = n.PNETID;
+        n.KTYPE = id.substr(0, 5);
+    } else if (!n.NEWID && n.NETIDT == n.PNETID) {
+        n.KTYPE = field(4).substr(0, 5);
+    } else if (n.NEWID && !is_blank(id)) {
+        n.NEWID = false;
+        n.KTYPE = field(4).substr(0, 5);
+        ++NNET;
+    } else {
+        if (w.foreign_id_spoils) n.RECERR = true;
+        return NetStep::ignored;
+    }
+    NetStep step = NetStep::other;
+    if (n.KTYPE == "STA") {
+        n.RECERR = false;
+        n.NEWID = false;
+        n.ICOUNT = 0;
+        n.JCOUNT = 0;
+        step = NetStep::started;
+    } else if (n.KTYPE == "END") {
+        if (!n.RECERR && n.ICOUNT > 0 && n.JCOUNT > 0) {
+            const long long total = static_cast<long long>(NREC) + 1LL * n.ICOUNT * n.JCOUNT;
+            NREC = static_cast<int>(std::min<long long>(total, INT_MAX));
+        }
+        n.NEWID = true;
+        step = NetStep::ended;
+    } else if (!points(n.KTYPE.trimmed())) {
+        n.RECERR = true;
+        return NetStep::ignored;
+    }
+    n.PNETID = n.NETIDT;
+    return step;
+}
 
 }  // namespace common

@@ -4,9 +4,6 @@
 // record no message: an error only keeps a network out of NREC.
 #include "plumex/framework/prenet.hpp"
 
-#include <algorithm>
-#include <array>
-#include <climits>
 #include <string_view>
 
 #include "common/prenet.hpp"
@@ -15,74 +12,6 @@
 namespace plumex {
 
 namespace {
-
-std::string_view field(const State& s, int i)
-{
-    return s.rs.FIELD[static_cast<std::size_t>(i - 1)].view();
-}
-
-struct NetSyntax {
-    std::array<std::string_view, 8> omit;  // words that mean an omitted id
-    int nomit;
-    bool id_error_sets_recerr;
-    bool (*handle)(State&, std::string_view ktype);  // false for an unknown word
-};
-
-// The common frame of prepolr and precart (network id, STA and END).
-void network(State& s, const NetSyntax& syn)
-{
-    Setup& u = s.setup;
-    if (s.rs.IFC < 3) return;
-    const std::string_view p1 = field(s, 3);
-    u.NETIDT = p1.substr(0, 8);
-    const bool blank1 = common::is_blank(p1);
-    if (u.NEWID) {
-        if (blank1) {
-            if (syn.id_error_sets_recerr) u.RECERR = true;
-            return;
-        }
-        u.NEWID = false;
-        u.KTYPE = field(s, 4).substr(0, 5);
-        ++s.sz.NNET;
-    } else {
-        bool omitted = blank1;
-        for (int k = 0; k < syn.nomit && !omitted; ++k) {
-            omitted = common::same(p1.substr(0, 8), syn.omit[static_cast<std::size_t>(k)]);
-        }
-        if (omitted) {
-            u.NETIDT = u.PNETID;
-            u.KTYPE = p1.substr(0, 5);
-        } else if (!(u.NETIDT == u.PNETID)) {
-            if (syn.id_error_sets_recerr) u.RECERR = true;
-            return;
-        } else {
-            u.KTYPE = field(s, 4).substr(0, 5);
-        }
-    }
-    if (u.KTYPE == "STA") {
-        u.RECERR = false;
-        u.NEWID = false;
-        u.ISTA = true;
-        u.IEND = false;
-        u.ICOUNT = 0;
-        u.JCOUNT = 0;
-    } else if (u.KTYPE == "END") {
-        // A count that rounds to 0 or below generates no receptor.
-        if (!u.RECERR && u.ICOUNT > 0 && u.JCOUNT > 0) {
-            const long long n = static_cast<long long>(s.sz.NREC) + 1LL * u.ICOUNT * u.JCOUNT;
-            s.sz.NREC = n > INT_MAX ? INT_MAX : static_cast<int>(n);
-        }
-        u.NEWID = true;
-        u.ISTA = false;
-        u.IEND = true;
-    } else {
-        if (!syn.handle(s, u.KTYPE.trimmed())) {
-            u.RECERR = true;  // unknown word: the record ends
-            return;
-        }
-    }
-    u.PNETID = u.NETIDT;
-}
 
 bool polar(State& s, std::string_view k)
 {
@@ -101,13 +30,28 @@ bool cart(State& s, std::string_view k)
     return true;
 }
 
-const NetSyntax POLAR = {{"ORIG", "DIST", "DDIR", "ELEV", "HILL", "FLAG", "GDIR", "END"}, 8, true, polar};
-const NetSyntax CART = {{"XYINC", "XPNTS", "YPNTS", "ELEV", "HILL", "FLAG", "END", ""}, 7, false, cart};
+const common::NetWords POLAR = {{"ORIG", "DIST", "DDIR", "ELEV", "HILL", "FLAG", "GDIR", "END"}, true};
+const common::NetWords CART = {{"XYINC", "XPNTS", "YPNTS", "ELEV", "HILL", "FLAG", "END"}, false};
+
+// The network frame, with the network flags of the RE handlers.
+void network(State& s, const common::NetWords& w, bool (*points)(State&, std::string_view))
+{
+    Setup& u = s.setup;
+    const common::NetStep step = common::count_network(
+        s.rs, u, s.sz.NNET, s.sz.NREC, w, [&s, points](std::string_view k) { return points(s, k); });
+    if (step == common::NetStep::started) {
+        u.ISTA = true;
+        u.IEND = false;
+    } else if (step == common::NetStep::ended) {
+        u.ISTA = false;
+        u.IEND = true;
+    }
+}
 
 }  // namespace
 
-void prepolr(State& s) { network(s, POLAR); }
-void precart(State& s) { network(s, CART); }
+void prepolr(State& s) { network(s, POLAR, polar); }
+void precart(State& s) { network(s, CART, cart); }
 
 // The point values of plumex's networks are tested in double precision,
 // the XYINC counts in single precision.

@@ -47,15 +47,6 @@ Read next_record(State& s, int unit)
     return Read::record;
 }
 
-// The words of a network's records.
-struct NetWords {
-    std::initializer_list<std::string_view> continuation;  // an omitted id
-    std::initializer_list<std::string_view> uncounted;     // accepted, counting nothing
-    bool foreign_id_spoils;  // another id while a network is open sets RECERR
-    // The point keywords' counters; false for a word that is none of them.
-    bool (*count)(State& s, std::string_view ktype);
-};
-
 bool cart_points(State& s, std::string_view k)
 {
     Networks& n = s.net;
@@ -64,7 +55,7 @@ bool cart_points(State& s, std::string_view k)
     } else if (k == "XPNTS" || k == "YPNTS") {
         common::prexypnts(s.rs, n, k, s.sz.IXM, s.sz.IYM, common::Precision::single);
     } else {
-        return false;
+        return k == "ELEV" || k == "FLAG" || k == "HILL";
     }
     return true;
 }
@@ -75,53 +66,19 @@ bool polar_points(State& s, std::string_view k)
     if (k == "DIST") common::prepoldst(s.rs, n, s.sz.IXM, common::Precision::single);
     else if (k == "GDIR") common::pregenpol(s.rs, n, s.sz.IYM);
     else if (k == "DDIR") common::preradrng(s.rs, n, s.sz.IYM, common::Precision::single);
-    else return false;
+    else return k == "ELEV" || k == "FLAG" || k == "HILL" || k == "ORIG";
     return true;
 }
 
-const NetWords CART = {{"XYINC", "XPNTS", "YPNTS", "ELEV", "HILL", "FLAG", "END"},
-                       {"ELEV", "FLAG", "HILL"}, false, cart_points};
-const NetWords POLAR = {{"ORIG", "DIST", "DDIR", "ELEV", "HILL", "FLAG", "GDIR", "END"},
-                        {"ELEV", "FLAG", "HILL", "ORIG"}, true, polar_points};
+// The words of the two kinds of network: another id while a polar network
+// is open spoils it, a Cartesian network ignores it.
+const common::NetWords CART = {{"XYINC", "XPNTS", "YPNTS", "ELEV", "HILL", "FLAG", "END"}, false};
+const common::NetWords POLAR = {{"ORIG", "DIST", "DDIR", "ELEV", "HILL", "FLAG", "GDIR", "END"}, true};
 
-// One GRIDCART or GRIDPOLR record: the network it belongs to, then its
-// secondary keyword.
-void network(State& s, const NetWords& w)
+void network(State& s, const common::NetWords& w, bool (*points)(State&, std::string_view))
 {
-    Networks& n = s.net;
-    if (s.rs.IFC < 3) return;
-    const std::string_view id = field(s, 3);
-    n.NETIDT = id.substr(0, 8);
-    if (!n.NEWID && (common::is_blank(id) || common::one_of(n.NETIDT.view(), w.continuation))) {
-        n.NETIDT = n.PNETID;
-        n.KTYPE = id.substr(0, 5);
-    } else if (!n.NEWID && n.NETIDT == n.PNETID) {
-        n.KTYPE = field(s, 4).substr(0, 5);
-    } else if (n.NEWID && !common::is_blank(id)) {
-        n.NEWID = false;
-        n.KTYPE = field(s, 4).substr(0, 5);
-        ++s.sz.NNET;
-    } else {
-        if (w.foreign_id_spoils) n.RECERR = true;
-        return;
-    }
-    if (n.KTYPE == "STA") {
-        n.RECERR = false;
-        n.NEWID = false;
-        n.ICOUNT = 0;
-        n.JCOUNT = 0;
-    } else if (n.KTYPE == "END") {
-        // Counts that round to 0 or below make no receptor.
-        if (!n.RECERR && n.ICOUNT > 0 && n.JCOUNT > 0) {
-            const long long total = static_cast<long long>(s.sz.NREC) + 1LL * n.ICOUNT * n.JCOUNT;
-            s.sz.NREC = static_cast<int>(std::min<long long>(total, INT_MAX));
-        }
-        n.NEWID = true;
-    } else if (!common::one_of(n.KTYPE.view(), w.uncounted) && !w.count(s, n.KTYPE.trimmed())) {
-        n.RECERR = true;
-        return;
-    }
-    n.PNETID = n.NETIDT;
+    common::count_network(s.rs, s.net, s.sz.NNET, s.sz.NREC, w,
+                          [&s, points](std::string_view k) { return points(s, k); });
 }
 
 void count_receptor(State& s)
@@ -145,8 +102,8 @@ void prereinc(State& s)
 
 }  // namespace
 
-void precart(State& s) { network(s, CART); }
-void prepolr(State& s) { network(s, POLAR); }
+void precart(State& s) { network(s, CART, cart_points); }
+void prepolr(State& s) { network(s, POLAR, polar_points); }
 
 void preinclud(State& s)
 {

@@ -56,11 +56,23 @@ TEST_F(CheckTest, NothingToDoAndKeywordErrors)
 
 TEST_F(CheckTest, WithoutMessagesTheJobFails)
 {
+    // the messages go to the screen, here a file of the scratch folder
+    platform::OpenSpec o;
+    o.file = (dir / "screen.out").string();
+    o.status = platform::FileStatus::replace;
+    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IPRT, o)));
     s->run.STATUS(JOB, MESSAGES) = 1;
     int istage = 1;
     test(*s, istage);
     EXPECT_EQ(path(JOB), -1);
     EXPECT_EQ(s->run.SETERR, 1);
+    s->io.units.flush(s->units.IPRT);
+    std::ifstream in(dir / "screen.out");
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "         JOB        E24   TEST  : ERROR(S) DETECTED ON JOB PATHWAY");
+    EXPECT_EQ(second, "         JOB        E24   TEST  : SUMMARY: THE MESSAGE FILE IS NOT DEFINED");
 }
 
 TEST_F(CheckTest, OnsiteErrorsStillCheckDataAndQa)
