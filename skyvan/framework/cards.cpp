@@ -6,56 +6,9 @@
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
+#include "skyvan/framework/toolkit.hpp"
 
 namespace skyvan {
-
-namespace {
-
-// A message of the current pathway for the record kount.
-struct Report {
-    State& s;
-    int kount;
-    std::string_view modnam;
-
-    void operator()(std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items = {}) const
-    {
-        errhdl(s, kount, pathwd(s.pos.IPATH), code, modnam,
-               common::write_text<120>(s.io.formats, fmt, items).view());
-    }
-};
-
-// Field ifld of card in width columns (ijust 1 right, 2 left); true when
-// it was extracted.
-bool word(State& s, int ifld, int kount, std::string_view card, int minlen, int width, int ijust,
-          std::string_view label, std::string& value)
-{
-    value.assign(static_cast<std::size_t>(width), ' ');
-    int st = 0;
-    getwrd(s, ifld, kount, card, minlen, width, ijust, label, value, st);
-    value.resize(static_cast<std::size_t>(width), ' ');
-    return st == 2;
-}
-
-// The number that text reads as under fmt; false when it does not read.
-template <typename T>
-bool read_as(State& s, std::string_view text, std::string_view fmt, T& value)
-{
-    T v{};
-    if (!platform::ok(platform::read_internal(s.io.formats, text, fmt, {v}))) return false;
-    value = v;
-    return true;
-}
-
-// The field count of the keyword within lo to hi, else the E04 message.
-bool count_fits(const Report& report, int nfld, int lo, int hi, std::string_view keyword)
-{
-    if (nfld >= lo && nfld <= hi) return true;
-    std::string fmt(nfld < lo ? "(' Too few fields on ''" : "(' Too many fields on ''");
-    report("E04", fmt.append(keyword).append("'' keyword.')"));
-    return false;
-}
-
-}  // namespace
 
 void latlon(State& s, int kount, int kind, std::string_view text, float& value, int& istat)
 {

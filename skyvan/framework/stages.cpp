@@ -56,7 +56,6 @@ constexpr std::array<CardEntry, 4> EXTRACT_HANDLERS = {
     {{DATA, data}, {LOCATION, location}, {XDATES, xdates}, {RANGE, range}}};
 constexpr std::array<CardEntry, 3> ONSITE_HANDLERS = {{{LOCATION, location}, {XDATES, xdates}, {RANGE, range}}};
 constexpr std::array<CardEntry, 1> MERGE_HANDLERS = {{{XDATES, xdates}}};
-constexpr std::array<CardEntry, 2> METPREP_HANDLERS = {{{LOCATION, location}, {XDATES, xdates}}};
 
 }  // namespace
 
@@ -80,11 +79,6 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
     // Of a merged file's header records only XDATES is applied again.
     if (ireread == 1 && s.pos.IKEY != XDATES) return;
     dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
-}
-
-void mpcard(State& s, int& kount, std::string_view card)
-{
-    dispatch_card(s, kount, card, METPREP, 0, "MPCARD  ", METPREP_HANDLERS);
 }
 
 void hdproc(State&, int&) {}

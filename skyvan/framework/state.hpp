@@ -136,6 +136,25 @@ struct AsosLookup {
     int COMMISSIONED = 0;
 };
 
+// The METPREP settings: the files of the stage (the merged file is the
+// pathway's DATA_FILE, the surface file its OUTPUT_FILE), the XDATES
+// window as Julian and chronological days (its dates are the pathway's
+// YR1 to DY2), the model, the METHOD actions and their switches, the NWS
+// anemometer height, the sounding search window and the one-minute wind
+// threshold.
+struct Metprep {
+    std::string PROFILE_FILE;
+    int MPJDY1 = 0, MPJDY2 = 0, MPCDY1 = 0, MPCDY2 = 0;
+    int IMODEL = 1;  // 1 PLUMEX, 2 to 5 DEBUG1 to DEBUG4, 0 after a refused MODEL
+    std::array<int, 15> IMETH = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int REFSUBNWS = 0, STBBULKRN = 0, STBADJUST = 0, ASOSADJ = 1, UASUNRIS = 0;
+    int CCVRSUB = 1, TEMPSUB = 1, CCVRMETH = 0, TEMPMETH = 0, CCVRNOPERS = 0, TEMPNOPERS = 0;
+    float NWSWINDHT = 0.0F;  // m
+    float THRSPD1M = 0.0F;  // m/s
+    int THR1MGIVEN = 0;
+    int UAWBEG = 0, UAWEND = 0;  // hours
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -151,6 +170,7 @@ struct State {
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
+    Metprep metprep;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.
