@@ -33,16 +33,6 @@ void event_period(State& s)
     evper(s);
 }
 
-// An end date with a four-digit year, by the century window.
-long long full_date(const State& s, int date)
-{
-    const Met& m = s.met;
-    const int yy = date / 1000000;
-    if (yy < m.ISTRT_WIND) return date + (m.ISTRT_CENT + 1) * 100000000LL;
-    if (yy <= 99) return date + m.ISTRT_CENT * 100000000LL;
-    return date;
-}
-
 // The processing window: from hour 00 of the first event's day to the
 // end of the last event.
 void window(State& s)
@@ -51,7 +41,7 @@ void window(State& s)
     const Events& e = s.ev;
     long long first = LAST_DATE, last = 0;
     for (int k = 1; k <= e.NUMEVE; ++k) {
-        const long long d = full_date(s, e.EVDATE(k));
+        const long long d = event_full_date(s, e.EVDATE(k));
         first = std::min(first, d / 100 * 100);
         last = std::max(last, d);
     }
@@ -109,6 +99,15 @@ Text<4> label(const Record& r, int i) { return r.field(i).view(); }
 }  // namespace
 
 void evcard(State& s) { dispatch(s, MODNAM, EV_KEYWORDS); }
+
+long long event_full_date(const State& s, int date)
+{
+    const Met& m = s.met;
+    const int yy = date / 1000000;
+    if (yy < m.ISTRT_WIND) return date + (m.ISTRT_CENT + 1) * 100000000LL;
+    if (yy <= 99) return date + m.ISTRT_CENT * 100000000LL;
+    return date;
+}
 
 void evper(State& s)
 {

@@ -52,7 +52,37 @@ void ev_modops_string(State& s);
 // the run).
 void meread(State& s);
 
-void evloop(State& s);    // run phase of an event-only run
+// The end date YYYYMMDDHH of an event date as written on its EVENTPER
+// record, a two-digit year completed by the century window.
+long long event_full_date(const State& s, int date);
+
+// The day readers of the hourly inputs, after meread, with FULLDATE hour
+// 24 of the day. ev_hrqread: the day's 24 records of each HOURLY source
+// into EV_HRQS and its companions (ILINE 1 for each read on the first
+// day); E455 for a record not dated its hour; the end of the file ends the
+// call and leaves EOF as it was. bgread: EV_BGCONC of each hour from the
+// file of the hour's sector (ABGSECT) or its values (I453, E452), E454
+// after the 24 hours. o3read: EV_O3CONC and L_AO3MISS of each hour from
+// the file of the hour's sector (AO3SECT) or its substitute (I458, I459),
+// the stable-hour floor from O3_MAX24HR, E457 after the 24 hours. The
+// background and ozone readers end the call with E580 at the end of a
+// file, E510 after a read error or for a record hour outside 1 to 24. A
+// failure sets RUNERR.
+void ev_hrqread(State& s, bool first);
+void bgread(State& s);
+void o3read(State& s);
+
+// Hour IHOUR of the current day from the day arrays into the hour's met,
+// completed by set_metdata.
+void ev_metext(State& s);
+
+// Event k's receptor in the frame of the buoyant lines (XR_SCS(1),
+// YR_SCS(1)); on their footprint, edges included, BL_RFLAG(1) with W477.
+void blevrecp(State& s, int k);
+
+// The run phase of an event-only run, with the model's routines
+// (evloop.hpp).
+void evloop(State& s);
 void evefil(State& s);    // event file of a normal run, from the temporary event file
 
 }  // namespace plumex

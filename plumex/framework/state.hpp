@@ -733,9 +733,11 @@ struct Events {
     Array<double> HRVALS;          // (24, NSRC)
     Array<double> GRPVAL, BACKHR;  // (NGRP, 24)
     Array<double> GRPAVE;          // (NGRP)
-    // The day's hourly background (ug/m3) by hour of day, from the event
-    // run's day reader.
-    std::array<double, 24> EV_BGCONC{};
+    // The day's hourly background and ozone (ug/m3) by hour of day, from
+    // the event run's day readers, and the hours without ozone or
+    // substitute.
+    std::array<double, 24> EV_BGCONC{}, EV_O3CONC{};
+    std::array<bool, 24> L_AO3MISS{};
     bool SOCONT = false, DETAIL = false;
     // The current event's period: its hours processed (calm and missing
     // ones included), its calm and its missing hours, and its first and

@@ -183,7 +183,7 @@ void receptors_and_events(State& s)
         e.EVNAME.fill(BLANK10);
         e.EVGRP.fill(BLANK8);
         e.EV_ORIGCONC.fill(0.0);
-        fill_all<double>({&e.EV_HRQS, &e.EV_HRTS, &e.EV_HRVS, &e.EV_HRSY, &e.EV_HRSZ}, 0.0);
+        fill_all<double>({&e.EV_HRQS, &e.EV_HRTS, &e.EV_HRVS, &e.EV_HRHS, &e.EV_HRSY, &e.EV_HRSZ, &e.EV_HRFP}, 0.0);
     }
 }
 

@@ -89,6 +89,39 @@ void no2_conversion(State& s, const HourRoutines& r, Work& w)
     }
 }
 
+void clear_source_hour(State& s, Work& w, bool no2)
+{
+    w.HRVAL.fill(0.0);
+    w.QORVAL.fill(0.0);
+    w.PRMVAL.fill(0.0);
+    if (!no2) return;
+    s.calc.CHI.fill(0.0);
+    if (s.opt.PSDCREDIT) {
+        s.calc.ABVAL.fill(0.0);
+        s.calc.BCVAL.fill(0.0);
+    }
+}
+
+void trace_header(State& s, std::string& text, std::span<const platform::Value> rule,
+                  std::span<const platform::Value> line, std::string_view modnam)
+{
+    text.clear();
+    platform::write_list({}, text);
+    platform::write_list(rule, text);
+    platform::write_list(line, text);
+    platform::write_list(rule, text);
+    const int unit = s.fil.DBGUNT;
+    if (s.io.units.write_text(unit, text) == platform::Status::io_error ||
+        s.io.units.flush(unit) == platform::Status::io_error)
+        debug_write_failed(s, modnam, unit);
+}
+
+void zero_mixing_height(State& s, std::string_view modnam)
+{
+    const Record rec(s, modnam);
+    rec.info("470", rec.detail("(I8.8)", {s.met.KURDAT}));
+}
+
 namespace {
 
 constexpr std::string_view MODNAM = "HRLOOP";
@@ -329,15 +362,7 @@ void debug_header(State& s, std::string& text)
     constexpr std::string_view dashes = "--------------------------------";  // 32
     const platform::Value rule[] = {dashes, dashes.substr(0, 20)};
     const platform::Value date[] = {"---  JDAY, IHOUR =  ", s.met.JDAY, s.met.IHOUR};
-    text.clear();
-    platform::write_list({}, text);
-    platform::write_list(rule, text);
-    platform::write_list(date, text);
-    platform::write_list(rule, text);
-    const int unit = s.fil.DBGUNT;
-    if (s.io.units.write_text(unit, text) == platform::Status::io_error ||
-        s.io.units.flush(unit) == platform::Status::io_error)
-        debug_write_failed(s, "HRLOOP", unit);
+    trace_header(s, text, rule, date, MODNAM);
 }
 
 bool period_ends(const State& s, int iave)
@@ -390,22 +415,13 @@ void end_of_period(State& s, const HourRoutines& r, int iave)
     clear_period(s, iave);
 }
 
-// The values of the hour back to 0: the source's values at a receptor, the
-// hour's background tallies and, under an NO2 method, the hour's
-// per-source values.
+// The values of the hour back to 0: the source values and the hour's
+// background tallies.
 void clear_hour(State& s, Work& w, const Loop& l)
 {
-    w.HRVAL.fill(0.0);
-    w.QORVAL.fill(0.0);
-    w.PRMVAL.fill(0.0);
+    clear_source_hour(s, w, l.no2);
     s.res.BACKAVE.fill(0.0);
     s.ev.BACKHR.fill(0.0);
-    if (!l.no2) return;
-    s.calc.CHI.fill(0.0);
-    if (s.opt.PSDCREDIT) {
-        s.calc.ABVAL.fill(0.0);
-        s.calc.BCVAL.fill(0.0);
-    }
 }
 
 void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::string& text)
@@ -419,8 +435,7 @@ void modelled_hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::strin
     } else {
         count_hour(s, HourKind::other);
         if (m.ZI <= 0.0) {
-            const Record rec(s, MODNAM);
-            rec.info("470", rec.detail("(I8.8)", {m.KURDAT}));
+            zero_mixing_height(s, MODNAM);
         } else {
             s.hr.CALCS = true;
             if (s.ctl.DEBUG) debug_header(s, text);

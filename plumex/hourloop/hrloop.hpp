@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "platform/format.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
 #include "plumex/no2/no2.hpp"
@@ -58,5 +62,19 @@ std::uint8_t hourly_stores(const State& s, int isrc);
 // The hour's NO2 conversion: PVMRM (NAAQSRC then ALLBASE under
 // PSDCREDIT, else ALLSRCS), OLM or ARM2.
 void no2_conversion(State& s, const HourRoutines& r, Work& w);
+
+// The source values of the hour back to 0: a source's values at a
+// receptor and, under an NO2 method (no2), the hour's per-source values.
+// (The hour loop also clears the hour's background tallies.)
+void clear_source_hour(State& s, Work& w, bool no2);
+
+// An hour's header on the model trace (DBGUNT), built in text: an empty
+// line, the rule, the line, the rule again, each list-directed.
+void trace_header(State& s, std::string& text, std::span<const platform::Value> rule,
+                  std::span<const platform::Value> line, std::string_view modnam);
+
+// I470 with KURDAT, for an hour to be modelled whose mixing height is 0 or
+// less: its sources are not computed.
+void zero_mixing_height(State& s, std::string_view modnam);
 
 }  // namespace plumex

@@ -14,30 +14,26 @@ namespace plumex {
 namespace {
 
 constexpr double FLOOR_CAP = 78.4;   // micrograms per cubic metre
-constexpr double MISSING_AT = 900.0;  // a value from here up is missing
 
-// An hourly file's value in units, in micrograms per cubic metre.
+}  // namespace
+
 double o3_to_ugm3(const Text<200>& units, double v)
 {
     if (units == "PPB") return v * 1.96;
     return units == "PPM" ? v * 1960.0 : v;
 }
 
-// The least ozone of a stable hour of sector isec: the highest of the
-// sector's last 24 hours, at most 78.4, scaled down from full at a
-// Monin-Obukhov length of 50 m to none at 250 m.
-double stable_floor(const State& s, std::size_t j)
+double o3_stable_floor(const State& s, int isec, double obulen)
 {
+    const auto j = static_cast<std::size_t>(isec - 1);
     double m = 0.0;
     for (const auto& hour : s.hr.O3_MAX24HR) m = std::max(m, hour[j]);
     m = std::min(m, FLOOR_CAP);
-    const double l = s.met.OBULEN;
+    const double l = obulen;
     if (l > 0.0 && l <= 50.0) return m;
     if (l > 250.0) return 0.0;
     return m * (250.0 - l) / 200.0;
 }
-
-}  // namespace
 
 double ozonvals(const State& s, int isec)
 {
@@ -90,7 +86,7 @@ void o3ext(State& s, int& error, Text<5>& readerr, Text<5>& enderr)
             return;
         }
         date[j] = record_date(s, year, month, day, hour);
-        const bool valid = value >= 0.0 && value < MISSING_AT;
+        const bool valid = valid_ozone(value);
         const double conc = valid ? o3_to_ugm3(z.O3FILUNITS[j], value) : 0.0;
         // A record hour outside 1-24 has no slot; the date check refuses it.
         double* slot = hour >= 1 && hour <= 24 ? &h.O3_MAX24HR[static_cast<std::size_t>(hour - 1)][j] : nullptr;
@@ -98,7 +94,7 @@ void o3ext(State& s, int& error, Text<5>& readerr, Text<5>& enderr)
             if (slot) *slot = conc;
         } else if (valid) {
             h.O3CONC = conc;
-            const double least = s.met.STABLE ? stable_floor(s, j) : 0.0;
+            const double least = s.met.STABLE ? o3_stable_floor(s, k, s.met.OBULEN) : 0.0;
             if (slot) *slot = conc;
             h.O3CONC = std::max(h.O3CONC, least);
         } else {

@@ -17,6 +17,29 @@ constexpr double MARGIN = 0.1;  // m
 
 }  // namespace
 
+void bl_frame_point(BuoyantLine& b, long long i, double x, double y)
+{
+    const double dx = x - b.XOR;
+    b.YR_SCS(i) = (y - b.YOR) * b.COSTCOR - dx * b.SINTCOR;
+    b.XR_SCS(i) = (dx + b.YR_SCS(i) * b.SINTCOR) / b.COSTCOR;
+}
+
+BlFootprint bl_footprint(const BuoyantLine& b)
+{
+    // The line records exist for the lines the pre-scan counted.
+    const long long lines = std::min<long long>(b.NBLINES, static_cast<long long>(b.BLINEPARMS.size()));
+    BlFootprint f{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                  std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (long long k = 1; k <= lines; ++k) {
+        const BlineParms& l = b.BLINEPARMS(k);
+        f.xmin = std::min(f.xmin, l.LN_X1R);
+        f.xmax = std::max(f.xmax, l.LN_X2R);
+        f.ymin = std::min(f.ymin, b.YS_SCS(k));
+        f.ymax = std::max(f.ymax, b.YS_SCS(k));
+    }
+    return f;
+}
+
 void blrecp(State& s)
 {
     BuoyantLine& b = s.bl;
@@ -25,27 +48,13 @@ void blrecp(State& s)
     const Receptors& c = s.rec;
     b.BL_RFLAG.fill(false);
     // The receptor arrays of the frame exist when the pre-scan counted the
-    // lines, and the line records for the lines it counted.
+    // lines.
     const long long nrec = std::min<long long>(c.NUMREC, static_cast<long long>(b.BL_RFLAG.size()));
-    const long long lines = std::min<long long>(b.NBLINES, static_cast<long long>(b.BLINEPARMS.size()));
-    for (long long i = 1; i <= nrec; ++i) {
-        const double dx = c.AXR(i) - b.XOR;
-        b.YR_SCS(i) = (c.AYR(i) - b.YOR) * b.COSTCOR - dx * b.SINTCOR;
-        b.XR_SCS(i) = (dx + b.YR_SCS(i) * b.SINTCOR) / b.COSTCOR;
-    }
-    double xmin = std::numeric_limits<double>::max(), xmax = std::numeric_limits<double>::lowest();
-    double ymin = xmin, ymax = xmax;
-    for (long long k = 1; k <= lines; ++k) {
-        const BlineParms& l = b.BLINEPARMS(k);
-        xmin = std::min(xmin, l.LN_X1R);
-        xmax = std::max(xmax, l.LN_X2R);
-        ymin = std::min(ymin, b.YS_SCS(k));
-        ymax = std::max(ymax, b.YS_SCS(k));
-    }
+    for (long long i = 1; i <= nrec; ++i) bl_frame_point(b, i, c.AXR(i), c.AYR(i));
+    const BlFootprint f = bl_footprint(b);
     int inside = 0;
     for (long long i = 1; i <= nrec; ++i) {
-        const double x = b.XR_SCS(i), y = b.YR_SCS(i);
-        if (y >= ymin - MARGIN && y <= ymax + MARGIN && x >= xmin - MARGIN && x <= xmax + MARGIN) {
+        if (f.holds(b.XR_SCS(i), b.YR_SCS(i), MARGIN)) {
             b.BL_RFLAG(i) = true;
             ++inside;
         }

@@ -25,4 +25,21 @@ void recart(State& s);  // GRIDCART
 // (blrecp.cpp).
 void blrecp(State& s);
 
+// The point (x, y) in the frame of the buoyant lines, into entry i of
+// XR_SCS and YR_SCS.
+void bl_frame_point(BuoyantLine& b, long long i, double x, double y);
+
+// The footprint of the buoyant lines in their frame: x from the least
+// rotated first end to the greatest rotated second end, y over the lines'
+// rotated y.
+struct BlFootprint {
+    double xmin, xmax, ymin, ymax;
+    // (x, y) within margin of it, bounds included.
+    bool holds(double x, double y, double margin) const
+    {
+        return y >= ymin - margin && y <= ymax + margin && x >= xmin - margin && x <= xmax + margin;
+    }
+};
+BlFootprint bl_footprint(const BuoyantLine& b);
+
 }  // namespace plumex

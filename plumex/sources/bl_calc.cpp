@@ -238,7 +238,9 @@ void hand_over(State& s, Work& w, int irec, double value)
         w.HRVAL.fill(0.0);
     }
     if (s.sz.EVONLY) {
-        ev_sumval(s, w);
+        // All the lines are computed together: only those of the event's
+        // group join its sums (under ARM2 after the conversion).
+        if (!s.opt.ARM2 && s.grp.IGROUP(w.ISRC, s.ev.IDXEV(s.ev.IEVENT)) == 1) ev_sumval(s, w);
     } else {
         sumval(s, w);
     }

@@ -13,6 +13,7 @@ void calc(State& s, Work& w, const SourceDrivers& d)
     std::array<bool, NUM_SOURCE_TYPES> done{};  // by type: a source of it computed this hour
     for (w.ISRC = 1; w.ISRC <= s.src.NUMSRC; ++w.ISRC) {
         const SourceKind k = s.src.SRCKIND(w.ISRC);
+        if (d.computes && !d.computes(s, w.ISRC)) continue;
         if (k != SourceKind::other) {
             const std::size_t i = type_index(k);
             if (!(SOURCE_TYPES[i].together && done[i])) d.by_kind[i](s, w);

@@ -4,9 +4,7 @@
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/framework/errhdl.hpp"
-#include "skyvan/framework/fields.hpp"
-#include "skyvan/framework/toolkit.hpp"
+#include "skyvan/framework/record.hpp"
 
 namespace skyvan {
 

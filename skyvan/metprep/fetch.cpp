@@ -7,16 +7,10 @@
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/stages.hpp"
-#include "skyvan/framework/toolkit.hpp"
+#include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan {
-
-namespace {
-
-constexpr int MERGED_UNIT = 40;
-
-}  // namespace
 
 void mpproc(State& s, int& istat, int istage)
 {
@@ -28,19 +22,19 @@ void mpproc(State& s, int& istat, int istage)
     auto report = [&](std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items = {}) {
         Report{s, irec, "MPPROC  ", METPREP}(code, fmt, items);
     };
-    if (!s.io.units.is_open(MERGED_UNIT)) {
+    if (!s.io.units.is_open(s.units.MERGED)) {
         report("E08", "(' MERGED MET DATA FILE NOT OPENED')");
         istat = 1;
         return;
     }
-    s.io.units.rewind(MERGED_UNIT);
+    s.io.units.rewind(s.units.MERGED);
     // A record that did not read loses what it held: the header block is
     // then refused even when its "***" record follows.
     bool unread = false, failed_before = false;
     for (;;) {
         ++irec;
         std::string prefix(3, ' '), image(IRECLN, ' ');
-        const platform::Status st = s.io.read(MERGED_UNIT, "(A3,A132)", {prefix, image});
+        const platform::Status st = s.io.read(s.units.MERGED, "(A3,A132)", {prefix, image});
         if (st == platform::Status::end_of_file) {
             report("E05", "(' E-O-F READING MERGE FILE HEADERS')");
             istat = 1;

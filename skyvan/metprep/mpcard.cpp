@@ -14,7 +14,7 @@
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/gate.hpp"
 #include "skyvan/framework/stages.hpp"
-#include "skyvan/framework/toolkit.hpp"
+#include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan {
@@ -99,7 +99,7 @@ int data(State& s, int kount, std::string_view card, int, int)
 {
     PathSetup& p = s.path(METPREP);
     int ierr = 0;
-    getfil(s, kount, card, "METPREP", "DATA", 40, p.DATA_FILE, OLD, ierr);
+    getfil(s, kount, card, "METPREP", "DATA", s.units.MERGED, p.DATA_FILE, OLD, ierr);
     int istat = 0;
     mpproc(s, istat, 3);
     s.pos.IPATH = METPREP;

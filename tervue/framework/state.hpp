@@ -90,6 +90,10 @@ struct Files {
     Text<200> INCFIL, RECFIL, SRCFIL;
     Text<200> MAPPARAMS_FILE, MAPDET_FILE, DOMDET_FILE, CALCHC_FILE;
     Text<200> RECDET_FILE, RECNDEM_FILE, RECELV_FILE, SRCDET_FILE, SRCNDEM_FILE, SRCELV_FILE;
+    // The folder of the terrain files' elevation and index stores, once the
+    // run has made it; the end of the run removes it with the stores.
+    Text<300> SCRATCH_DIR;
+    bool SCRATCH_MADE = false;
 };
 
 struct Header {

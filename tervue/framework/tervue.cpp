@@ -1,15 +1,21 @@
 // The main program: the whole run from the command line to the final box.
 #include "tervue/framework/tervue.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/cmdline.hpp"
 #include "common/datime.hpp"
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
+#include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/messages.hpp"
 #include "tervue/framework/setup.hpp"
+#include "tervue/framework/slots.hpp"
+#include "tervue/framework/varini.hpp"
 
 namespace tervue {
 
@@ -78,6 +84,86 @@ bool command_line(State& s, const platform::CommandLine& cl, common::CommandName
     return true;
 }
 
+bool is_dem(const State& s) { return s.opt.TYPDAT == "DEM"; }
+bool is_ned(const State& s) { return s.opt.TYPDAT == "NED"; }
+
+// The header checks of the terrain files; false when a file failed them.
+bool terrain_checks(State& s, const Phases& ph)
+{
+    if (!is_dem(s) && !is_ned(s)) return true;
+    const bool dem = is_dem(s);
+    (dem ? ph.demchk : ph.nedchk)(s);
+    const int rpt = s.fil.IOUNIT;
+    free_line(s, rpt, " ");
+    free_line(s, rpt, dem ? "Finished Reading Input DEM Data" : "Finished Reading Input NED Data");
+    free_line(s, rpt, " ");
+    if (!(dem ? s.ctl.DEMERR : s.ctl.NEDERR)) return true;
+    const std::string_view text = dem ? "Error Occurred in DEMCHK" : "Error Occurred in NEDCHK";
+    free_line(s, rpt, " ");
+    free_line(s, rpt, text);
+    free_line(s, rpt, " ");
+    free_line(s, SCREEN, "");
+    free_line(s, SCREEN, text);
+    free_line(s, SCREEN, "");
+    return false;
+}
+
+// The datum-shift grids, when a shift is needed; false when none opened.
+bool datum_grids(State& s, const Phases& ph)
+{
+    Options& o = s.opt;
+    if (s.msg.FATAL || s.anc.NADA == 0 || !s.ctl.L_NEEDNADCON) {
+        s.shift.NODATA = false;
+        return true;
+    }
+    if (o.NADPATH) {
+        o.ILEN_PATH = static_cast<int>(o.NADGRID_PATH.len_trim());
+    } else {
+        o.ILEN_PATH = 0;
+        o.NADGRID_PATH = Text<200>();
+    }
+    ph.ngrids(s, s.shift.NODATA, 1, o.ILEN_PATH, o.NADGRID_PATH.view());
+    if (!s.shift.NODATA) return true;
+    common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "365", "NADGRIDS");
+    s.msg.FATAL = true;
+    return false;
+}
+
+// The map-parameters file with the terrain files' corners and adjacency;
+// false (after E500) when the file cannot be made.
+bool map_parameters(State& s, const Phases& ph)
+{
+    platform::OpenSpec o;
+    o.file = std::string(s.fil.MAPPARAMS_FILE.trimmed());
+    o.status = platform::FileStatus::replace;
+    o.action = platform::Action::write;
+    if (!platform::ok(s.io.units.open(s.fil.MAPK, o))) {
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", "MAPPARAMS");
+        return false;
+    }
+    version_header(s, s.fil.MAPK);
+    ph.cnrcnv(s);
+    ph.chkadj(s);
+    s.io.units.close(s.fil.MAPK);
+    return true;
+}
+
+// The terrain checks, the datum-shift grids and the geodesy, after a setup
+// pass without a fatal message.
+void geodesy(State& s, const Phases& ph)
+{
+    if (!terrain_checks(s, ph)) return;
+    if (!datum_grids(s, ph)) return;
+    if (!map_parameters(s, ph)) return;
+    const bool sources = s.src.NUMSRC > 0;
+    if (s.dom.GOTDOMFLG) ph.domcnv(s);
+    ph.reccnv(s);
+    if (sources) ph.srccnv(s);
+    if (s.dom.GOTDOMFLG) ph.chkext(s);
+    ph.demrec(s);
+    if (sources) ph.demsrc(s);
+}
+
 // The setup message summary and box.
 void setup_summary(State& s)
 {
@@ -95,11 +181,113 @@ void setup_summary(State& s)
     else box(s, rpt, 1, "*** SETUP Finishes Successfully ***");
 }
 
-void end_of_run(State& s)
+// A source or a receptor as the file loop sees it: its codes, elevation
+// and filled flags in the source or receptor arrays, and its elevation
+// routine.
+class Located : public ElevItem {
+public:
+    using Routine = void (*)(State&, int, int);
+    Located(State& s, Routine elevation, const Array<int>& codes, const Array<double>& elev,
+            const Array<bool>& filled, int i)
+        : s_(s), routine_(elevation), codes_(codes), elev_(elev), filled_(filled), i_(i)
+    {
+    }
+    int code(int k) const override { return codes_(i_, k); }
+    void elevation(int k) override { routine_(s_, i_, k); }
+    double elev() const override { return elev_(i_); }
+    bool filled(int k) const override { return filled_(i_, k); }
+
+private:
+    State& s_;
+    Routine routine_;
+    const Array<int>& codes_;
+    const Array<double>& elev_;
+    const Array<bool>& filled_;
+    int i_;
+};
+
+void progress(State& s, std::string_view what, int i, int n)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "+Now Processing %s%7d of %7d", std::string(what).c_str(), i, n);
+    line(s, SCREEN, buf);
+}
+
+// The elevation phase of a run without a fatal setup message.
+void elevations(State& s, const Phases& ph)
+{
+    line(s, SCREEN, "");
+    line(s, SCREEN, "+Initializing Terrain Data...");
+    line(s, SCREEN, " This may take few a minutes...");
+    line(s, SCREEN, "");
+    if (is_dem(s)) ph.initer_dem(s);
+    else if (is_ned(s)) ph.initer_ned(s);
+    if (s.msg.RUNERR) return;
+
+    Gaps& g = s.gap;
+    const int nsrc = s.src.NUMSRC;
+    if (nsrc > 0 && counter(s, OuSlot::SOURCLOC) > 0 && s.opt.EXTRACT) {
+        const ElevTally t{g.NSSUBS, g.NSFILLED, g.NSMISS, g.NSGAP_IN, "425", "423", "422", "430"};
+        line(s, SCREEN, "");
+        for (int i = 1; i <= nsrc; ++i) {
+            progress(s, "Source   ", i, nsrc);
+            if (!s.opt.EXTRACT || s.msg.RUNERR) continue;
+            Located item(s, ph.srcelv, s.src.ISIN, s.src.AZS, s.src.LSRC_FILLED, i);
+            file_loop(s, item, t, s.src.SRCID(i).view());
+        }
+        ph.srcout(s);
+    }
+
+    const int nrec = s.rec.NUMREC;
+    const ElevTally t{g.NRSUBS, g.NRFILLED, g.NRMISS, g.NRGAP_IN, "405", "403", "402", "410"};
+    line(s, SCREEN, "");
+    for (int i = 1; i <= nrec; ++i) {
+        progress(s, "Receptor ", i, nrec);
+        if (s.opt.EXTRACT && !s.msg.RUNERR) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%8d", i);
+            s.rs.DUMMY = buf;
+            Located item(s, ph.recelv, s.rec.IRIN, s.rec.AZELEV, s.rec.LREC_FILLED, i);
+            file_loop(s, item, t, s.rs.DUMMY.view());
+        }
+        if (!s.msg.RUNERR) ph.calchc(s, i);
+    }
+    g.GAPSFOUND_IN = g.NRGAP_IN > 0 || g.NSGAP_IN > 0;
+    ph.writer(s);
+}
+
+// Removes the elevation and index stores of every terrain file, when the
+// run made them: the files in the run's own scratch folder, then the
+// folder once it is empty. A file of that name elsewhere is never touched.
+void remove_stores(State& s)
+{
+    namespace fs = std::filesystem;
+    const Files& f = s.fil;
+    if (!f.SCRATCH_MADE) return;
+    const fs::path dir(std::string(f.SCRATCH_DIR.trimmed()));
+    std::error_code ec;
+    const fs::path here = fs::weakly_canonical(dir, ec);
+    if (ec) return;
+    Terrain& t = s.dem;
+    const int n = std::min(t.NUMDEM, static_cast<int>(t.DIRFIL.size()));
+    for (int i = 1; i <= n; ++i) {
+        for (const int unit : {t.IDRUNT(i), t.IDXUNT(i)}) {
+            if (unit > 0) s.io.units.close(unit);
+        }
+        for (const Text<200>* name : {&t.DIRFIL(i), &t.IDXFIL(i)}) {
+            const fs::path p(std::string(name->trimmed()));
+            if (p.empty() || fs::weakly_canonical(p, ec).parent_path() != here || ec) continue;
+            fs::remove(p, ec);
+        }
+    }
+    fs::remove(dir, ec);  // only when empty
+}
+
+void end_of_run(State& s, const Phases& ph)
 {
     const int rpt = s.fil.IOUNIT;
     header(s);
-    // The input summary is not built yet.
+    ph.inpsum(s);
     header(s);
     line(s, rpt, "");
     line(s, rpt, " *** Message Summary For TERVUE Execution ***");
@@ -112,12 +300,11 @@ void end_of_run(State& s)
     } else {
         box(s, rpt, 4, "*** TERVUE Finishes Successfully ***");
     }
-    // The terrain files' scratch files are made by the elevation phase,
-    // which is not built yet: none to delete.
+    remove_stores(s);
     s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
 }
 
-int run_program(State& s, const platform::CommandLine& cl)
+int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
 {
     common::CommandNames names;
     if (!command_line(s, cl, names)) return STOPPED;
@@ -130,21 +317,25 @@ int run_program(State& s, const platform::CommandLine& cl)
     }
     if (!filopn(s)) return STOPPED;
 
-    // The pre-scan and the arrays it sizes are not built yet; the initial
-    // values clear what a pre-scan may have set.
-    s.msg.FATAL = false;
-    s.msg.NFATAL = 0;
-    s.msg.NWARN = 0;
+    ph.preset(s);
+    const Alloc a = allsetup(s);
+    if (a != Alloc::done) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", alloc_text(a));
+        return STOPPED;
+    }
+    varini(s);
+    s.hdr.RUNDAT = Text<8>();
+    s.hdr.RUNTIM = Text<8>();
     common::datime(s.hdr.RUNDAT, s.hdr.RUNTIM);
 
     line(s, SCREEN, "+Processing Setup... ");
     version_header(s, s.fil.IOUNIT);
-    setup(s, CARDS);
-    // The terrain checks, the datum-shift grids and the geodesy follow here
-    // once the CO pathway's terrain files and the geodesy are built.
+    setup(s, ph.cards);
+    if (!s.msg.FATAL) geodesy(s, ph);
     setup_summary(s);
-    // So does the elevation phase.
-    end_of_run(s);
+    if (!s.msg.FATAL && s.opt.RUN) elevations(s, ph);
+    end_of_run(s, ph);
     return s.msg.FATAL ? STOPPED : 0;
 }
 
@@ -258,9 +449,9 @@ void file_loop(State& s, ElevItem& item, const ElevTally& t, std::string_view de
     }
 }
 
-int main_program(State& s, const platform::CommandLine& cl)
+int main_program(State& s, const platform::CommandLine& cl, const Phases& phases)
 {
-    return write_failure(s, run_program(s, cl));
+    return write_failure(s, run_program(s, cl, phases));
 }
 
 }  // namespace tervue

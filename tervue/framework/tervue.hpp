@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/system.hpp"
+#include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 
 namespace tervue {
@@ -10,8 +11,9 @@ namespace tervue {
 // The whole run on a fresh state. Returns with the exit status: 0 for a
 // run that ended with the Successfully box, non-zero for every stop (a bad
 // command line, a runstream or report that cannot be opened), for an
-// UN-successfully box and when a write to a file was refused.
-int main_program(State& s, const platform::CommandLine& cl);
+// UN-successfully box and when a write to a file was refused. The phases
+// of the run are those of phases, the program's own by default.
+int main_program(State& s, const platform::CommandLine& cl, const Phases& phases = PHASES);
 
 // The command-line help on the screen.
 void usage(State& s);

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the met fuzz target into corpus/met/: the
 example's made-up hours (examples/make_met.py) cut and shaped for each of
-the target's runstreams. An input is the runstream's byte ('0' to '5'),
-the surface file, a line "%%PROFILE" and the profile file and, for the
-NO2 runstreams, a line "%%BACKGRND" and the hourly background file and a
-line "%%OZONE" and the hourly ozone file, and for the hourly emission
-runstreams a line "%%HOUREMIS" and the hourly emission file. Run it in tests/fuzz/ to remake
+the target's runstreams. An input is the runstream's byte ('0' to '9',
+':' or ';'), the surface file, a line "%%PROFILE" and the profile file
+and, for the NO2 runstreams (also as event-only runs), a line
+"%%BACKGRND" and the hourly background file and a line "%%OZONE" and the
+hourly ozone file, and for the hourly emission runstreams a line
+"%%HOUREMIS" and the hourly emission file. Run it in tests/fuzz/ to remake
 the seeds; inputs that once failed are kept in the same folder beside
 them, and so are the seed-restart-* inputs: a seed's files followed by a
 line "%%INITFILE" and a restart file, the one that a run of the same
@@ -167,6 +168,13 @@ def main():
                                    hq=houremis(july[:1], [("STACK1", stack1),
                                                           ("STACK2", lambda h: f"{20 + 0.5 * h:.2f} 400.0 15.0")])),
         "seed-hourly-area-pit": seed("7", *plain("7", july[:1]), hq=houremis(july[:1], volume_area_pit())),
+        "seed-event-conc-two-days": seed("8", *plain("8", july)),
+        "seed-event-calm-missing-one-day": seed("8", *plain("8", july[:1], change=calm_and_missing)),
+        "seed-event-olm-hourly-files": seed("9", *plain("9", july), *no2_files(july, False)),
+        "seed-event-olm-sectors": seed(":", *plain(":", july), *no2_files(july, True)),
+        "seed-event-hourly-stacks": seed(";", *plain(";", july),
+                                         hq=houremis(july, [("STACK1", stack1),
+                                                            ("STACK2", lambda h: f"{20 + 0.5 * h:.2f} 400.0 15.0")])),
     }
     for name, text in seeds.items():
         with open(os.path.join(out, name), "w") as f:

@@ -2,8 +2,9 @@
 // study of two stacks, one beside a building, and four receptors) names
 // met.sfc and met.pfl in a private directory, and the main program reads
 // them hour by hour through the hour loop to the summaries and the final
-// box. The first byte of the input picks the runstream (its value modulo
-// eight):
+// box, or, for the event-only runstreams (8 to 11), through the event
+// setup and the event loop, which reads the files a day at a time. The
+// first byte of the input picks the runstream (its value modulo twelve):
 //   0  concentrations only;
 //   1  dry and wet deposition of particles and of a gas, which read every
 //      surface value of a record;
@@ -20,9 +21,15 @@
 //   6  an hourly emission file of the two stacks (rate, exit temperature
 //      and velocity);
 //   7  an hourly emission file of a volume source with hourly height and
-//      dimensions, an area source and an open pit, with FASTAREA.
-// (The number of runstreams divides 48, so that the bytes '0' to '7'
-// pick runstreams 0 to 7.) The rest is split at lines that are exactly
+//      dimensions, an area source and an open pit, with FASTAREA;
+//   8  runstream 0 as an event-only run: the events of 1 and 2 July 2016
+//      (1, 3 and 24 hours) at three receptors, reported in detail;
+//   9  runstream 4 as an event-only run, with events of the OLM and
+//      background groups;
+//  10  runstream 5 as an event-only run;
+//  11  runstream 6 as an event-only run, its events reported by source.
+// (The number of runstreams divides 48, so that the bytes '0' to '9', ':'
+// and ';' pick runstreams 0 to 11.) The rest is split at lines that are exactly
 // "%%PROFILE", "%%BACKGRND", "%%OZONE" or "%%HOUREMIS", the first of each:
 // the surface file before the first of them, then the profile, background,
 // ozone or hourly emission file up to the next (a file without its line is
@@ -67,13 +74,17 @@ constexpr std::string_view SO_HEAD =
 
 constexpr std::string_view SO_TAIL =
     "   SRCGROUP  ALL\n"
-    "SO FINISHED\n"
+    "SO FINISHED\n";
+
+constexpr std::string_view RE_BLOCK =
     "RE STARTING\n"
     "   DISCCART  200.0  0.0\n"
     "   DISCCART  0.0  500.0\n"
     "   DISCCART  -800.0  -300.0\n"
     "   DISCCART  1500.0  1500.0\n"
-    "RE FINISHED\n"
+    "RE FINISHED\n";
+
+constexpr std::string_view ME_HEAD =
     "ME STARTING\n"
     "   SURFFILE  met.sfc\n"
     "   PROFFILE  met.pfl\n"
@@ -81,8 +92,9 @@ constexpr std::string_view SO_TAIL =
     "   UAIRDATA  99999  2016\n"
     "   PROFBASE  0.0  METERS\n";
 
-constexpr std::string_view ME_TAIL =
-    "ME FINISHED\n"
+constexpr std::string_view ME_TAIL = "ME FINISHED\n";
+
+constexpr std::string_view OU_BLOCK =
     "OU STARTING\n"
     "   RECTABLE  ALLAVE  FIRST  SECOND\n"
     "   MAXTABLE  ALLAVE  10\n"
@@ -94,9 +106,52 @@ struct Variant {
     std::string_view so;  // the deposition inputs of the sources
     std::string_view me;  // the window and the rotation
     std::string_view pollutant = "   POLLUTID  OTHER\n";
+    // An event-only run: its EV and OU pathways, in place of the RE and OU
+    // pathways of the study.
+    std::string_view events = "";
 };
 
-constexpr std::array<Variant, 8> VARIANTS = {{
+// The events of 1 and 2 July 2016 at three receptors: a calm and a
+// missing hour fall within the 24-hour event of the seeds that have them.
+constexpr std::string_view EVENTS =
+    "EV STARTING\n"
+    "   EVENTPER  E01H0112  1  ALL  16070112  1.25\n"
+    "   EVENTPER  E03H0206  3  ALL  16070206  0.0\n"
+    "   EVENTPER  E24H0124 24  ALL  16070124  12.5\n"
+    "   EVENTLOC  E01H0112  XR= 200.0  YR= 0.0  0.0\n"
+    "   EVENTLOC  E03H0206  RNG= 500.0  DIR= 90.0  0.0\n"
+    "   EVENTLOC  E24H0124  XR= -800.0  YR= -300.0  0.0  0.0  1.5\n"
+    "EV FINISHED\n"
+    "OU STARTING\n"
+    "   EVENTOUT  DETAIL\n"
+    "OU FINISHED\n";
+
+// Runstream 4 or 5 as an event-only run: the events of the groups that
+// include background.
+constexpr std::string_view NO2_EVENTS =
+    "EV STARTING\n"
+    "   EVENTPER  BG01H0115  1  BGONLY  16070115  40.0\n"
+    "   EVENTPER  AL24H0124 24  ALL     16070124  20.0\n"
+    "   EVENTLOC  BG01H0115  XR= 0.0  YR= 500.0  0.0\n"
+    "   EVENTLOC  AL24H0124  XR= 1500.0  YR= 1500.0  0.0\n"
+    "EV FINISHED\n"
+    "OU STARTING\n"
+    "   EVENTOUT  DETAIL\n"
+    "   FILEFORM  EXP\n"
+    "OU FINISHED\n";
+
+constexpr std::string_view HOURLY_EVENTS =
+    "EV STARTING\n"
+    "   EVENTPER  E03H0109  3  ALL  16070109  5.0\n"
+    "   EVENTPER  E24H0124 24  ALL  16070124  2.0\n"
+    "   EVENTLOC  E03H0109  XR= 200.0  YR= 0.0  0.0\n"
+    "   EVENTLOC  E24H0124  XR= 0.0  YR= 500.0  0.0\n"
+    "EV FINISHED\n"
+    "OU STARTING\n"
+    "   EVENTOUT  SOCONT\n"
+    "OU FINISHED\n";
+
+constexpr std::array<Variant, 8> STUDIES = {{
     {"   MODELOPT  CONC FLAT\n"
      "   AVERTIME  1 3 24 PERIOD\n",
      "", ""},
@@ -157,11 +212,24 @@ constexpr std::array<Variant, 8> VARIANTS = {{
      ""},
 }};
 
+constexpr Variant event_run(Variant v, std::string_view events)
+{
+    v.events = events;
+    return v;
+}
+
+constexpr std::array<Variant, 12> VARIANTS = {
+    STUDIES[0], STUDIES[1], STUDIES[2], STUDIES[3], STUDIES[4], STUDIES[5], STUDIES[6], STUDIES[7],
+    event_run(STUDIES[0], EVENTS), event_run(STUDIES[4], NO2_EVENTS), event_run(STUDIES[5], NO2_EVENTS),
+    event_run(STUDIES[6], HOURLY_EVENTS)};
+
 std::string runstream(const Variant& v, bool restart)
 {
+    const bool event = !v.events.empty();
     std::string text;
-    for (const std::string_view part : {CO_HEAD, v.co, v.pollutant, restart ? CO_RESTART : "", CO_TAIL,
-                                        SO_HEAD, v.so, SO_TAIL, v.me, ME_TAIL})
+    for (const std::string_view part : {CO_HEAD, v.co, v.pollutant, restart ? CO_RESTART : "", CO_TAIL, SO_HEAD,
+                                        v.so, SO_TAIL, event ? std::string_view() : RE_BLOCK, ME_HEAD, v.me,
+                                        ME_TAIL, event ? v.events : OU_BLOCK})
         text += part;
     return text;
 }

@@ -57,16 +57,16 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStops)
     EXPECT_NE(run_skyvan(dir, "", {"folder.inp"}).status, 0);
 }
 
-TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranchAsStageTwo)
+TEST_F(ProgramTest, MergeAndMetprepTakeStageTwo)
 {
+    // MERGE OUTPUT holds unit 40, so METPREP DATA cannot open the merged
+    // file there: setup fails, and the message summary is stage 2's.
     write_file(dir / "m.out", MERGED_HEADERS);
     const SkyvanRun run = run_skyvan(dir, JOB_FILES + "MERGE\n   OUTPUT m2.out\nMETPREP\n   DATA m.out\n");
-    EXPECT_EQ(run.status, 0);
-    // The METPREP branch processed (mrpath, which the other branch would
-    // call for MERGE, did not run).
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(has_line(run.messages, "       7 METPREP    E08 GETFIL  : Failed to open DATA file on the METPREP pathway"));
     EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
-    EXPECT_TRUE(has_line(run.screen, "   Processing completed; writing summary files"));
-    EXPECT_TRUE(has_line(run.report, "              ***   SKYVAN Data Processing Finished Successfully   ***"));
+    EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
     // The summary of stage 2 has no stage title.
     EXPECT_TRUE(holding(run.report, "PROCESSING METEOROLOGICAL DATA").empty());
     EXPECT_TRUE(holding(run.report, "EXTRACT AND/OR QA").empty());

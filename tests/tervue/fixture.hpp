@@ -117,9 +117,9 @@ struct TervueRun {
 };
 
 // Runs the main program in dir (the working folder of the run) on the
-// command line args.
+// command line args, with the program's phases or others in their place.
 inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
-                            fs::path report = {})
+                            fs::path report = {}, const tervue::Phases& phases = tervue::PHASES)
 {
     TervueRun run;
     const fs::path here = fs::current_path();
@@ -127,7 +127,7 @@ inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
     auto state = std::make_unique<tervue::State>();
     const platform::CommandLine cl(std::move(args));
     ::testing::internal::CaptureStdout();
-    run.status = tervue::main_program(*state, cl);
+    run.status = tervue::main_program(*state, cl, phases);
     const std::string screen = ::testing::internal::GetCapturedStdout();
     fs::current_path(here);
     for (std::size_t b = 0; b < screen.size();) {
@@ -140,10 +140,11 @@ inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
 }
 
 // The runstream text as run.inp in dir, run as "run.inp run.out".
-inline TervueRun run_text(const fs::path& dir, const std::string& runstream)
+inline TervueRun run_text(const fs::path& dir, const std::string& runstream,
+                          const tervue::Phases& phases = tervue::PHASES)
 {
     write_file(dir / "run.inp", runstream);
-    return run_tervue(dir, {"run.inp", "run.out"}, "run.out");
+    return run_tervue(dir, {"run.inp", "run.out"}, "run.out", phases);
 }
 
 // The records of the CO keywords that every runstream must hold.

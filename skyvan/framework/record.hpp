@@ -1,7 +1,17 @@
-// The record toolkit of skyvan's keyword handlers: a message of the
-// current record under a format text, one field extracted through getwrd,
-// a number read off a text under a format, and the field-count check of a
-// keyword with its E04 messages.
+// The toolkit of skyvan's keyword handlers: a message of the current
+// pathway for the record being handled, a field taken as a word of fixed
+// width, a text read as a number under a record format, and the check of
+// a keyword's field count:
+//
+//     void xdtcrd(State& s, int kount, std::string_view card, ...)
+//     {
+//         const Report report{s, kount, "XDTCRD"};
+//         if (!count_fits(report, s.card.NFLD, 3, 4, "XDATES")) ...
+//         std::string text;
+//         if (!word(s, 2, kount, card, 1, 10, 2, "STARTDAT", text)) report("E07", "(' ERROR ...')");
+//         int year = 0;
+//         if (!read_as(s, text, "(I4)", year)) report("E06", "(' ... ',A10)", {text});
+//     }
 #pragma once
 
 #include <initializer_list>
@@ -9,18 +19,17 @@
 #include <string_view>
 
 #include "common/text_io.hpp"
-#include "platform/format.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
 
-// A message for the record kount from routine modnam, written under the
-// format fmt; the pathway is ipath, or the current one when ipath is 0.
+// A message for the record kount, of pathway ipath or, when ipath is 0,
+// of the current pathway.
 struct Report {
     State& s;
-    long long kount;
+    int kount;
     std::string_view modnam;
     int ipath = 0;
 
@@ -53,8 +62,7 @@ bool read_as(State& s, std::string_view text, std::string_view fmt, T& value)
     return true;
 }
 
-// The field count of the keyword within lo to hi, else the E04 message
-// " Too few (many) fields on 'keyword' keyword.".
+// The field count of the keyword within lo to hi, else the E04 message.
 inline bool count_fits(const Report& report, int nfld, int lo, int hi, std::string_view keyword)
 {
     if (nfld >= lo && nfld <= hi) return true;

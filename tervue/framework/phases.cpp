@@ -1,0 +1,14 @@
+#include "tervue/framework/phases.hpp"
+
+#include "tervue/framework/preset.hpp"
+#include "tervue/geodesy/nadcon.hpp"
+
+namespace tervue {
+
+const Phases PHASES = {
+    preset, CARDS,
+    demchk, nedchk, ngrids, cnrcnv, chkadj, domcnv, reccnv, srccnv, chkext, demrec, demsrc,
+    initer_dem, initer_ned, srcelv, recelv, calchc, srcout, writer, inpsum,
+};
+
+}  // namespace tervue

@@ -1,0 +1,227 @@
+// The day readers of an event-only run's hourly inputs: the hourly
+// background with its unit conversion and substitutes, the hourly ozone
+// with its stable-hour floor and substitutes, the hourly emissions, and
+// their failures, alone and in the event loop.
+#include <string>
+#include <vector>
+
+#include "../fixture.hpp"
+#include "evrun_fixture.hpp"
+#include "plumex/event/event.hpp"
+
+namespace {
+
+using plumex_event_test::EventRunTest;
+using V = std::vector<std::string>;
+
+// One record of an hourly background or ozone file on 2 March 2021.
+std::string record(int h, double v, int day = 2)
+{
+    return "21 3 " + std::to_string(day) + " " + std::to_string(h) + " " + std::to_string(v) + "\n";
+}
+
+class EvReadTest : public EventRunTest {
+protected:
+    // Setup with the background file bg.txt (already written) and the SO
+    // records given, then the day of 2 March ready for the readers: its
+    // hour 24, every hour in sector 1.
+    void background(const std::string& so, const std::string& pollutant = "OTHER")
+    {
+        met({{3, 2}});
+        setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"),
+              "SO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n" + so, "", pollutant);
+        day_ready();
+    }
+    void day_ready()
+    {
+        s->met.FULLDATE = 2021030224;
+        s->hs.ABGSECT.fill(1);
+        s->hs.AO3SECT.fill(1);
+    }
+    // Setup with OLM, the CO records given and the ozone file o3.txt
+    // (already written) of the sector given.
+    void ozone(const std::string& co, const std::string& sector = "")
+    {
+        met({{3, 2}});
+        modelopt = "CONC FLAT OLM";
+        setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "",
+              co + "CO OZONEFIL " + sector + (dir / "o3.txt").string() + " PPB\nCO NO2STACK 0.1\n", "NO2");
+        day_ready();
+    }
+    std::vector<double> bg() const { return {s->ev.EV_BGCONC.begin(), s->ev.EV_BGCONC.end()}; }
+};
+
+TEST_F(EvReadTest, BackgroundConvertedByPollutantAndUnits)
+{
+    struct Case {
+        const char* pollutant;
+        double value, expected;
+    };
+    for (const Case& c : {Case{"CO", 0.5, 572.0}, Case{"NO2", 0.03, 56.40158}}) {
+        SCOPED_TRACE(c.pollutant);
+        fresh();
+        hourly_file("bg.txt", [&](int h) { return record(h, c.value); });
+        background("SO BACKUNIT PPM\n", c.pollutant);
+        plumex::bgread(*s);
+        EXPECT_NEAR(s->ev.EV_BGCONC[0], c.expected, 5e-6);
+        EXPECT_NEAR(s->ev.EV_BGCONC[23], c.expected, 5e-6);
+        EXPECT_FALSE(s->msg.RUNERR);
+        EXPECT_EQ(s->met.IHOUR, 24);
+    }
+}
+
+TEST_F(EvReadTest, MissingBackgroundTakesTheTableValueOrStops)
+{
+    hourly_file("bg.txt", [](int h) { return record(h, h == 7 ? -9.0 : 10.0); });
+    background("SO BACKGRND ANNUAL 5.0\n");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{"I453|BGREAD|2021030207S1"});
+    EXPECT_EQ(s->ev.EV_BGCONC[6], 5.0);
+    EXPECT_EQ(s->ev.EV_BGCONC[7], 10.0);
+    EXPECT_EQ(s->hr.NSUBBGHOUR, 1);
+
+    fresh();
+    background("");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{"E452|BGREAD|2021030207s1"});
+    EXPECT_TRUE(s->msg.RUNERR);
+    EXPECT_EQ(s->ev.EV_BGCONC[6], -9.0);  // the value read, not converted
+}
+
+TEST_F(EvReadTest, AnHourWithoutValidWindHasNoBackgroundButEveryFileSteps)
+{
+    hourly_file("bg.txt", [](int h) { return record(h, 10.0 + h); });
+    background("SO BACKGRND ANNUAL 5.0\n");
+    s->hs.ABGSECT[4] = 0;
+    plumex::bgread(*s);
+    EXPECT_EQ(s->ev.EV_BGCONC[4], 0.0);
+    EXPECT_EQ(s->ev.EV_BGCONC[23], 34.0);
+    EXPECT_TRUE(message_keys().empty());
+}
+
+TEST_F(EvReadTest, BackgroundFileFailures)
+{
+    struct Case {
+        const char* name;
+        std::string last;  // the day's 24th record
+        int records;       // the records of the file
+        V messages;
+    };
+    const std::vector<Case> cases = {
+        {"next day", record(24, 10.0, 3), 24, {"E454|BGREAD|2021030324S1"}},
+        {"hour 25", record(25, 10.0), 24, {"E510|BGREAD|BGFILE SECT1"}},
+        {"end of file", "", 10, {"E580|BGREAD|BGFILE SECT1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        hourly_file("bg.txt", [&](int h) { return h == 24 ? c.last : record(h, 10.0); }, 1, c.records);
+        background("");
+        plumex::bgread(*s);
+        EXPECT_EQ(message_keys(), c.messages);
+        EXPECT_TRUE(s->msg.RUNERR);
+    }
+}
+
+TEST_F(EvReadTest, OzoneStableHourFloorAndSubstitutes)
+{
+    // 10 PPB (19.6) in hours 1-3 and 5, 25 PPB in hour 4, 900 (missing)
+    // in hour 6; the sector's stored values 60 before the day.
+    hourly_file("o3.txt", [](int h) { return record(h, h == 4 ? 25.0 : h == 6 ? 900.0 : 10.0); });
+    ozone("CO OZONEVAL 40.0 PPB\n");
+    for (auto& hour : s->hr.O3_MAX24HR) hour.fill(60.0);
+    const double obulen[] = {100.0, 40.0, 260.0, 100.0, -50.0};
+    for (int h = 1; h <= 24; ++h) {
+        const double l = h <= 5 ? obulen[h - 1] : -50.0;
+        s->hs.AOBULEN(h, 1) = l;
+        s->hs.ASTABLE(h, 1) = l > 0.0;
+    }
+    plumex::o3read(*s);
+    const auto& o3 = s->ev.EV_O3CONC;
+    EXPECT_NEAR(o3[0], 45.0, 1e-12);  // L 100: 60 x 150 / 200
+    EXPECT_NEAR(o3[1], 60.0, 1e-12);  // L 40: the whole
+    EXPECT_NEAR(o3[2], 19.6, 1e-12);  // L 260: none
+    EXPECT_NEAR(o3[3], 49.0, 1e-12);  // 25 PPB above its floor
+    EXPECT_NEAR(o3[4], 19.6, 1e-12);  // not stable
+    EXPECT_NEAR(o3[5], 78.4, 1e-12);  // OZONEVAL 40 PPB
+    EXPECT_EQ(message_keys(), V{"I458|O3READ|2021030206S1"});
+    EXPECT_NEAR(s->hr.O3_MAX24HR[0][0], 19.6, 1e-12);
+    EXPECT_EQ(s->hr.O3_MAX24HR[5][0], 0.0);
+    EXPECT_FALSE(s->ev.L_AO3MISS[5]);
+}
+
+TEST_F(EvReadTest, OzoneMissingWithoutSubstituteIsFullConversion)
+{
+    hourly_file("o3.txt", [](int h) { return record(h, h == 6 ? 900.0 : 10.0); });
+    ozone("");
+    plumex::o3read(*s);
+    EXPECT_EQ(message_keys(), (V{"I459|O3READ|2021030206S1", "I459|O3READ|2021030206"}));
+    EXPECT_TRUE(s->ev.L_AO3MISS[5]);
+    EXPECT_FALSE(s->ev.L_AO3MISS[4]);
+    EXPECT_EQ(s->ev.EV_O3CONC[5], 0.0);
+}
+
+TEST_F(EvReadTest, OzoneSectorWithoutFileTakesItsValue)
+{
+    // Sector 2 (from 180 degrees) has only OZONEVAL; its hours take it, and
+    // sector 1's file still steps.
+    hourly_file("o3.txt", [](int h) { return record(h, 10.0); });
+    ozone("CO O3SECTOR 0 180\nCO OZONEVAL SECT2 20.0 PPB\n", "SECT1 ");
+    s->hs.AO3SECT[2] = 2;
+    plumex::o3read(*s);
+    EXPECT_NEAR(s->ev.EV_O3CONC[2], 39.2, 1e-12);
+    EXPECT_NEAR(s->ev.EV_O3CONC[3], 19.6, 1e-12);
+    EXPECT_FALSE(s->msg.RUNERR);
+}
+
+TEST_F(EvReadTest, HourlyEmissionsOfTheDayAndTheEndOfTheirFile)
+{
+    const auto emission = [](int day) {
+        return [day](int h) {
+            return "SO HOUREMIS 21 3 " + std::to_string(day) + " " + std::to_string(h) + " S1 " +
+                   std::to_string(2.0 + h) + " 410.0 12.0\n";
+        };
+    };
+    hourly_file("hq.txt", emission(2));
+    met({{3, 2}});
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS " + (dir / "hq.txt").string() + " S1\n");
+    day_ready();
+    plumex::ev_hrqread(*s, true);
+    EXPECT_TRUE(message_keys().empty());
+    EXPECT_EQ(s->ev.EV_HRQS(1, 7), 9.0);
+    EXPECT_EQ(s->ev.EV_HRTS(1, 24), 410.0);
+    // The next day finds the end of the file: nothing more, EOF as it was.
+    s->met.FULLDATE = 2021030324;
+    for (const bool eof : {false, true}) {
+        s->met.END_OF_FILE = eof;
+        plumex::ev_hrqread(*s, false);
+        EXPECT_EQ(s->met.END_OF_FILE, eof);
+    }
+    EXPECT_FALSE(s->msg.RUNERR);
+    EXPECT_EQ(s->ev.EV_HRQS(1, 7), 9.0);
+}
+
+// The loop writes the screen line of the day's readers when one fails.
+TEST_F(EvReadTest, AMisdatedEmissionRecordOrMissingBackgroundEndsTheLoop)
+{
+    hourly_file("hq.txt", [](int h) {
+        return "SO HOUREMIS 21 3 2 " + std::to_string(h == 7 ? 8 : h) + " S1 2.0 410.0 12.0\n";
+    });
+    met({{3, 2}});
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS " + (dir / "hq.txt").string() + " S1\n");
+    V screen = run(plumex::event_routines());
+    EXPECT_EQ(message_keys(), V{"E455|EV_HRQREAD|2021030207"});
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen.back(), "+BGREAD Error For Day No.   61 of 2021");
+
+    fresh();
+    hourly_file("bg.txt", [](int h) { return record(h, h == 7 ? -9.0 : 10.0); });
+    met({{3, 2}});
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n");
+    screen = run(plumex::event_routines());
+    EXPECT_EQ(message_keys(), V{"E452|BGREAD|2021030207s1"});
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen.back(), "+BGREAD Error For Day No.   61 of 2021");
+}
+
+}  // namespace
