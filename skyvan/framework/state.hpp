@@ -20,6 +20,10 @@ struct Units {
     int IMSG = 60;  // MESSAGES file
     int DEV70 = 70;  // copies of earlier-stage header records, scan reports
     int DEV75 = 75;  // copies of this runstream's records
+    // Stage files: the upper-air and surface EXTRACT and QAOUT files, the
+    // one-minute ASOS winds, the onsite QAOUT file and the merged file.
+    int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_QAOUT = 32;
+    int MERGED = 40;
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
@@ -132,6 +136,7 @@ struct Archives {
 struct AsosLookup {
     std::string SF_STATION = std::string(8, ' ');
     int ASOS_WBAN = 0;
+    std::string CALL4 = std::string(4, ' ');  // call identifier of the one-minute station
     bool SEARCHED = false, FOUND = false;
     int COMMISSIONED = 0;
 };
