@@ -1,16 +1,21 @@
 // The stages' routines that are not built yet. The card routines make the
 // checks of every pathway (a refused repeat, a keyword the pathway does not
 // accept), take the DATA archive of UPPERAIR and SURFACE, store LOCATION
-// and XDATES in the pathway's settings and decode RANGE (its bounds are
-// not kept yet); the other keywords are accepted without their values
-// being read. The header steps, stage drivers and closing pages do
-// nothing yet, except that the stage-3 pages end with the message summary.
+// (a header record's only when the run gave none) and XDATES in the
+// pathway's settings, decode RANGE (its bounds are not kept yet), open the
+// QAOUT files, the one-minute ASOS winds and the merged file; the other
+// keywords are accepted without their values being read. The stage-1
+// drivers and the closing pages do nothing yet, except that the stage-3
+// pages end with the message summary.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
 #include <string>
 
+#include "common/text.hpp"
 #include "skyvan/framework/cards.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/gate.hpp"
 #include "skyvan/framework/report.hpp"
@@ -28,8 +33,11 @@ int data(State& s, int kount, std::string_view card, int ipath, int ireread)
     return istat;
 }
 
+// A LOCATION given earlier in the run (accepted or not) stands against
+// one from a header record.
 int location(State& s, int kount, std::string_view card, int ipath, int)
 {
+    if (s.run.STATUS(ipath, LOCATION) != 0) return s.run.STATUS(ipath, LOCATION);
     PathSetup& p = s.path(ipath);
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
@@ -52,27 +60,109 @@ int range(State& s, int kount, std::string_view card, int, int)
     return istat;
 }
 
-constexpr std::array<CardEntry, 4> EXTRACT_HANDLERS = {
-    {{DATA, data}, {LOCATION, location}, {XDATES, xdates}, {RANGE, range}}};
-constexpr std::array<CardEntry, 3> ONSITE_HANDLERS = {{{LOCATION, location}, {XDATES, xdates}, {RANGE, range}}};
-constexpr std::array<CardEntry, 1> MERGE_HANDLERS = {{{XDATES, xdates}}};
+// QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
+// reads (OLD); a run of another stage opens nothing.
+template <int ISTAGE>
+int qaout(State& s, int kount, std::string_view card, int ipath, int)
+{
+    if constexpr (ISTAGE != 1 && ISTAGE != 2) return 2;
+    const int unit = ipath == UPPERAIR ? s.units.UA_QAOUT : ipath == SURFACE ? s.units.SF_QAOUT : s.units.OS_QAOUT;
+    int ierr = 0;
+    getfil(s, kount, card, pathwd(ipath), keywrd(QAOUT), unit, s.path(ipath).QAOUT_FILE, ISTAGE == 1 ? REPLACE : OLD,
+           ierr);
+    return ierr;
+}
+
+// ASOS1MIN: the one-minute wind file, opened OLD; from a header record
+// only its name is taken.
+int asos1min(State& s, int kount, std::string_view card, int ipath, int ireread)
+{
+    const std::string_view path = pathwd(ipath);
+    const std::string key = common::fit(keywrd(ASOS1MIN), 12);
+    if (s.card.NFLD != 2) {
+        errhdl(s, kount, path, "E04", "GETASOS ",
+               " Too " + std::string(s.card.NFLD < 2 ? "few" : "many") + " fields on " + key + " keyword.");
+        return 1;
+    }
+    std::string name(96, ' ');
+    int st = 0;
+    getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, st);
+    if (st != 2) {
+        errhdl(s, kount, path, "E07", "GETASOS ", " ERROR FROM S.GETWRD: FILE NAME");
+        return 1;
+    }
+    std::string& file = s.path(ipath).ASOS1MIN_FILE;
+    file = name;
+    if (ireread == 1) return 2;
+    int ierr = 0;
+    flopen(s, s.units.SF_ASOS1MIN, file, kount, card, OLD, FORMATTED, ierr);
+    if (ierr != 2) {
+        errhdl(s, kount, path, "E08", "GETASOS ",
+               " Failed to open " + std::string(keywrd(ASOS1MIN)) + " file on the " + std::string(path) + " pathway");
+        return 1;
+    }
+    return 2;
+}
+
+// MERGE XDATES and OUTPUT: an error fails the pathway.
+int merge_xdates(State& s, int kount, std::string_view card, int ipath, int ireread)
+{
+    const int istat = xdates(s, kount, card, ipath, ireread);
+    if (istat == 1 && ireread == 0) s.run.PATHSTAT[MERGE - 1] = -1;
+    return istat;
+}
+
+int merge_output(State& s, int kount, std::string_view card, int, int)
+{
+    int ierr = 0;
+    getfil(s, kount, card, "MERGE", keywrd(OUTPUT), s.units.MERGED, s.path(MERGE).OUTPUT_FILE, REPLACE, ierr);
+    if (ierr == 1) s.run.PATHSTAT[MERGE - 1] = -1;
+    return ierr;
+}
+
+template <int ISTAGE>
+constexpr std::array<CardEntry, 6> EXTRACT_HANDLERS = {{{DATA, data},
+                                                        {LOCATION, location},
+                                                        {XDATES, xdates},
+                                                        {RANGE, range},
+                                                        {QAOUT, qaout<ISTAGE>},
+                                                        {ASOS1MIN, asos1min}}};
+template <int ISTAGE>
+constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
+    {{LOCATION, location}, {XDATES, xdates}, {RANGE, range}, {QAOUT, qaout<ISTAGE>}}};
+constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
+
+// The handlers of a stage-1 pathway in a run of stage istage.
+std::span<const CardEntry> extract_handlers(int istage)
+{
+    if (istage == 1) return EXTRACT_HANDLERS<1>;
+    if (istage == 2) return EXTRACT_HANDLERS<2>;
+    return EXTRACT_HANDLERS<3>;
+}
+
+std::span<const CardEntry> onsite_handlers(int istage)
+{
+    if (istage == 1) return ONSITE_HANDLERS<1>;
+    if (istage == 2) return ONSITE_HANDLERS<2>;
+    return ONSITE_HANDLERS<3>;
+}
 constexpr std::array<CardEntry, 2> METPREP_HANDLERS = {{{LOCATION, location}, {XDATES, xdates}}};
 
 }  // namespace
 
-void uacard(State& s, int& kount, std::string_view card, int, int ireread)
+void uacard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
-    dispatch_card(s, kount, card, UPPERAIR, ireread, "UACARD  ", EXTRACT_HANDLERS);
+    dispatch_card(s, kount, card, UPPERAIR, ireread, "UACARD  ", extract_handlers(istage));
 }
 
-void sfcard(State& s, int& kount, std::string_view card, int, int ireread)
+void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
-    dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", EXTRACT_HANDLERS);
+    dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", extract_handlers(istage));
 }
 
-void oscard(State& s, int& kount, std::string_view card, int, int ireread)
+void oscard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
-    dispatch_card(s, kount, card, ONSITE, ireread, "OSCARD  ", ONSITE_HANDLERS);
+    dispatch_card(s, kount, card, ONSITE, ireread, "OSCARD  ", onsite_handlers(istage));
 }
 
 void mrcard(State& s, int& kount, std::string_view card, int ireread)
@@ -87,8 +177,6 @@ void mpcard(State& s, int& kount, std::string_view card)
     dispatch_card(s, kount, card, METPREP, 0, "MPCARD  ", METPREP_HANDLERS);
 }
 
-void hdproc(State&, int&) {}
-void header(State&, int&) {}
 void mptest(State&) {}
 void mphead(State&) {}
 

@@ -212,6 +212,7 @@ TEST(SkyvanSetupSummary, QaAndMergeStopATheRun)
 {
     const fs::path dir = test_files::scratch_dir("skyvan");
     write_file(dir / "ua.arc", "\n");
+    write_file(dir / "ua.qa", "\n");  // the merge reads it
     const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
                                           "UPPERAIR\n   DATA ua.arc 6201FB\n   EXTRACT ua.ext\n   QAOUT ua.qa\n"
                                           "MERGE\n   OUTPUT m.out\n");

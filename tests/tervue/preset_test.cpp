@@ -4,6 +4,7 @@
 // FINISHED.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,22 @@ TEST(TervuePreset, IncludedFilesOneLevelDeep)
     EXPECT_EQ(bad.messages[0].detail(), "     INCFILE");
     EXPECT_EQ(bad.messages[1].id(), "E210");
     EXPECT_EQ(bad.messages[1].detail(), "         200");
+    fs::remove_all(dir);
+}
+
+TEST(TervuePreset, AMissingIncludedFileIsListedInTheRunsSummary)
+{
+    const fs::path dir = scratch_dir("preset_run");
+    const TervueRun run =
+        run_text(dir, with_co("CO STARTING\nCO FINISHED\nRE STARTING\nRE INCLUDED missing.inc\n"
+                              "RE FINISHED\nOU STARTING\nOU FINISHED\n"));
+    const std::vector<Message> m = run.messages();
+    const auto e500 = std::find_if(m.begin(), m.end(), [](const Message& x) {
+        return x.id() == "E500" && x.routine() == "PREINC";
+    });
+    ASSERT_NE(e500, m.end());
+    EXPECT_EQ(e500->path(), "RE");
+    EXPECT_EQ(e500->detail(), "     INCFILE");
     fs::remove_all(dir);
 }
 

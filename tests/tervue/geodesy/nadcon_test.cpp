@@ -5,6 +5,7 @@
 // next, the inverse, the read error and the out-of-range report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/tervue/fixture.hpp"
+#include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/nadcon.hpp"
 
@@ -342,6 +344,55 @@ TEST(NadconShift, EarlierAreaWinsAndLargeShiftsAreReported)
     EXPECT_EQ(r[before + 4], " NAD Shifts in arc-seconds:");
     EXPECT_EQ(r[before + 6].substr(0, 13), "     DLAS =  ");
     EXPECT_TRUE(g.messages().empty());
+}
+
+
+// A whole run whose terrain check asks for a datum shift, with the grids
+// of the working folder (no NADGRIDS).
+namespace whole_run {
+
+void needs_shift(tervue::State& s) { s.ctl.L_NEEDNADCON = true; }
+
+// The CO pathway with the file type that DATATYPE does not store yet.
+void cocard_ned(tervue::State& s)
+{
+    tervue::cocard(s);
+    if (s.rs.KEYWRD == "DATATYPE") s.opt.TYPDAT = "NED";
+}
+
+tervue_test::TervueRun run_in(const path& dir)
+{
+    tervue::Phases ph = tervue::PHASES;
+    ph.cards[0] = cocard_ned;
+    ph.nedchk = needs_shift;
+    const std::string co = "CO STARTING\nCO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
+                           "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 1\nCO RUNORNOT RUN\nCO FINISHED\n";
+    return tervue_test::run_text(dir, co + "RE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n", ph);
+}
+
+}  // namespace whole_run
+
+TEST(NadconGrids, AWholeRunOpensTheGridsOfTheWorkingFolder)
+{
+    const path dir = tervue_test::scratch_dir("nad_run");
+    const tervue_test::TervueRun none = whole_run::run_in(dir);
+    const auto block = std::find(none.report.begin(), none.report.end(), " ******* ERROR *********");
+    ASSERT_NE(block, none.report.end());
+    EXPECT_EQ(block[1], " No grid files were opened -- program ending!");
+    const auto m = none.messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].id(), "E365");
+    EXPECT_EQ(m[0].detail(), "    NADGRIDS");
+    EXPECT_NE(none.status, 0);
+
+    copy_grid(dir, "conus");
+    const tervue_test::TervueRun found = whole_run::run_in(dir);
+    EXPECT_NE(std::find(found.report.begin(), found.report.end(), "      NADGRIDS Pathname: "),
+              found.report.end());
+    EXPECT_NE(std::find(found.report.begin(), found.report.end(), "   1  Conus          "),
+              found.report.end());
+    for (const auto& msg : found.messages()) EXPECT_NE(msg.id(), "E365");
+    fs::remove_all(dir);
 }
 
 }  // namespace
