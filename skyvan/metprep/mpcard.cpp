@@ -2,7 +2,7 @@
 // rules, and the handlers of MODEL (mdcard), METHOD (vrcard), NWS_HGT
 // (nwshgt), UAWINDOW (uawndw) and THRESH_1MIN (thresh1min); DATA, OUTPUT,
 // PROFILE, XDATES and LOCATION go through the shared file and card
-// routines.
+// routines, the surface-characteristics keywords to their own routines.
 #include <array>
 #include <span>
 #include <string>
@@ -16,6 +16,7 @@
 #include "skyvan/framework/stages.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/metprep.hpp"
+#include "skyvan/metprep/sfchar.hpp"
 
 namespace skyvan {
 
@@ -187,8 +188,8 @@ int thresh_1min(State& s, int kount, std::string_view card, int, int)
     return istat;
 }
 
-// The surface-characteristics keywords are taken as they stand.
-constexpr std::array<CardEntry, 10> HANDLERS = {{{DATA, data},
+// LUCHAR and LUCHAR2 are taken as they stand.
+constexpr std::array<CardEntry, 16> HANDLERS = {{{DATA, data},
                                                  {XDATES, xdates},
                                                  {LOCATION, location},
                                                  {OUTPUT, output},
@@ -197,7 +198,13 @@ constexpr std::array<CardEntry, 10> HANDLERS = {{{DATA, data},
                                                  {UAWINDOW, uawindow},
                                                  {PROFILE, profile},
                                                  {NWS_HGT, handled<nwshgt>},
-                                                 {THRESH_1MIN, thresh_1min}}};
+                                                 {THRESH_1MIN, thresh_1min},
+                                                 {FREQ_SECT, handled<sfccrd>},
+                                                 {SITE_CHAR, handled<chrcrd>},
+                                                 {SECTOR, handled<seccrd>},
+                                                 {FREQ_SECT2, handled<sfccrd2>},
+                                                 {SITE_CHAR2, handled<chrcrd2>},
+                                                 {SECTOR2, handled<seccrd2>}}};
 
 // Keywords whose error is never cleared by a later record.
 bool keeps_error(int ikey)
