@@ -30,6 +30,7 @@
 #include "floor.hpp"
 #include "libm_calls.hpp"
 #include "met_year.hpp"
+#include "study_setup.hpp"
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/setup.hpp"
@@ -95,44 +96,6 @@ std::string runstream(const fs::path& dir)
            "OU FINISHED\n";
 }
 
-bool open(plumex::State& s, int unit, const fs::path& p, platform::FileStatus st, platform::Action a)
-{
-    platform::OpenSpec o;
-    o.file = p.string();
-    o.status = st;
-    o.action = a;
-    return platform::ok(s.io.units.open(unit, o));
-}
-
-// The study set up from its runstream as the main program sets up a run,
-// up to the hour loop: pre-scan, allocation, initial values, setup pass,
-// result arrays, cleared sums and the building-wake constants.
-bool set_up(plumex::State& s, const fs::path& dir)
-{
-    const fs::path inp = dir / "run.inp";
-    std::ofstream(inp) << runstream(dir);
-    if (!open(s, s.msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
-        !open(s, s.fil.IOUNIT, dir / "run.out", platform::FileStatus::replace, platform::Action::write) ||
-        !open(s, s.fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
-        !open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read))
-        return false;
-    plumex::preset(s);
-    s.io.units.close(s.fil.INUNIT);
-    if (s.met.NYEARS == 0) s.met.NYEARS = 5;
-    plumex::allsetup(s);
-    if (s.sz.ALLOC_ERR) return false;
-    plumex::varini(s);
-    if (!open(s, s.fil.INUNIT, inp, platform::FileStatus::old_file, platform::Action::read)) return false;
-    plumex::setup(s, plumex::CARDS);
-    if (s.msg.FATAL || s.ctl.STOP) return false;
-    plumex::allresult(s);
-    if (s.sz.ALLOC_ERR) return false;
-    plumex::resini(s);
-    plumex::numpr1(s);
-    plumex::prime1(s);
-    return true;
-}
-
 struct Times {
     double met = 0, calc = 0, ranked = 0, loop = 0, output = 0;
     int modelled = 0;
@@ -156,7 +119,7 @@ void keep_results(const plumex::State& s, Times& t)
 bool run(const fs::path& dir, const plumex::SourceDrivers& drivers, bool with_output, Times& t, bool memo = true)
 {
     plumex::State s;
-    if (!set_up(s, dir)) {
+    if (!bench::set_up_study(s, dir, runstream(dir))) {
         std::fprintf(stderr, "the study did not set up (see %s)\n", (dir / "run.out").c_str());
         return false;
     }

@@ -148,17 +148,18 @@ void evper(State& s)
     double date = 0.0;
     if (!r.real(6, date)) return;
     e.EVDATE(k) = common::nint(date);
-    const int yy = common::nint(date / 1000000.0);
-    const int month = common::nint(date / 10000.0) - 100 * yy;
-    const int day = common::nint(date / 100.0) - 100 * common::nint(date / 10000.0);
     // The event's hours lie within its day: an end hour outside 1 to 24,
     // or before the period has run, is refused (a period above 24 has
-    // drawn E297 already).
+    // drawn E297 already). So is a date beyond the integers, whose hour
+    // is that of the end of their range.
     const int hour = e.EVDATE(k) % 100;
     if (hour < 1 || hour > 24 || (period <= 24 && hour < period)) {
         r.error("203", "END HOUR");
         return;
     }
+    const int yy = common::nint(date / 1000000.0);
+    const int month = common::nint(date / 10000.0) - 100 * yy;
+    const int day = common::nint(date / 100.0) - 100 * common::nint(date / 10000.0);
     int jday = 0;
     julian(s, full_year(s, yy), month, day, jday);
     if (jday < 1 || jday > 366) {

@@ -25,15 +25,17 @@
 
 namespace skyvan {
 
-// A message of the current pathway for the record kount.
+// A message for the record kount, of pathway ipath or, when ipath is 0,
+// of the current pathway.
 struct Report {
     State& s;
     int kount;
     std::string_view modnam;
+    int ipath = 0;
 
     void operator()(std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items = {}) const
     {
-        errhdl(s, kount, pathwd(s.pos.IPATH), code, modnam,
+        errhdl(s, kount, pathwd(ipath == 0 ? s.pos.IPATH : ipath), code, modnam,
                common::write_text<120>(s.io.formats, fmt, items).view());
     }
 };

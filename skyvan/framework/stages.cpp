@@ -146,7 +146,6 @@ std::span<const CardEntry> onsite_handlers(int istage)
     if (istage == 2) return ONSITE_HANDLERS<2>;
     return ONSITE_HANDLERS<3>;
 }
-constexpr std::array<CardEntry, 2> METPREP_HANDLERS = {{{LOCATION, location}, {XDATES, xdates}}};
 
 }  // namespace
 
@@ -170,11 +169,6 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
     // Of a merged file's header records only XDATES is applied again.
     if (ireread == 1 && s.pos.IKEY != XDATES) return;
     dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
-}
-
-void mpcard(State& s, int& kount, std::string_view card)
-{
-    dispatch_card(s, kount, card, METPREP, 0, "MPCARD  ", METPREP_HANDLERS);
 }
 
 void mptest(State&) {}

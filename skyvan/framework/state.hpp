@@ -177,6 +177,136 @@ struct AsosLookup {
     int COMMISSIONED = 0;
 };
 
+// The METPREP settings: the files of the stage (the merged file is the
+// pathway's DATA_FILE, the surface file its OUTPUT_FILE), the XDATES
+// window as Julian and chronological days (its dates are the pathway's
+// YR1 to DY2), the model, the METHOD actions and their switches, the NWS
+// anemometer height, the sounding search window and the one-minute wind
+// threshold.
+struct Metprep {
+    std::string PROFILE_FILE;
+    int MPJDY1 = 0, MPJDY2 = 0, MPCDY1 = 0, MPCDY2 = 0;
+    int IMODEL = 1;  // 1 PLUMEX, 2 to 5 DEBUG1 to DEBUG4, 0 after a refused MODEL
+    std::array<int, 15> IMETH = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int REFSUBNWS = 0, STBBULKRN = 0, STBADJUST = 0, ASOSADJ = 1, UASUNRIS = 0;
+    int CCVRSUB = 1, TEMPSUB = 1, CCVRMETH = 0, TEMPMETH = 0, CCVRNOPERS = 0, TEMPNOPERS = 0;
+    float NWSWINDHT = 0.0F;  // m
+    float THRSPD1M = 0.0F;  // m/s
+    int THR1MGIVEN = 0;
+    int UAWBEG = 0, UAWEND = 0;  // hours
+};
+
+// One table of surface characteristics by month and wind-direction
+// sector (the primary set of the site, the secondary set of the NWS
+// station) with what its keywords declared: the values OSSFC(month,
+// sector, quantity 1 albedo, 2 Bowen ratio, 3 roughness length in m), the
+// start (1) and end (2) direction of each sector OSWDS(sector, k), the
+// FREQ_SECT state OSFREQ (0 none, 1 in error, 2 MONTHLY, 3 SEASONAL, 4
+// ANNUAL), the SECTOR records counted since FREQ_SECT OSNSEC, the sectors
+// declared OSNWDS, the SITE_CHAR records accepted OSNCHR, the periods of
+// the frequency OSNFRQ, and GOTCHR(period, sector) 1 once given.
+struct SfcCharSet {
+    static constexpr int MONTHS = 12, SECTORS = 16;
+    std::array<float, MONTHS * SECTORS * 3> ossfc{};
+    std::array<float, SECTORS * 2> oswds{};
+    std::array<int, MONTHS * SECTORS> gotchr{};
+    int OSFREQ = 0, OSNSEC = 0, OSNWDS = 0, OSNCHR = 0, OSNFRQ = 0;
+
+    float& OSSFC(int month, int isec, int q) { return ossfc[static_cast<std::size_t>(month - 1 + MONTHS * (isec - 1 + SECTORS * (q - 1)))]; }
+    float OSSFC(int month, int isec, int q) const { return ossfc[static_cast<std::size_t>(month - 1 + MONTHS * (isec - 1 + SECTORS * (q - 1)))]; }
+    float& OSWDS(int isec, int k) { return oswds[static_cast<std::size_t>(isec - 1 + SECTORS * (k - 1))]; }
+    float OSWDS(int isec, int k) const { return oswds[static_cast<std::size_t>(isec - 1 + SECTORS * (k - 1))]; }
+    int& GOTCHR(int iper, int isec) { return gotchr[static_cast<std::size_t>(iper - 1 + MONTHS * (isec - 1))]; }
+    int GOTCHR(int iper, int isec) const { return gotchr[static_cast<std::size_t>(iper - 1 + MONTHS * (isec - 1))]; }
+};
+
+// The two sets, the period and sector of the last SITE_CHAR2 record that
+// reached the order check (runstream and LUCHAR2 file alike; never reset),
+// and whether the surface-characteristics file came from the prognostic
+// meteorology tool (KOVADATA) with that tool's 40-character version.
+struct SfcChars {
+    SfcCharSet primary, secondary;
+    int FREQ_PREV = 0, SECT_PREV = 0;
+    int KOVADATA = 0;
+    std::string KOVAVERS = std::string(40, ' ');
+};
+
+// The 24 hours of a day, hour 1 to 24.
+template <typename T>
+struct Hourly {
+    std::array<T, 24> v{};
+    T& operator()(int ihr) { return v[static_cast<std::size_t>(ihr - 1)]; }
+    const T& operator()(int ihr) const { return v[static_cast<std::size_t>(ihr - 1)]; }
+    void fill(const T& x) { v.fill(x); }
+};
+
+// The METPREP day: its date (two-digit year, month, day, day of year,
+// chronological day) and, for its 24 hours, the boundary-layer results,
+// the reference-level inputs with the flags of where they came from, the
+// hour type (PBL 1 convective, MFLAG "CBL" or "SBL"), the critical and
+// actual solar elevations (degrees), the times of sunrise and sunset, and
+// the day's counts of calm and missing-wind hours and of cloud-cover and
+// temperature substitutions.
+struct MetDay {
+    int MPYR = 0, MPMO = 0, MPDY = 0, MPJDY = 0, MPCDAY = 0;
+    Hourly<float> HFLUX, USTAR, MOL, THSTAR;  // W/m2, m/s, m, K
+    Hourly<float> Z0, BOWEN, ALBEDO, RHO;  // m, -, -, kg/m3
+    Hourly<float> ZICONV, ZIMECH, WSTAR, VPTG;  // m, m, m/s, K/m
+    Hourly<float> T, WSPD, WDIR, P, ZREF, ZTREF;  // K, m/s, deg, mb, m, m
+    Hourly<int> IPCODE;
+    Hourly<float> PAMT, DEWPT, RH;  // mm, K, %
+    Hourly<float> RN, QR;  // W/m2
+    Hourly<int> CCVR;  // tenths
+    int CCVRMISS = 99;  // the day's cloud-cover missing code
+    Hourly<int> OSWNDFLG, A1WNDFLG, SFWNDFLG;  // the reference wind from onsite, 1-minute ASOS, NWS hourly data
+    Hourly<int> ITMPSUB, ITMPNOPER, ICCVSUB, ICCVNOPER;  // substituted temperature, cloud cover
+    Hourly<int> PBL;
+    Hourly<std::string> MFLAG;
+    Hourly<float> ACRT, ANGD;
+    float TSR = 0.0F, TSS = 0.0F;  // hours
+    int NCALM = 0, NMISSWND = 0, NCCSUB = 0, NTMPSUB = 0;
+};
+
+// The surface hours of the METPREP day: the values of surface variables
+// 30 to 51 as scaled integers, SFOBS(hour, variable), and each hour's ASOS
+// flag ("A" automated, "N" not).
+struct SurfaceDay {
+    static constexpr int FIRST = 30, LAST = 51;
+    std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
+    Hourly<char> ISASOS24;
+
+    int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
+    int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
+};
+
+// Surface variable numbers.
+enum SurfaceVar : int { TMPD = 46 };
+
+// Tower variables of the onsite day, by position.
+enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
+
+// The onsite tower of the METPREP day: the levels declared NL (at most 50),
+// the values OSVOBS(hour, level, tower variable) and the missing code of
+// each tower variable, with the sky-cover missing setting.
+struct OnsiteDay {
+    static constexpr int LEVELS = 50, VARS = 15;
+    int NL = 0;
+    std::array<float, 24 * LEVELS * VARS> osvobs{};
+    std::array<float, VARS> MISSING = {9999.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 999.0F,
+                                       99.0F, 99.0F, 99.0F, 999.0F, 99.0F, 99.0F, 99.0F};
+    float SKYMISS = 99.0F;
+
+    float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
+    float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
+    float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }
+
+private:
+    static std::size_t index(int ihr, int lev, int ivar)
+    {
+        return static_cast<std::size_t>(ihr - 1 + 24 * (lev - 1 + LEVELS * (ivar - 1)));
+    }
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -188,11 +318,16 @@ struct State {
     AsosLookup asos;
     Work work;
     Stations stations;
+    SfcChars sfchar;
+    MetDay day;
+    SurfaceDay sfday;
+    OnsiteDay osday;
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
     Day day;
+    Metprep metprep;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.

@@ -20,6 +20,11 @@ protected:
 };
 
 const std::string JOB_FILES = "JOB\n   REPORT report.out\n   MESSAGES messages.out\n";
+// The header block of a merged file with upper-air and surface data, and
+// one with surface data alone.
+const std::string MERGED_HEADERS = "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n***\n";
+const std::string SURFACE_HEADERS = "*% SURFACE\n***\n";
+
 // The head of a setup message of record key.
 std::string setup_line(const std::string& key, const std::string& code)
 {
@@ -52,19 +57,16 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStops)
     EXPECT_NE(run_skyvan(dir, "", {"folder.inp"}).status, 0);
 }
 
-TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranchAsStageTwo)
+TEST_F(ProgramTest, MergeAndMetprepTakeStageTwo)
 {
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "MERGE\n   OUTPUT m.out\nMETPREP\n   DATA m.out\n",
-                                     {"run.inp"}, [](skyvan::State& s) {
-                                         s.stations.UADATA = true;
-                                         s.stations.SFDATA = true;
-                                     });
-    EXPECT_EQ(run.status, 0);
-    // The METPREP branch processed (mrpath, which the other branch would
-    // call for MERGE, did not run).
+    // MERGE OUTPUT holds unit 40, so METPREP DATA cannot open the merged
+    // file there: setup fails, and the message summary is stage 2's.
+    write_file(dir / "m.out", MERGED_HEADERS);
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "MERGE\n   OUTPUT m2.out\nMETPREP\n   DATA m.out\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(has_line(run.messages, "       7 METPREP    E08 GETFIL  : Failed to open DATA file on the METPREP pathway"));
     EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
-    EXPECT_TRUE(has_line(run.screen, "   Processing completed; writing summary files"));
-    EXPECT_TRUE(has_line(run.report, "              ***   SKYVAN Data Processing Finished Successfully   ***"));
+    EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
     // The summary of stage 2 has no stage title.
     EXPECT_TRUE(holding(run.report, "PROCESSING METEOROLOGICAL DATA").empty());
     EXPECT_TRUE(holding(run.report, "EXTRACT AND/OR QA").empty());
@@ -72,11 +74,8 @@ TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranchAsStageTwo)
 
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
 {
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n", {"run.inp"},
-                                     [](skyvan::State& s) {
-                                         s.stations.UADATA = true;
-                                         s.stations.SFDATA = true;
-                                     });
+    write_file(dir / "m.out", MERGED_HEADERS);
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(has_line(run.screen, "   Processing completed; writing summary files"));
     EXPECT_TRUE(holding(run.report, "MESSAGE SUMMARY").empty());
@@ -85,8 +84,8 @@ TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
 
 TEST_F(ProgramTest, IncompleteMergedInputStopsAMetprepRun)
 {
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n", {"run.inp"},
-                                     [](skyvan::State& s) { s.stations.SFDATA = true; });
+    write_file(dir / "m.out", SURFACE_HEADERS);
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n");
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(has_line(run.messages, setup_line("", "E80") +
                          " Input data are incomplete: UADATA, SFDATA, OSDATA, OSMIX:  F  T  F  F"));

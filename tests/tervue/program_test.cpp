@@ -168,6 +168,7 @@ TEST(TervueReport, BoxesHeaderAndStatus)
             ff = true;
             EXPECT_EQ(l.substr(1, 31), " *** TERVUE - VERSION 18081 ***");
             EXPECT_EQ(l.size(), 128u);
+            EXPECT_EQ(l.substr(40, 68), "A test run" + std::string(58, ' '));  // TITLE1, no page number
         }
     }
     EXPECT_EQ(none, 4);

@@ -23,6 +23,7 @@ struct Script {
     bool run = true, extract = true, domain = false;
     int nada = 0;
     bool need_shift = false, nodata = false, demerr = false, runerr = false, stores = false;
+    bool runerr_at_source = false;  // the source elevation fails
     int ndem = 1, nrec = 2, nsrc = 1;
     std::vector<std::vector<int>> irin;         // code of receptor r in file k: irin[r-1][k-1]
     std::vector<std::vector<double>> relev;     // elevation recelv leaves for (r, k)
@@ -134,6 +135,7 @@ void srcelv(State& s, int i, int k)
 {
     call("srcelv", i, k);
     s.src.AZS(i) = 100.0;
+    if (script->runerr_at_source) s.msg.RUNERR = true;
 }
 void recelv(State& s, int r, int k)
 {
@@ -193,6 +195,8 @@ TEST(TervueRun, PhasesRunInOrderUnderTheirConditions)
     dem_error.demerr = true;
     Script run_error;
     run_error.runerr = true;
+    Script source_error;
+    source_error.runerr_at_source = true;
     Script no_grids;
     no_grids.nada = 1;
     no_grids.need_shift = true;
@@ -217,6 +221,10 @@ TEST(TervueRun, PhasesRunInOrderUnderTheirConditions)
         {"terrain file error", dem_error, {"demchk", "inpsum"}},
         {"store error", run_error,
          {"demchk", "cnrcnv", "chkadj", "reccnv", "srccnv", "demrec", "demsrc", "initer_dem", "inpsum"}},
+        // The output files are still written, no later elevation taken.
+        {"source elevation error", source_error,
+         {"demchk", "cnrcnv", "chkadj", "reccnv", "srccnv", "demrec", "demsrc", "initer_dem", "srcelv 1 1",
+          "srcout", "writer", "inpsum"}},
         {"no datum-shift grids", no_grids, {"demchk", "ngrids", "inpsum"}},
         {"anchor datum 0", anchor_datum_0, {"demchk", "cnrcnv", "chkadj", "reccnv", "srccnv", "demrec", "demsrc", "inpsum"}},
         {"no data type", other_type, {"cnrcnv", "chkadj", "reccnv", "srccnv", "demrec", "demsrc", "inpsum"}},

@@ -11,7 +11,9 @@
 
 #include "../fixture.hpp"
 #include "plumex/event/event.hpp"
+#include "plumex/plume/prime.hpp"
 #include "plumex/results/evsums.hpp"
+#include "plumex/sources/pcalc.hpp"
 #include "evrun_fixture.hpp"
 
 namespace {
@@ -223,6 +225,44 @@ TEST_F(EvCalcTest, BuoyantLineReceptorOnTheFootprintEdgeThenOutside)
     EXPECT_FALSE(s->bl.BL_RFLAG(1));
     EXPECT_NEAR(s->bl.XR_SCS(1), 100.5, 1e-9);
     EXPECT_EQ(message_keys().size(), 1u);
+}
+
+TEST_F(EvCalcTest, UnderOlmEverySourceIsComputedAndTheGroupsTwoSummedConverted)
+{
+    // A receptor downwind (ENE) of the five stacks; group G2 is S2 and S4.
+    met({{3, 2}});
+    modelopt = "CONC FLAT OLM";
+    setup(events("EV EVENTPER G2EV 1 G2 21030212 0.0\n", "EV EVENTLOC G2EV XR= 2500.0 YR= 900.0 0.0\n"), "",
+          "CO OZONEVAL 40.0 PPB\nCO NO2STACK 0.1\n", "NO2");
+    plumex::numpr1(*s);
+    plumex::prime1(*s);
+    static V seen;
+    seen.clear();
+    plumex::HourRoutines r = plumex::event_routines();
+    r.calc = [](plumex::State& st, plumex::Work& w) {
+        plumex::SourceDrivers d = plumex::event_drivers();
+        d.by_kind[plumex::type_index(plumex::SourceKind::point)] = [](plumex::State& t, plumex::Work& v) {
+            seen.emplace_back(t.src.SRCID(v.ISRC).trimmed());
+            plumex::pcalc(t, v);
+        };
+        plumex::evcalc(st, w, d);
+    };
+    std::vector<double> hourly;
+    double group = -1.0;
+    r.aver = [&](plumex::State& st, int) {
+        for (int i = 1; i <= 5; ++i) hourly.push_back(st.ev.HRVALS(12, i));
+        group = st.ev.GRPAVE(st.ev.IDXEV(1));
+    };
+    run(r);
+    EXPECT_EQ(seen, (V{"S1", "S2", "S3", "S4", "S5"}));
+    ASSERT_EQ(hourly.size(), 5u);
+    EXPECT_EQ(hourly[0], 0.0);
+    EXPECT_EQ(hourly[2], 0.0);
+    EXPECT_EQ(hourly[4], 0.0);
+    EXPECT_GT(hourly[1], 0.0);
+    EXPECT_GT(hourly[3], 0.0);
+    EXPECT_EQ(group, hourly[1] + hourly[3]);
+    EXPECT_FALSE(s->msg.RUNERR);
 }
 
 }  // namespace

@@ -150,6 +150,22 @@ TEST_F(EvReadTest, OzoneStableHourFloorAndSubstitutes)
     EXPECT_FALSE(s->ev.L_AO3MISS[5]);
 }
 
+TEST_F(EvReadTest, OzoneRecordOfAnHourWithoutSectorTakesTheFloorOfItsFilesSector)
+{
+    // The record read in hour 5 is dated hour 3, a stable hour without a
+    // valid wind direction (no sector): its floor is that of sector 1, the
+    // file's, whose stored values are 60.
+    hourly_file("o3.txt", [](int h) { return record(h == 5 ? 3 : h, 10.0); });
+    ozone("");
+    for (auto& hour : s->hr.O3_MAX24HR) hour.fill(60.0);
+    s->hs.AO3SECT[2] = 0;
+    s->hs.ASTABLE(3, 1) = true;
+    s->hs.AOBULEN(3, 1) = 100.0;
+    plumex::o3read(*s);
+    EXPECT_NEAR(s->ev.EV_O3CONC[2], 45.0, 1e-12);
+    EXPECT_FALSE(s->msg.RUNERR);
+}
+
 TEST_F(EvReadTest, OzoneMissingWithoutSubstituteIsFullConversion)
 {
     hourly_file("o3.txt", [](int h) { return record(h, h == 6 ? 900.0 : 10.0); });

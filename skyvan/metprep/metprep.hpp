@@ -1,0 +1,47 @@
+// The boundary-layer stage (METPREP): its keyword handlers, the reader of
+// the merged file (its header block during setup, one day per call during
+// the stage) and the stage driver with its day loop.
+#pragma once
+
+#include <string_view>
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// Stage status of the routines of the day loop.
+enum StageStatus : int { STAGE_ERROR = 1, STAGE_GO_ON = 2, STAGE_END = 3 };
+
+// METPREP keyword handlers of the current record kount: istat 2 accepted,
+// 1 refused (messages written). MODEL, METHOD, NWS_HGT, THRESH_1MIN, and
+// UAWINDOW, which fills the sounding search window iwbeg to iwend.
+void mdcard(State& s, int kount, std::string_view card, int& istat);
+void vrcard(State& s, int kount, std::string_view card, int& istat);
+void nwshgt(State& s, int kount, std::string_view card, int& istat);
+void uawndw(State& s, int kount, std::string_view card, int& iwbeg, int& iwend, int& istat);
+void thresh1min(State& s, int kount, std::string_view card, int& istat);
+
+// The merged file's header block on unit 40, read from its start during
+// setup: copied to the runstream copy and its keyword records of the
+// earlier stages handed to their card routines (stage istage, re-read).
+// istat 2 read up to its "***" record, 1 error.
+void mpproc(State& s, int& istat, int istage);
+
+// The next day of the merged file into the day arrays: istat 2 read, 1
+// error, 3 the file ended after at least one day.
+void fetch(State& s, int& istat);
+
+// The stage: istat 2 the merged file ended, 3 the XDATES window ended, 1
+// the stage failed.
+void mpmet(State& s, int& istat);
+
+// One day's computation; istat 2 go on.
+void model(State& s, int& istat);
+
+// The day's onsite tower heights checked level against level; istat 2.
+void htkey(State& s, int& istat);
+
+// Minutes after midnight of a clock time hours x 100 + minutes.
+void midnite(int hhmm, int& minutes);
+
+}  // namespace skyvan
