@@ -139,7 +139,7 @@ struct Onsite {
     float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
 };
 
-// The day arrays of the merge and of the merged file's reader: up to 48
+// The day arrays of the merge: up to 48
 // soundings of up to 300 levels, 24 surface hours, 24 hours of one-minute
 // ASOS winds. Slots are filled in reading order.
 struct Day {
@@ -326,7 +326,7 @@ struct State {
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
-    Day day;
+    Day mrday;  // the merge's day arrays
     Metprep metprep;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the

@@ -13,7 +13,7 @@ int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 void clear_sounding(State& s, int i)
 {
-    Day& d = s.day;
+    Day& d = s.mrday;
     d.UADY(i) = d.UAMO(i) = d.UAYR(i) = d.UAHR(i) = -9;
     for (int v = 1; v <= 6; ++v) {
         for (int l = 1; l <= Day::LEVELS; ++l) d.UAOBS(i, l, v) = UA_MISSING[static_cast<std::size_t>(v - 1)];
@@ -27,7 +27,7 @@ void flsdg(State& s, int n)
 
 void flsfc(State& s, int n)
 {
-    Day& d = s.day;
+    Day& d = s.mrday;
     for (int h = 1; h <= std::min(n, Day::HOURS); ++h) {
         for (int v = 1; v <= 22; ++v) d.SFOBS(h, v) = SF_MISSING[static_cast<std::size_t>(v - 1)];
         for (int v = 7; v <= 11; ++v) d.SFOBS(h, v) = 300;

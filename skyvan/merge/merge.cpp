@@ -319,7 +319,7 @@ bool Merger::write_block(int yr, int mo, int dy, int jd)
     const int out = s.units.MERGED;
     const long long key = yymmdd(std::max(yr, 0), mo, dy);
     if (yr < 0 || jd < 0) return fail(key, "E61", " FAILURE COMPUTING JULIAN DAY FOR MERGE FILE");
-    Day& day = s.day;
+    Day& day = s.mrday;
     write(out, TEN, {yr, mo, dy, jd, nsdg, ncarry, nthis, nsf, nos, nmn});
     for (int i = 1; i <= nsdg; ++i) {
         write(out, TEN, {day.UAYR(i), day.UAMO(i), day.UADY(i), day.UAHR(i), day.UALEV(i)});
@@ -354,7 +354,7 @@ bool Merger::day(int d)
     ichrnd(s, "MERGE", d, yr, jd);
     greg(yr, jd, mo, dy);
     s.io.write(s.units.IPRT, "('+  Stage 2: Merging month/day/year ',I2.2, 2('/',I2.2))", {mo, dy, yr});
-    Day& day = s.day;
+    Day& day = s.mrday;
 
     auto keep_sounding = [&](bool carried) {
         if (nsdg == Day::SOUNDINGS) {
@@ -501,7 +501,7 @@ bool Merger::run()
 
 void uamove(State& s, const Sounding& sdg, int slot)
 {
-    Day& d = s.day;
+    Day& d = s.mrday;
     d.UAYR(slot) = sdg.yr;
     d.UAMO(slot) = sdg.mo;
     d.UADY(slot) = sdg.dy;

@@ -170,7 +170,7 @@ TEST_F(OnsiteHourTest, ResetsOfTheDayArrays)
     EXPECT_EQ(o.OSSFOBS(3, 10), 0.0F);
 
     skyvan::flsfc(*s, 24);
-    const skyvan::Day& d = s->day;
+    const skyvan::Day& d = s->mrday;
     EXPECT_EQ(d.SFOBS(24, 1), -9);
     EXPECT_EQ(d.SFOBS(24, 6), 9999);  // ALC1
     EXPECT_EQ(d.SFOBS(24, 7), 300);  // ALC2
