@@ -28,12 +28,6 @@ const auto& hour(const std::array<T, 24>& a, int h)
 // Cloud reduction of the insolation for a cloud fraction n.
 float cloud_factor(float n) { return 1.0F - 0.75F * std::pow(n, 3.4F); }
 
-// Albedo at solar elevation phi (degrees) for the high-sun albedo alb.
-float albedo_at(float alb, float phi)
-{
-    return alb + (1.0F - alb) * std::exp(-0.1F * phi - 0.5F * (1.0F - alb) * (1.0F - alb));
-}
-
 }  // namespace
 
 void sundat(float lat, float lon, int tzone, int jday, float& sunrise, float& sunset, std::array<float, 24>* angle)
@@ -66,6 +60,17 @@ void sundat(float lat, float lon, int tzone, int jday, float& sunrise, float& su
         const float sinelv = sindec * sinlat + cosdec * coslat * std::cos(hangle / DEG);
         hour(*angle, i) = std::atan2(sinelv, std::sqrt(1.0F - sinelv * sinelv));
     }
+}
+
+float hour_elevation(const std::array<float, 24>& angle, int ihr)
+{
+    return 0.5F * (hour(angle, ihr == 1 ? 24 : ihr - 1) + hour(angle, ihr)) * DEG;
+}
+
+float elevation_albedo(float alb, float angd)
+{
+    if (angd <= 0.0F) return 1.0F;
+    return alb + (1.0F - alb) * std::exp(-0.1F * angd - 0.5F * (1.0F - alb) * (1.0F - alb));
 }
 
 float incrad(State& s, long long key, int ihr, float angd, int ccvr, int ccvr_missing, float qmiss)
@@ -103,7 +108,7 @@ float heat(float rn, float bowen) { return 0.9F * rn / (1.0F + 1.0F / bowen); }
 float nr_ang(float alb, float angd, int ncld, float tk)
 {
     if (angd <= 0.0F) return 94.0F;
-    float r = albedo_at(alb, angd);
+    float r = elevation_albedo(alb, angd);
     if (r >= 1.0F) return 94.0F;
 
     const float n = static_cast<float>(ncld) / 10.0F;
@@ -119,7 +124,7 @@ float nr_ang(float alb, float angd, int ncld, float tk)
         if (next <= 0.0F) return 0.0F;
         const float prev = acrt;
         acrt = next;
-        r = albedo_at(alb, next);
+        r = elevation_albedo(alb, next);
         if (std::fabs(next - prev) <= std::fabs(0.01F * next)) break;
     }
     return acrt;

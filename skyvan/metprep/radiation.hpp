@@ -20,6 +20,15 @@ namespace skyvan {
 void sundat(float lat, float lon, int tzone, int jday, float& sunrise, float& sunset,
             std::array<float, 24>* angle = nullptr);
 
+// The solar elevation of hour ihr (degrees): the mean of the elevations
+// in angle (radians, as sundat gives them) at the end of the hour before,
+// hour 24 standing for hour 0, and at the end of the hour.
+float hour_elevation(const std::array<float, 24>& angle, int ihr);
+
+// The albedo at solar elevation angd (degrees) of a surface whose albedo
+// for a high sun is alb; 1.0 with the sun down.
+float elevation_albedo(float alb, float angd);
+
 // Insolation (W/m2) of hour ihr at solar elevation angd (degrees) under
 // cloud cover ccvr (tenths): 0 with the sun at or below 1.74 degrees; qmiss
 // and an I71 note under key when ccvr is the missing code ccvr_missing.

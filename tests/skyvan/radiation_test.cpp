@@ -101,6 +101,22 @@ TEST(SundatTest, SunriseSunsetAndThePolarDays)
     EXPECT_EQ(set, 24.0F);
 }
 
+TEST(SundatTest, TheHoursElevationIsTheMeanOfItsEnds)
+{
+    float rise = 0.0F, set = 0.0F;
+    std::array<float, 24> angle{};
+    sundat(70.0F, 150.0F, 10, 172, rise, set, &angle);
+    EXPECT_NEAR(skyvan::hour_elevation(angle, 1), 3.73F, 0.01F);  // from the end of hour 24
+    EXPECT_NEAR(skyvan::hour_elevation(angle, 12), 43.00F, 0.01F);
+}
+
+TEST(NrAngTest, AlbedoRisesAsTheSunSinks)
+{
+    EXPECT_NEAR(skyvan::elevation_albedo(0.2F, 30.0F), 0.229F, 0.0005F);
+    EXPECT_EQ(skyvan::elevation_albedo(0.2F, 0.0F), 1.0F);
+    EXPECT_EQ(skyvan::elevation_albedo(0.2F, -10.0F), 1.0F);
+}
+
 constexpr long long KEY = 10321;  // 2001 March 21 as YYMMDD
 constexpr int CCMISS = 99;
 
