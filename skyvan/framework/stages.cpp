@@ -5,8 +5,8 @@
 // pathway's settings, decode RANGE (its bounds are not kept yet), open the
 // QAOUT files, the one-minute ASOS winds and the merged file; the other
 // keywords are accepted without their values being read. The stage-1
-// drivers and the closing pages do nothing yet, except that the stage-3
-// pages end with the message summary.
+// drivers and the closing pages other than the audit do nothing yet, except
+// that the stage-3 pages end with the message summary.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -184,8 +184,6 @@ void mpmet(State& s, int& ierr)
 }
 
 void ossmry(State&, int) {}
-
-void audit(State&, int&, int& ierr) { ierr = 0; }
 
 void mpfin(State& s, int& istage) { sumry2(s, istage); }
 
