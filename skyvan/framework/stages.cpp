@@ -179,12 +179,6 @@ void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 void mrpath(State& s) { s.pos.PROCESSED = MERGE; }
 
-void mpmet(State& s, int& ierr)
-{
-    s.pos.PROCESSED = METPREP;
-    ierr = 0;
-}
-
 void ossmry(State&, int) {}
 
 void audit(State&, int&, int& ierr) { ierr = 0; }

@@ -3,11 +3,19 @@
 // the stage) and the stage driver with its day loop.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
+
+// METPREP keyword numbers beyond the framework's.
+enum MetprepKey : int {
+    FREQ_SECT = 19, SITE_CHAR = 20, SECTOR = 21, MODEL = 23, METHOD = 24, UAWINDOW = 25, DEBUG = 26,
+    PROFILE = 27, NWS_HGT = 29, FREQ_SECT2 = 30, SITE_CHAR2 = 31, SECTOR2 = 32, LUCHAR = 34, LUCHAR2 = 35,
+    THRESH_1MIN = 36
+};
 
 // Stage status of the routines of the day loop.
 enum StageStatus : int { STAGE_ERROR = 1, STAGE_GO_ON = 2, STAGE_END = 3 };
@@ -31,9 +39,9 @@ void mpproc(State& s, int& istat, int istage);
 // error, 3 the file ended after at least one day.
 void fetch(State& s, int& istat);
 
-// The stage: istat 2 the merged file ended, 3 the XDATES window ended, 1
-// the stage failed.
-void mpmet(State& s, int& istat);
+// The stage (mpmet, declared with the stage drivers) ends with istat 2
+// when the merged file ended, 3 when the XDATES window ended, 1 when it
+// failed.
 
 // One day's computation; istat 2 go on.
 void model(State& s, int& istat);
@@ -43,5 +51,18 @@ void htkey(State& s, int& istat);
 
 // Minutes after midnight of a clock time hours x 100 + minutes.
 void midnite(int hhmm, int& minutes);
+
+// The routines of the stage's computation and output that the day loop
+// calls: the surface file's header line, the day's boundary-layer
+// computation (istat 2 go on), the day's records of the surface and
+// profile files, and the sunrise and sunset (hours, local standard time)
+// with the solar elevation of each hour (radians; when angle is given) at
+// latitude lat and longitude lon (degrees, north and west positive) in
+// time zone tzone (hours west of Greenwich) on day of year jday. They are
+// not built yet: they compute and write nothing.
+void write_surface_header(State& s);
+void mppbl(State& s, int& istat);
+void mpout(State& s, int& istat);
+void sundat(float lat, float lon, int tzone, int jday, float& sunrise, float& sunset, std::array<float, 24>* angle);
 
 }  // namespace skyvan
