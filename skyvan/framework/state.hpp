@@ -248,6 +248,46 @@ struct MetDay {
     int NCALM = 0, NMISSWND = 0, NCCSUB = 0, NTMPSUB = 0;
 };
 
+// The surface hours of the METPREP day: the values of surface variables
+// 30 to 51 as scaled integers, SFOBS(hour, variable), and each hour's ASOS
+// flag ("A" automated, "N" not).
+struct SurfaceDay {
+    static constexpr int FIRST = 30, LAST = 51;
+    std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
+    Hourly<char> ISASOS24;
+
+    int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
+    int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
+};
+
+// Surface variable numbers.
+enum SurfaceVar : int { TMPD = 46 };
+
+// Tower variables of the onsite day, by position.
+enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
+
+// The onsite tower of the METPREP day: the levels declared NL (at most 50),
+// the values OSVOBS(hour, level, tower variable) and the missing code of
+// each tower variable, with the sky-cover missing setting.
+struct OnsiteDay {
+    static constexpr int LEVELS = 50, VARS = 15;
+    int NL = 0;
+    std::array<float, 24 * LEVELS * VARS> osvobs{};
+    std::array<float, VARS> MISSING = {9999.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 999.0F,
+                                       99.0F, 99.0F, 99.0F, 999.0F, 99.0F, 99.0F, 99.0F};
+    float SKYMISS = 99.0F;
+
+    float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
+    float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
+    float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }
+
+private:
+    static std::size_t index(int ihr, int lev, int ivar)
+    {
+        return static_cast<std::size_t>(ihr - 1 + 24 * (lev - 1 + LEVELS * (ivar - 1)));
+    }
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -261,6 +301,8 @@ struct State {
     Stations stations;
     SfcChars sfchar;
     MetDay day;
+    SurfaceDay sfday;
+    OnsiteDay osday;
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;

@@ -52,17 +52,11 @@ void htkey(State& s, int& istat);
 // Minutes after midnight of a clock time hours x 100 + minutes.
 void midnite(int hhmm, int& minutes);
 
-// The routines of the stage's computation and output that the day loop
-// calls: the surface file's header line, the day's boundary-layer
-// computation (istat 2 go on), the day's records of the surface and
-// profile files, and the sunrise and sunset (hours, local standard time)
-// with the solar elevation of each hour (radians; when angle is given) at
-// latitude lat and longitude lon (degrees, north and west positive) in
-// time zone tzone (hours west of Greenwich) on day of year jday. They are
-// not built yet: they compute and write nothing.
-void write_surface_header(State& s);
-void mppbl(State& s, int& istat);
-void mpout(State& s, int& istat);
+// The sunrise and sunset (hours, local standard time) with the solar
+// elevation of each hour (radians; when angle is given) at latitude lat
+// and longitude lon (degrees, north and west positive) in time zone tzone
+// (hours west of Greenwich) on day of year jday. Not built yet: it
+// computes nothing.
 void sundat(float lat, float lon, int tzone, int jday, float& sunrise, float& sunset, std::array<float, 24>* angle);
 
 }  // namespace skyvan

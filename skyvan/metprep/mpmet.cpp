@@ -13,14 +13,14 @@
 #include "skyvan/framework/stages.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/metprep/metprep.hpp"
+#include "skyvan/metprep/mpout.hpp"
+#include "skyvan/metprep/mppbl.hpp"
 
 namespace skyvan {
 
 namespace {
 
-// Onsite variable numbers of the tower height and the first tower
-// variable, the OSHEIGHTS keyword.
-constexpr int HT = 15;
+// The ONSITE keyword OSHEIGHTS.
 constexpr int OSHEIGHTS = 16;
 
 // The merged file's header block read past: false after E22 when the
@@ -151,7 +151,7 @@ void mpmet(State& s, int& istat)
     const int zone = static_cast<int>(shifted);
     if (std::abs(m.MPTZ - zone) > 2) report("W70", "(' GMT-to-LST conversion looks suspect: ',I3)", {m.MPTZ});
 
-    write_surface_header(s);
+    sfc_header(s, mp.LATTXT, mp.LONTXT);
 
     if (st.OSMIX) {
         m.UALAT = m.MPLAT;
@@ -229,14 +229,14 @@ void htkey(State& s, int& istat)
 {
     istat = STAGE_GO_ON;
     const MetDay& d = s.day;
-    Onsite& o = s.onsite;
+    OnsiteDay& o = s.osday;
     const int key = d.MPYR * 10000 + d.MPMO * 100 + d.MPDY;
     const Report report{s, key, "HTKEY   ", METPREP};
     const float missing = o.missing(HT);
     const bool osheights = s.run.STATUS(ONSITE, OSHEIGHTS) == 2;
     for (int h = 1; h <= 24; ++h) {
-        for (int l = 2; l <= o.NLEV; ++l) {
-            const float here = o.OSVOBS(h, l, 1), below = o.OSVOBS(h, l - 1, 1);
+        for (int l = 2; l <= o.NL; ++l) {
+            const float here = o.OSVOBS(h, l, HT), below = o.OSVOBS(h, l - 1, HT);
             if (!(std::fabs(here - missing) > 0.01F && here < below)) continue;
             if (osheights) {
                 report("I27", "(' ONSITE hgt lvl HT',I2.2,' lower than lvl HT',I2.2,' for HR ',I2.2,"
@@ -246,8 +246,8 @@ void htkey(State& s, int& istat)
                 report("W50", "(' ONSITE height level ',I2,' is lower than level ',I2,'; ',F7.2,' vs. ',F7.2,' meters:')",
                        {l, l - 1, here, below});
                 report("W50", "('  All heights and data will be set to missing for this hour!')");
-                for (int iv = 1; iv <= 15; ++iv) {
-                    for (int k = 1; k <= o.NLEV; ++k) o.OSVOBS(h, k, iv) = o.missing(HT - 1 + iv);
+                for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {
+                    for (int k = 1; k <= o.NL; ++k) o.OSVOBS(h, k, iv) = o.missing(iv);
                 }
             }
             break;

@@ -11,4 +11,9 @@ void dattyp(State& s);
 void datfil(State& s);
 void nadgrids(State& s);
 
+// Makes the run's folder of the terrain files' stores, once, for the first
+// store opened; false when it cannot be made. The end of the run removes
+// it with the stores.
+bool make_scratch(State& s);
+
 }  // namespace tervue

@@ -18,18 +18,6 @@ namespace tervue {
 
 namespace {
 
-// The parameters of the record (fields after the keyword).
-int params(const Record& r) { return r.count() - 2; }
-
-// E200 below least parameters, E202 above most; false after either.
-bool param_count(const Record& r, int least, int most)
-{
-    const int n = params(r);
-    if (n < least) r.error("200");
-    else if (n > most) r.error("202");
-    return n >= least && n <= most;
-}
-
 // A double-precision parameter that is a number (a repeat prefix gives the
 // value after its "*"); E208 otherwise.
 bool number(const Record& r, int i, double& v)

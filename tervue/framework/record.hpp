@@ -37,4 +37,30 @@ public:
     State& s;  // the state the handler works on
 };
 
+// The parameters of the record (fields after the keyword).
+inline int params(const Record& r) { return r.count() - 2; }
+
+// E200 below least parameters, E202 above most; false after either.
+inline bool param_count(const Record& r, int least, int most)
+{
+    const int n = params(r);
+    if (n < least) r.error("200");
+    else if (n > most) r.error("202");
+    return n >= least && n <= most;
+}
+
+// Field i as a file name or a path, case kept. False after E210 (detail
+// 200) when it is longer than the 200 characters of a name; name is then
+// unchanged.
+inline bool file_name(const Record& r, int i, Text<200>& name)
+{
+    constexpr int LONGEST = 200;
+    if (r.length(i) > LONGEST) {
+        r.error("210", r.detail("(I8)", {LONGEST}));
+        return false;
+    }
+    name = r.typed(i);
+    return true;
+}
+
 }  // namespace tervue

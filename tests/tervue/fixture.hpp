@@ -15,6 +15,7 @@
 
 #include "common/reader.hpp"
 #include "common/text.hpp"
+#include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/setup.hpp"
 #include "tervue/framework/tervue.hpp"
@@ -118,10 +119,15 @@ struct TervueRun {
 
 // Runs the main program in dir (the working folder of the run) on the
 // command line args, with the program's phases or others in their place.
+// The terrain file a.tif of CO_MANDATORY is there for the run (an empty
+// file, made when the folder has none and removed after the run).
 inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
                             fs::path report = {}, const tervue::Phases& phases = tervue::PHASES)
 {
     TervueRun run;
+    const fs::path terrain = dir / "a.tif";
+    const bool stand_in = !fs::exists(terrain);
+    if (stand_in) write_file(terrain, "");
     const fs::path here = fs::current_path();
     fs::current_path(dir);
     auto state = std::make_unique<tervue::State>();
@@ -130,6 +136,7 @@ inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
     run.status = tervue::main_program(*state, cl, phases);
     const std::string screen = ::testing::internal::GetCapturedStdout();
     fs::current_path(here);
+    if (stand_in) fs::remove(terrain);
     for (std::size_t b = 0; b < screen.size();) {
         const std::size_t e = std::min(screen.find('\n', b), screen.size());
         run.screen.push_back(screen.substr(b, e - b));
@@ -146,6 +153,47 @@ inline TervueRun run_text(const fs::path& dir, const std::string& runstream,
     write_file(dir / "run.inp", runstream);
     return run_tervue(dir, {"run.inp", "run.out"}, "run.out", phases);
 }
+
+// A state for the tests of handlers outside a whole run: its arrays sized
+// as a pre-scan would size them, its message file and report in a scratch
+// folder, records fed one by one (state << "SO STARTING") and the messages
+// they recorded.
+struct Handlers {
+    std::unique_ptr<tervue::State> s = std::make_unique<tervue::State>();
+    fs::path dir;
+    explicit Handlers(const std::string& name, int ndem = 3, int nrec = 5, int nsrc = 3)
+        : dir(scratch_dir(name))
+    {
+        tervue::Sizes& z = s->sz;
+        z.NDEM = ndem;
+        z.NREC = z.NARC = nrec;
+        z.NSRC = nsrc;
+        z.NNET = z.IXM = z.IYM = 1;
+        EXPECT_EQ(tervue::allsetup(*s), tervue::Alloc::done);
+        open_messages(*s, dir / "m.tmp");
+        open_report(*s, dir / "report.out");
+    }
+    ~Handlers() { fs::remove_all(dir); }
+    Handlers& operator<<(const std::string& record)
+    {
+        feed(*s, record);
+        return *this;
+    }
+    // The messages recorded so far, as type and code and the detail:
+    // "E203 [      TYPDAT]".
+    std::vector<std::string> messages() const
+    {
+        s->io.units.flush(s->msg.IERUNT);
+        std::vector<std::string> out;
+        for (const std::string& l : read_lines(dir / "m.tmp")) {
+            std::string rec = l;
+            rec.resize(86, ' ');
+            const Message m{rec};
+            out.push_back(m.id() + " [" + m.detail() + "]");
+        }
+        return out;
+    }
+};
 
 // The records of the CO keywords that every runstream must hold.
 inline const std::string CO_MANDATORY =

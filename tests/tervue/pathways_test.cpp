@@ -38,7 +38,9 @@ TEST(TervuePathways, KeywordTables)
         std::string rs = "CO STARTING\n" + c.co + CO_MANDATORY + "CO FINISHED\n";
         if (!c.so.empty()) rs += "SO STARTING\n" + c.so + "SO FINISHED\n";
         rs += "RE STARTING\n" + c.re + "RE FINISHED\nOU STARTING\n" + c.ou + "OU FINISHED\n";
-        EXPECT_EQ(records(run_text(scratch_dir("tables"), rs)), c.ids) << rs;
+        const fs::path d = scratch_dir("tables");
+        for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, "");
+        EXPECT_EQ(records(run_text(d, rs)), c.ids) << rs;
     }
 }
 
