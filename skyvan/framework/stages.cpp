@@ -177,7 +177,6 @@ void mphead(State&) {}
 void uapath(State& s) { s.pos.PROCESSED = UPPERAIR; }
 void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
-void mrpath(State& s) { s.pos.PROCESSED = MERGE; }
 
 void ossmry(State&, int) {}
 

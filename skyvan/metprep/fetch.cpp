@@ -1,6 +1,7 @@
 // The reader of the merged file: its header block during setup (mpproc),
 // which hands the earlier stages' keyword records back to their card
 // routines, and one day a call during the stage (fetch).
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr std::string_view INTEGERS = "(10(I8,1X))";
 // the day being read.
 struct DayReport {
     State& s;
-    int date;
+    long long date;
 
     void operator()(std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items = {}) const
     {
@@ -63,7 +64,7 @@ platform::Status read_integers(State& s, std::vector<int>& values, std::size_t n
 
 bool soundings(State& s, const DayReport& report)
 {
-    Day& d = s.merged_day;
+    Day& d = s.mrday;
     std::vector<int> v;
     for (int i = 1; i <= s.metprep.NUMSDG; ++i) {
         platform::Status st = read_integers(s, v, 5);
@@ -96,7 +97,7 @@ bool soundings(State& s, const DayReport& report)
 
 bool surface_hours(State& s, const DayReport& report)
 {
-    Day& d = s.merged_day;
+    Day& d = s.mrday;
     std::vector<int> v;
     for (int k = 1; k <= s.metprep.NUMSFC; ++k) {
         int yr = 0, mo = 0, dy = 0, hr = 0;
@@ -147,7 +148,7 @@ bool surface_hours(State& s, const DayReport& report)
 
 bool one_minute_hours(State& s, const DayReport& report)
 {
-    Day& d = s.merged_day;
+    Day& d = s.mrday;
     for (int k = 1; k <= s.metprep.NUM1MIN; ++k) {
         int yr = 0, mo = 0, dy = 0, hr = 0;
         float spd = 0.0F, dir = 0.0F;
@@ -184,6 +185,28 @@ bool onsite_hours(State& s, const DayReport& report)
         return false;
     }
     return true;
+}
+
+// The day read handed to the stage's hourly arrays: the surface values
+// and ASOS flags, and the onsite tower with its levels and missing codes.
+void hand_over(State& s)
+{
+    const Day& d = s.mrday;
+    SurfaceDay& sf = s.sfday;
+    for (int h = 1; h <= MAX_HOURS; ++h) {
+        sf.ISASOS24(h) = d.ASOSFLG[static_cast<std::size_t>(h - 1)];
+        for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v - SurfaceDay::FIRST + 1);
+    }
+    const Onsite& o = s.onsite;
+    OnsiteDay& t = s.osday;
+    t.NL = std::min(o.NLEV, OnsiteDay::LEVELS);
+    for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {
+        t.MISSING[static_cast<std::size_t>(iv - 1)] = o.missing(14 + iv);
+        for (int l = 1; l <= t.NL; ++l) {
+            for (int h = 1; h <= MAX_HOURS; ++h) t.OSVOBS(h, l, iv) = o.OSVOBS(h, l, iv);
+        }
+    }
+    t.SKYMISS = o.missing(34);
 }
 
 }  // namespace
@@ -285,7 +308,7 @@ void fetch(State& s, int& istat)
 
     std::vector<int> v;
     const platform::Status st = read_integers(s, v, 10);
-    const DayReport held{s, d.MPYR * 10000 + d.MPMO * 100 + d.MPDY};
+    const DayReport held{s, day_date(d)};
     if (st == platform::Status::end_of_file) {
         if (m.NDAYS == 0) {
             held("E71", "(' EOF reached on MERGE file before any data were read!')");
@@ -296,7 +319,7 @@ void fetch(State& s, int& istat)
         return;
     }
     if (!platform::ok(st)) {
-        held("E70", "(' ERROR Reading master header on Julian day ',I3.3)", {d.MPJDY + 1});
+        held("E70", "(' ERROR Reading master header on Julian day ',I3.3)", {static_cast<long long>(d.MPJDY) + 1});
         return;
     }
     ++m.NDAYS;
@@ -308,7 +331,7 @@ void fetch(State& s, int& istat)
     m.NUMSFC = v[7];
     m.NUMOS = v[8];
     m.NUM1MIN = v[9];
-    const DayReport report{s, d.MPYR * 10000 + d.MPMO * 100 + d.MPDY};
+    const DayReport report{s, day_date(d)};
     // Counts beyond the day arrays would overrun them.
     if (m.NUMSDG > MAX_SOUNDINGS) return report.too_many("E71", "soundings", m.NUMSDG, MAX_SOUNDINGS);
     if (m.NUMSFC > MAX_HOURS) return report.too_many("E72", "SURFACE hours", m.NUMSFC, MAX_HOURS);
@@ -318,6 +341,7 @@ void fetch(State& s, int& istat)
         !onsite_hours(s, report)) {
         return;
     }
+    hand_over(s);
     istat = STAGE_GO_ON;
 }
 

@@ -3,7 +3,6 @@
 // the stage) and the stage driver with its day loop.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "skyvan/framework/state.hpp"
@@ -49,14 +48,14 @@ void model(State& s, int& istat);
 // The day's onsite tower heights checked level against level; istat 2.
 void htkey(State& s, int& istat);
 
+// The METPREP day as YYMMDD (wide enough for any counts a merged file
+// holds).
+inline long long day_date(const MetDay& d)
+{
+    return static_cast<long long>(d.MPYR) * 10000 + static_cast<long long>(d.MPMO) * 100 + d.MPDY;
+}
+
 // Minutes after midnight of a clock time hours x 100 + minutes.
 void midnite(int hhmm, int& minutes);
-
-// The sunrise and sunset (hours, local standard time) with the solar
-// elevation of each hour (radians; when angle is given) at latitude lat
-// and longitude lon (degrees, north and west positive) in time zone tzone
-// (hours west of Greenwich) on day of year jday. Not built yet: it
-// computes nothing.
-void sundat(float lat, float lon, int tzone, int jday, float& sunrise, float& sunset, std::array<float, 24>* angle);
 
 }  // namespace skyvan

@@ -15,6 +15,7 @@
 #include "skyvan/metprep/metprep.hpp"
 #include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/mppbl.hpp"
+#include "skyvan/metprep/radiation.hpp"
 
 namespace skyvan {
 
@@ -99,7 +100,7 @@ void clear_onsite_hours(State& s)
 
 // The ASOS anemometer note of the first day on or after the station's
 // commissioning, once a run.
-void anemometer_note(State& s, const Report& report, int date)
+void anemometer_note(State& s, const Report& report, long long date)
 {
     Metprep& m = s.metprep;
     const AsosLookup& a = s.asos;
@@ -172,7 +173,6 @@ void mpmet(State& s, int& istat)
     if (!read_as(s, common::fit(s.path(SURFACE).SITEID, 8), "(I8)", iwban)) iwban = 0;
     a.ASOS_WBAN = iwban;
     a.CALL4 = std::string(4, ' ');
-    a.CALL3 = std::string(3, ' ');
     a.ASOSANEM = 0.0F;
     fndcomdt(s, "METPREP");
 
@@ -189,7 +189,7 @@ void mpmet(State& s, int& istat)
         }
         chrond(s, "METPREP", d.MPYR, d.MPJDY, d.MPCDAY);
         if (d.MPCDAY < 0) return;
-        int date = d.MPYR * 10000 + d.MPMO * 100 + d.MPDY;
+        long long date = day_date(d);
         date += date < 500000 ? 20000000 : 19000000;
         if (window) {
             if (d.MPCDAY < m.MPCDY1) continue;
@@ -230,8 +230,7 @@ void htkey(State& s, int& istat)
     istat = STAGE_GO_ON;
     const MetDay& d = s.day;
     OnsiteDay& o = s.osday;
-    const int key = d.MPYR * 10000 + d.MPMO * 100 + d.MPDY;
-    const Report report{s, key, "HTKEY   ", METPREP};
+    const Report report{s, day_date(d), "HTKEY   ", METPREP};
     const float missing = o.missing(HT);
     const bool osheights = s.run.STATUS(ONSITE, OSHEIGHTS) == 2;
     for (int h = 1; h <= 24; ++h) {

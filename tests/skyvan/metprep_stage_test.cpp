@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/stages.hpp"
 #include "skyvan/metprep/metprep.hpp"
 #include "skyvan/metprep/mpout.hpp"
 
@@ -55,7 +57,7 @@ std::string surface_hour(int yr, int mo, int dy, int hr, const std::string& flag
     return head + flag + "\n" + ints(values);
 }
 
-class StageTest : public SkyvanTest {
+class MetprepStageTest : public SkyvanTest {
 protected:
     void SetUp() override
     {
@@ -106,7 +108,7 @@ protected:
     Lines screen;
 };
 
-TEST_F(StageTest, MidniteCountsMinutes)
+TEST_F(MetprepStageTest, MidniteCountsMinutes)
 {
     const std::vector<std::pair<int, int>> cases = {{0, 0}, {2400, 1440}, {-130, -90}, {1230, 750}, {59, 59}};
     for (auto [hhmm, want] : cases) {
@@ -116,32 +118,32 @@ TEST_F(StageTest, MidniteCountsMinutes)
     }
 }
 
-TEST_F(StageTest, HeaderBlockThatEndsTheFile)
+TEST_F(MetprepStageTest, HeaderBlockThatEndsTheFile)
 {
     EXPECT_EQ(run("*% UPPERAIR\n*  X\n"), 1);
-    EXPECT_EQ(notes(), Lines{mp("2", "E22", "MPMET", " NO DATA IN INPUT FILE: HEADERS FOLLOWED BY EOF")});
+    EXPECT_EQ(notes(), Lines{mp("2", "E22", " MPMET", " NO DATA IN INPUT FILE: HEADERS FOLLOWED BY EOF")});
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_TRUE(read_lines(dir / "surface.out").empty());
 }
 
-TEST_F(StageTest, HeadersOnlyFailTheStage)
+TEST_F(MetprepStageTest, HeadersOnlyFailTheStage)
 {
     EXPECT_EQ(run(HEADER), 1);
-    EXPECT_EQ(notes(), Lines{mp("", "E71", "FETCH", " EOF reached on MERGE file before any data were read!")});
+    EXPECT_EQ(notes(), Lines{mp("", "E71", " FETCH", " EOF reached on MERGE file before any data were read!")});
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U);  // the header line
 }
 
-TEST_F(StageTest, OneDayThenTheEnd)
+TEST_F(MetprepStageTest, OneDayThenTheEnd)
 {
     EXPECT_EQ(run(HEADER + master(8, 2, 29, 60)), 2);
-    EXPECT_EQ(notes(), Lines{mp("1", "I79", "FETCH", " EOF reached on input data file after 080229")});
+    EXPECT_EQ(notes(), Lines{mp("1", "I79", " FETCH", " EOF reached on input data file after 080229")});
     EXPECT_TRUE(has_line(screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 25U);
 }
 
-TEST_F(StageTest, SurfaceHourChecks)
+TEST_F(MetprepStageTest, SurfaceHourChecks)
 {
     struct Case {
         std::string day;
@@ -150,15 +152,15 @@ TEST_F(StageTest, SurfaceHourChecks)
     const std::vector<Case> cases = {
         {master(8, 1, 5, 5, 0, 2) + surface_hour(8, 1, 5, 1, "a") + surface_hour(8, 1, 5, 2, "n"), {}},
         {master(8, 1, 5, 5, 0, 1) + surface_hour(8, 1, 5, 1, "X"),
-         {mp("1", "E81", "FETCH", " ASOS flag is invalid - check the MERGED data")}},
+         {mp("1", "E81", " FETCH", " ASOS flag is invalid - check the MERGED data")}},
         {master(8, 1, 5, 5, 0, 1) + surface_hour(8, 1, 5, 0),
-         {mp("1", "E74", "FETCH", " SURFACE OBS NOT ON 1-to-24 HOUR CLOCK")}},
+         {mp("1", "E74", " FETCH", " SURFACE OBS NOT ON 1-to-24 HOUR CLOCK")}},
         {master(8, 1, 5, 5, 0, 0, 0, 1) + "8 1 5 25 1.5 270.0\n",
-         {mp("1", "E74", "FETCH", " 1-MIN ASOS NOT ON 1-to-24 HOUR CLOCK")}},
+         {mp("1", "E74", " FETCH", " 1-MIN ASOS NOT ON 1-to-24 HOUR CLOCK")}},
         {master(8, 1, 5, 5, 0, 1) + surface_hour(8, 1, 5, 1).substr(0, 40),
-         {mp("1", "E72", "FETCH", " EOF reading SURFACE data on 080105")}},
+         {mp("1", "E72", " FETCH", " EOF reading SURFACE data on 080105")}},
         {master(8, 1, 5, 5, 1) + ints({8, 1, 5, 12, 2}) + ints({9800, 100, 150, 100, 270, 50}),
-         {mp("1", "E71", "FETCH", " EOF reading UPPERAIR data on 080105")}},
+         {mp("1", "E71", " FETCH", " EOF reading UPPERAIR data on 080105")}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -176,7 +178,7 @@ TEST_F(StageTest, SurfaceHourChecks)
     }
 }
 
-TEST_F(StageTest, HourTwentyThreeStandsForHourTwentyFour)
+TEST_F(MetprepStageTest, HourTwentyThreeStandsForHourTwentyFour)
 {
     std::string day = master(7, 12, 31, 365, 0, 23);
     for (int h = 1; h <= 23; ++h) day += surface_hour(7, 12, 31, h, h == 23 ? "A" : "N");
@@ -187,13 +189,13 @@ TEST_F(StageTest, HourTwentyThreeStandsForHourTwentyFour)
     o.status = platform::FileStatus::old_file;
     ASSERT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, o)));
     int count = 0;
-    for (std::string tag; s->io.read(s->units.MERGED, "(A3)", {tag}) == platform::Status::ok && tag != "***";) ++count;
+    for (std::string tag(3, ' '); s->io.read(s->units.MERGED, "(A3)", {tag}) == platform::Status::ok && tag != "***";) ++count;
     skyvan::fetch(*s, st);
     EXPECT_EQ(st, 2);
     EXPECT_EQ(s->sfday.SFOBS(24, 30), 123);
     EXPECT_EQ(s->sfday.SFOBS(24, 51), 123);
     EXPECT_EQ(s->sfday.ISASOS24(24), 'A');
-    EXPECT_EQ(notes(), Lines{mp("1", "I70", "FETCH", " SWAPPED HR 23 INTO HR 24 FOR SURFACE OBS")});
+    EXPECT_EQ(notes(), Lines{mp("1", "I70", " FETCH", " SWAPPED HR 23 INTO HR 24 FOR SURFACE OBS")});
 
     // Hours 1 to 22: hours 23 and 24 stay missing.
     SetUp();
@@ -205,16 +207,16 @@ TEST_F(StageTest, HourTwentyThreeStandsForHourTwentyFour)
     EXPECT_TRUE(holding(messages(), "SWAPPED").empty());
 }
 
-TEST_F(StageTest, CountsBeyondTheDayArrays)
+TEST_F(MetprepStageTest, CountsBeyondTheDayArrays)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {master(8, 1, 5, 5, 49), mp("1", "E71", "FETCH", " Too many soundings (      49) on 080105; the limit is  48")},
+        {master(8, 1, 5, 5, 49), mp("1", "E71", " FETCH", " Too many soundings (      49) on 080105; the limit is  48")},
         {master(8, 1, 5, 5, 1) + ints({8, 1, 5, 12, 301}),
-         mp("1", "E71", "FETCH", " Too many UPPERAIR levels (     301) on 080105; the limit is 300")},
-        {master(8, 1, 5, 5, 0, 25), mp("1", "E72", "FETCH", " Too many SURFACE hours (      25) on 080105; the limit is  24")},
+         mp("1", "E71", " FETCH", " Too many UPPERAIR levels (     301) on 080105; the limit is 300")},
+        {master(8, 1, 5, 5, 0, 25), mp("1", "E72", " FETCH", " Too many SURFACE hours (      25) on 080105; the limit is  24")},
         {master(8, 1, 5, 5, 0, 0, 0, 25),
-         mp("1", "E72", "FETCH", " Too many 1-MIN ASOS hours (      25) on 080105; the limit is  24")},
-        {master(8, 1, 5, 5, 0, 0, 25), mp("1", "E73", "FETCH", " Too many ONSITE hours (      25) on 080105; the limit is  24")},
+         mp("1", "E72", " FETCH", " Too many 1-MIN ASOS hours (      25) on 080105; the limit is  24")},
+        {master(8, 1, 5, 5, 0, 0, 25), mp("1", "E73", " FETCH", " Too many ONSITE hours (      25) on 080105; the limit is  24")},
     };
     for (const auto& [day, text] : cases) {
         SetUp();
@@ -224,7 +226,7 @@ TEST_F(StageTest, CountsBeyondTheDayArrays)
     }
 }
 
-TEST_F(StageTest, XdatesWindow)
+TEST_F(MetprepStageTest, XdatesWindow)
 {
     s->run.STATUS(METPREP, skyvan::XDATES) = 2;
     auto& m = s->metprep;
@@ -235,12 +237,12 @@ TEST_F(StageTest, XdatesWindow)
     EXPECT_EQ(holding(screen, "Stage 3"),
               (Lines{"+  Stage 3: Now processing month/day/year 02/28/08",
                      "+  Stage 3: Now processing month/day/year 02/29/08"}));
-    EXPECT_EQ(notes(), Lines{mp("61", "I79", "MPMET", " End of user-specified processing window")});
+    EXPECT_EQ(notes(), Lines{mp("61", "I79", " MPMET", " End of user-specified processing window")});
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 48U);
 }
 
-TEST_F(StageTest, TimeZoneCheck)
+TEST_F(MetprepStageTest, TimeZoneCheck)
 {
     locate(SURFACE, "03860   ", "  38.37N", "  82.55W", 5);
     for (auto [adj, warned] : {std::pair{3, true}, std::pair{5, false}, std::pair{9, true}}) {
@@ -249,7 +251,7 @@ TEST_F(StageTest, TimeZoneCheck)
         run(HEADER + master(8, 1, 5, 5));
         const Lines lines = notes();
         const Lines w70 = holding(Lines(lines.begin() + static_cast<long>(before), lines.end()), "W70");
-        EXPECT_EQ(w70, warned ? Lines{mp("", "W70", "MPMET", " GMT-to-LST conversion looks suspect:   " +
+        EXPECT_EQ(w70, warned ? Lines{mp("", "W70", " MPMET", " GMT-to-LST conversion looks suspect:   " +
                                                                std::to_string(adj))}
                               : Lines{});
     }
@@ -257,7 +259,7 @@ TEST_F(StageTest, TimeZoneCheck)
     EXPECT_FLOAT_EQ(s->metprep.MPLAT, 38.37F);
 }
 
-TEST_F(StageTest, SiteFromOnsiteThenSurface)
+TEST_F(MetprepStageTest, SiteFromOnsiteThenSurface)
 {
     locate(ONSITE, "OS1     ", "  40.00N", "  80.00W", 5);
     run(HEADER + master(8, 1, 5, 5));
@@ -268,25 +270,25 @@ TEST_F(StageTest, SiteFromOnsiteThenSurface)
     EXPECT_EQ(s->path(METPREP).LONTXT, "  82.55W");
 }
 
-TEST_F(StageTest, NoSiteAtAll)
+TEST_F(MetprepStageTest, NoSiteAtAll)
 {
     locate(SURFACE, "        ", "        ", "        ", 0);
     EXPECT_EQ(run(HEADER + master(8, 1, 5, 5)), 1);
-    EXPECT_EQ(notes(), (Lines{mp("", "E89", "MPMET",
+    EXPECT_EQ(notes(), (Lines{mp("", "E89", " MPMET",
                                  " ERROR assigning STAGE3 LAT/LON!!! OSLON:           SFLON:           MPLON:"),
-                              mp("", "E00", "MPMET",
+                              mp("", "E00", " MPMET",
                                  " ERROR assigning STAGE3 LAT/LON!!!  Possible programming flaw in sub.MPMET!")}));
     EXPECT_EQ(screen, (Lines{" ERROR ASSIGNING STAGE3 LAT/LON!!!", " Possible programming flaw in sub.MPMET!"}));
 }
 
-TEST_F(StageTest, NoSoundingSiteWithoutOnsiteMixingHeights)
+TEST_F(MetprepStageTest, NoSoundingSiteWithoutOnsiteMixingHeights)
 {
     locate(UPPERAIR, "        ", "        ", "        ", 0);
     EXPECT_EQ(run(HEADER + master(8, 1, 5, 5)), 1);
-    EXPECT_EQ(notes(), Lines{mp("", "E78", "MPMET", " Upper air station location is blank and no OSMIX")});
+    EXPECT_EQ(notes(), Lines{mp("", "E78", " MPMET", " Upper air station location is blank and no OSMIX")});
 }
 
-TEST_F(StageTest, OnsiteMixingHeightsTakeTheMetprepZone)
+TEST_F(MetprepStageTest, OnsiteMixingHeightsTakeTheMetprepZone)
 {
     locate(UPPERAIR, "        ", "        ", "        ", 0);
     s->stations.UADATA = false;
@@ -294,12 +296,12 @@ TEST_F(StageTest, OnsiteMixingHeightsTakeTheMetprepZone)
     s->path(METPREP).TADJ = 5;
     EXPECT_EQ(run(HEADER + master(8, 1, 5, 5)), 2);
     EXPECT_EQ(holding(notes(), "W03"),
-              Lines{mp("", "W03", "MPMET", " OSMIX only and no METPREP LOCATION keyword; time zone adjustment (  5) may be erroneous.")});
+              Lines{mp("", "W03", " MPMET", " OSMIX only and no METPREP LOCATION keyword; time zone adjustment (  5) may be erroneous.")});
     EXPECT_EQ(s->metprep.MPTZ, 5);
     EXPECT_FLOAT_EQ(s->metprep.UALON, s->metprep.MPLON);
 }
 
-TEST_F(StageTest, TowerLevelBelowTheOneUnder)
+TEST_F(MetprepStageTest, TowerLevelBelowTheOneUnder)
 {
     auto& o = s->osday;
     o.NL = 3;
@@ -327,6 +329,7 @@ TEST_F(StageTest, TowerLevelBelowTheOneUnder)
     // With OSHEIGHTS the data stay and a note says so.
     o.OSVOBS(7, 3, skyvan::HT) = 40.0F;
     o.OSVOBS(7, 2, skyvan::HT) = 60.0F;
+    o.OSVOBS(7, 1, skyvan::HT) = 10.0F;
     s->run.STATUS(ONSITE, 16) = 2;
     skyvan::htkey(*s, st);
     EXPECT_EQ(messages().back(), mp("80105", "I27", "HTKEY",
