@@ -91,6 +91,7 @@ struct Work {
 // and ONSITE give, by pathway.
 struct Stations {
     bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+    bool OSSKY = false, OSTT = false, OSINSO = false, OSNRAD = false;  // the ONSITE READ records hold TSKC, TT, INSO, NRAD
     std::array<float, NPATH> elevation{};
     std::array<bool, NPATH> elevation_given{};
 };
@@ -113,10 +114,46 @@ struct UpperAir {
     int UATOP = 5000;
 };
 
-// Onsite layout: the number of READ records that declare variables (0 when
-// the layout is not declared).
+// The onsite data: the declared record layout, the QA table's missing
+// codes and bounds, and the hours of the day (24 slots).
+//
+// Variables are numbered as the names of VNAMES: 1-14 scalars, 15-29
+// tower variables (one value a level), 30-51 surface-type values, 52-56
+// OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
-    int NREAD = 0;
+    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24;
+    int NREAD = 0;  // READ records that declare variables (0: the layout is not declared)
+    int NLEV = 0;  // tower levels
+    int NDATE = 0;  // date and time items, at the start of READ record 1
+    int OSAVG = 1;  // OBS/HOUR
+    std::array<int, MAXREAD> OSDNUM{};  // items of each READ record
+    common::Array<int> OSDVAR, OSDLEV;  // (record, item): variable number; tower level, 0 for none
+    std::array<std::string, MAXREAD> OSFRMT;  // record format of each READ record, "*" for free format
+    common::Array<float> OSQA;  // (variable, 4): inclusion code, missing code, lower and upper bound
+    std::array<float, 4> OSQATS = {2.0F, 99.0F, 0.0F, 10.0F};  // the entry of TSKC, apart from OSQA
+    // The day's hours.
+    common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
+    common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
+
+    Onsite();
+    // The missing code of variable v (TSKC's from its own entry).
+    float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
+};
+
+// The day arrays of the merge: up to 48
+// soundings of up to 300 levels, 24 surface hours, 24 hours of one-minute
+// ASOS winds. Slots are filled in reading order.
+struct Day {
+    static constexpr int SOUNDINGS = 48, LEVELS = 300, HOURS = 24;
+    common::Array<int> UAOBS;  // (sounding, level, 6): pressure, height, temperature, dew point, direction, speed
+    common::Array<int> UALEV, UAYR, UAMO, UADY, UAHR;  // (sounding)
+    common::Array<int> SFOBS;  // (hour, 22): the surface variables 30-51
+    common::Array<int> SFYR, SFMO, SFDY, SFHR;  // (hour)
+    std::array<char, HOURS> ASOSFLG{};
+    common::Array<int> MNYR, MNMO, MNDY, MNHR;  // (hour) of the one-minute winds
+    common::Array<float> MNSPD, MNDIR;  // (hour)
+
+    Day();
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
@@ -290,6 +327,7 @@ struct State {
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
+    Day mrday;  // the merge's day arrays
     Metprep metprep;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the

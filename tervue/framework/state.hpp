@@ -88,6 +88,7 @@ struct Files {
     int MAPK = 71, DEMK = 72, DOMK = 73;   // map-parameter, map-detail, domain-detail files
     int HDBG = 81;                         // hill-height debug file
     Text<200> INCFIL, RECFIL, SRCFIL;
+    std::vector<Text<200>> INCFILES;  // every INCLUDED file opened, in order
     Text<200> MAPPARAMS_FILE, MAPDET_FILE, DOMDET_FILE, CALCHC_FILE;
     Text<200> RECDET_FILE, RECNDEM_FILE, RECELV_FILE, SRCDET_FILE, SRCNDEM_FILE, SRCELV_FILE;
     // The folder of the terrain files' elevation and index stores, once the
