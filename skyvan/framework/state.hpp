@@ -91,6 +91,7 @@ struct Work {
 // and ONSITE give, by pathway.
 struct Stations {
     bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+    bool OSSKY = false, OSTT = false, OSINSO = false, OSNRAD = false;  // the ONSITE READ records hold TSKC, TT, INSO, NRAD
     std::array<float, NPATH> elevation{};
     std::array<bool, NPATH> elevation_given{};
 };
