@@ -171,13 +171,11 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
     dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
 }
 
-void mptest(State&) {}
 void mphead(State&) {}
 
 void uapath(State& s) { s.pos.PROCESSED = UPPERAIR; }
 void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
-void mrpath(State& s) { s.pos.PROCESSED = MERGE; }
 
 void mpmet(State& s, int& ierr)
 {

@@ -91,6 +91,7 @@ struct Work {
 // and ONSITE give, by pathway.
 struct Stations {
     bool UADATA = false, SFDATA = false, OSDATA = false, OSMIX = false;
+    bool OSSKY = false, OSTT = false, OSINSO = false, OSNRAD = false;  // the ONSITE READ records hold TSKC, TT, INSO, NRAD
     std::array<float, NPATH> elevation{};
     std::array<bool, NPATH> elevation_given{};
 };
@@ -113,10 +114,46 @@ struct UpperAir {
     int UATOP = 5000;
 };
 
-// Onsite layout: the number of READ records that declare variables (0 when
-// the layout is not declared).
+// The onsite data: the declared record layout, the QA table's missing
+// codes and bounds, and the hours of the day (24 slots).
+//
+// Variables are numbered as the names of VNAMES: 1-14 scalars, 15-29
+// tower variables (one value a level), 30-51 surface-type values, 52-56
+// OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
-    int NREAD = 0;
+    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24;
+    int NREAD = 0;  // READ records that declare variables (0: the layout is not declared)
+    int NLEV = 0;  // tower levels
+    int NDATE = 0;  // date and time items, at the start of READ record 1
+    int OSAVG = 1;  // OBS/HOUR
+    std::array<int, MAXREAD> OSDNUM{};  // items of each READ record
+    common::Array<int> OSDVAR, OSDLEV;  // (record, item): variable number; tower level, 0 for none
+    std::array<std::string, MAXREAD> OSFRMT;  // record format of each READ record, "*" for free format
+    common::Array<float> OSQA;  // (variable, 4): inclusion code, missing code, lower and upper bound
+    std::array<float, 4> OSQATS = {2.0F, 99.0F, 0.0F, 10.0F};  // the entry of TSKC, apart from OSQA
+    // The day's hours.
+    common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
+    common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
+
+    Onsite();
+    // The missing code of variable v (TSKC's from its own entry).
+    float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
+};
+
+// The day arrays of the merge: up to 48
+// soundings of up to 300 levels, 24 surface hours, 24 hours of one-minute
+// ASOS winds. Slots are filled in reading order.
+struct Day {
+    static constexpr int SOUNDINGS = 48, LEVELS = 300, HOURS = 24;
+    common::Array<int> UAOBS;  // (sounding, level, 6): pressure, height, temperature, dew point, direction, speed
+    common::Array<int> UALEV, UAYR, UAMO, UADY, UAHR;  // (sounding)
+    common::Array<int> SFOBS;  // (hour, 22): the surface variables 30-51
+    common::Array<int> SFYR, SFMO, SFDY, SFHR;  // (hour)
+    std::array<char, HOURS> ASOSFLG{};
+    common::Array<int> MNYR, MNMO, MNDY, MNHR;  // (hour) of the one-minute winds
+    common::Array<float> MNSPD, MNDIR;  // (hour)
+
+    Day();
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
@@ -231,6 +268,69 @@ struct MetDay {
     int NCALM = 0, NMISSWND = 0, NCCSUB = 0, NTMPSUB = 0;
 };
 
+// The day's morning sounding as a profile above its first level, with
+// the layer areas of the potential-temperature profile, what the daily
+// pass hands to the final pass (the sounding chosen, 0 for none, its
+// level count after any extension and the height of its top level before
+// it), the statistics of the gradients above the mixed layer and the
+// state the smoothing of the mechanical mixing height carries from hour
+// to hour and day to day.
+struct SoundingDay {
+    static constexpr int SOUNDINGS = 48, LEVELS = 300;
+    common::Array<float> PRES, TMP, HT, PTMP;  // (sounding, level): mb, K, m, K
+    std::array<float, LEVELS> AREA{}, PTSUM{};  // K m, level 1 first
+    int ISDG = 0, NLEV = 0;
+    float ZTOP = 0.0F;  // m
+    int NGRAD = 0, NDEFGRAD = 0;  // gradients computed from the sounding, set to the default
+    float SUMGRAD = 0.0F;  // K/m
+    float ZIPREV = -999.0F;  // m
+    int IHRPREV = 0;
+
+    SoundingDay();
+    float& area(int lev) { return AREA[static_cast<std::size_t>(lev - 1)]; }
+    float& ptsum(int lev) { return PTSUM[static_cast<std::size_t>(lev - 1)]; }
+};
+
+// The surface hours of the METPREP day: the values of surface variables
+// 30 to 51 as scaled integers, SFOBS(hour, variable), and each hour's ASOS
+// flag ("A" automated, "N" not).
+struct SurfaceDay {
+    static constexpr int FIRST = 30, LAST = 51;
+    std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
+    Hourly<char> ISASOS24;
+
+    int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
+    int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
+};
+
+// Surface variable numbers.
+enum SurfaceVar : int { TMPD = 46 };
+
+// Tower variables of the onsite day, by position.
+enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
+
+// The onsite tower of the METPREP day: the levels declared NL (at most 50),
+// the values OSVOBS(hour, level, tower variable) and the missing code of
+// each tower variable, with the sky-cover missing setting.
+struct OnsiteDay {
+    static constexpr int LEVELS = 50, VARS = 15;
+    int NL = 0;
+    std::array<float, 24 * LEVELS * VARS> osvobs{};
+    std::array<float, VARS> MISSING = {9999.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 999.0F,
+                                       99.0F, 99.0F, 99.0F, 999.0F, 99.0F, 99.0F, 99.0F};
+    float SKYMISS = 99.0F;
+
+    float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
+    float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
+    float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }
+
+private:
+    static std::size_t index(int ihr, int lev, int ivar)
+    {
+        return static_cast<std::size_t>(ihr - 1 + 24 * (lev - 1 + LEVELS * (ivar - 1)));
+    }
+};
+
 struct State {
     platform::Io io;
     Units units;
@@ -244,10 +344,14 @@ struct State {
     Stations stations;
     SfcChars sfchar;
     MetDay day;
+    SoundingDay sdg;
+    SurfaceDay sfday;
+    OnsiteDay osday;
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
+    Day mrday;  // the merge's day arrays
     Metprep metprep;
 
     // Unit of the message lines: the MESSAGES file once accepted, else the

@@ -36,4 +36,16 @@ inline void clean()
         std::filesystem::remove_all(e.path(), ec);
 }
 
+// The caller's current folder, made current again when this goes, so that
+// a fuzzer that works in the scratch folder finds its next input by a
+// relative name.
+struct Home {
+    std::filesystem::path dir = std::filesystem::current_path();
+    ~Home()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(dir, ec);
+    }
+};
+
 }  // namespace fuzz

@@ -39,14 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The copy files go to the scratch folder; the folder the fuzzer started
     // in is current again on every return, so that it can find its next
     // input by a relative name.
-    struct Home {
-        std::filesystem::path dir = std::filesystem::current_path();
-        ~Home()
-        {
-            std::error_code ec;
-            std::filesystem::current_path(dir, ec);
-        }
-    } home;
+    const fuzz::Home home;
     std::filesystem::current_path(fuzz::scratch());
     fuzz::clean();
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -24,6 +24,10 @@ const std::string JOB_FILES = "JOB\n   REPORT report.out\n   MESSAGES messages.o
 // one with surface data alone.
 const std::string MERGED_HEADERS = "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n***\n";
 const std::string SURFACE_HEADERS = "*% SURFACE\n***\n";
+// The rest of a complete METPREP pathway on NWS data.
+const std::string METPREP_REST =
+    "   OUTPUT sfc.out\n   PROFILE prf.out\n   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n"
+    "   FREQ_SECT ANNUAL 1\n   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.2 1.0 0.1\n";
 
 // The head of a setup message of record key.
 std::string setup_line(const std::string& key, const std::string& code)
@@ -75,7 +79,7 @@ TEST_F(ProgramTest, MergeAndMetprepTakeStageTwo)
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
 {
     write_file(dir / "m.out", MERGED_HEADERS);
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n");
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n" + METPREP_REST);
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(has_line(run.screen, "   Processing completed; writing summary files"));
     EXPECT_TRUE(holding(run.report, "MESSAGE SUMMARY").empty());

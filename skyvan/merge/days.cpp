@@ -1,0 +1,72 @@
+#include "skyvan/merge/days.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/text_io.hpp"
+#include "skyvan/framework/errhdl.hpp"
+
+namespace skyvan {
+
+int nint(float v) { return static_cast<int>(std::lround(v)); }
+
+void clear_sounding(State& s, int i)
+{
+    Day& d = s.mrday;
+    d.UADY(i) = d.UAMO(i) = d.UAYR(i) = d.UAHR(i) = -9;
+    for (int v = 1; v <= 6; ++v) {
+        for (int l = 1; l <= Day::LEVELS; ++l) d.UAOBS(i, l, v) = UA_MISSING[static_cast<std::size_t>(v - 1)];
+    }
+}
+
+void flsdg(State& s, int n)
+{
+    for (int i = 1; i <= std::min(n, Day::SOUNDINGS); ++i) clear_sounding(s, i);
+}
+
+void flsfc(State& s, int n)
+{
+    Day& d = s.mrday;
+    for (int h = 1; h <= std::min(n, Day::HOURS); ++h) {
+        for (int v = 1; v <= 22; ++v) d.SFOBS(h, v) = SF_MISSING[static_cast<std::size_t>(v - 1)];
+        for (int v = 7; v <= 11; ++v) d.SFOBS(h, v) = 300;
+        d.SFYR(h) = d.SFMO(h) = d.SFDY(h) = d.SFHR(h) = 0;
+        d.ASOSFLG[static_cast<std::size_t>(h - 1)] = 'N';
+        d.MNYR(h) = d.MNMO(h) = d.MNDY(h) = d.MNHR(h) = -9;
+        d.MNSPD(h) = d.MNDIR(h) = -999.0F;
+    }
+}
+
+void flos(State& s, int n)
+{
+    Onsite& o = s.onsite;
+    for (int h = 1; h <= std::min(n, Onsite::HOURS); ++h) {
+        o.OSYR(h) = nint(o.OSQA(54, 2));
+        o.OSMON(h) = nint(o.OSQA(53, 2));
+        o.OSHOUR(h) = nint(o.OSQA(55, 2));
+        o.OSDAY(h) = nint(o.OSQA(52, 2));
+        o.OSMINUTE(h) = nint(o.OSQA(56, 2));
+        for (int v = 15; v <= 29; ++v) {
+            for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) o.OSVOBS(h, l, v - 14) = o.OSQA(v, 2);
+        }
+        for (int v = 1; v <= 14; ++v) o.OSSOBS(h, v) = o.OSQA(v, 2);
+        for (int v = 30; v <= 51; ++v) o.OSSFOBS(h, v - 29) = o.OSQA(v, 2);
+        o.OSSFOBS(h, 5) = o.OSQATS[1];
+    }
+}
+
+void fndcomdt(State& s, std::string_view pathnm)
+{
+    AsosLookup& a = s.asos;
+    if (!a.FOUND) {
+        a.COMMISSIONED = -9;
+        errhdl(s, 0, pathnm, "I81", "FNDCOMDT",
+               common::write_text<100>(s.io.formats, "(' ASOS commission date NOT found for WBAN = ',I6,'; of Call_ID = ',A4)",
+                                       {a.ASOS_WBAN, std::string_view(a.CALL4)})
+                   .view());
+    }
+    a.SEARCHED = true;
+}
+
+}  // namespace skyvan

@@ -1,0 +1,42 @@
+// The resets of the day arrays to missing (flsdg, flsfc, flos) and the
+// ASOS commissioning lookup (fndcomdt), which the merge shares with the
+// other stages. The commissioning table is not built in yet: the lookup
+// finds no station.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// Missing codes of the sounding values and of the surface variables 30-51.
+inline constexpr std::array<int, 6> UA_MISSING = {99999, -99999, -9990, -9990, 999, 9990};
+inline constexpr std::array<int, 22> SF_MISSING = {-9,   99999, 99999, 999,  9999, 9999, 9999, 9999,
+                                                   9999, 9999,  9999,  9999, 9999, 99,   999,  99999,
+                                                   999,  999,   999,   999,  999,  999};
+
+// Sounding slots 1 to n: dates and hours -9, every level of every value
+// its missing code (the level counts are kept).
+void flsdg(State& s, int n);
+// Sounding slot i reset as flsdg resets it.
+void clear_sounding(State& s, int i);
+// Surface hours 1 to n: dates 0, ASOS flag "N", values their missing
+// codes (ALC2 to ALC6 300); the one-minute winds' dates -9, speed and
+// direction -999.0.
+void flsfc(State& s, int n);
+// Onsite hours 1 to n: dates the nearest integers of their missing codes,
+// every scalar, surface-type and tower value (levels 1 to NLEV) its
+// variable's missing code.
+void flos(State& s, int n);
+
+// The nearest integer, halves away from zero.
+int nint(float v);
+
+// Looks the station up in the ASOS commissioning table under pathway
+// name pathnm: I81 when it is not found (ICOMDT -9); the table is marked
+// searched.
+void fndcomdt(State& s, std::string_view pathnm);
+
+}  // namespace skyvan

@@ -1,0 +1,626 @@
+#include "skyvan/merge/merge.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/text.hpp"
+#include "common/text_io.hpp"
+#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/report.hpp"
+#include "skyvan/framework/stages.hpp"
+#include "skyvan/merge/days.hpp"
+#include "skyvan/merge/onsite.hpp"
+
+namespace skyvan {
+
+namespace {
+
+constexpr std::string_view MODNAM = "MERGE   ";
+constexpr std::string_view TEN = "(10(I8,1X))";
+constexpr std::string_view SURFACE_HOUR = "(1X,4I2,4(1X,I5),6(1X,I5.5),/,8X,5(1X,I5.5),7(1X,I5),2x,a1)";
+
+using Values = std::vector<platform::Value>;
+
+// One input read ahead by one record: ended, or the chronological day of
+// the pending record; the records read; the date (YYMMDD) and hour of the
+// last one.
+struct Source {
+    bool ended = true;
+    int chr = 0;
+    int count = 0;
+    int last_date = 0, last_hr = 0;
+};
+
+struct SurfaceHour {
+    int yr = 0, mo = 0, dy = 0, hr = 0;
+    std::array<int, 22> v{};
+    std::string flag = " ";
+};
+
+struct MinuteHour {
+    int yr = 0, mo = 0, dy = 0, hr = 0;
+    float spd = 0.0F, dir = 0.0F;
+};
+
+// A day of the statistics: its date and counts.
+struct DayCounts {
+    int yr = 0, mo = 0, dy = 0, sdg = 0, sf = 0, os = 0, mn = 0;
+};
+
+int yymmdd(int yr, int mo, int dy) { return (yr % 100) * 10000 + mo * 100 + dy; }
+
+// The work of one merge: the sources, the day's counts and the statistics.
+class Merger {
+public:
+    explicit Merger(State& st) : s(st), irpt(st.report_unit()) {}
+
+    bool run();
+
+private:
+    State& s;
+    const int irpt;
+    Source ua, sf, mn, os;
+    Sounding sdg;
+    SurfaceHour sfh;
+    MinuteHour mnh;
+    int os_kount = 0;
+    int nsdg = 0, ncarry = 0, nthis = 0, nsf = 0, nos = 0, nmn = 0;
+    std::vector<DayCounts> block;
+    int blocks = 0;
+
+    std::string text(std::string_view fmt, std::initializer_list<platform::Value> v)
+    {
+        return std::string(common::trimr(common::write_text<200>(s.io.formats, fmt, v).view()));
+    }
+    bool fail(long long key, std::string_view code, const std::string& msg)
+    {
+        errhdl(s, key, "MERGE", code, MODNAM, msg);
+        return false;
+    }
+    void write(int unit, std::string_view fmt, const Values& v)
+    {
+        if (const platform::Format* f = s.io.format(fmt)) s.io.write(unit, *f, v);
+    }
+
+    bool read_sounding();
+    bool read_surface();
+    bool read_minute_header();
+    bool read_minute();
+    bool read_onsite();
+    bool chrono(Source& src, std::string_view what, int yr, int jday, int hr);
+    bool hour_read(Source& src, std::string_view what, int& yr, int& mo, int& dy, int& hr);
+    bool window(int& start, int& end, std::array<int, 6>& dates);
+    bool day(int d);
+    bool write_block(int yr, int mo, int dy, int jd);
+    void count_day(const DayCounts& c);
+    void write_statistics();
+    void new_page();
+};
+
+// The chronological day of a record just read into src; E60 when it is
+// negative.
+bool Merger::chrono(Source& src, std::string_view what, int yr, int jday, int hr)
+{
+    chrond(s, "MERGE", yr, jday, src.chr);
+    if (src.chr >= 0) return true;
+    if (&src == &mn) return fail(src.last_date, "E60", text("(' CHRONOLOGICAL DAY < 0 FOR HR-AVG 1-MIN ASOS; HR ',I3.2)", {hr}));
+    const std::string name = common::fit(what, 10);
+    return fail(src.last_date, "E60", text("(' CHRONOLOGICAL DAY < 0 FOR ',A10,' PATH; HR ',I3.2)", {std::string_view(name), hr}));
+}
+
+// An hour just read into src: hour 0 as hour 24 of the day before, its
+// date kept for the messages, its chronological day.
+bool Merger::hour_read(Source& src, std::string_view what, int& yr, int& mo, int& dy, int& hr)
+{
+    ++src.count;
+    int jday = julian(yr, mo, dy);
+    if (hr == 0) {
+        hr0024(yr, jday, hr);
+        greg(yr, jday, mo, dy);
+    }
+    src.last_date = yymmdd(yr, mo, dy);
+    src.last_hr = hr;
+    src.ended = false;
+    return chrono(src, what, yr, jday, hr);
+}
+
+bool Merger::read_sounding()
+{
+    const int unit = s.units.UA_QAOUT;
+    Sounding d;
+    platform::Status st = s.io.read(unit, "(1X,4I2,I5)", {d.yr, d.mo, d.dy, d.hr, d.nlev});
+    if (st == platform::Status::end_of_file) {
+        ua.ended = true;
+        return true;
+    }
+    if (!platform::ok(st)) {
+        return fail(ua.last_date, "E62", text("(' ERROR READING SDG. HDR. AFTER ',I6.6, '; HR ',I3.2 )", {ua.last_date, ua.last_hr}));
+    }
+    if (d.nlev > Day::LEVELS) {
+        return fail(yymmdd(d.yr, d.mo, d.dy), "E62",
+                    text("(' # of LEVELS > ',I3,' in SDG. at YR/MN/DY/HR:',4I3)", {Day::LEVELS, d.yr, d.mo, d.dy, d.hr}));
+    }
+    for (int l = 1; l <= d.nlev; ++l) {
+        auto& w = s.work.IWORK2;
+        st = s.io.read(unit, "(6(1X,I6))", {w(l, 1), w(l, 2), w(l, 3), w(l, 4), w(l, 5), w(l, 6)});
+        if (st == platform::Status::end_of_file) {
+            return fail(ua.last_date, "E62", text("(' E-O-F READING LEVEL ', I3,'; HR ', I3.2)", {l, d.hr}));
+        }
+        if (!platform::ok(st)) return fail(ua.last_date, "E62", text("(' ERROR READING SDG. LEVEL ',I3,'; HR ',I3.2)", {l, d.hr}));
+    }
+    ++ua.count;
+    ua.last_date = yymmdd(d.yr, d.mo, d.dy);
+    ua.last_hr = d.hr;
+    sdg = d;
+    ua.ended = false;
+    return chrono(ua, "UPPERAIR", d.yr, julian(d.yr, d.mo, d.dy), d.hr);
+}
+
+bool Merger::read_surface()
+{
+    SurfaceHour h;
+    std::vector<platform::Target> t = {h.yr, h.mo, h.dy, h.hr};
+    for (int& v : h.v) t.emplace_back(v);
+    t.emplace_back(h.flag, 1);
+    const platform::Status st = s.io.read(s.units.SF_QAOUT, *s.io.format(SURFACE_HOUR), t);
+    if (st == platform::Status::end_of_file) {
+        sf.ended = true;
+        return true;
+    }
+    if (!platform::ok(st)) {
+        return fail(sf.last_date, "E63", text("(' ERROR reading SURFACE observation after ', I6.6,'; HR ',I3.2)", {sf.last_date, sf.last_hr}));
+    }
+    sfh = h;
+    return hour_read(sf, "SURFACE", sfh.yr, sfh.mo, sfh.dy, sfh.hr);
+}
+
+bool Merger::read_minute_header()
+{
+    std::string tool(9, ' '), w1(7, ' '), version(6, ' '), w2(5, ' '), w3(4, ' '), w4(5, ' '), call(4, ' ');
+    int wban = 0;
+    const platform::Status st = s.io.read_list(s.units.SF_ASOS1MIN, {tool, w1, version, w2, wban, w3, w4, call});
+    if (st == platform::Status::end_of_file) return true;
+    if (!platform::ok(st)) {
+        return fail(0, "E63", text("(' ERROR reading 1-MIN ASOS wind data after ', I6.6,'; HR ',I3.2)", {0, 0}));
+    }
+    errhdl(s, 0, "MERGE", "W66", MODNAM,
+           text("(' 1-MIN ASOS winds from ',A9,' Version ',A6,' used for WBAN: ',I5,'; Call_ID: ',A4)",
+                {std::string_view(tool), std::string_view(version), wban, std::string_view(call)}));
+    s.asos.ASOS_WBAN = wban;
+    s.asos.CALL4 = call;
+    if (!s.asos.SEARCHED) fndcomdt(s, "MERGE");
+    if (s.run.STATUS(SURFACE, QAOUT) == 2) {
+        const std::string id = common::fit(s.path(SURFACE).SITEID, 8);
+        const std::string digits = text("(I5.5)", {wban});
+        if (id.find(digits) != std::string::npos) {
+            errhdl(s, 0, "MERGE", "I66", MODNAM, text("(' 1-MIN ASOS WBAN: ',I5,' matches SURFACE WBAN: ',A8)", {wban, std::string_view(id)}));
+        } else {
+            errhdl(s, 0, "MERGE", "W66", MODNAM,
+                   text("(' 1-MIN ASOS WBAN: ',I5,' does not match SURFACE WBAN: ',A8)", {wban, std::string_view(id)}));
+        }
+    }
+    return read_minute();
+}
+
+bool Merger::read_minute()
+{
+    MinuteHour h;
+    const platform::Status st = s.io.read_list(s.units.SF_ASOS1MIN, {h.yr, h.mo, h.dy, h.hr, h.spd, h.dir});
+    if (st == platform::Status::end_of_file) {
+        mn.ended = true;
+        return true;
+    }
+    if (!platform::ok(st)) {
+        return fail(mn.last_date, "E63", text("(' ERROR reading 1-MIN ASOS wind data after ', I6.6,'; HR ',I3.2)", {mn.last_date, mn.last_hr}));
+    }
+    mnh = h;
+    return hour_read(mn, "", mnh.yr, mnh.mo, mnh.dy, mnh.hr);
+}
+
+bool Merger::read_onsite()
+{
+    int istat = 0;
+    osfill2(s, ONSITE, os_kount, s.units.OS_QAOUT, istat);
+    if (istat == 4) {
+        os.ended = true;
+        return true;
+    }
+    if (istat != 0) {
+        return fail(os.last_date, "E64", text("(' ERROR reading ONSITE observation after ', I6.6,'; HR ',I3.2)", {os.last_date, os.last_hr}));
+    }
+    int& yr = hour_date(s, READ_REGION, 54);
+    int& mo = hour_date(s, READ_REGION, 53);
+    int& dy = hour_date(s, READ_REGION, 52);
+    int& hr = hour_date(s, READ_REGION, 55);
+    const int tadj = s.path(ONSITE).TADJ;
+    if (tadj != 0) gmtlst(yr, mo, dy, hr, tadj);
+    return hour_read(os, "ONSITE", yr, mo, dy, hr);
+}
+
+// The window's start and end as chronological days, with the dates
+// (year, month, day of the start, then of the end) that the report shows.
+bool Merger::window(int& start, int& end, std::array<int, 6>& dates)
+{
+    if (s.run.STATUS(MERGE, XDATES) == 2) {
+        const PathSetup& p = s.path(MERGE);
+        dates = {p.YR1, p.MO1, p.DY1, p.YR2, p.MO2, p.DY2};
+        chrond(s, "MERGE", p.YR1, julian(p.YR1, p.MO1, p.DY1), start);
+        if (start < 0) return fail(0, "E60", " CHRONOLOGICAL DAY < 0 FOR START WINDOW DATE");
+        chrond(s, "MERGE", p.YR2, julian(p.YR2, p.MO2, p.DY2), end);
+        if (end < 0) return fail(0, "E60", " CHRONOLOGICAL DAY < 0 FOR END   WINDOW DATE");
+        return true;
+    }
+    start = 0;
+    for (const Source* src : {&ua, &sf, &os}) {
+        if (!src->ended && (start == 0 || src->chr < start)) start = src->chr;
+    }
+    if (start == 0) return fail(0, "E67", " NO UPPERAIR, SURFACE OR ONSITE DATA TO MERGE");
+    end = start + 367;
+    errhdl(s, 0, "MERGE", "I67", MODNAM, text("(' CHRONOLOGICAL DAYS TO MERGE: ',I5,' - ',I5)", {start, end}));
+    for (int k = 0; k < 2; ++k) {
+        int yr = 0, jd = 0, mo = 0, dy = 0;
+        ichrnd(s, "MERGE", k == 0 ? start : end, yr, jd);
+        greg(yr, jd, mo, dy);
+        dates[static_cast<std::size_t>(3 * k)] = yr;
+        dates[static_cast<std::size_t>(3 * k + 1)] = mo;
+        dates[static_cast<std::size_t>(3 * k + 2)] = dy;
+    }
+    return true;
+}
+
+void Merger::new_page()
+{
+    ++s.pos.PAGENO;
+    banner(s, s.pos.PAGENO, 2, VERSN, irpt);
+}
+
+void Merger::count_day(const DayCounts& c)
+{
+    if (blocks == 8 && block.empty()) {
+        new_page();
+        s.io.write(irpt, "(/,19X,'***** Daily Output Statistics, continued *****')");
+        blocks = 0;
+    }
+    block.push_back(c);
+    if (block.size() == 10) write_statistics();
+}
+
+void Merger::write_statistics()
+{
+    if (block.empty()) return;
+    int y1 = 0, y2 = 0;
+    yr2toyr4(block.front().yr, y1);
+    yr2toyr4(block.back().yr, y2);
+    const std::string label = y1 == y2 ? text("(9X,I4)", {y1}) : text("(6X,I4,'-',I2.2)", {y1, y2 % 100});
+    Values head = {std::string_view(label)};
+    Values rows[4];
+    for (const DayCounts& c : block) {
+        head.emplace_back(c.mo);
+        head.emplace_back(c.dy);
+        rows[0].emplace_back(c.sdg);
+        rows[1].emplace_back(c.sf);
+        rows[2].emplace_back(c.os);
+        rows[3].emplace_back(c.mn);
+    }
+    write(irpt, "(A13,1X,'MO/DY:',10(1X,I2,'/',I2))", head);
+    write(irpt, "(1X,'NWS  Upper Air  Sdgs',2X,9(I2,4X),I2)", rows[0]);
+    write(irpt, "(1X,'NWS Sfc Observations',2X,9(I2,4X),I2)", rows[1]);
+    write(irpt, "(1X,'On-site Observations',2X,9(I2,4X),I2)", rows[2]);
+    write(irpt, "(1x,'Ave 1-min ASOS Winds',2x,9(I2,4x),I2,/)", rows[3]);
+    block.clear();
+    ++blocks;
+}
+
+bool Merger::write_block(int yr, int mo, int dy, int jd)
+{
+    const int out = s.units.MERGED;
+    const long long key = yymmdd(std::max(yr, 0), mo, dy);
+    if (yr < 0 || jd < 0) return fail(key, "E61", " FAILURE COMPUTING JULIAN DAY FOR MERGE FILE");
+    Day& day = s.mrday;
+    write(out, TEN, {yr, mo, dy, jd, nsdg, ncarry, nthis, nsf, nos, nmn});
+    for (int i = 1; i <= nsdg; ++i) {
+        write(out, TEN, {day.UAYR(i), day.UAMO(i), day.UADY(i), day.UAHR(i), day.UALEV(i)});
+        if (day.UALEV(i) <= 0) continue;
+        Values levels;
+        for (int l = 1; l <= day.UALEV(i); ++l) {
+            for (int v = 1; v <= 6; ++v) levels.emplace_back(day.UAOBS(i, l, v));
+        }
+        write(out, TEN, levels);
+    }
+    for (int h = 1; h <= nsf; ++h) {
+        const char flag[1] = {day.ASOSFLG[static_cast<std::size_t>(h - 1)]};
+        write(out, "(4(I8,1X),A1)", {day.SFYR(h), day.SFMO(h), day.SFDY(h), day.SFHR(h), std::string_view(flag, 1)});
+        Values v;
+        for (int k = 1; k <= 22; ++k) v.emplace_back(day.SFOBS(h, k));
+        write(out, TEN, v);
+    }
+    for (int h = 1; h <= nmn; ++h) {
+        write(out, TEN, {day.MNYR(h), day.MNMO(h), day.MNDY(h), day.MNHR(h)});
+        write(out, "(F8.3,f8.1)", {day.MNSPD(h), day.MNDIR(h)});
+    }
+    int flag = 0;
+    for (int h = 1; h <= nos && flag != -1; ++h) osdump(s, key, h, flag);
+    return flag != -1;
+}
+
+// Day d of the window: its records gathered, its block written, its
+// statistics counted and its soundings carried to the next day.
+bool Merger::day(int d)
+{
+    int yr = 0, jd = 0, mo = 0, dy = 0;
+    ichrnd(s, "MERGE", d, yr, jd);
+    greg(yr, jd, mo, dy);
+    s.io.write(s.units.IPRT, "('+  Stage 2: Merging month/day/year ',I2.2, 2('/',I2.2))", {mo, dy, yr});
+    Day& day = s.mrday;
+
+    auto keep_sounding = [&](bool carried) {
+        if (nsdg == Day::SOUNDINGS) {
+            return fail(ua.last_date, "E62",
+                        text("(' # of UPPERAIR SDGS. > ',I2,' at YR/MN/DY:',3I3)", {Day::SOUNDINGS, sdg.yr, sdg.mo, sdg.dy}));
+        }
+        uamove(s, sdg, ++nsdg);
+        ++(carried ? ncarry : nthis);
+        return true;
+    };
+    while (!ua.ended && ua.chr < d) {
+        if (ua.chr == d - 1 && sdg.nlev > 0 && !keep_sounding(true)) return false;
+        if (!read_sounding()) return false;
+    }
+    while (!ua.ended && ua.chr == d) {
+        if (sdg.nlev > 0 && !keep_sounding(false)) return false;
+        if (!read_sounding()) return false;
+    }
+
+    while (!sf.ended && sf.chr < d) {
+        if (!read_surface()) return false;
+    }
+    while (!sf.ended && sf.chr == d) {
+        const char f = sfh.flag[0];
+        if (f != 'A' && f != 'N' && f != 'a' && f != 'n') {
+            return fail(sf.last_date, "E68",
+                        text("(' Invalid/missing ASOS flag (',A1,') in SURFACE QAOUT ','file; If blank, QAOUT file likely from old version.')",
+                             {std::string_view(sfh.flag)}));
+        }
+        if (++nsf > Day::HOURS) {
+            return fail(sf.last_date, "E60",
+                        text("(' # of SURFACE obs > 24 at YR/MN/DY:',3I3,'; could be ','date sequencing problem in SURFACE file.')",
+                             {sfh.yr, sfh.mo, sfh.dy}));
+        }
+        day.SFYR(nsf) = sfh.yr;
+        day.SFMO(nsf) = sfh.mo;
+        day.SFDY(nsf) = sfh.dy;
+        day.SFHR(nsf) = sfh.hr;
+        day.ASOSFLG[static_cast<std::size_t>(nsf - 1)] = f;
+        for (int k = 1; k <= 22; ++k) day.SFOBS(nsf, k) = sfh.v[static_cast<std::size_t>(k - 1)];
+        if (!read_surface()) return false;
+    }
+
+    while (!mn.ended && mn.chr < d) {
+        if (!read_minute()) return false;
+    }
+    while (!mn.ended && mn.chr == d) {
+        if (++nmn > Day::HOURS) {
+            return fail(mn.last_date, "E63",
+                        text("(' # of 1-MIN ASOS hours > ',I2,' at YR/MN/DY:',3I3)", {Day::HOURS, mnh.yr, mnh.mo, mnh.dy}));
+        }
+        day.MNYR(nmn) = mnh.yr;
+        day.MNMO(nmn) = mnh.mo;
+        day.MNDY(nmn) = mnh.dy;
+        day.MNHR(nmn) = mnh.hr;
+        day.MNSPD(nmn) = mnh.spd;
+        day.MNDIR(nmn) = mnh.dir;
+        if (!read_minute()) return false;
+    }
+
+    while (!os.ended && os.chr < d) {
+        if (!read_onsite()) return false;
+    }
+    while (!os.ended && os.chr == d) {
+        if (++nos > Onsite::HOURS) {
+            return fail(os.last_date, "E64",
+                        text("(' # of ONSITE obs > ',I2,' at YR/MN/DY:',3I3)",
+                             {Onsite::HOURS, hour_date(s, READ_REGION, 54), hour_date(s, READ_REGION, 53),
+                              hour_date(s, READ_REGION, 52)}));
+        }
+        osswap(s, nos);
+        if (!read_onsite()) return false;
+    }
+
+    if (!write_block(yr, mo, dy, jd)) return false;
+    count_day({yr, mo, dy, nsdg, nsf, nos, nmn});
+
+    // This day's soundings become the next day's carried ones.
+    const int first = nsdg - nthis;
+    for (int k = 1; k <= nthis; ++k) {
+        const int from = first + k;
+        day.UAYR(k) = day.UAYR(from);
+        day.UAMO(k) = day.UAMO(from);
+        day.UADY(k) = day.UADY(from);
+        day.UAHR(k) = day.UAHR(from);
+        day.UALEV(k) = day.UALEV(from);
+        for (int v = 1; v <= 6; ++v) {
+            for (int l = 1; l <= Day::LEVELS; ++l) day.UAOBS(k, l, v) = day.UAOBS(from, l, v);
+        }
+    }
+    for (int k = nthis + 1; k <= nsdg; ++k) clear_sounding(s, k);
+    nsdg = ncarry = nthis;
+    nthis = 0;
+    flsfc(s, Day::HOURS);
+    flos(s, Onsite::HOURS);
+    nsf = nos = nmn = 0;
+    return true;
+}
+
+bool Merger::run()
+{
+    s.io.write(s.units.MERGED, "(A3,A80)", {"***", common::fit(" EOH: END OF MERGE HEADERS", 80)});
+    fliwk1(s);
+    fliwk2(s);
+    flsdg(s, Day::SOUNDINGS);
+    flsfc(s, Day::HOURS);
+    flos(s, Onsite::HOURS);
+
+    const RunStatus& r = s.run;
+    if (r.STATUS(UPPERAIR, QAOUT) == 2 && !read_sounding()) return false;
+    if (r.STATUS(SURFACE, QAOUT) == 2 && !read_surface()) return false;
+    if (r.STATUS(SURFACE, ASOS1MIN) == 2 && !read_minute_header()) return false;
+    if (r.STATUS(ONSITE, QAOUT) == 2 && !read_onsite()) return false;
+
+    int start = 0, end = 0;
+    std::array<int, 6> dates{};
+    if (!window(start, end, dates)) return false;
+
+    new_page();
+    s.io.write(irpt, "(/25X, 'Merging the Meteorological Data'/)");
+    auto date_text = [&](int k) {
+        const std::size_t i = static_cast<std::size_t>(3 * k);
+        return text("(  I2,'-',A3,'-',I4.4)", {dates[i + 2], month_abbr(dates[i + 1]), dates[i]});
+    };
+    const std::string from = date_text(0), to = date_text(1);
+    s.io.write(irpt,
+               "( /10X,'The Merged Dates Are:    Starting: ',A11/10X,'                           Ending: ',A11)",
+               {std::string_view(from), std::string_view(to)});
+    s.io.write(irpt, "(/19X,'***** Daily Output Statistics *****')");
+
+    for (int d = start; d <= end; ++d) {
+        if (!day(d)) return false;
+    }
+    write_statistics();
+    s.io.write(irpt,
+               "(//1X,'TOTAL OBSERVATIONS READ:',/4X,'Upper Air Soundings : ',I6,/4X,'NWS Sfc Observations: ',I6,"
+               "/4X,'On-site Observations: ',I6,/4X,'1-min ASOS Wind Data: ',I6,"
+               "//19X,'***** MERGE PROCESS COMPLETED *****')",
+               {ua.count, sf.count, os.count, mn.count});
+    return true;
+}
+
+}  // namespace
+
+void uamove(State& s, const Sounding& sdg, int slot)
+{
+    Day& d = s.mrday;
+    d.UAYR(slot) = sdg.yr;
+    d.UAMO(slot) = sdg.mo;
+    d.UADY(slot) = sdg.dy;
+    d.UAHR(slot) = sdg.hr;
+    d.UALEV(slot) = sdg.nlev;
+    for (int v = 1; v <= 6; ++v) {
+        for (int l = 1; l <= sdg.nlev; ++l) d.UAOBS(slot, l, v) = s.work.IWORK2(l, v);
+    }
+}
+
+void mrhdr(State& s, std::string_view pathnm, std::string_view modnam, int iua, int isf, int ios, int imr, int imsg,
+           int& ierr)
+{
+    ierr = 0;
+    auto say = [&](int key, std::string_view path, std::string_view code, std::string_view fmt,
+                   std::initializer_list<platform::Value> v) {
+        errhdl(s, key, path, code, modnam, common::write_text<80>(s.io.formats, fmt, v).view());
+        ierr = 1;
+    };
+    // The merged file: its header records counted, then read again.
+    s.io.units.rewind(imr);
+    int count = 0;
+    for (;;) {
+        std::string tag(3, ' '), image(IRECLN, ' ');
+        const platform::Status st = s.io.read(imr, "(A3,A132)", {platform::Target(tag), platform::Target(image)});
+        if (st == platform::Status::end_of_file) break;
+        if (!platform::ok(st)) {
+            const std::string name = common::fit(pathnm, 10);
+            return say(count + 1, pathnm, "E23", "(' ERROR READING ',A10,' FILE HEADER #',I3)", {std::string_view(name), count + 1});
+        }
+        if (tag == "***" || tag[0] != '*') break;
+        ++count;
+    }
+    s.io.units.rewind(imr);
+    for (int k = 1; k <= count; ++k) {
+        std::string tag(3, ' '), image(80, ' ');
+        if (!platform::ok(s.io.read(imr, "(A3,A80)", {platform::Target(tag), platform::Target(image)}))) {
+            const std::string name = common::fit(pathnm, 10);
+            return say(k, pathnm, "E23", "(' ERROR READING ',A10,' FILE HEADER #',I3)", {std::string_view(name), k});
+        }
+    }
+    // The inputs: each after its end-of-header record; one without a
+    // header is read from its first record.
+    const std::array<std::pair<int, int>, 3> inputs = {{{UPPERAIR, iua}, {SURFACE, isf}, {ONSITE, ios}}};
+    for (auto [ipath, unit] : inputs) {
+        if (s.run.STATUS(ipath, QAOUT) != 2) continue;
+        const std::string name = common::fit(pathwd(ipath), 10);
+        s.io.units.rewind(unit);
+        for (int n = 1;; ++n) {
+            std::string tag(3, ' '), image(IRECLN, ' ');
+            const platform::Status st = s.io.read(unit, "(A3,A132)", {platform::Target(tag), platform::Target(image)});
+            if (st == platform::Status::end_of_file) {
+                s.run.STATUS(ipath, QAOUT) = 0;
+                say(0, pathwd(ipath), "E22", "(' E-O-F READING ',A10,' FILE HEADER')", {std::string_view(name)});
+                break;
+            }
+            if (!platform::ok(st)) {
+                say(0, pathwd(ipath), "E20", "(' ERROR READING ',A10,' FILE HEADER #',I3)", {std::string_view(name), n});
+                break;
+            }
+            if (tag == "***") break;
+            if (tag[0] != '*') {
+                s.io.units.rewind(unit);
+                break;
+            }
+        }
+    }
+    s.io.write(imsg, "(10X,I5,' HEADERS PROCESSED FROM INPUT FILES')", {count});
+}
+
+void merge(State& s, int& ierr)
+{
+    ierr = 0;
+    int herr = 0;
+    mrhdr(s, "MERGE", "MRHDR   ", s.units.UA_QAOUT, s.units.SF_QAOUT, s.units.OS_QAOUT, s.units.MERGED, s.units.IMSG,
+          herr);
+    if (herr != 0) {
+        errhdl(s, 0, "MERGE", "E66", MODNAM, " ERROR PROCESSING HEADERS, NO MERGE!");
+        ierr = 1;
+        return;
+    }
+    Merger m(s);
+    if (!m.run()) ierr = 1;
+}
+
+void mrpath(State& s)
+{
+    s.pos.PROCESSED = MERGE;
+    s.pos.IPATH = MERGE;
+    int& status = s.run.PATHSTAT[MERGE - 1];
+    status = 0;
+    bool merged[3] = {};
+    for (int p = UPPERAIR; p <= ONSITE; ++p) {
+        const int st = s.run.PATHSTAT[static_cast<std::size_t>(p - 1)];
+        if (st != 0 && st != 4) return;
+        merged[p - UPPERAIR] = st == 4;
+    }
+    const bool ua = merged[0], sf = merged[1], os = merged[2];
+    auto say = [&](std::string_view code, std::string_view msg) { errhdl(s, 0, "MERGE", code, "MRPATH  ", msg); };
+    if (!ua && !sf && !os) {
+        say("E67", " INSUFFICIENT DATA: NO DATA TO MERGE");
+        status = -1;
+        s.run.PRCERR = 1;
+        return;
+    }
+    if (!(ua && sf)) {
+        say("W69", ua ? (os ? " MERGING UPPER AIR SDGS. AND ON-SITE DATA ONLY" : " MERGING UPPER AIR SDGS. ONLY")
+                   : sf ? (os ? " MERGING NWS HOURLY AND ON-SITE DATA ONLY" : " MERGING NWS HOURLY DATA ONLY")
+                        : " MERGING ON-SITE DATA ONLY");
+    }
+    status = 2;
+    if (s.run.STATUS(JOB, CHK_SYNTAX) != 0) return;
+    s.io.write(s.units.IPRT, "(' ')");
+    int ierr = 0;
+    merge(s, ierr);
+    if (ierr != 0) {
+        status = -1;
+        s.run.PRCERR = 1;
+    }
+}
+
+}  // namespace skyvan

@@ -1,0 +1,33 @@
+// The merge stage: the upper-air soundings, the surface hours, the
+// one-minute ASOS winds and the onsite hours of the stage-1 files joined
+// day by day into the merged file, with the daily statistics in the
+// report. The stage driver mrpath is declared with the stage routines
+// (stages.hpp).
+#pragma once
+
+#include <string_view>
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// A sounding as read: date (2-digit year), hour and number of levels; its
+// levels are in IWORK2(level, value).
+struct Sounding {
+    int yr = 0, mo = 0, dy = 0, hr = 0, nlev = 0;
+};
+
+// Positions the merged file (unit imr) after its header records and each
+// input whose QAOUT was accepted after its end-of-header record; the
+// count of the merged file's headers goes to unit imsg. ierr 1 on error.
+void mrhdr(State& s, std::string_view pathnm, std::string_view modnam, int iua, int isf, int ios, int imr, int imsg,
+           int& ierr);
+
+// The merge; ierr 1 when it failed (the merged file holds what was
+// written before).
+void merge(State& s, int& ierr);
+
+// The sounding just read into sounding slot slot.
+void uamove(State& s, const Sounding& sdg, int slot);
+
+}  // namespace skyvan
