@@ -288,6 +288,29 @@ struct Persistence {
     int N1MINLOW = 0, NPRE2000 = 0, NPDEFAULT = 0;
 };
 
+// The day's morning sounding as a profile above its first level, with
+// the layer areas of the potential-temperature profile, what the daily
+// pass hands to the final pass (the sounding chosen, 0 for none, its
+// level count after any extension and the height of its top level before
+// it), the statistics of the gradients above the mixed layer and the
+// state the smoothing of the mechanical mixing height carries from hour
+// to hour and day to day.
+struct SoundingDay {
+    static constexpr int SOUNDINGS = 48, LEVELS = 300;
+    common::Array<float> PRES, TMP, HT, PTMP;  // (sounding, level): mb, K, m, K
+    std::array<float, LEVELS> AREA{}, PTSUM{};  // K m, level 1 first
+    int ISDG = 0, NLEV = 0;
+    float ZTOP = 0.0F;  // m
+    int NGRAD = 0, NDEFGRAD = 0;  // gradients computed from the sounding, set to the default
+    float SUMGRAD = 0.0F;  // K/m
+    float ZIPREV = -999.0F;  // m
+    int IHRPREV = 0;
+
+    SoundingDay();
+    float& area(int lev) { return AREA[static_cast<std::size_t>(lev - 1)]; }
+    float& ptsum(int lev) { return PTSUM[static_cast<std::size_t>(lev - 1)]; }
+};
+
 // The surface hours of the METPREP day: the values of surface variables
 // 30 to 51 as scaled integers, SFOBS(hour, variable), and each hour's ASOS
 // flag ("A" automated, "N" not).
@@ -372,6 +395,7 @@ struct State {
     Stations stations;
     SfcChars sfchar;
     MetDay day;
+    SoundingDay sdg;
     SurfaceDay sfday;
     OnsiteDay osday;
     Persistence persist;
