@@ -171,7 +171,6 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
     dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
 }
 
-void mptest(State&) {}
 void mphead(State&) {}
 
 void uapath(State& s) { s.pos.PROCESSED = UPPERAIR; }

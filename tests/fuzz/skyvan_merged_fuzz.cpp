@@ -25,7 +25,10 @@ const char* const RUNSTREAM =
     "   OUTPUT surface.out\n"
     "   PROFILE profile.out\n"
     "   METHOD REFLEVEL SUBNWS\n"
-    "   NWS_HGT WIND 10\n";
+    "   NWS_HGT WIND 10\n"
+    "   FREQ_SECT ANNUAL 1\n"
+    "   SECTOR 1 0 360\n"
+    "   SITE_CHAR 1 1 0.18 1.0 0.1\n";
 
 void write(const std::string& name, const char* data, std::size_t size)
 {

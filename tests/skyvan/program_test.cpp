@@ -25,6 +25,10 @@ const std::string JOB_FILES = "JOB\n   REPORT report.out\n   MESSAGES messages.o
 const std::string MERGED_HEADERS =
     "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n*@ LOCATION 13897 36.12N 86.68W 6\n***\n";
 const std::string SURFACE_HEADERS = "*% SURFACE\n***\n";
+// The rest of a complete METPREP pathway on NWS data.
+const std::string METPREP_REST =
+    "   OUTPUT sfc.out\n   PROFILE prf.out\n   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n"
+    "   FREQ_SECT ANNUAL 1\n   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.2 1.0 0.1\n";
 
 // The head of a setup message of record key.
 std::string setup_line(const std::string& key, const std::string& code)
@@ -78,7 +82,9 @@ TEST_F(ProgramTest, MetprepRunOverOneDay)
     std::string day;
     for (int v : {8, 2, 29, 60, 0, 0, 0, 0, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
     write_file(dir / "m.out", MERGED_HEADERS + day + "\n");
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n   OUTPUT s.out\n   PROFILE p.out\n");
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n   OUTPUT s.out\n   PROFILE p.out\n" +
+                                              "   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n   FREQ_SECT ANNUAL 1\n" +
+                                              "   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.18 1.0 0.1\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(has_line(run.screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
     EXPECT_TRUE(has_line(run.messages, "       1 METPREP    I79  FETCH  : EOF reached on input data file after 080229"));
@@ -90,7 +96,7 @@ TEST_F(ProgramTest, MetprepRunOverOneDay)
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
 {
     write_file(dir / "m.out", MERGED_HEADERS);
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n");
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "   CHK_SYNTAX\nMETPREP\n   DATA m.out\n" + METPREP_REST);
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(has_line(run.screen, "   Processing completed; writing summary files"));
     EXPECT_TRUE(holding(run.report, "MESSAGE SUMMARY").empty());

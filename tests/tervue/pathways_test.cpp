@@ -27,7 +27,7 @@ TEST(TervuePathways, KeywordTables)
         {"CO LOCATION S1 POINT 0 0\n", "", "", "", {"E110 COCARD LOCATION"}},
         {"CO TITLETWO a\nCO TITLETWO b\n", "", "", "", {"E135 COCARD TITLETWO"}},
         {"CO DATAFILE a.dem\nCO DATAFILE b.dem\n", "", "", "", {}},
-        {"", "SO SRCPARAM S1 1 2\nSO ELEVUNIT FEET\nSO ELEVUNIT FEET\n", "", "",
+        {"", "SO SRCPARAM S1 1 2\nSO ELEVUNIT FEET\nSO ELEVUNIT FEET\nSO LOCATION S1 POINT 0 0\n", "", "",
          {"E135 SOCARD ELEVUNIT", "W112 SOCARD ignored"}},
         {"", "", "RE ELEVUNIT FEET\nRE ELEVUNIT FEET\nRE RECEPTOR x\n", "",
          {"E135 RECARD ELEVUNIT", "E110 RECARD RECEPTOR"}},

@@ -154,7 +154,8 @@ const tervue::Phases FAKES = {
     initer, initer_ned, srcelv, recelv, calchc, srcout, writer, inpsum,
 };
 
-const std::string RUNSTREAM = "CO STARTING\nCO FINISHED\nSO STARTING\nSO FINISHED\nRE STARTING\nRE FINISHED\n"
+const std::string RUNSTREAM = "CO STARTING\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO FINISHED\n"
+                              "RE STARTING\nRE FINISHED\n"
                               "OU STARTING\nOU SOURCLOC s.out\nOU FINISHED\n";
 
 TervueRun run_script(Script& sc, const fs::path& dir, const std::string& runstream = RUNSTREAM)
@@ -293,7 +294,9 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         EXPECT_EQ(r.messages()[0].id(), "E500");
         EXPECT_EQ(r.messages()[0].detail(), "   MAPPARAMS");
         EXPECT_NE(r.status, 0);
-        EXPECT_EQ(read_lines(d / "MAPPARAMS.OUT").size(), 14u);
+        const std::string kept = with_co(RUNSTREAM);
+        EXPECT_EQ(read_lines(d / "MAPPARAMS.OUT").size(),
+                  static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n')));
     }
 }
 
