@@ -5,7 +5,9 @@
 #include <array>
 
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/includ.hpp"
 #include "tervue/framework/pathways.hpp"
+#include "tervue/framework/renet.hpp"
 
 namespace tervue {
 
@@ -32,13 +34,13 @@ void starting(State& s)
 using enum ReSlot;
 constexpr std::array<Keyword<ReSlot>, 9> RE_KEYWORDS = {{
     {"STARTING", STARTING, starting, Repeat::noted, {}, Count::last},
-    {"GRIDCART", GRIDCART, nullptr, Repeat::any},
-    {"GRIDPOLR", GRIDPOLR, nullptr, Repeat::any},
+    {"GRIDCART", GRIDCART, recart, Repeat::any},
+    {"GRIDPOLR", GRIDPOLR, repolr, Repeat::any},
     {"DISCCART", DISCCART, nullptr, Repeat::any},
     {"DISCPOLR", DISCPOLR, nullptr, Repeat::any},
     {"EVALCART", EVALCART, nullptr, Repeat::any},
     {"ELEVUNIT", ELEVUNIT, nullptr, Repeat::refused},
-    {"INCLUDED", INCLUDED, nullptr, Repeat::any},
+    {"INCLUDED", INCLUDED, include_file, Repeat::any},
     {"FINISHED", FINISHED, nullptr, Repeat::refused},
 }};
 

@@ -185,6 +185,7 @@ struct Networks : common::NetPoints {
     int MITL = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZF = 0, IRHZ = 0;
     int IZE = 0, IZF = 0, IEVSET = 0, IFGSET = 0, INCSET = 0, IXYSET = 0;
+    int IORSET = 0, IDISET = 0, IDDSET = 0, IGDSET = 0;  // ORIG, DIST, DDIR, GDIR records
     int IRXT = 0, IRYT = 0, IRLAS = 0;
 };
 
@@ -247,6 +248,7 @@ struct Corners {
     Array<int> SW_UTMZ, NW_UTMZ, NE_UTMZ, SE_UTMZ, IZOND;
     Array<Text<40>> MAPNAME;  // (NDEM + 1)
     Array<int> ADJMAP;        // (NDEM + 1, 9)
+    Array<int> MAPARRAY;      // the map-name grid (rows, columns), made by chkadj
     Text<4> TYPDEM;           // "UTM" or "LAT"
 };
 
