@@ -177,12 +177,6 @@ void uapath(State& s) { s.pos.PROCESSED = UPPERAIR; }
 void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 
-void mpmet(State& s, int& ierr)
-{
-    s.pos.PROCESSED = METPREP;
-    ierr = 0;
-}
-
 void ossmry(State&, int) {}
 
 void audit(State&, int&, int& ierr) { ierr = 0; }

@@ -16,8 +16,6 @@ void srcelv(State&, int, int) {}
 void recelv(State&, int, int) {}
 void calchc(State&, int) {}
 
-void cnrcnv(State&) {}
-void chkadj(State&) {}
 void domcnv(State&) {}
 void reccnv(State&) {}
 void srccnv(State&) {}
