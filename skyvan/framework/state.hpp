@@ -8,6 +8,7 @@
 
 #include "common/array.hpp"
 #include "platform/io.hpp"
+#include "skyvan/framework/qa_audit.hpp"
 #include "skyvan/framework/tables.hpp"
 
 namespace skyvan {
@@ -134,6 +135,7 @@ struct Onsite {
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
+    std::array<float, MAXLEV> OSHT{};  // tower heights (m), OSHEIGHTS or filled in by the QA audit
 
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
@@ -176,6 +178,7 @@ struct AsosLookup {
     std::string CALL4 = std::string(4, ' ');  // call identifier of the one-minute station
     bool SEARCHED = false, FOUND = false;
     int COMMISSIONED = 0;
+    float ASOSANEM = 0.0F;  // the station's anemometer height in the table (m), 0 for none
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -195,6 +198,22 @@ struct Metprep {
     float THRSPD1M = 0.0F;  // m/s
     int THR1MGIVEN = 0;
     int UAWBEG = 0, UAWEND = 0;  // hours
+
+    // The stage: the site (degrees, north and west positive) and the
+    // sounding site used for its sunrise and sunset, the time zone (hours
+    // subtracted from GMT), the sounding site's sunrise and sunset (hours),
+    // the solar elevation of each hour (radians), the counts of the merged
+    // day just read and the days read so far, the run totals of the calm
+    // and missing-wind hours and of the cloud-cover and temperature
+    // substitutions, and whether the ASOS anemometer note was written.
+    float MPLAT = 0.0F, MPLON = 0.0F, UALAT = 0.0F, UALON = 0.0F;
+    int MPTZ = 0;
+    float UATSR = 0.0F, UATSS = 0.0F;
+    std::array<float, 24> ANG{};
+    int NUMSDG = 0, NUMSFC = 0, NUMOS = 0, NUM1MIN = 0;
+    int NDAYS = 0;
+    int TOTCALM = 0, TOTMISSWND = 0, TOTCCSUB = 0, TOTTMPSUB = 0;
+    bool ANEM_NOTED = false;
 };
 
 // One table of surface characteristics by month and wind-direction
@@ -405,6 +424,7 @@ struct State {
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;
+    QaAudit qaaudit;  // the stage-1 QA counters
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.
