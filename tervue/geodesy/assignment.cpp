@@ -70,6 +70,7 @@ struct Assigner {
     bool inside(const Position& p, int j, const Tolerance& t) const
     {
         const Corners& c = s.cnr;
+        if (!has_corners(s, j)) return false;
         if (straight_utm(j) && c.SWE_MTRS(j) - t.x <= p.x && p.x <= c.NEE_MTRS(j) + t.x &&
             c.SWN_MTRS(j) - t.y <= p.y && p.y <= c.NEN_MTRS(j) + t.y)
             return true;
@@ -228,6 +229,15 @@ struct Assigner {
 
     void run()
     {
+        // Files whose headers gave no corners (unit code neither metres nor
+        // arc-seconds) hold no location; with none that has corners there
+        // is nothing to assign against, and no location is condemned for it.
+        bool any = false;
+        for (int j = 1; j <= s.dem.NUMDEM; ++j) any = any || has_corners(s, j);
+        if (!any) {
+            exiting(s, l.asg_routine);
+            return;
+        }
         typ = s.opt.TYPDAT.view().substr(0, 3);
         u = l.asg_unit;
         debug = set.debug && open_debug(s, u, l.asg_file, l.asg_routine, l.debug_key);

@@ -294,6 +294,28 @@ TEST(Demrec, SecondPassWithinHalfTheShift)
     }
 }
 
+TEST(Demrec, FilesWithoutCornersHoldNothing)
+{
+    TerrainSet t("demrec_nocorners", 2, 1);
+    t.geographic(-81, 35, 0.125, 0.125);
+    t.geographic(-81, 35, 0.125, 0.125);
+    t.s->dem.CUNIT(2) = 0;  // its header gave no usable unit
+    tervue::cnrcnv(*t.s);
+    tervue::chkadj(*t.s);
+    t.new_messages();
+    tervue::State& s = *t.s;
+    anchor(s, 17, 0, 0);
+    place(s, 1, -80.95, 35.05);
+    tervue::demrec(s);
+    EXPECT_EQ(t.new_messages(), Messages{});  // no W332: file 2 does not hold it
+    EXPECT_EQ(s.rec.IRIN(1, 2), 0);
+    // With no file that has corners, nothing is assigned and nothing condemned.
+    t.s->dem.CUNIT(1) = 0;
+    tervue::demrec(s);
+    EXPECT_EQ(t.new_messages(), Messages{});
+    EXPECT_EQ(s.rec.JDM(1), 1);
+}
+
 TEST(Demsrc, TheSourceTwin)
 {
     TerrainSet t("demsrc", 1, 1, 2);
@@ -328,11 +350,10 @@ TEST(Demsrc, NoSourcesNoSourceDebugFiles)
 {
     const auto d = tervue_test::scratch_dir("demsrc_none");
     const auto run = tervue_test::run_text(
-        d, tervue_test::with_co("CO STARTING\nCO DEBUGOPT ALL\nCO FINISHED\nRE STARTING\nRE FINISHED\n"
-                                "OU STARTING\nOU FINISHED\n"));
+        d, tervue_test::with_co("CO STARTING\nCO DEBUGOPT ALL\nCO FINISHED\n" + tervue_test::RE_OU));
     EXPECT_FALSE(tervue_test::fs::exists(d / "SRCDETAIL.OUT"));
     EXPECT_FALSE(tervue_test::fs::exists(d / "SRCNDEM.OUT"));
-    EXPECT_TRUE(tervue_test::fs::exists(d / "RECNDEM.OUT"));
+    EXPECT_TRUE(tervue_test::fs::exists(d / "RECDETAIL.OUT"));
     tervue_test::fs::remove_all(d);
 }
 
