@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/includ.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/renet.hpp"
 
@@ -39,7 +40,7 @@ constexpr std::array<Keyword<ReSlot>, 9> RE_KEYWORDS = {{
     {"DISCPOLR", DISCPOLR, nullptr, Repeat::any},
     {"EVALCART", EVALCART, nullptr, Repeat::any},
     {"ELEVUNIT", ELEVUNIT, nullptr, Repeat::refused},
-    {"INCLUDED", INCLUDED, nullptr, Repeat::any},
+    {"INCLUDED", INCLUDED, include_file, Repeat::any},
     {"FINISHED", FINISHED, nullptr, Repeat::refused},
 }};
 

@@ -248,6 +248,7 @@ struct Corners {
     Array<int> SW_UTMZ, NW_UTMZ, NE_UTMZ, SE_UTMZ, IZOND;
     Array<Text<40>> MAPNAME;  // (NDEM + 1)
     Array<int> ADJMAP;        // (NDEM + 1, 9)
+    Array<int> MAPARRAY;      // the map-name grid (rows, columns), made by chkadj
     Text<4> TYPDEM;           // "UTM" or "LAT"
 };
 
