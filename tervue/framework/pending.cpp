@@ -19,7 +19,6 @@ void calchc(State&, int) {}
 void domcnv(State&) {}
 void reccnv(State&) {}
 void srccnv(State&) {}
-void chkext(State&) {}
 void demrec(State&) {}
 void demsrc(State&) {}
 
