@@ -110,9 +110,12 @@ struct PathSetup {
 };
 
 // Upper-air settings: the top height in whole metres (levels above the
-// first level above it are not extracted).
+// first level above it are not extracted) and the missing codes of the
+// twelve upper-air variables UAPR, UAHT, UATT, UATD, UAWD, UAWS, UASS,
+// UADS, UALR, UADD, UAM1 and UAM2 (RANGE replaces one).
 struct UpperAir {
     int UATOP = 5000;
+    std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
 };
 
 // The onsite data: the declared record layout, the QA table's missing
