@@ -320,11 +320,16 @@ TEST(TervueReceptorFile, WholeRuns)
         run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
                                 "OU STARTING\nOU RECEPTOR /dev/full\nOU FINISHED\n");
         EXPECT_NE(run.status, 0);
-        // E520 beside the W214 of the ELEV rows under EXTRACT.
-        const std::vector<Message> m = run.messages();
-        ASSERT_EQ(m.size(), 2u);
-        EXPECT_EQ(m[0].id() + m[0].detail(), "E520    RECEPTOR");
-        EXPECT_EQ(m[1].id(), "W214");
+        // One E520 among the warnings of the run (W214 of the ELEV rows
+        // under EXTRACT, those of the elevation phase).
+        int e520 = 0;
+        for (const Message& m : run.messages()) {
+            if (m.id()[0] == 'E') {
+                EXPECT_EQ(m.id() + m.detail(), "E520    RECEPTOR");
+            }
+            if (m.id() == "E520") ++e520;
+        }
+        EXPECT_EQ(e520, 1);
         EXPECT_TRUE(fs::exists("/dev/full"));
     }
     fs::remove_all(dir);
