@@ -90,17 +90,17 @@ void write_files(const fs::path& dir, const std::string& indent)
     s.io.units.close_all();
 }
 
-class TervueFilesTest : public StateTest {};
-
-TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
-{
-    for (const std::string indent : {"", "  "}) {
-        TearDown();
-        SetUp();
-        write_files(dir, indent);
-        const std::string so = "SO INCLUDED " + (dir / "src.inc").string();
-        const std::string re = "RE INCLUDED " + (dir / "rec.inc").string();
+class TervueFilesTest : public StateTest {
+protected:
+    // The source and receptor files src and rec included into plumex's SO
+    // and RE pathways and read by their handlers (with CO FLAGPOLE's
+    // switch when flagpoles).
+    void read_back(const fs::path& src, const fs::path& rec, bool flagpoles = false)
+    {
+        const std::string so = "SO INCLUDED " + src.string();
+        const std::string re = "RE INCLUDED " + rec.string();
         size("SO STARTING\n" + so + "\nRE STARTING\n" + re + "\nRE FINISHED\n");
+        s->ctl.FLGPOL = flagpoles;
         // Each pathway open, as the order check of the setup pass leaves it.
         for (const std::string& path : {so, re}) {
             feed(path.substr(0, 3) + "STARTING");
@@ -109,6 +109,16 @@ TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
             feed(path);
         }
         feed("RE FINISHED");
+    }
+};
+
+TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
+{
+    for (const std::string indent : {"", "  "}) {
+        TearDown();
+        SetUp();
+        write_files(dir, indent);
+        read_back(dir / "src.inc", dir / "rec.inc");
         EXPECT_EQ(message_ids(), std::vector<std::string>{}) << "indent '" << indent << "'";
         ASSERT_EQ(s->src.NUMSRC, 1);
         EXPECT_EQ(s->src.SRCID(1), "S1");
@@ -123,6 +133,78 @@ TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
             EXPECT_EQ(s->rec.AZELEV(k), 100.5 + k) << k;
             EXPECT_EQ(s->rec.AZHILL(k), 300.0 + k) << k;
         }
+    }
+}
+
+// What a whole tervue run left, taken where its input summary is written.
+struct Left {
+    std::vector<double> x, y, elev, hill, flag, xs, ys, zs;
+    std::vector<std::string> ids, types;
+};
+Left left;
+
+void take_left(tervue::State& s)
+{
+    left = {};
+    for (int k = 1; k <= s.rec.NUMREC; ++k) {
+        left.x.push_back(s.rec.AXR(k));
+        left.y.push_back(s.rec.AYR(k));
+        left.elev.push_back(s.rec.AZELEV(k));
+        left.hill.push_back(s.rec.AZHILL(k));
+        left.flag.push_back(s.rec.AZFLAG(k));
+    }
+    for (int i = 1; i <= s.src.NUMSRC; ++i) {
+        left.xs.push_back(s.src.AXS(i));
+        left.ys.push_back(s.src.AYS(i));
+        left.zs.push_back(s.src.AZS(i));
+        left.ids.emplace_back(s.src.SRCID(i).trimmed());
+        left.types.emplace_back(s.src.SRCTYP(i).trimmed());
+    }
+}
+
+// A whole tervue run (its receptors in feet, an INCLUDED file, every kind
+// of receptor record, flagpoles), its files read back by plumex.
+TEST_F(TervueFilesTest, FilesOfAWholeRunReadBack)
+{
+    tervue_test::write_file(dir / "more.inc", " RE EVALCART 7 8 9 10 ARC1 R1\n RE DISCCART 11 12\n");
+    tervue_test::write_file(dir / "a.tif", "");
+    const std::string runstream =
+        " CO STARTING\n CO TITLEONE Round trip\n CO DATATYPE NED\n CO DATAFILE a.tif\n"
+        " CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\n CO FLAGPOLE 2.5\n CO RUNORNOT RUN\n CO FINISHED\n"
+        " SO STARTING\n SO LOCATION S1 POINT 500 600 10\n SO LOCATION PIT2 OPEN-PIT 0 0\n SO FINISHED\n"
+        " RE STARTING\n RE ELEVUNIT FEET\n RE DISCCART 10 -5 100 3\n RE DISCPOLR S1 100 540\n"
+        " RE GRIDPOLR P1 STA\n RE GRIDPOLR P1 ORIG S1\n RE GRIDPOLR P1 DIST 50 60 70 80 90 100 110\n"
+        " RE GRIDPOLR P1 GDIR 2 90 90\n RE GRIDPOLR P1 FLAG 1 7*1\n RE GRIDPOLR P1 FLAG 2 7*2\n"
+        " RE GRIDPOLR P1 END\n RE INCLUDED " + (dir / "more.inc").string() + "\n"
+        " RE GRIDCART C1 STA\n RE GRIDCART C1 XYINC 0 2 100 500 2 50\n RE GRIDCART C1 FLAG 2 2*4\n RE GRIDCART C1 FLAG 1 2*3\n RE GRIDCART C1 END\n RE FINISHED\n"
+        " OU STARTING\n OU RECEPTOR run.rec\n OU SOURCLOC run.src\n OU FINISHED\n";
+    tervue::Phases ph = tervue::PHASES;
+    ph.inpsum = take_left;
+    const tervue_test::TervueRun run = tervue_test::run_text(dir, runstream, ph);
+    for (const tervue_test::Message& m : run.messages()) EXPECT_NE(m.id()[0], 'E') << m.record;
+    ASSERT_EQ(left.x.size(), 2u + 14u + 2u + 4u);
+
+    // plumex's run takes its flagpoles as CO FLAGPOLE would set them.
+    read_back(dir / "run.src", dir / "run.rec", true);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+    ASSERT_EQ(s->src.NUMSRC, 2);
+    for (int i = 1; i <= 2; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i - 1);
+        EXPECT_EQ(s->src.SRCID(i), left.ids[j]);
+        EXPECT_EQ(s->src.SRCTYP(i), left.types[j]);
+        EXPECT_NEAR(s->src.AXS(i), left.xs[j], 5e-3);
+        EXPECT_NEAR(s->src.AYS(i), left.ys[j], 5e-3);
+        EXPECT_NEAR(s->src.AZS(i), left.zs[j], 5e-3);
+    }
+    EXPECT_EQ(left.types[1], "OPENPIT");
+    ASSERT_EQ(s->rec.NUMREC, static_cast<int>(left.x.size()));
+    for (int k = 1; k <= s->rec.NUMREC; ++k) {
+        const std::size_t j = static_cast<std::size_t>(k - 1);
+        EXPECT_NEAR(s->rec.AXR(k), left.x[j], 5e-3) << k;
+        EXPECT_NEAR(s->rec.AYR(k), left.y[j], 5e-3) << k;
+        EXPECT_NEAR(s->rec.AZELEV(k), left.elev[j], 0.05) << k;
+        EXPECT_NEAR(s->rec.AZHILL(k), left.hill[j], 0.05) << k;
+        EXPECT_NEAR(s->rec.AZFLAG(k), left.flag[j], 5e-3) << k;
     }
 }
 
