@@ -63,14 +63,28 @@ bool open_included(Context c, std::string_view modnam, Text<200>& name,
 // RUNERR. On return the file is closed and END_OF_FILE false; true when
 // the file was opened (name then holds its name).
 template <const auto& TABLE>
+void read_included(Context c, const Inclusion& how);
+
+template <const auto& TABLE>
 bool includ(Context c, const Inclusion& how, Text<200>& name)
+{
+    constexpr std::string_view MODNAM = "INCLUD";
+    c.rs.END_OF_FILE = false;
+    // Problems of the INCLUDED record itself carry its own line number.
+    if (!Record<TABLE>(c, MODNAM).fields(3, 3)) return false;
+    if (!open_included<TABLE>(c, MODNAM, name, how.check_name)) return false;
+    read_included<TABLE>(c, how);
+    return true;
+}
+
+// The reading of includ once the file is open on INCUNT, for a program
+// that checks the INCLUDED record and opens the file its own way.
+template <const auto& TABLE>
+void read_included(Context c, const Inclusion& how)
 {
     constexpr std::string_view MODNAM = "INCLUD";
     Runstream& r = c.rs;
     r.END_OF_FILE = false;
-    // Problems of the INCLUDED record itself carry its own line number.
-    if (!Record<TABLE>(c, MODNAM).fields(3, 3)) return false;
-    if (!open_included<TABLE>(c, MODNAM, name, how.check_name)) return false;
     r.ILINE = 0;
     while (true) {
         const platform::Status st = rdrec(c, c.INCUNT);
@@ -108,7 +122,6 @@ bool includ(Context c, const Inclusion& how, Text<200>& name)
     }
     r.END_OF_FILE = false;
     c.io.units.close(c.INCUNT);
-    return true;
 }
 
 }  // namespace common

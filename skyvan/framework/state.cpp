@@ -58,4 +58,9 @@ Day::Day()
     ASOSFLG.fill('N');
 }
 
+SoundingDay::SoundingDay()
+{
+    for (auto* a : {&PRES, &TMP, &HT, &PTMP}) a->allocate({SOUNDINGS, LEVELS});
+}
+
 }  // namespace skyvan

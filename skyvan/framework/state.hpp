@@ -8,6 +8,7 @@
 
 #include "common/array.hpp"
 #include "platform/io.hpp"
+#include "skyvan/framework/qa_audit.hpp"
 #include "skyvan/framework/tables.hpp"
 
 namespace skyvan {
@@ -109,9 +110,12 @@ struct PathSetup {
 };
 
 // Upper-air settings: the top height in whole metres (levels above the
-// first level above it are not extracted).
+// first level above it are not extracted) and the missing codes of the
+// twelve upper-air variables UAPR, UAHT, UATT, UATD, UAWD, UAWS, UASS,
+// UADS, UALR, UADD, UAM1 and UAM2 (RANGE replaces one).
 struct UpperAir {
     int UATOP = 5000;
+    std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
 };
 
 // The onsite data: the declared record layout, the QA table's missing
@@ -134,6 +138,7 @@ struct Onsite {
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
+    std::array<float, MAXLEV> OSHT{};  // tower heights (m), OSHEIGHTS or filled in by the QA audit
 
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
@@ -176,6 +181,7 @@ struct AsosLookup {
     std::string CALL4 = std::string(4, ' ');  // call identifier of the one-minute station
     bool SEARCHED = false, FOUND = false;
     int COMMISSIONED = 0;
+    float ASOSANEM = 0.0F;  // the station's anemometer height in the table (m), 0 for none
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -195,6 +201,22 @@ struct Metprep {
     float THRSPD1M = 0.0F;  // m/s
     int THR1MGIVEN = 0;
     int UAWBEG = 0, UAWEND = 0;  // hours
+
+    // The stage: the site (degrees, north and west positive) and the
+    // sounding site used for its sunrise and sunset, the time zone (hours
+    // subtracted from GMT), the sounding site's sunrise and sunset (hours),
+    // the solar elevation of each hour (radians), the counts of the merged
+    // day just read and the days read so far, the run totals of the calm
+    // and missing-wind hours and of the cloud-cover and temperature
+    // substitutions, and whether the ASOS anemometer note was written.
+    float MPLAT = 0.0F, MPLON = 0.0F, UALAT = 0.0F, UALON = 0.0F;
+    int MPTZ = 0;
+    float UATSR = 0.0F, UATSS = 0.0F;
+    std::array<float, 24> ANG{};
+    int NUMSDG = 0, NUMSFC = 0, NUMOS = 0, NUM1MIN = 0;
+    int NDAYS = 0;
+    int TOTCALM = 0, TOTMISSWND = 0, TOTCCSUB = 0, TOTTMPSUB = 0;
+    bool ANEM_NOTED = false;
 };
 
 // One table of surface characteristics by month and wind-direction
@@ -266,6 +288,49 @@ struct MetDay {
     Hourly<float> ACRT, ANGD;
     float TSR = 0.0F, TSS = 0.0F;  // hours
     int NCALM = 0, NMISSWND = 0, NCCSUB = 0, NTMPSUB = 0;
+    // Where the hour's inputs stand: a reference wind (a calm included), a
+    // calm, a wind without direction (a variable wind), a temperature and
+    // whether it is the tower's, a cloud cover.
+    Hourly<int> GOTWND, CALMFLG, MISSFLG, GOTTMP, GOTOSTMP, GOTSKY;
+};
+
+// What the hourly inputs carry from one day to the next: the cloud cover,
+// temperature, its height and whether it was the tower's, of hours 23 and
+// 24 as found before substitution (prev of the day before, next of the
+// day just read); and the run's counts of one-minute winds below
+// THRESH_1MIN, of one-minute hours before 2000 and of hours given the
+// standard pressure.
+struct Persistence {
+    struct Hours {
+        std::array<int, 2> CCVR = {99, 99};
+        std::array<float, 2> T = {999.0F, 999.0F}, ZT = {0.0F, 0.0F};
+        std::array<int, 2> ONSITE = {0, 0};
+    };
+    Hours prev_cc, next_cc, prev_tt, next_tt;
+    int N1MINLOW = 0, NPRE2000 = 0, NPDEFAULT = 0;
+};
+
+// The day's morning sounding as a profile above its first level, with
+// the layer areas of the potential-temperature profile, what the daily
+// pass hands to the final pass (the sounding chosen, 0 for none, its
+// level count after any extension and the height of its top level before
+// it), the statistics of the gradients above the mixed layer and the
+// state the smoothing of the mechanical mixing height carries from hour
+// to hour and day to day.
+struct SoundingDay {
+    static constexpr int SOUNDINGS = 48, LEVELS = 300;
+    common::Array<float> PRES, TMP, HT, PTMP;  // (sounding, level): mb, K, m, K
+    std::array<float, LEVELS> AREA{}, PTSUM{};  // K m, level 1 first
+    int ISDG = 0, NLEV = 0;
+    float ZTOP = 0.0F;  // m
+    int NGRAD = 0, NDEFGRAD = 0;  // gradients computed from the sounding, set to the default
+    float SUMGRAD = 0.0F;  // K/m
+    float ZIPREV = -999.0F;  // m
+    int IHRPREV = 0;
+
+    SoundingDay();
+    float& area(int lev) { return AREA[static_cast<std::size_t>(lev - 1)]; }
+    float& ptsum(int lev) { return PTSUM[static_cast<std::size_t>(lev - 1)]; }
 };
 
 // The surface hours of the METPREP day: the values of surface variables
@@ -275,7 +340,17 @@ struct SurfaceDay {
     static constexpr int FIRST = 30, LAST = 51;
     std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
     Hourly<char> ISASOS24;
+    Hourly<float> MNSPD, MNDIR;  // the hour's mean one-minute ASOS wind (m/s, degrees), -999.0 for none
+    std::array<int, LAST - FIRST + 1> MISSING = {-9,   99999, 99999, 999,  9999, 9999, 9999, 9999,
+                                                 9999, 9999,  9999,  9999, 9999, 99,   999,  99999,
+                                                 999,  999,   999,   999,  999,  999};
 
+    SurfaceDay()
+    {
+        MNSPD.fill(-999.0F);
+        MNDIR.fill(-999.0F);
+    }
+    int missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - FIRST)]; }
     int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
     int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
 };
@@ -296,10 +371,31 @@ struct OnsiteDay {
     std::array<float, VARS> MISSING = {9999.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 999.0F,
                                        99.0F, 99.0F, 99.0F, 999.0F, 99.0F, 99.0F, 99.0F};
     float SKYMISS = 99.0F;
+    // The scalars (variables 1 to 14) and the surface-type values
+    // (variables 30 to 51) of each hour with their missing codes; the
+    // OSHEIGHTS level heights (m) when given, the calm threshold (m/s), the
+    // first DELTA_TEMP pair of heights (m) and whether READ declares MHGT.
+    std::array<float, 24 * 14> osscal{};
+    std::array<float, 24 * 22> ossurf{};
+    std::array<float, 14> SCALMISS = {999.0F, 999.0F, 9999.0F, 999.0F, 999.0F, 999.0F, 9999.0F,
+                                      999.0F, 99.0F,   99.0F,  99.0F,  99.0F,  99.0F,   99.0F};
+    std::array<float, 22> SURFMISS = {-9.0F,   99999.0F, 99999.0F, 999.0F,  99.0F,   9999.0F, 9999.0F, 9999.0F,
+                                      9999.0F, 9999.0F,  9999.0F,  9999.0F, 9999.0F, 99.0F,   999.0F,  99999.0F,
+                                      999.0F,  999.0F,   999.0F,   999.0F,  999.0F,  999.0F};
+    std::array<float, LEVELS> OSHT{};
+    bool OSHTGIVEN = false, MHGTREAD = false;
+    float THRESHOLD = 0.0F;
+    float DTLOW = 0.0F, DTHIGH = 0.0F;
 
     float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
     float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
     float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }
+    float& OSSCAL(int ihr, int ivar) { return osscal[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 1))]; }
+    float OSSCAL(int ihr, int ivar) const { return osscal[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 1))]; }
+    float& OSSURF(int ihr, int ivar) { return ossurf[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 30))]; }
+    float OSSURF(int ihr, int ivar) const { return ossurf[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 30))]; }
+    float scalar_missing(int ivar) const { return SCALMISS[static_cast<std::size_t>(ivar - 1)]; }
+    float surface_missing(int ivar) const { return SURFMISS[static_cast<std::size_t>(ivar - 30)]; }
 
 private:
     static std::size_t index(int ihr, int lev, int ivar)
@@ -321,14 +417,17 @@ struct State {
     Stations stations;
     SfcChars sfchar;
     MetDay day;
+    SoundingDay sdg;
     SurfaceDay sfday;
     OnsiteDay osday;
+    Persistence persist;
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;
+    QaAudit qaaudit;  // the stage-1 QA counters
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.

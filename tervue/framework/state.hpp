@@ -88,6 +88,7 @@ struct Files {
     int MAPK = 71, DEMK = 72, DOMK = 73;   // map-parameter, map-detail, domain-detail files
     int HDBG = 81;                         // hill-height debug file
     Text<200> INCFIL, RECFIL, SRCFIL;
+    std::vector<Text<200>> INCFILES;  // every INCLUDED file opened, in order
     Text<200> MAPPARAMS_FILE, MAPDET_FILE, DOMDET_FILE, CALCHC_FILE;
     Text<200> RECDET_FILE, RECNDEM_FILE, RECELV_FILE, SRCDET_FILE, SRCNDEM_FILE, SRCELV_FILE;
     // The folder of the terrain files' elevation and index stores, once the
@@ -165,6 +166,7 @@ struct Receptors {
     Array<int> NDXARC;
     Array<Text<8>> ARCID;  // (NARC)
     Array<double> ZETMP1, ZETMP2, ZFTMP1, ZFTMP2;
+    double RANGE = 0, DIRECT = 0;  // the last DISCPOLR distance and direction (degrees)
     Array<double> XRECU, YRECU, RLAT, RLON, XRDIFS, YRDIFS, XRDIFM, YRDIFM, DATUMSHFT;
     Array<int> IZONR, JDM;
     Array<int> IRIN;           // (NREC, NDEM)
@@ -184,6 +186,7 @@ struct Networks : common::NetPoints {
     int MITL = 0;
     int IRXR = 0, IRYR = 0, IRZE = 0, IRZF = 0, IRHZ = 0;
     int IZE = 0, IZF = 0, IEVSET = 0, IFGSET = 0, INCSET = 0, IXYSET = 0;
+    int IORSET = 0, IDISET = 0, IDDSET = 0, IGDSET = 0;  // ORIG, DIST, DDIR, GDIR records
     int IRXT = 0, IRYT = 0, IRLAS = 0;
 };
 
@@ -246,6 +249,7 @@ struct Corners {
     Array<int> SW_UTMZ, NW_UTMZ, NE_UTMZ, SE_UTMZ, IZOND;
     Array<Text<40>> MAPNAME;  // (NDEM + 1)
     Array<int> ADJMAP;        // (NDEM + 1, 9)
+    Array<int> MAPARRAY;      // the map-name grid (rows, columns), made by chkadj
     Text<4> TYPDEM;           // "UTM" or "LAT"
 };
 

@@ -65,6 +65,17 @@ TEST_F(HeaderTest, MergedFileHeaderTitlesEachEarlierPathwayAndCopiesTheRunstream
     };
     ASSERT_GE(m.size(), want.size());
     EXPECT_EQ(Lines(m.begin(), m.begin() + static_cast<long>(want.size())), want);
+    // Then the end of the header and one block for each day: without data,
+    // a master record of zero counts.
+    auto day = [](int dy, int jd, int mo) {
+        std::string r;
+        for (int v : {0, mo, dy, jd, 0, 0, 0, 0, 0, 0}) r += common::right(std::to_string(v), 8) + " ";
+        return r.substr(0, r.size() - 1);
+    };
+    EXPECT_EQ(Lines(m.begin() + static_cast<long>(want.size()), m.end()),
+              (Lines{"***" + common::fit(" EOH: END OF MERGE HEADERS", 80), day(28, 59, 2), day(29, 60, 2),
+                     day(1, 61, 3)}));
+    EXPECT_EQ(run.status, 0);
     // The earlier runs' LOCATION records were applied again.
     EXPECT_EQ(run.state->path(skyvan::UPPERAIR).SITEID, "72518   ");
     EXPECT_EQ(run.state->path(skyvan::SURFACE).TADJ, 5);

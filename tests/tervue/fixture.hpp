@@ -91,6 +91,7 @@ struct Message {
     std::string record;
     std::string path() const { return record.substr(0, 2); }
     std::string id() const { return record.substr(3, 4); }
+    std::string line() const { return record.substr(7, 8); }
     std::string routine() const { return record.substr(16, 6); }
     std::string detail() const { return record.substr(74, 12); }
 };
@@ -183,13 +184,18 @@ struct Handlers {
     // "E203 [      TYPDAT]".
     std::vector<std::string> messages() const
     {
-        s->io.units.flush(s->msg.IERUNT);
         std::vector<std::string> out;
-        for (const std::string& l : read_lines(dir / "m.tmp")) {
-            std::string rec = l;
-            rec.resize(86, ' ');
-            const Message m{rec};
-            out.push_back(m.id() + " [" + m.detail() + "]");
+        for (const Message& m : records()) out.push_back(m.id() + " [" + m.detail() + "]");
+        return out;
+    }
+    // The message records as written.
+    std::vector<Message> records() const
+    {
+        s->io.units.flush(s->msg.IERUNT);
+        std::vector<Message> out;
+        for (std::string l : read_lines(dir / "m.tmp")) {
+            l.resize(86, ' ');
+            out.push_back({l});
         }
         return out;
     }
@@ -200,8 +206,12 @@ inline const std::string CO_MANDATORY =
     "CO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
     "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT NOT\n";
 
-inline const std::string MINIMAL = "CO STARTING\n" + CO_MANDATORY +
-                                   "CO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n";
+// RE and OU pathways that every runstream may end with: one receptor, the
+// receptor output file run.rec.
+inline const std::string RE_OU = "RE STARTING\nRE DISCCART 500000.0 4000000.0\nRE FINISHED\n"
+                                 "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n";
+
+inline const std::string MINIMAL = "CO STARTING\n" + CO_MANDATORY + "CO FINISHED\n" + RE_OU;
 
 // The runstream with the mandatory CO records after its first CO STARTING.
 inline std::string with_co(std::string runstream)

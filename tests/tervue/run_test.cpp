@@ -154,13 +154,18 @@ const tervue::Phases FAKES = {
     initer, initer_ned, srcelv, recelv, calchc, srcout, writer, inpsum,
 };
 
-const std::string RUNSTREAM = "CO STARTING\nCO FINISHED\nSO STARTING\nSO FINISHED\nRE STARTING\nRE FINISHED\n"
-                              "OU STARTING\nOU SOURCLOC s.out\nOU FINISHED\n";
+const std::string RUNSTREAM = "CO STARTING\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO FINISHED\n"
+                              "RE STARTING\nRE DISCCART 0 0\nRE FINISHED\n"
+                              "OU STARTING\nOU RECEPTOR r.out\nOU SOURCLOC s.out\nOU FINISHED\n";
 
 TervueRun run_script(Script& sc, const fs::path& dir, const std::string& runstream = RUNSTREAM)
 {
     script = &sc;
-    TervueRun run = run_text(dir, with_co(runstream), FAKES);
+    std::string rs = with_co(runstream);
+    // No source output file without sources.
+    const std::size_t at = rs.find("OU SOURCLOC s.out\n");
+    if (sc.nsrc == 0 && at != std::string::npos) rs.erase(at, 18);
+    TervueRun run = run_text(dir, rs, FAKES);
     script = nullptr;
     return run;
 }
@@ -293,7 +298,9 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         EXPECT_EQ(r.messages()[0].id(), "E500");
         EXPECT_EQ(r.messages()[0].detail(), "   MAPPARAMS");
         EXPECT_NE(r.status, 0);
-        EXPECT_EQ(read_lines(d / "MAPPARAMS.OUT").size(), 14u);
+        const std::string kept = with_co(RUNSTREAM);
+        EXPECT_EQ(read_lines(d / "MAPPARAMS.OUT").size(),
+                  static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n')));
     }
 }
 
