@@ -216,6 +216,7 @@ struct Metprep {
     int NUMSDG = 0, NUMSFC = 0, NUMOS = 0, NUM1MIN = 0;
     int NDAYS = 0;
     int TOTCALM = 0, TOTMISSWND = 0, TOTCCSUB = 0, TOTTMPSUB = 0;
+    int TOTCALM1M = 0;  // calm hours from the one-minute threshold
     bool ANEM_NOTED = false;
 };
 
@@ -252,6 +253,7 @@ struct SfcChars {
     int FREQ_PREV = 0, SECT_PREV = 0;
     int KOVADATA = 0;
     std::string KOVAVERS = std::string(40, ' ');
+    std::string LUCHAR_FILE, LUCHAR2_FILE;  // the surface-characteristics files as named
 };
 
 // The 24 hours of a day, hour 1 to 24.

@@ -17,7 +17,6 @@ void recelv(State&, int, int) {}
 void calchc(State&, int) {}
 
 void domcnv(State&) {}
-void chkext(State&) {}
 
 void inpsum(State&) {}
 
