@@ -90,6 +90,12 @@ void network(State& s, const Kind& k)
         n.RECERR = true;
         return;
     }
+    // The records of a network beyond the pre-scan's count (E224 at its
+    // first record) are passed over.
+    if (n.INNET < 1 || n.INNET > s.sz.NNET) {
+        n.RECERR = true;
+        return;
+    }
     n.KTYPE = at <= r.count() ? r.field(at).view().substr(0, 5) : std::string_view{};
     const Secondary* found = nullptr;
     for (const Secondary& w : k.secondary) {
