@@ -17,16 +17,12 @@ namespace {
 
 constexpr std::string_view MODNAM = "RECARD";
 
-// RE STARTING starts the receptor list afresh, a repeat as well, and the
-// networks with it: the next network record names a new network (a record
-// without an id would otherwise continue network 0).
+// RE STARTING starts the receptor list afresh, a repeat as well.
 void starting(State& s)
 {
     Receptors& r = s.rec;
     Networks& n = s.net;
     n.INNET = 0;
-    n.NEWID = true;
-    n.PNETID.clear();
     s.rec.NUMREC = 0;
     r.NUMARC = 0;
     n.IRXR = n.IRYR = n.IRZE = n.IRHZ = n.IRZF = 0;

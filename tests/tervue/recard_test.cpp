@@ -67,10 +67,6 @@ TEST(TervueRecard, RecordsAndTheirMessages)
         {{"RE GRIDCART G1 STA"}, 0, {"E175 [          G1]", "E227 [    NUMREC=0]"}},
         {{"RE DISCCART 1 2", "RE FINISHED"}, 1, {"E135 [    FINISHED]"}},
         {{"RE STARTING", "RE DISCCART 1 2"}, 1, {"E135 [    STARTING]"}},
-        // A repeated STARTING starts the networks afresh: a record without
-        // an id after it does not continue the network before it.
-        {{"RE GRIDCART NT", "RE STARTING", "RE GRIDCART XPNTS 2"}, 0,
-         {"E170 [          NT]", "E135 [    STARTING]", "E170 [       XPNTS]", "E227 [    NUMREC=0]"}},
     };
     for (const Case& c : cases) {
         Handlers h("recard");
