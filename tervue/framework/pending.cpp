@@ -16,7 +16,6 @@ void srcelv(State&, int, int) {}
 void recelv(State&, int, int) {}
 void calchc(State&, int) {}
 
-void domcnv(State&) {}
 
 void inpsum(State&) {}
 
