@@ -56,17 +56,4 @@ void flos(State& s, int n)
     }
 }
 
-void fndcomdt(State& s, std::string_view pathnm)
-{
-    AsosLookup& a = s.asos;
-    if (!a.FOUND) {
-        a.COMMISSIONED = -9;
-        errhdl(s, 0, pathnm, "I81", "FNDCOMDT",
-               common::write_text<100>(s.io.formats, "(' ASOS commission date NOT found for WBAN = ',I6,'; of Call_ID = ',A4)",
-                                       {a.ASOS_WBAN, std::string_view(a.CALL4)})
-                   .view());
-    }
-    a.SEARCHED = true;
-}
-
 }  // namespace skyvan
