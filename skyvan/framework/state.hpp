@@ -3,6 +3,7 @@
 // position, the keyword, pathway and error tables, and the JOB files.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -176,6 +177,7 @@ struct AsosLookup {
     std::string CALL4 = std::string(4, ' ');  // call identifier of the one-minute station
     bool SEARCHED = false, FOUND = false;
     int COMMISSIONED = 0;
+    float ASOSANEM = 0.0F;  // the station's anemometer height in the table (m), 0 for none
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -195,6 +197,22 @@ struct Metprep {
     float THRSPD1M = 0.0F;  // m/s
     int THR1MGIVEN = 0;
     int UAWBEG = 0, UAWEND = 0;  // hours
+
+    // The stage: the site (degrees, north and west positive) and the
+    // sounding site used for its sunrise and sunset, the time zone (hours
+    // subtracted from GMT), the sounding site's sunrise and sunset (hours),
+    // the solar elevation of each hour (radians), the counts of the merged
+    // day just read and the days read so far, the run totals of the calm
+    // and missing-wind hours and of the cloud-cover and temperature
+    // substitutions, and whether the ASOS anemometer note was written.
+    float MPLAT = 0.0F, MPLON = 0.0F, UALAT = 0.0F, UALON = 0.0F;
+    int MPTZ = 0;
+    float UATSR = 0.0F, UATSS = 0.0F;
+    std::array<float, 24> ANG{};
+    int NUMSDG = 0, NUMSFC = 0, NUMOS = 0, NUM1MIN = 0;
+    int NDAYS = 0;
+    int TOTCALM = 0, TOTMISSWND = 0, TOTCCSUB = 0, TOTTMPSUB = 0;
+    bool ANEM_NOTED = false;
 };
 
 // One table of surface characteristics by month and wind-direction
@@ -365,6 +383,11 @@ struct OnsiteDay {
     float THRESHOLD = 0.0F;
     float DTLOW = 0.0F, DTHIGH = 0.0F;
 
+    OnsiteDay()
+    {
+        for (int v = 1; v <= 14; ++v) std::fill_n(osscal.begin() + 24 * (v - 1), 24, scalar_missing(v));
+        for (int v = 30; v <= 51; ++v) std::fill_n(ossurf.begin() + 24 * (v - 30), 24, surface_missing(v));
+    }
     float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
     float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
     float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }
