@@ -29,7 +29,7 @@ namespace skyvan {
 // of the current pathway.
 struct Report {
     State& s;
-    int kount;
+    long long kount;
     std::string_view modnam;
     int ipath = 0;
 

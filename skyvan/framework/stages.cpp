@@ -5,8 +5,8 @@
 // pathway's settings, decode RANGE (its bounds are not kept yet), open the
 // QAOUT files, the one-minute ASOS winds and the merged file; the other
 // keywords are accepted without their values being read. The stage-1
-// drivers and the closing pages do nothing yet, except that the stage-3
-// pages end with the message summary.
+// drivers and the closing pages other than the audit do nothing yet, except
+// that the stage-3 pages end with the message summary.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -177,15 +177,7 @@ void uapath(State& s) { s.pos.PROCESSED = UPPERAIR; }
 void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 
-void mpmet(State& s, int& ierr)
-{
-    s.pos.PROCESSED = METPREP;
-    ierr = 0;
-}
-
 void ossmry(State&, int) {}
-
-void audit(State&, int&, int& ierr) { ierr = 0; }
 
 void mpfin(State& s, int& istage) { sumry2(s, istage); }
 

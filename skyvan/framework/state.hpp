@@ -9,6 +9,7 @@
 
 #include "common/array.hpp"
 #include "platform/io.hpp"
+#include "skyvan/framework/qa_audit.hpp"
 #include "skyvan/framework/tables.hpp"
 
 namespace skyvan {
@@ -135,6 +136,7 @@ struct Onsite {
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
+    std::array<float, MAXLEV> OSHT{};  // tower heights (m), OSHEIGHTS or filled in by the QA audit
 
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
@@ -428,6 +430,7 @@ struct State {
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;
+    QaAudit qaaudit;  // the stage-1 QA counters
 
     // Unit of the message lines: the MESSAGES file once accepted, else the
     // screen.

@@ -39,6 +39,16 @@ enum Key : int {
 
 inline constexpr std::string_view VERSN = " 18081";
 
+// The variable names of the SURFACE and ONSITE data by number: 1-14 onsite
+// scalars, 15-29 tower variables (two letters and two blanks), 30-51 the
+// surface variables, 52-56 the date and time fields.
+inline constexpr std::array<std::string_view, 56> VNAMES = {
+    "HFLX", "USTR", "MHGT", "ZOHT", "SAMT", "PAMT", "INSO", "NRAD", "DT01", "DT02", "DT03", "US01", "US02", "US03",
+    "HT  ", "SA  ", "SE  ", "SV  ", "SW  ", "SU  ", "TT  ", "WD  ", "WS  ", "VV  ", "DP  ", "RH  ", "V1  ", "V2  ",
+    "V3  ", "PRCP", "SLVP", "PRES", "CLHT", "TSKC", "ALC1", "ALC2", "ALC3", "ALC4", "ALC5", "ALC6", "PWVC", "PWTH",
+    "ASKY", "ACHT", "HZVS", "TMPD", "TMPW", "DPTP", "RHUM", "WDIR", "WSPD", "OSDY", "OSMO", "OSYR", "OSHR", "OSMN"};
+inline std::string_view vnames(int v) { return VNAMES[static_cast<std::size_t>(v - 1)]; }
+
 // A set of pathways, one bit each.
 inline constexpr unsigned on(std::initializer_list<Path> paths)
 {

@@ -9,6 +9,13 @@
 
 namespace skyvan {
 
+// METPREP keyword numbers beyond the framework's.
+enum MetprepKey : int {
+    FREQ_SECT = 19, SITE_CHAR = 20, SECTOR = 21, MODEL = 23, METHOD = 24, UAWINDOW = 25, DEBUG = 26,
+    PROFILE = 27, NWS_HGT = 29, FREQ_SECT2 = 30, SITE_CHAR2 = 31, SECTOR2 = 32, LUCHAR = 34, LUCHAR2 = 35,
+    THRESH_1MIN = 36
+};
+
 // Stage status of the routines of the day loop.
 enum StageStatus : int { STAGE_ERROR = 1, STAGE_GO_ON = 2, STAGE_END = 3 };
 
@@ -31,15 +38,22 @@ void mpproc(State& s, int& istat, int istage);
 // error, 3 the file ended after at least one day.
 void fetch(State& s, int& istat);
 
-// The stage: istat 2 the merged file ended, 3 the XDATES window ended, 1
-// the stage failed.
-void mpmet(State& s, int& istat);
+// The stage (mpmet, declared with the stage drivers) ends with istat 2
+// when the merged file ended, 3 when the XDATES window ended, 1 when it
+// failed.
 
 // One day's computation; istat 2 go on.
 void model(State& s, int& istat);
 
 // The day's onsite tower heights checked level against level; istat 2.
 void htkey(State& s, int& istat);
+
+// The METPREP day as YYMMDD (wide enough for any counts a merged file
+// holds).
+inline long long day_date(const MetDay& d)
+{
+    return static_cast<long long>(d.MPYR) * 10000 + static_cast<long long>(d.MPMO) * 100 + d.MPDY;
+}
 
 // Minutes after midnight of a clock time hours x 100 + minutes.
 void midnite(int hhmm, int& minutes);

@@ -22,13 +22,6 @@ namespace skyvan {
 
 namespace {
 
-// METPREP keyword numbers beyond the framework's.
-enum MetprepKey : int {
-    FREQ_SECT = 19, SITE_CHAR = 20, SECTOR = 21, MODEL = 23, METHOD = 24, UAWINDOW = 25, DEBUG = 26,
-    PROFILE = 27, NWS_HGT = 29, FREQ_SECT2 = 30, SITE_CHAR2 = 31, SECTOR2 = 32, LUCHAR = 34, LUCHAR2 = 35,
-    THRESH_1MIN = 36
-};
-
 // Process items of METHOD (item number = position) and its actions.
 constexpr std::array<std::string_view, 16> ITEMS = {"WIND_DIR", "AMB_TEMP", "MIX_HGTS", "STABILTY",
                                                     "TEMPGRAD", "SIGMAS  ", "HEATFLUX", "FRICVELO",

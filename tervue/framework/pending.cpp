@@ -1,10 +1,9 @@
 // The routines of the run's phases that are not built yet. Each does
 // nothing here and goes from this file when it is built in its own: the
 // terrain readers, elevations and hill heights (tervue/terrain/), the
-// geodesy (tervue/geodesy/), the output files and the input summary
-// (tervue/framework/). Until then a run checks no terrain file, converts
-// and assigns no location, builds no store and writes neither output file
-// nor the input summary.
+// geodesy (tervue/geodesy/) and the input summary (tervue/framework/).
+// Until then a run checks no terrain file, converts and assigns no
+// location, builds no store and writes no input summary.
 #include "tervue/framework/phases.hpp"
 
 namespace tervue {
@@ -24,8 +23,6 @@ void chkext(State&) {}
 void demrec(State&) {}
 void demsrc(State&) {}
 
-void srcout(State&) {}
-void writer(State&) {}
 void inpsum(State&) {}
 
 }  // namespace tervue

@@ -1,11 +1,14 @@
-// The RE pathway: its keywords, their counter slots and repeat rules.
-// The receptor keywords, INCLUDED and the checks of RE FINISHED come with
-// the receptors; until then those keywords are counted and their repeats
-// tested.
+// The RE pathway: its keywords, their counter slots and repeat rules, the
+// elevation unit (reelun), and the checks of RE FINISHED, which fix the
+// receptor count. The discrete receptors are in receptors.cpp, the
+// networks in renet.cpp, INCLUDED files in includ.cpp.
 #include <array>
 
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/includ.hpp"
 #include "tervue/framework/pathways.hpp"
+#include "tervue/framework/receptors.hpp"
+#include "tervue/framework/record.hpp"
 #include "tervue/framework/renet.hpp"
 
 namespace tervue {
@@ -31,16 +34,46 @@ void starting(State& s)
 }
 
 using enum ReSlot;
+
+// Whether a receptor keyword has been given.
+bool receptors_given(const State& s)
+{
+    for (const ReSlot k : {GRIDCART, GRIDPOLR, DISCCART, DISCPOLR, EVALCART}) {
+        if (given(s, k)) return true;
+    }
+    return false;
+}
+
+// ELEVUNIT must come before the first receptor keyword.
+bool before_receptors(Record& r) { return r.require(!receptors_given(r.s), "152", "RE"); }
+constexpr Rule BEFORE_RECEPTORS{Stage::before_handler, before_receptors};
+
+void reelun(State& s) { elevation_unit(Record(s, "REELUN"), s.opt.REELEV, "RE_ELEV"); }
+
+void re_finished(State& s)
+{
+    const Record r(s, MODNAM);
+    if (!given(s, STARTING)) r.error("130", "STARTING");
+    if (!receptors_given(s)) r.error("185", "NUMREC=0");
+    if (s.net.ISTA) r.error("175", s.net.PNETID);
+    Receptors& c = s.rec;
+    c.NUMREC = s.net.IRXR;
+    if (c.NUMREC == 0) r.error("227", "NUMREC=0");
+    if (!s.opt.FLGPOL) {
+        for (int i = 1; i <= c.NUMREC; ++i) c.AZFLAG(i) = 0.0;
+    }
+}
+
 constexpr std::array<Keyword<ReSlot>, 9> RE_KEYWORDS = {{
     {"STARTING", STARTING, starting, Repeat::noted, {}, Count::last},
     {"GRIDCART", GRIDCART, recart, Repeat::any},
     {"GRIDPOLR", GRIDPOLR, repolr, Repeat::any},
-    {"DISCCART", DISCCART, nullptr, Repeat::any},
-    {"DISCPOLR", DISCPOLR, nullptr, Repeat::any},
-    {"EVALCART", EVALCART, nullptr, Repeat::any},
-    {"ELEVUNIT", ELEVUNIT, nullptr, Repeat::refused},
-    {"INCLUDED", INCLUDED, nullptr, Repeat::any},
-    {"FINISHED", FINISHED, nullptr, Repeat::refused},
+    {"DISCCART", DISCCART, discar, Repeat::any},
+    {"DISCPOLR", DISCPOLR, dispol, Repeat::any},
+    {"EVALCART", EVALCART, evcart, Repeat::any},
+    {"ELEVUNIT", ELEVUNIT, reelun, Repeat::refused, {BEFORE_RECEPTORS}},
+    {"INCLUDED", INCLUDED, include_file, Repeat::any},
+    {"FINISHED", FINISHED, re_finished, Repeat::refused},
 }};
 
 }  // namespace

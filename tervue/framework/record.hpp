@@ -49,6 +49,20 @@ inline bool param_count(const Record& r, int least, int most)
     return n >= least && n <= most;
 }
 
+// The unit word of an ELEVUNIT record (SO and RE): METERS or FEET into
+// unit; E200 ("ElevUnit") without it, E202 with more, E203 (bad) for
+// another word.
+inline void elevation_unit(const Record& r, Text<6>& unit, std::string_view bad)
+{
+    if (params(r) == 0) {
+        r.error("200", "ElevUnit");
+        return;
+    }
+    if (!param_count(r, 1, 1)) return;
+    if (r.is(3, "METERS") || r.is(3, "FEET")) unit = r.field(3).view();
+    else r.error("203", bad);
+}
+
 // Field i as a file name or a path, case kept. False after E210 (detail
 // 200) when it is longer than the 200 characters of a name; name is then
 // unchanged.

@@ -33,21 +33,6 @@ struct Kind {
     void (*end)(Record&);
 };
 
-// The field after the last one equal to the secondary keyword KTYPE: where
-// the record's values begin (count() + 1 when none follows).
-int values_from(const Record& r)
-{
-    const Networks& n = r.s.net;
-    int from = r.count() + 1;
-    for (int i = r.count(); i >= 3; --i) {
-        if (r.field(i) == n.KTYPE.trimmed()) {
-            from = i + 1;
-            break;
-        }
-    }
-    return from;
-}
-
 Text<12> limit_detail(const Record& r, int limit) { return r.detail("(I8)", {limit}); }
 
 // STA: the network starts afresh; an id used by an earlier network is noted
@@ -475,6 +460,15 @@ constexpr std::array<Secondary, 7> CART = {{{"STA", nullptr},
                                             {"END", nullptr}}};
 
 }  // namespace
+
+int values_from(const Record& r)
+{
+    const Networks& n = r.s.net;
+    for (int i = r.count(); i >= 3; --i) {
+        if (r.field(i) == n.KTYPE.trimmed()) return i + 1;
+    }
+    return r.count() + 1;
+}
 
 double direction_in_range(double a)
 {

@@ -9,6 +9,7 @@
 // from being generated; its later records are still read.
 #pragma once
 
+#include "tervue/framework/record.hpp"
 #include "tervue/framework/state.hpp"
 
 namespace tervue {
@@ -20,6 +21,10 @@ void recart(State& s);
 // Generation at END of the network in progress: polar, Cartesian.
 void setpol(State& s);
 void setcar(State& s);
+
+// The field after the last one equal to the secondary keyword KTYPE: where
+// the record's values begin (count() + 1 when none follows).
+int values_from(const Record& r);
 
 // A direction in degrees brought into (0, 360] once: 360 off one above
 // 360, 360 onto one of 0 or below.

@@ -43,17 +43,7 @@ bool before_sources(Record& r)
 }
 constexpr Rule BEFORE_SOURCES{Stage::before_handler, before_sources};
 
-void soelun(State& s)
-{
-    const Record r(s, "SOELUN");
-    if (params(r) == 0) {
-        r.error("200", "ElevUnit");
-        return;
-    }
-    if (!param_count(r, 1, 1)) return;
-    if (r.is(3, "METERS") || r.is(3, "FEET")) s.opt.SOELEV = r.field(3).view();
-    else r.error("203", " SO_ELEV");
-}
+void soelun(State& s) { elevation_unit(Record(s, "SOELUN"), s.opt.SOELEV, " SO_ELEV"); }
 
 void soloca(State& s)
 {

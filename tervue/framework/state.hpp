@@ -166,6 +166,7 @@ struct Receptors {
     Array<int> NDXARC;
     Array<Text<8>> ARCID;  // (NARC)
     Array<double> ZETMP1, ZETMP2, ZFTMP1, ZFTMP2;
+    double RANGE = 0, DIRECT = 0;  // the last DISCPOLR distance and direction (degrees)
     Array<double> XRECU, YRECU, RLAT, RLON, XRDIFS, YRDIFS, XRDIFM, YRDIFM, DATUMSHFT;
     Array<int> IZONR, JDM;
     Array<int> IRIN;           // (NREC, NDEM)

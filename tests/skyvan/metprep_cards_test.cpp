@@ -246,6 +246,30 @@ TEST_F(MetprepCardTest, DataReadsTheHeaderBlock)
     EXPECT_EQ(copy.size(), HEADERS.size() - 1);
 }
 
+TEST_F(MetprepCardTest, LocationOnlyWithOnsiteMixingHeightsAndNoSoundings)
+{
+    // Before DATA the merged file's flags are not known: the record is not
+    // taken.
+    EXPECT_EQ(card("LOCATION SITE1 38.37N 82.55W 5", 2), 0);
+    // After a DATA whose onsite data hold mixing heights and that has no
+    // soundings it is, with a note keyed 1.
+    s->stations.OSMIX = true;
+    data({"*% SURFACE", "***"}, 3);
+    EXPECT_EQ(pathstat(), 0);
+    EXPECT_EQ(card("LOCATION SITE1 38.37N 82.55W 5", 4), 2);
+    EXPECT_EQ(s->path(METPREP).TADJ, 5);
+    EXPECT_EQ(s->path(METPREP).SITEID, "SITE1   ");
+    s->stations.OSMIX = false;
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  msg("2", "METPREP", "W03", "LOCCRD", " LOCATION keyword on METPREP pathway is OBSOLETE unless OSMIX and No UADATA;"),
+                  msg("2", "METPREP", "W03", "LOCCRD", "  The LOCATION used for sunrise in CBL calcs is from ONSITE (if available) or SURFACE station."),
+                  msg("1", "METPREP", "W03", "MPCARD",
+                      " OSMIX only: LOCATION keywd on METPREP path was processed to obtain time zone adjustment (  5)."),
+              }));
+    EXPECT_EQ(s->run.SETERR, 0);
+}
+
 TEST_F(MetprepCardTest, DataWithoutSoundingsOrMixingHeights)
 {
     data({"*% SURFACE", "*@ LOCATION 13897 36.12N 86.68W 6", "***"});

@@ -22,7 +22,8 @@ protected:
 const std::string JOB_FILES = "JOB\n   REPORT report.out\n   MESSAGES messages.out\n";
 // The header block of a merged file with upper-air and surface data, and
 // one with surface data alone.
-const std::string MERGED_HEADERS = "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n***\n";
+const std::string MERGED_HEADERS =
+    "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n*@ LOCATION 13897 36.12N 86.68W 6\n***\n";
 const std::string SURFACE_HEADERS = "*% SURFACE\n***\n";
 // The rest of a complete METPREP pathway on NWS data.
 const std::string METPREP_REST =
@@ -74,6 +75,22 @@ TEST_F(ProgramTest, MergeAndMetprepTakeStageTwo)
     // The summary of stage 2 has no stage title.
     EXPECT_TRUE(holding(run.report, "PROCESSING METEOROLOGICAL DATA").empty());
     EXPECT_TRUE(holding(run.report, "EXTRACT AND/OR QA").empty());
+}
+
+TEST_F(ProgramTest, MetprepRunOverOneDay)
+{
+    std::string day;
+    for (int v : {8, 2, 29, 60, 0, 0, 0, 0, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
+    write_file(dir / "m.out", MERGED_HEADERS + day + "\n");
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n   OUTPUT s.out\n   PROFILE p.out\n" +
+                                              "   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n   FREQ_SECT ANNUAL 1\n" +
+                                              "   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.18 1.0 0.1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has_line(run.screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
+    EXPECT_TRUE(has_line(run.messages, "       1 METPREP    I79  FETCH  : EOF reached on input data file after 080229"));
+    const Lines surface = read_lines(dir / "s.out");
+    ASSERT_EQ(surface.size(), 25U);
+    EXPECT_EQ(surface[0].substr(0, 20), "    36.12N    86.68W");
 }
 
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)

@@ -206,8 +206,12 @@ inline const std::string CO_MANDATORY =
     "CO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
     "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT NOT\n";
 
-inline const std::string MINIMAL = "CO STARTING\n" + CO_MANDATORY +
-                                   "CO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n";
+// RE and OU pathways that every runstream may end with: one receptor, the
+// receptor output file run.rec.
+inline const std::string RE_OU = "RE STARTING\nRE DISCCART 500000.0 4000000.0\nRE FINISHED\n"
+                                 "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n";
+
+inline const std::string MINIMAL = "CO STARTING\n" + CO_MANDATORY + "CO FINISHED\n" + RE_OU;
 
 // The runstream with the mandatory CO records after its first CO STARTING.
 inline std::string with_co(std::string runstream)

@@ -37,7 +37,12 @@ TEST(TervuePathways, KeywordTables)
     for (const Case& c : cases) {
         std::string rs = "CO STARTING\n" + c.co + CO_MANDATORY + "CO FINISHED\n";
         if (!c.so.empty()) rs += "SO STARTING\n" + c.so + "SO FINISHED\n";
-        rs += "RE STARTING\n" + c.re + "RE FINISHED\nOU STARTING\n" + c.ou + "OU FINISHED\n";
+        // One receptor, the receptor output file, and the source output file
+        // of the sources.
+        rs += "RE STARTING\n" + c.re + "RE DISCCART 0 0\nRE FINISHED\nOU STARTING\n";
+        if (c.ou.find("RECEPTOR") == std::string::npos) rs += "OU RECEPTOR run.rec\n";
+        if (!c.so.empty()) rs += "OU SOURCLOC run.src\n";
+        rs += c.ou + "OU FINISHED\n";
         const fs::path d = scratch_dir("tables");
         for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, "");
         EXPECT_EQ(records(run_text(d, rs)), c.ids) << rs;

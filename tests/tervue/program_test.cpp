@@ -1,4 +1,5 @@
 // The main program, the setup pass, the messages and the report pages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST(TervueFiles, UserFilesKeepTheirBytes)
     write_file(d / "a.inp", MINIMAL);
     const TervueRun run = run_tervue(d, {"a.inp", "a.inp"});
     EXPECT_NE(run.status, 0);
-    EXPECT_EQ(read_lines(d / "a.inp").size(), 11u);
+    EXPECT_EQ(read_lines(d / "a.inp").size(), static_cast<std::size_t>(std::count(MINIMAL.begin(), MINIMAL.end(), '\n')));
     EXPECT_EQ(run.screen.back(), "+Error Opening Output File: TERVUE.OUT   Aborting.");
 }
 
@@ -63,12 +64,12 @@ TEST(TervueSetup, PathwayOrderAndFinishedCounts)
     };
     const std::vector<Case> cases = {
         {"CO STARTING\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO FINISHED\nRE STARTING\n"
-         "RE FINISHED\nOU STARTING\n",
+         "RE DISCCART 0 0\nRE FINISHED\nOU STARTING\n",
          {"E125 1110"}},
-        {"CO STARTING\nCO FINISHED\nCO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n",
-         {"E115 CO", "E135 FINISHED", "E125 2011"}},
-        {"CO STARTING\nCO FINISHED\nOU STARTING\nOU FINISHED\n", {"E125 1001"}},
-        {"SO STARTING\nSO LOCATION S1 POINT 0 0\nSO FINISHED\nCO STARTING\nCO FINISHED\nRE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n",
+        {"CO STARTING\nCO FINISHED\nCO FINISHED\n" + RE_OU, {"E115 CO", "E135 FINISHED", "E125 2011"}},
+        {"CO STARTING\nCO FINISHED\nOU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n", {"E125 1001"}},
+        {"SO STARTING\nSO LOCATION S1 POINT 0 0\nSO FINISHED\nCO STARTING\nCO FINISHED\nRE STARTING\n"
+         "RE DISCCART 0 0\nRE FINISHED\nOU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n",
          {"E120 SO", "E120 CO"}},
     };
     for (const Case& c : cases) {

@@ -155,13 +155,17 @@ const tervue::Phases FAKES = {
 };
 
 const std::string RUNSTREAM = "CO STARTING\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO FINISHED\n"
-                              "RE STARTING\nRE FINISHED\n"
-                              "OU STARTING\nOU SOURCLOC s.out\nOU FINISHED\n";
+                              "RE STARTING\nRE DISCCART 0 0\nRE FINISHED\n"
+                              "OU STARTING\nOU RECEPTOR r.out\nOU SOURCLOC s.out\nOU FINISHED\n";
 
 TervueRun run_script(Script& sc, const fs::path& dir, const std::string& runstream = RUNSTREAM)
 {
     script = &sc;
-    TervueRun run = run_text(dir, with_co(runstream), FAKES);
+    std::string rs = with_co(runstream);
+    // No source output file without sources.
+    const std::size_t at = rs.find("OU SOURCLOC s.out\n");
+    if (sc.nsrc == 0 && at != std::string::npos) rs.erase(at, 18);
+    TervueRun run = run_text(dir, rs, FAKES);
     script = nullptr;
     return run;
 }

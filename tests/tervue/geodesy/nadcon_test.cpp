@@ -367,7 +367,7 @@ tervue_test::TervueRun run_in(const path& dir)
     ph.nedchk = needs_shift;
     const std::string co = "CO STARTING\nCO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
                            "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 1\nCO RUNORNOT RUN\nCO FINISHED\n";
-    return tervue_test::run_text(dir, co + "RE STARTING\nRE FINISHED\nOU STARTING\nOU FINISHED\n", ph);
+    return tervue_test::run_text(dir, co + tervue_test::RE_OU, ph);
 }
 
 }  // namespace whole_run

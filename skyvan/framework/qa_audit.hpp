@@ -1,0 +1,51 @@
+// The counters of the stage-1 quality assessment that the QA audit
+// prints: for each audited variable how many values fell in each category
+// (1 accepted, 2 missing, 3 below the lower bound, 4 above the upper
+// bound), what the AUDIT keywords selected and the test values applied.
+#pragma once
+
+#include <array>
+
+#include "common/array.hpp"
+
+namespace skyvan {
+
+struct QaAudit {
+    // Upper air: variables 1-12 (UAPR to UADD, then two that are never
+    // audited), counters UAAUDT(variable 1-10, height layer 1-10,
+    // category), test values in the scaled integer units of the soundings
+    // and the depth of the height layers in whole metres.
+    static constexpr int UAVARS = 12, UALAYERS = 10;
+    std::array<int, UAVARS> UAAUD{};
+    common::Array<int> UAAUDT;
+    std::array<int, UAVARS> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
+    std::array<int, UAVARS> UALB = {5000, 0, -350, -350, 0, 0, 0, 0, -2, 0, 50, 500};
+    std::array<int, UAVARS> UAUB = {10999, 5000, 350, 350, 360, 500, 5, 90, 5, 2, 500, 3500};
+    int UAINC = 500;
+
+    // Surface: variables 1-22 (the names 30 to 51), counters SFAUDT(variable,
+    // category) and, for the packed variables 5-13, SFAUD1 and SFAUD2 of
+    // the first and second part; integer test values.
+    static constexpr int SFVARS = 22;
+    std::array<int, SFVARS> SFAUD{};
+    common::Array<int> SFAUDT, SFAUD1, SFAUD2;
+    std::array<int, SFVARS> SFMISS = {-9,   99999, 99999, 999, 9999, 9999,  9999, 9999, 9999, 9999, 9999,
+                                      9999, 9999,  99,    999, 99999, 999,  999,  999,  999,  999,  999};
+    std::array<int, SFVARS> SFLB = {0, 9000, 9000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -300, -650, -650, 0, 0, 0};
+    std::array<int, SFVARS> SFUB = {25400, 10999, 10999, 300,  1010, 7300, 7300, 7300, 7850, 7850, 7850,
+                                    9800,  9800,  10,    888,  1640, 400,  350,  350,  100,  36,   500};
+
+    // Onsite: flags OSAUD and counters OSAUDT(variable, category) of the
+    // scalars (names 1-14 and 30-34), the tower flags OSVAUD(level, tower
+    // variable 1-15) and counters OSAUD2(level, tower variable, category).
+    static constexpr int OSLEVELS = 50, OSTOWER = 15;
+    std::array<int, 56> OSAUD{};
+    common::Array<int> OSAUDT, OSVAUD, OSAUD2;
+
+    QaAudit();
+    int& ua_flag(int v) { return UAAUD[static_cast<std::size_t>(v - 1)]; }
+    int& sf_flag(int v) { return SFAUD[static_cast<std::size_t>(v - 1)]; }
+    int& os_flag(int v) { return OSAUD[static_cast<std::size_t>(v - 1)]; }
+};
+
+}  // namespace skyvan
