@@ -129,6 +129,35 @@ TEST_F(SubstTest, TemperatureInterpolationNeedsOneHeightAndAnUnfilledEarlierHour
     }
 }
 
+TEST_F(SubstTest, FilledHourOneIsOnsiteOnlyWhenTheDayBeforeWasToo)
+{
+    auto& o = s->osday;
+    o.NL = 1;
+    // Day 1: NWS temperatures (2 m); day 2: tower temperatures at 2 m but
+    // for hour 1.
+    all(TMPD, 100);
+    inputs();
+    date(97, 1, 2, 2);
+    for (int h = 2; h <= 24; ++h) {
+        o.OSVOBS(h, 1, HT) = 2.0F;
+        o.OSVOBS(h, 1, TT) = 12.0F;
+    }
+    inputs();
+    EXPECT_NEAR(s->day.T(1), 284.15F, 1e-3F);  // between 10 and 12 C
+    EXPECT_EQ(s->day.ITMPSUB(1), 1);
+    EXPECT_EQ(s->day.GOTOSTMP(1), 0);
+    EXPECT_EQ(s->day.GOTOSTMP(2), 1);
+    // Day 3 the same: the day before ended with tower temperatures.
+    date(97, 1, 3, 3);
+    for (int h = 2; h <= 24; ++h) {
+        o.OSVOBS(h, 1, HT) = 2.0F;
+        o.OSVOBS(h, 1, TT) = 12.0F;
+    }
+    inputs();
+    EXPECT_EQ(s->day.ITMPSUB(1), 1);
+    EXPECT_EQ(s->day.GOTOSTMP(1), 1);
+}
+
 struct NwsCase {
     const char* what;
     int wspd, wdir;
