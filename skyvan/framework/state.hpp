@@ -111,9 +111,12 @@ struct PathSetup {
 };
 
 // Upper-air settings: the top height in whole metres (levels above the
-// first level above it are not extracted).
+// first level above it are not extracted) and the missing codes of the
+// twelve upper-air variables UAPR, UAHT, UATT, UATD, UAWD, UAWS, UASS,
+// UADS, UALR, UADD, UAM1 and UAM2 (RANGE replaces one).
 struct UpperAir {
     int UATOP = 5000;
+    std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
 };
 
 // The onsite data: the declared record layout, the QA table's missing
@@ -214,6 +217,7 @@ struct Metprep {
     int NUMSDG = 0, NUMSFC = 0, NUMOS = 0, NUM1MIN = 0;
     int NDAYS = 0;
     int TOTCALM = 0, TOTMISSWND = 0, TOTCCSUB = 0, TOTTMPSUB = 0;
+    int TOTCALM1M = 0;  // calm hours from the one-minute threshold
     bool ANEM_NOTED = false;
 };
 
@@ -250,6 +254,7 @@ struct SfcChars {
     int FREQ_PREV = 0, SECT_PREV = 0;
     int KOVADATA = 0;
     std::string KOVAVERS = std::string(40, ' ');
+    std::string LUCHAR_FILE, LUCHAR2_FILE;  // the surface-characteristics files as named
 };
 
 // The 24 hours of a day, hour 1 to 24.

@@ -3,6 +3,7 @@
 // the stage) and the stage driver with its day loop.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "skyvan/framework/state.hpp"
@@ -15,6 +16,9 @@ enum MetprepKey : int {
     PROFILE = 27, NWS_HGT = 29, FREQ_SECT2 = 30, SITE_CHAR2 = 31, SECTOR2 = 32, LUCHAR = 34, LUCHAR2 = 35,
     THRESH_1MIN = 36
 };
+
+// The models that MODEL names, by IMODEL.
+inline constexpr std::array<std::string_view, 5> MODELS = {"  PLUMEX", "  DEBUG1", "  DEBUG2", "  DEBUG3", "  DEBUG4"};
 
 // Stage status of the routines of the day loop.
 enum StageStatus : int { STAGE_ERROR = 1, STAGE_GO_ON = 2, STAGE_END = 3 };

@@ -37,8 +37,6 @@ enum Action : int {
     SUB_TT = 10, NOTSUB = 11, NOPERS = 12
 };
 
-constexpr std::array<std::string_view, 5> MODELS = {"  PLUMEX", "  DEBUG1", "  DEBUG2", "  DEBUG3", "  DEBUG4"};
-
 // Position (from 1) of name in table, 0 when absent.
 template <std::size_t N>
 int position(const std::array<std::string_view, N>& table, std::string_view name)

@@ -17,11 +17,6 @@ void recelv(State&, int, int) {}
 void calchc(State&, int) {}
 
 void domcnv(State&) {}
-void reccnv(State&) {}
-void srccnv(State&) {}
-void chkext(State&) {}
-void demrec(State&) {}
-void demsrc(State&) {}
 
 void inpsum(State&) {}
 

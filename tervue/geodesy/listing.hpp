@@ -51,6 +51,14 @@ inline void exiting(State& s, std::string_view name)
 // part in the zone range or the adjacency.
 inline bool has_corners(const State& s, int i) { return s.dem.CUNIT(i) == 2 || s.dem.CUNIT(i) == 3; }
 
+// Opens a debug file under status replace; false, after E500 with the
+// detail key, when it cannot be made.
+bool open_debug(State& s, int unit, const Text<200>& file, std::string_view routine, std::string_view key);
+
+// The version header of a debug file: version and run date, run time, an
+// empty line.
+void debug_version(State& s, int unit);
+
 // Spheroid codes of utmgeo.
 inline constexpr int CLARKE1866 = 0;
 inline constexpr int GRS80 = 4;

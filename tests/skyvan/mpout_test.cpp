@@ -286,3 +286,32 @@ TEST_F(MpoutTest, DebugTables)
 
 }  // namespace
 }  // namespace skyvan_test
+
+namespace skyvan_test {
+namespace {
+
+TEST(MpoutRun, ADayWithoutObservationsIsWrittenMissing)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    write_file(dir / "m.out",
+               "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n*@ LOCATION 13897 36.12N 86.68W 6\n"
+               "***\n"
+               "       8        2       29       60        0        0        0        0        0        0 \n");
+    const SkyvanRun run = run_skyvan(
+        dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\nMETPREP\n   DATA m.out\n   OUTPUT sfc.out\n"
+             "   PROFILE prf.out\n   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n   FREQ_SECT ANNUAL 1\n"
+             "   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.2 1.0 0.1\n");
+    EXPECT_EQ(run.status, 0);
+    const auto sfc = read_lines(dir / "sfc.out");
+    ASSERT_EQ(sfc.size(), 25u);
+    EXPECT_EQ(sfc[0], "    36.12N    86.68W          UA_ID: 00013897  SF_ID: 13897     OS_ID:              VERSION: 18081"
+                      "    CCVR_Sub TEMP_Sub");
+    EXPECT_EQ(sfc[24], RESET_HOUR_24);
+    const auto prf = read_lines(dir / "prf.out");
+    ASSERT_EQ(prf.size(), 24u);
+    EXPECT_EQ(prf[23], " 8  2 29 24    10.0 1   999.0   999.00    99.90    99.00    99.00");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace skyvan_test

@@ -47,6 +47,14 @@ struct TerrainSet : Handlers {
             d.DMCNR(i, 2, k) = y[k - 1];
         }
     }
+    // The messages recorded since the last call.
+    std::vector<std::string> new_messages()
+    {
+        std::vector<std::string> all = messages();
+        std::vector<std::string> out(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end());
+        seen = all.size();
+        return out;
+    }
     std::vector<std::string> mapparams()
     {
         s->io.units.flush(s->fil.MAPK);
@@ -61,6 +69,7 @@ struct TerrainSet : Handlers {
     }
 
 private:
+    std::size_t seen = 0;
     int next(int nad, int plan, int cunit, double dy)
     {
         tervue::Terrain& d = s->dem;
