@@ -26,6 +26,7 @@ struct Units {
     // one-minute ASOS winds, the onsite QAOUT file and the merged file.
     int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_QAOUT = 32;
     int MERGED = 40;
+    int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
