@@ -32,6 +32,15 @@ void nwshgt(State& s, int kount, std::string_view card, int& istat);
 void uawndw(State& s, int kount, std::string_view card, int& iwbeg, int& iwend, int& istat);
 void thresh1min(State& s, int kount, std::string_view card, int& istat);
 
+// LUCHAR and LUCHAR2: the surface-characteristics file that the record
+// names, read into the primary or the secondary set, its records numbered
+// on from kount (the end-of-file read included). istat 1 when the file did
+// not open, else the status of its last keyword record (2 without one);
+// the current keyword is then that record's, whose status the caller
+// updates.
+void luchar(State& s, int& kount, std::string_view card, int& istat);
+void luchar2(State& s, int& kount, std::string_view card, int& istat);
+
 // The merged file's header block on unit 40, read from its start during
 // setup: copied to the runstream copy and its keyword records of the
 // earlier stages handed to their card routines (stage istage, re-read).
