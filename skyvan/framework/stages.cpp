@@ -5,8 +5,7 @@
 // pathway's settings, decode RANGE (its bounds are not kept yet), open the
 // QAOUT files and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
-// drivers and the closing pages other than the audit do nothing yet, except
-// that the stage-3 pages end with the message summary.
+// drivers and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -19,7 +18,6 @@
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/gate.hpp"
-#include "skyvan/framework/report.hpp"
 
 namespace skyvan {
 
@@ -148,7 +146,5 @@ void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 
 void ossmry(State&, int) {}
-
-void mpfin(State& s, int& istage) { sumry2(s, istage); }
 
 }  // namespace skyvan

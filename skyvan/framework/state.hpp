@@ -3,6 +3,7 @@
 // position, the keyword, pathway and error tables, and the JOB files.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -26,6 +27,7 @@ struct Units {
     // one-minute ASOS winds, the onsite QAOUT file and the merged file.
     int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_QAOUT = 32;
     int MERGED = 40;
+    int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
@@ -224,6 +226,7 @@ struct Metprep {
     int NUMSDG = 0, NUMSFC = 0, NUMOS = 0, NUM1MIN = 0;
     int NDAYS = 0;
     int TOTCALM = 0, TOTMISSWND = 0, TOTCCSUB = 0, TOTTMPSUB = 0;
+    int TOTCALM1M = 0;  // calm hours from the one-minute threshold
     bool ANEM_NOTED = false;
 };
 
@@ -260,6 +263,7 @@ struct SfcChars {
     int FREQ_PREV = 0, SECT_PREV = 0;
     int KOVADATA = 0;
     std::string KOVAVERS = std::string(40, ' ');
+    std::string LUCHAR_FILE, LUCHAR2_FILE;  // the surface-characteristics files as named
 };
 
 // The 24 hours of a day, hour 1 to 24.
@@ -395,6 +399,11 @@ struct OnsiteDay {
     float THRESHOLD = 0.0F;
     float DTLOW = 0.0F, DTHIGH = 0.0F;
 
+    OnsiteDay()
+    {
+        for (int v = 1; v <= 14; ++v) std::fill_n(osscal.begin() + 24 * (v - 1), 24, scalar_missing(v));
+        for (int v = 30; v <= 51; ++v) std::fill_n(ossurf.begin() + 24 * (v - 30), 24, surface_missing(v));
+    }
     float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
     float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
     float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }

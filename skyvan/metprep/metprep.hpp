@@ -3,6 +3,7 @@
 // the stage) and the stage driver with its day loop.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "skyvan/framework/state.hpp"
@@ -16,6 +17,9 @@ enum MetprepKey : int {
     THRESH_1MIN = 36
 };
 
+// The models that MODEL names, by IMODEL.
+inline constexpr std::array<std::string_view, 5> MODELS = {"  PLUMEX", "  DEBUG1", "  DEBUG2", "  DEBUG3", "  DEBUG4"};
+
 // Stage status of the routines of the day loop.
 enum StageStatus : int { STAGE_ERROR = 1, STAGE_GO_ON = 2, STAGE_END = 3 };
 
@@ -27,6 +31,15 @@ void vrcard(State& s, int kount, std::string_view card, int& istat);
 void nwshgt(State& s, int kount, std::string_view card, int& istat);
 void uawndw(State& s, int kount, std::string_view card, int& iwbeg, int& iwend, int& istat);
 void thresh1min(State& s, int kount, std::string_view card, int& istat);
+
+// LUCHAR and LUCHAR2: the surface-characteristics file that the record
+// names, read into the primary or the secondary set, its records numbered
+// on from kount (the end-of-file read included). istat 1 when the file did
+// not open, else the status of its last keyword record (2 without one);
+// the current keyword is then that record's, whose status the caller
+// updates.
+void luchar(State& s, int& kount, std::string_view card, int& istat);
+void luchar2(State& s, int& kount, std::string_view card, int& istat);
 
 // The merged file's header block on unit 40, read from its start during
 // setup: copied to the runstream copy and its keyword records of the

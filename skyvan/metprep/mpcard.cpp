@@ -37,8 +37,6 @@ enum Action : int {
     SUB_TT = 10, NOTSUB = 11, NOPERS = 12
 };
 
-constexpr std::array<std::string_view, 5> MODELS = {"  PLUMEX", "  DEBUG1", "  DEBUG2", "  DEBUG3", "  DEBUG4"};
-
 // Position (from 1) of name in table, 0 when absent.
 template <std::size_t N>
 int position(const std::array<std::string_view, N>& table, std::string_view name)
@@ -181,7 +179,7 @@ int thresh_1min(State& s, int kount, std::string_view card, int, int)
     return istat;
 }
 
-// LUCHAR and LUCHAR2 are taken as they stand.
+// LUCHAR and LUCHAR2 read their files (luchar.cpp).
 constexpr std::array<CardEntry, 16> HANDLERS = {{{DATA, data},
                                                  {XDATES, xdates},
                                                  {LOCATION, location},
@@ -219,16 +217,22 @@ void mpcard(State& s, int& kount, std::string_view card)
         return;
     }
     int istat = 2;
-    for (const CardEntry& e : std::span(HANDLERS)) {
-        if (e.ikey == ikey) {
-            istat = e.handler(s, kount, card, METPREP, 0);
-            break;
+    int updated = ikey;  // the keyword whose status the record sets
+    if (ikey == LUCHAR || ikey == LUCHAR2) {
+        (ikey == LUCHAR ? luchar : luchar2)(s, kount, card, istat);
+        updated = s.pos.IKEY;  // the file's last keyword record
+    } else {
+        for (const CardEntry& e : std::span(HANDLERS)) {
+            if (e.ikey == ikey) {
+                istat = e.handler(s, kount, card, METPREP, 0);
+                break;
+            }
         }
     }
-    int& status = s.run.STATUS(METPREP, ikey);
-    if (ikey == LOCATION) {
+    int& status = s.run.STATUS(METPREP, updated);
+    if (updated == LOCATION) {
         if (istat == 2) status = 2;
-    } else if (!keeps_error(ikey) || status != 1) {
+    } else if (!keeps_error(updated) || status != 1) {
         status = istat;
     }
     if (ikey == XDATES ? istat != 2 : istat == 1) {

@@ -1,5 +1,6 @@
 #include "skyvan/metprep/mpout.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -77,11 +78,14 @@ void debug_table(State& s, int imodel)
 
 constexpr std::string_view PROFILE_FORMAT = "(3(I2,1X),I2,1X,F7.1,1X,I1,1X,F7.1,1X,F8.2,3(1X,F8.2))";
 
+// The tower levels of the day, never beyond the arrays.
+int levels(const OnsiteDay& o) { return std::clamp(o.NL, 0, OnsiteDay::LEVELS); }
+
 // Whether a level of the hour holds a measured tower wind, temperature or
 // turbulence value.
 bool tower_measured(const OnsiteDay& o, int ihr)
 {
-    for (int lev = 1; lev <= o.NL; ++lev) {
+    for (int lev = 1; lev <= levels(o); ++lev) {
         for (int ivar : {WD, WS, TT, SA, SW}) {
             if (std::fabs(o.OSVOBS(ihr, lev, ivar) - o.missing(ivar)) > 0.01F) return true;
         }
@@ -93,9 +97,10 @@ void tower_records(State& s, int ihr)
 {
     const MetDay& d = s.day;
     const OnsiteDay& o = s.osday;
-    for (int lev = 1; lev <= o.NL; ++lev) {
+    const int nl = levels(o);
+    for (int lev = 1; lev <= nl; ++lev) {
         s.io.write(PROFILE_FILE_UNIT, PROFILE_FORMAT,
-                   {d.MPYR, d.MPMO, d.MPDY, ihr, o.OSVOBS(ihr, lev, HT), lev == o.NL ? 1 : 0, o.OSVOBS(ihr, lev, WD),
+                   {d.MPYR, d.MPMO, d.MPDY, ihr, o.OSVOBS(ihr, lev, HT), lev == nl ? 1 : 0, o.OSVOBS(ihr, lev, WD),
                     o.OSVOBS(ihr, lev, WS), o.OSVOBS(ihr, lev, TT), o.OSVOBS(ihr, lev, SA), o.OSVOBS(ihr, lev, SW)});
     }
 }

@@ -1,9 +1,8 @@
 // The routines of the run's phases that are not built yet. Each does
 // nothing here and goes from this file when it is built in its own: the
-// terrain readers, elevations and hill heights (tervue/terrain/), the
-// geodesy (tervue/geodesy/) and the input summary (tervue/framework/).
-// Until then a run checks no terrain file, converts and assigns no
-// location, builds no store and writes no input summary.
+// terrain readers, elevations and hill heights (tervue/terrain/). Until
+// then a run checks no terrain file, builds no store and finds no
+// elevation or hill height.
 #include "tervue/framework/phases.hpp"
 
 namespace tervue {
@@ -15,10 +14,5 @@ void initer_ned(State&) {}
 void srcelv(State&, int, int) {}
 void recelv(State&, int, int) {}
 void calchc(State&, int) {}
-
-void domcnv(State&) {}
-void chkext(State&) {}
-
-void inpsum(State&) {}
 
 }  // namespace tervue

@@ -90,6 +90,12 @@ void network(State& s, const Kind& k)
         n.RECERR = true;
         return;
     }
+    // A record of a network beyond the table (after its E224, or with no
+    // network begun since RE STARTING) stores nothing.
+    if (n.INNET < 1 || n.INNET > s.sz.NNET) {
+        n.RECERR = true;
+        return;
+    }
     n.KTYPE = at <= r.count() ? r.field(at).view().substr(0, 5) : std::string_view{};
     const Secondary* found = nullptr;
     for (const Secondary& w : k.secondary) {
@@ -305,6 +311,18 @@ bool series(const Record& r, std::string_view word, int conflicts, int& count, s
     return ok;
 }
 
+// A number of points of GDIR or XYINC: one below 0 records E209 (detail
+// word), sets RECERR and gives no point (the count becomes 0), so that
+// points appended later begin at the first.
+bool count_of_points(const Record& r, int& count, std::string_view word)
+{
+    if (count >= 0) return true;
+    r.error("209", word);
+    r.s.net.RECERR = true;
+    count = 0;
+    return false;
+}
+
 // ---- GRIDPOLR ----
 
 // ORIG: x and y, or the id of a defined source whose location is taken.
@@ -369,6 +387,7 @@ void genpol(State& s)
     std::array<double, 3> v{};
     if (!series(r, "GDIR", n.IDDSET, n.IGDSET, v)) return;
     n.JCOUNT = common::nint(v[0]);
+    if (!count_of_points(r, n.JCOUNT, "GDIR")) return;
     if (n.JCOUNT > s.sz.IYM) {
         r.error("226", limit_detail(r, s.sz.IYM));
         n.RECERR = true;
@@ -417,6 +436,8 @@ void gencar(State& s)
     n.YINT = v[3];
     n.JCOUNT = common::nint(v[4]);
     n.YDELTA = v[5];
+    // Both counts are tested, each one negative noted.
+    if (!(count_of_points(r, n.ICOUNT, "XYINC") & count_of_points(r, n.JCOUNT, "XYINC"))) return;
     if (n.ICOUNT > s.sz.IXM) {
         r.error("225", limit_detail(r, s.sz.IXM));
         n.RECERR = true;

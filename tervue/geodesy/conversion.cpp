@@ -18,14 +18,6 @@ namespace tervue {
 
 namespace {
 
-// The spheroid of the anchor datum; an undefined datum follows the data
-// basis.
-int anchor_spheroid(const State& s)
-{
-    if (s.anc.NADA != 0) return datum_spheroid(s.anc.NADA);
-    return s.cnr.TYPDEM == "UTM" ? CLARKE1866 : GRS80;
-}
-
 void debug_head(State& s, int u, const LocationLabels& l)
 {
     debug_version(s, u);

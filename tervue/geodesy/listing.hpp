@@ -70,6 +70,14 @@ inline int datum_spheroid(int nad)
     return (nad == 1 || nad == 5 || nad == 6) ? CLARKE1866 : GRS80;
 }
 
+// The spheroid of the user coordinates, by the anchor datum; an undefined
+// datum follows the data basis.
+inline int anchor_spheroid(const State& s)
+{
+    if (s.anc.NADA != 0) return datum_spheroid(s.anc.NADA);
+    return s.cnr.TYPDEM == "UTM" ? CLARKE1866 : GRS80;
+}
+
 // A datum shift is needed between the two codes: both defined and one of
 // the NAD83 group (2, 3, 4), the other of the NAD27 group (1, 5, 6, 7 and
 // above).

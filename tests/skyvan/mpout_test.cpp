@@ -32,9 +32,7 @@ protected:
         d.MPMO = 2;
         d.MPDY = 29;
         d.MPJDY = 60;
-        int st = 0;
-        skyvan::mppbl(*s, st);
-        ASSERT_EQ(st, 2);
+        skyvan::reset_day(*s);
         for (int h = 1; h <= 24; ++h) {
             s->sfday.SFOBS(h, skyvan::TMPD) = 999;
             s->sfday.ISASOS24(h) = 'N';
@@ -131,8 +129,7 @@ TEST_F(MpoutTest, ResetDayWritesMissingHoursAndNwsProfiles)
         d.SFWNDFLG(h) = 1;
         d.ICCVSUB(h) = 1;
     }
-    int st = 0;
-    skyvan::mppbl(*s, st);
+    skyvan::reset_day(*s);
     EXPECT_EQ(d.DEWPT(24), 999.0F);
     s->metprep.REFSUBNWS = 1;
     s->metprep.NWSWINDHT = 10.0F;
@@ -285,6 +282,35 @@ TEST_F(MpoutTest, DebugTables)
     EXPECT_EQ(lines[65], " JDY  HR    PBL     Z0   ALBEDO BOWEN   WDIR   WSPD  USTAR       MOL   WSTAR ");
     EXPECT_EQ(lines[67], "  60   1    SBL  -9.000   1.00  -9.00   999. 999.00 -9.0000  -99999.0 -9.0000");
     EXPECT_EQ(profile().size(), 24u * 4u);
+}
+
+}  // namespace
+}  // namespace skyvan_test
+
+namespace skyvan_test {
+namespace {
+
+TEST(MpoutRun, ADayWithoutObservationsIsWrittenMissing)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    write_file(dir / "m.out",
+               "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n*@ LOCATION 13897 36.12N 86.68W 6\n"
+               "***\n"
+               "       8        2       29       60        0        0        0        0        0        0 \n");
+    const SkyvanRun run = run_skyvan(
+        dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\nMETPREP\n   DATA m.out\n   OUTPUT sfc.out\n"
+             "   PROFILE prf.out\n   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n   FREQ_SECT ANNUAL 1\n"
+             "   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.2 1.0 0.1\n");
+    EXPECT_EQ(run.status, 0);
+    const auto sfc = read_lines(dir / "sfc.out");
+    ASSERT_EQ(sfc.size(), 25u);
+    EXPECT_EQ(sfc[0], "    36.12N    86.68W          UA_ID: 00013897  SF_ID: 13897     OS_ID:              VERSION: 18081"
+                      "    CCVR_Sub TEMP_Sub");
+    EXPECT_EQ(sfc[24], RESET_HOUR_24);
+    const auto prf = read_lines(dir / "prf.out");
+    ASSERT_EQ(prf.size(), 24u);
+    EXPECT_EQ(prf[23], " 8  2 29 24    10.0 1   999.0   999.00    99.90    99.00    99.00");
+    fs::remove_all(dir);
 }
 
 }  // namespace

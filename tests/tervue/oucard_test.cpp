@@ -31,6 +31,7 @@ TEST(TervueOucard, RecordsAndFinished)
         {{"OU STARTING", "OU RECEPTOR A B", "OU FINISHED"}, {"E202 [    RECEPTOR]"}},
         {{"OU STARTING", rec, rec}, {"E135 [    RECEPTOR]"}},
         {{"OU STARTING", "OU RECEPTOR " + std::string(201, 'r')}, {"E210 [         200]"}},
+        {{"OU STARTING", "OU RECEPTOR nodir/REC.OUT"}, {"E500 [      RECOUT]"}},
         {{"OU STARTING", "OU DEBUGHIL HILL.DBG"}, {"E150 [    DEBUGHIL]"}},
         {{"CO DEBUGOPT HILL", "OU STARTING", "OU DEBUGREC A B C"}, {"E150 [    DEBUGREC]"}},
         {{"CO DEBUGOPT HILL", "OU STARTING", "OU DEBUGSRC A B C"}, {"E150 [    DEBUGSRC]"}},

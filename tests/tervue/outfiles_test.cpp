@@ -292,4 +292,47 @@ TEST(TervueSourceFile, HeaderNotesAndLocations)
     EXPECT_EQ(o.messages(), Lines{});
 }
 
+// Whole runs: the file as the setup pass, the elevation phase and the
+// writer leave it, and a receptor file that cannot take its records.
+TEST(TervueReceptorFile, WholeRuns)
+{
+    std::string co = CO_MANDATORY;
+    co.replace(co.find("RUNORNOT NOT"), 12, "RUNORNOT RUN");
+    const std::string re = "RE STARTING\nRE GRIDCART C1 STA\nRE GRIDCART C1 XPNTS 0 100 200\n"
+                           "RE GRIDCART C1 YPNTS 500 550\nRE GRIDCART C1 ELEV 2 4 5 6\n"
+                           "RE GRIDCART C1 ELEV 1 1 2 3\nRE GRIDCART C1 END\nRE FINISHED\n";
+    const fs::path dir = scratch_dir("recrun");
+    TervueRun run = run_text(dir, "CO STARTING\n" + co + "CO TERRHGTS PROVIDED\nCO FINISHED\n" + re +
+                                      "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.messages().size(), 0u);
+    const Lines got = read_lines(dir / "run.rec");
+    ASSERT_EQ(got.size(), HEADER.size() + 2 + 3 + 4 + 1);
+    EXPECT_EQ(got[8], "** TERRHGTS PROVIDED");
+    const Lines body(got.begin() + static_cast<long>(HEADER.size()) + 1, got.end());
+    EXPECT_EQ(body, (Lines{"RE ELEVUNIT METERS", "RE GRIDCART C1 STA", "RE GRIDCART C1 XPNTS 0 100 200",
+                           "RE GRIDCART C1 YPNTS 500 550", row("GRIDCART", "C1", "ELEV ", 1, 1.0, 3),
+                           row("GRIDCART", "C1", "ELEV ", 2, 4.0, 3),
+                           "   GRIDCART C1       HILL    1      0.0      0.0      0.0",
+                           "   GRIDCART C1       HILL    2      0.0      0.0      0.0", "RE GRIDCART C1 END"}));
+
+    if (fs::exists("/dev/full")) {
+        run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
+                                "OU STARTING\nOU RECEPTOR /dev/full\nOU FINISHED\n");
+        EXPECT_NE(run.status, 0);
+        // One E520 among the warnings of the run (W214 of the ELEV rows
+        // under EXTRACT, those of the elevation phase).
+        int e520 = 0;
+        for (const Message& m : run.messages()) {
+            if (m.id()[0] == 'E') {
+                EXPECT_EQ(m.id() + m.detail(), "E520    RECEPTOR");
+            }
+            if (m.id() == "E520") ++e520;
+        }
+        EXPECT_EQ(e520, 1);
+        EXPECT_TRUE(fs::exists("/dev/full"));
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ TervueRun setup_of(const std::string& name, const std::string& re, const std::st
     ph.inpsum = take;
     const TervueRun run = run_text(dir,
                                    with_co("CO STARTING\n" + co + "CO FINISHED\nRE STARTING\n" + re +
-                                           "RE FINISHED\nOU STARTING\nOU FINISHED\n"),
+                                           "RE FINISHED\nOU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n"),
                                    ph);
     fs::remove_all(dir);
     return run;
@@ -188,6 +188,12 @@ TEST(TervueNetworks, GroupingOfRecords)
         {"unknown source", "RE GRIDPOLR P1 STA\nRE GRIDPOLR P1 ORIG STACK1\nRE GRIDPOLR P1 DIST 10\n"
                            "RE GRIDPOLR P1 GDIR 1 90 1\nRE GRIDPOLR P1 END\n",
          {"E375 GRIDPOLR"}},
+        {"negative GDIR count", "RE GRIDPOLR P1 STA\nRE GRIDPOLR P1 ORIG 0 0\nRE GRIDPOLR P1 DIST 10\n"
+                                "RE GRIDPOLR P1 GDIR -2 90 1\nRE GRIDPOLR P1 END\n",
+         {"E209 GDIR"}},
+        {"RE STARTING inside a network", "RE GRIDPOLR P1 STA\nRE STARTING\nRE GRIDPOLR DIST 10\n"
+                                         "RE GRIDPOLR P1 DDIR 10\nRE GRIDPOLR P1 END\n",
+         {}},
         {"GDIR counts", "RE GRIDPOLR P1 STA\nRE GRIDPOLR P1 ORIG 0 0\nRE GRIDPOLR P1 DIST 10\n"
                         "RE GRIDPOLR P1 GDIR 1 90\nRE GRIDPOLR P1 GDIR 1 90 1 1\nRE GRIDPOLR P1 END\n",
          {"E201 GDIR", "E202 GDIR"}},
@@ -234,6 +240,8 @@ TEST(TervueNetworks, CartesianMessages)
         {"XYINC counts", "RE GRIDCART C1 XYINC 0 3 100 500 2\nRE GRIDCART C1 XYINC 0 3 100 500 2 50 1\n", "",
          {"E201 XYINC", "E202 XYINC"}},
         {"no points", "", "", {"E212 C1"}},
+        {"negative counts", "RE GRIDCART C1 XYINC 0 -3 100 500 -1 50\nRE GRIDCART C1 XPNTS 5\n", "",
+         {"E209 XYINC", "E209 XYINC", "E180 C1"}},
         {"no y points, EXTRACT", "RE GRIDCART C1 XPNTS 5 6\n", "", {}},
         {"no y points, PROVIDED", "RE GRIDCART C1 XPNTS 5 6\n", "CO TERRHGTS PROVIDED\n", {"W214 C1"}},
         {"ELEV without values", "RE GRIDCART C1 XPNTS 5\nRE GRIDCART C1 YPNTS 5\nRE GRIDCART C1 ELEV\n"

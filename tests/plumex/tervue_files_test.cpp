@@ -1,0 +1,211 @@
+// The receptor and source files that tervue writes, included into a
+// plumex runstream: plumex's setup reads back the same receptors (places,
+// elevations, hill heights) and sources, without a message, whatever the
+// column offset of tervue's runstream.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "tests/tervue/fixture.hpp"
+#include "tervue/framework/phases.hpp"
+
+namespace {
+
+using plumex_test::StateTest;
+namespace fs = std::filesystem;
+
+// The runstream of the tervue run, each record after indent.
+std::string tervue_runstream(const std::string& indent)
+{
+    std::string text;
+    for (const char* r :
+         {"CO STARTING", "CO FINISHED", "SO STARTING", "SO LOCATION S1 POINT 500 600", "SO FINISHED",
+          "RE STARTING", "RE DISCCART 10 -5", "RE DISCPOLR S1 100 30", "RE GRIDCART C1 STA",
+          "RE GRIDCART C1 XPNTS 1 2 3 4 5 6 7", "   GRIDCART C1 YPNTS 10 20", "RE GRIDCART C1 END",
+          "RE GRIDPOLR P1 STA", "RE GRIDPOLR P1 ORIG 0 0", "RE GRIDPOLR P1 DIST 50",
+          "RE GRIDPOLR P1 GDIR 2 90 90", "RE GRIDPOLR P1 END", "RE EVALCART 1 2 3 4 ARC1 R1", "RE FINISHED",
+          "OU STARTING", "OU FINISHED"}) {
+        text += indent + r + "\n";
+    }
+    return text;
+}
+
+constexpr int NREC = 2 + 14 + 2 + 1;
+
+// Where the receptors lie, in receptor order.
+void places(std::vector<double>& x, std::vector<double>& y)
+{
+    const double pi = std::acos(-1.0);
+    x = {10, 500 + 100 * std::sin(30 * pi / 180)};
+    y = {-5, 600 + 100 * std::cos(30 * pi / 180)};
+    for (double yp : {10.0, 20.0}) {
+        for (int xp = 1; xp <= 7; ++xp) {
+            x.push_back(xp);
+            y.push_back(yp);
+        }
+    }
+    x.insert(x.end(), {50, 0, 1});
+    y.insert(y.end(), {0, -50, 2});
+}
+
+// The two files written by tervue's writers into dir from a state set up
+// as the runstream's setup would leave it.
+void write_files(const fs::path& dir, const std::string& indent)
+{
+    tervue_test::Handlers h("roundtrip", 1, NREC, 1);
+    tervue::State& s = *h.s;
+    s.sz.NNET = 2;
+    tervue_test::write_file(dir / "run.inp", tervue_runstream(indent));
+    auto open = [&](int unit, const fs::path& p, platform::FileStatus st, platform::Action a) {
+        platform::OpenSpec o;
+        o.file = p.string();
+        o.status = st;
+        o.action = a;
+        ASSERT_TRUE(platform::ok(s.io.units.open(unit, o)));
+    };
+    open(s.fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file, platform::Action::read);
+    open(s.fil.IRUNIT, dir / "rec.inc", platform::FileStatus::replace, platform::Action::write);
+    open(s.fil.ISUNIT, dir / "src.inc", platform::FileStatus::replace, platform::Action::write);
+    std::vector<double> x, y;
+    places(x, y);
+    for (int k = 1; k <= NREC; ++k) {
+        s.rec.AXR(k) = x[static_cast<std::size_t>(k - 1)];
+        s.rec.AYR(k) = y[static_cast<std::size_t>(k - 1)];
+        s.rec.AZELEV(k) = 100.5 + k;
+        s.rec.AZHILL(k) = 300.0 + k;
+    }
+    s.rec.NDXARC(NREC) = 1;
+    s.rec.ARCID(1) = "ARC1";
+    s.rec.RECNAM(NREC) = "R1";
+    s.src.NUMSRC = 1;
+    s.src.SRCID(1) = "S1";
+    s.src.SRCTYP(1) = "POINT";
+    s.src.AXS(1) = 500;
+    s.src.AYS(1) = 600;
+    s.src.AZS(1) = 42.25;
+    tervue::srcout(s);
+    tervue::writer(s);
+    EXPECT_EQ(h.messages(), std::vector<std::string>{});
+    s.io.units.close_all();
+}
+
+class TervueFilesTest : public StateTest {
+protected:
+    // The source and receptor files src and rec included into plumex's SO
+    // and RE pathways and read by their handlers (with CO FLAGPOLE's
+    // switch when flagpoles).
+    void read_back(const fs::path& src, const fs::path& rec, bool flagpoles = false)
+    {
+        const std::string so = "SO INCLUDED " + src.string();
+        const std::string re = "RE INCLUDED " + rec.string();
+        size("SO STARTING\n" + so + "\nRE STARTING\n" + re + "\nRE FINISHED\n");
+        s->ctl.FLGPOL = flagpoles;
+        // Each pathway open, as the order check of the setup pass leaves it.
+        for (const std::string& path : {so, re}) {
+            feed(path.substr(0, 3) + "STARTING");
+            s->rs.ISTART = true;
+            s->rs.IFINIS = false;
+            feed(path);
+        }
+        feed("RE FINISHED");
+    }
+};
+
+TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
+{
+    for (const std::string indent : {"", "  "}) {
+        TearDown();
+        SetUp();
+        write_files(dir, indent);
+        read_back(dir / "src.inc", dir / "rec.inc");
+        EXPECT_EQ(message_ids(), std::vector<std::string>{}) << "indent '" << indent << "'";
+        ASSERT_EQ(s->src.NUMSRC, 1);
+        EXPECT_EQ(s->src.SRCID(1), "S1");
+        EXPECT_EQ(s->src.SRCTYP(1), "POINT");
+        EXPECT_EQ(s->src.AZS(1), 42.25);
+        ASSERT_EQ(s->rec.NUMREC, NREC) << "indent '" << indent << "'";
+        std::vector<double> x, y;
+        places(x, y);
+        for (int k = 1; k <= NREC; ++k) {
+            EXPECT_NEAR(s->rec.AXR(k), x[static_cast<std::size_t>(k - 1)], 1e-2) << k;
+            EXPECT_NEAR(s->rec.AYR(k), y[static_cast<std::size_t>(k - 1)], 1e-2) << k;
+            EXPECT_EQ(s->rec.AZELEV(k), 100.5 + k) << k;
+            EXPECT_EQ(s->rec.AZHILL(k), 300.0 + k) << k;
+        }
+    }
+}
+
+// What a whole tervue run left, taken where its input summary is written.
+struct Left {
+    std::vector<double> x, y, elev, hill, flag, xs, ys, zs;
+    std::vector<std::string> ids, types;
+};
+Left left;
+
+void take_left(tervue::State& s)
+{
+    left = {};
+    for (int k = 1; k <= s.rec.NUMREC; ++k) {
+        left.x.push_back(s.rec.AXR(k));
+        left.y.push_back(s.rec.AYR(k));
+        left.elev.push_back(s.rec.AZELEV(k));
+        left.hill.push_back(s.rec.AZHILL(k));
+        left.flag.push_back(s.rec.AZFLAG(k));
+    }
+    for (int i = 1; i <= s.src.NUMSRC; ++i) {
+        left.xs.push_back(s.src.AXS(i));
+        left.ys.push_back(s.src.AYS(i));
+        left.zs.push_back(s.src.AZS(i));
+        left.ids.emplace_back(s.src.SRCID(i).trimmed());
+        left.types.emplace_back(s.src.SRCTYP(i).trimmed());
+    }
+}
+
+// A whole tervue run (its receptors in feet, an INCLUDED file, every kind
+// of receptor record, flagpoles), its files read back by plumex.
+TEST_F(TervueFilesTest, FilesOfAWholeRunReadBack)
+{
+    tervue_test::write_file(dir / "more.inc", " RE EVALCART 7 8 9 10 ARC1 R1\n RE DISCCART 11 12\n");
+    tervue_test::write_file(dir / "a.tif", "");
+    const std::string runstream =
+        " CO STARTING\n CO TITLEONE Round trip\n CO DATATYPE NED\n CO DATAFILE a.tif\n"
+        " CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\n CO FLAGPOLE 2.5\n CO RUNORNOT RUN\n CO FINISHED\n"
+        " SO STARTING\n SO LOCATION S1 POINT 500 600 10\n SO LOCATION PIT2 OPEN-PIT 0 0\n SO FINISHED\n"
+        " RE STARTING\n RE ELEVUNIT FEET\n RE DISCCART 10 -5 100 3\n RE DISCPOLR S1 100 540\n"
+        " RE GRIDPOLR P1 STA\n RE GRIDPOLR P1 ORIG S1\n RE GRIDPOLR P1 DIST 50 60 70 80 90 100 110\n"
+        " RE GRIDPOLR P1 GDIR 2 90 90\n RE GRIDPOLR P1 FLAG 1 7*1\n RE GRIDPOLR P1 FLAG 2 7*2\n"
+        " RE GRIDPOLR P1 END\n RE INCLUDED " + (dir / "more.inc").string() + "\n"
+        " RE GRIDCART C1 STA\n RE GRIDCART C1 XYINC 0 2 100 500 2 50\n RE GRIDCART C1 FLAG 2 2*4\n RE GRIDCART C1 FLAG 1 2*3\n RE GRIDCART C1 END\n RE FINISHED\n"
+        " OU STARTING\n OU RECEPTOR run.rec\n OU SOURCLOC run.src\n OU FINISHED\n";
+    tervue::Phases ph = tervue::PHASES;
+    ph.inpsum = take_left;
+    const tervue_test::TervueRun run = tervue_test::run_text(dir, runstream, ph);
+    for (const tervue_test::Message& m : run.messages()) EXPECT_NE(m.id()[0], 'E') << m.record;
+    ASSERT_EQ(left.x.size(), 2u + 14u + 2u + 4u);
+
+    // plumex's run takes its flagpoles as CO FLAGPOLE would set them.
+    read_back(dir / "run.src", dir / "run.rec", true);
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+    ASSERT_EQ(s->src.NUMSRC, 2);
+    for (int i = 1; i <= 2; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i - 1);
+        EXPECT_EQ(s->src.SRCID(i), left.ids[j]);
+        EXPECT_EQ(s->src.SRCTYP(i), left.types[j]);
+        EXPECT_NEAR(s->src.AXS(i), left.xs[j], 5e-3);
+        EXPECT_NEAR(s->src.AYS(i), left.ys[j], 5e-3);
+        EXPECT_NEAR(s->src.AZS(i), left.zs[j], 5e-3);
+    }
+    EXPECT_EQ(left.types[1], "OPENPIT");
+    ASSERT_EQ(s->rec.NUMREC, static_cast<int>(left.x.size()));
+    for (int k = 1; k <= s->rec.NUMREC; ++k) {
+        const std::size_t j = static_cast<std::size_t>(k - 1);
+        EXPECT_NEAR(s->rec.AXR(k), left.x[j], 5e-3) << k;
+        EXPECT_NEAR(s->rec.AYR(k), left.y[j], 5e-3) << k;
+        EXPECT_NEAR(s->rec.AZELEV(k), left.elev[j], 0.05) << k;
+        EXPECT_NEAR(s->rec.AZHILL(k), left.hill[j], 0.05) << k;
+        EXPECT_NEAR(s->rec.AZFLAG(k), left.flag[j], 5e-3) << k;
+    }
+}
+
+}  // namespace
