@@ -216,6 +216,8 @@ void hand_over(State& s)
         for (int i = 1; i <= o.OSDNUM[static_cast<std::size_t>(r - 1)]; ++i) t.MHGTREAD = t.MHGTREAD || o.OSDVAR(r, i) == 3;
     }
     t.NL = std::min(o.NLEV, OnsiteDay::LEVELS);
+    t.OSHTGIVEN = s.run.STATUS(ONSITE, 16) == 2;  // OSHEIGHTS accepted
+    if (t.OSHTGIVEN) std::copy_n(o.OSHT.begin(), OnsiteDay::LEVELS, t.OSHT.begin());
     for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {
         t.MISSING[static_cast<std::size_t>(iv - 1)] = o.missing(14 + iv);
         for (int l = 1; l <= t.NL; ++l) {

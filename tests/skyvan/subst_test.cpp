@@ -267,6 +267,24 @@ TEST_F(SubstTest, TowerWindsWithoutSubstitution)
     EXPECT_TRUE(holding(m, "hour:  05").empty());
 }
 
+TEST_F(SubstTest, OsheightsReplaceTheTowerHeights)
+{
+    s->stations.OSDATA = true;
+    auto& o = s->osday;
+    o.NL = 2;
+    o.OSHTGIVEN = true;
+    o.OSHT[0] = 10.0F;
+    o.OSHT[1] = 50.0F;
+    o.OSVOBS(5, 1, HT) = 3.0F;  // below 7 roughness lengths as read
+    o.OSVOBS(5, 1, WS) = 2.0F;
+    o.OSVOBS(5, 1, WD) = 90.0F;
+    o.OSVOBS(5, 1, TT) = 15.0F;
+    inputs();
+    EXPECT_EQ(s->day.ZREF(5), 10.0F);
+    EXPECT_EQ(s->day.ZTREF(5), 10.0F);
+    EXPECT_EQ(o.OSVOBS(5, 2, HT), 50.0F);
+}
+
 TEST_F(SubstTest, SlowTowerWindIsRaised)
 {
     s->stations.OSDATA = true;
