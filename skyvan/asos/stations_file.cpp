@@ -122,28 +122,74 @@ std::string parse_line(std::string_view raw, StationLine& l)
     return {};
 }
 
-// The invariants of a complete list.
+// The counts that a complete list holds.
+const std::map<std::string, int> YEARS = {{"1992", 13}, {"1993", 12}, {"1994", 22}, {"1995", 124}, {"1996", 177},
+                                          {"1997", 116}, {"1998", 215}, {"1999", 68}, {"2000", 99}, {"2001", 33},
+                                          {"2002", 2},   {"2003", 1},   {"2004", 1},   {"2005", 2},   {"2007", 1}};
+const std::map<std::string, int> FLAG_AGENCY = {{"NO FAA", 550}, {"YES NWS", 235}, {"NO NWS", 80}, {"YES FAA", 21}};
+// Heights as feet and hundredths of a metre.
+const std::map<std::string, int> HEIGHTS = {{"33 1005", 652}, {"26 792", 210}, {"19 579", 5},
+                                            {"25 762", 1},    {"16 487", 1},   {"14 426", 1},
+                                            {"4 121", 1},     {"0 0", 1},      {"-9 -900", 14}};
+const std::map<std::string, int> PREFIXES = {{"K", 829}, {"P", 53}, {"T", 4}};
+
+std::string counts_differ(std::string_view what, const std::map<std::string, int>& got,
+                          const std::map<std::string, int>& want)
+{
+    if (got == want) return {};
+    std::string t = "the list's " + std::string(what) + " are";
+    for (const auto& [k, n] : got) t += " " + k + ":" + std::to_string(n);
+    t += "; they must be";
+    for (const auto& [k, n] : want) t += " " + k + ":" + std::to_string(n);
+    return t;
+}
+
+// The invariants of a complete list (886 positions).
 std::string check_whole(const std::vector<StationLine>& lines)
 {
     std::set<std::string> wbans;
-    int yes = 0, faa = 0;
+    std::map<std::string, int> years, flags, heights, prefixes;
+    int east = 0;
+    std::string state;
     for (const StationLine& l : lines) {
         const auto& t = l.text;
+        const std::string where = "line " + std::to_string(l.line) + ": ";
+        for (int i = 0; i < NFIELDS; ++i) {
+            if (!l.given(i)) return where + std::string(FIELD_NAMES[static_cast<std::size_t>(i)]) + " must be given";
+        }
         wbans.insert(t[F_WBAN]);
         const int w = std::stoi(t[F_WBAN]);
-        const std::string where = "line " + std::to_string(l.line) + ": ";
         if (w < 3013 || w > 94994) return where + "WBAN outside 3013 to 94994";
         if (t[F_COMMDATE] < "19920901" || t[F_COMMDATE] > "20070618") return where + "COMMDATE outside 19920901 to 20070618";
+        long lat = 0, lon = 0;
+        hundredths(t[F_LAT], lat);
+        hundredths(t[F_LON], lon);
+        if (lat < 1348 || lat > 7128) return where + "LAT outside 13.48 to 71.28";
+        if (lon < -17022 || lon > 14572) return where + "LON outside -170.22 to 145.72";
+        east += lon >= 0;
         const bool island = l.position > 880;
-        if (l.given(F_STATE) && t[F_STATE].empty() != island) return where + "STATE must be blank at positions 881 to 886 only";
+        if (t[F_STATE].empty() != island) return where + "STATE must be blank at positions 881 to 886 only";
+        if (!island && t[F_STATE] < state) return where + "STATE " + t[F_STATE] + " after " + state;
+        if (!island) state = t[F_STATE];
+        if ((l.position <= 44 && t[F_STATE] != "AK") || (l.position >= 864 && !island && t[F_STATE] != "WY"))
+            return where + "STATE must be AK at positions 1 to 44 and WY at 864 to 880";
         if (t[F_CALL4][0] == 'K' && t[F_CALL4].substr(1) != t[F_CALL3]) return where + "CALL4 is not K and CALL3";
-        if (l.given(F_NAMETAIL) && !t[F_NAMETAIL].empty() && l.position != 715) return where + "NAMETAIL must be blank";
-        yes += t[F_STNFLAG] == "YES";
-        faa += t[F_AGENCY] == "FAA";
+        if (!t[F_NAMETAIL].empty() && l.position != 715) return where + "NAMETAIL must be blank";
+        ++years[t[F_COMMDATE].substr(0, 4)];
+        ++flags[t[F_STNFLAG] + " " + t[F_AGENCY]];
+        long metres = 0;
+        hundredths(t[F_ANEMHTM], metres);
+        ++heights[std::to_string(std::stol(t[F_ANEMHTFT])) + " " + std::to_string(metres)];
+        ++prefixes[t[F_CALL4].substr(0, 1)];
     }
     if (wbans.size() != 884) return "the list holds " + std::to_string(wbans.size()) + " WBAN numbers, not 884";
-    if (yes != 256 || faa != 571) return "the list holds " + std::to_string(yes) + " YES and " + std::to_string(faa) +
-                                         " FAA records, not 256 and 571";
+    if (east != 2) return "the list holds " + std::to_string(east) + " records east of Greenwich, not 2";
+    for (const std::string& why : {counts_differ("commissioning years", years, YEARS),
+                                   counts_differ("STNFLAG and AGENCY pairs", flags, FLAG_AGENCY),
+                                   counts_differ("anemometer heights (ft, hundredths of m)", heights, HEIGHTS),
+                                   counts_differ("CALL4 initials", prefixes, PREFIXES)}) {
+        if (!why.empty()) return why;
+    }
     return {};
 }
 

@@ -227,5 +227,90 @@ TEST_F(AsosTest, OneMinuteWindKeyword)
     EXPECT_FALSE(s->io.units.is_open(s->units.SF_ASOS1MIN));
 }
 
+// A complete list of 886 records: the given ones (with values for the
+// fields left unknown) and made-up stations spread so that the list holds
+// the counts of a complete list: the years, the flag and agency pairs,
+// the heights and the call initials.
+std::vector<std::string> complete_list()
+{
+    std::vector<std::string> fixed(skyvan::FIXED_STATIONS.begin(), skyvan::FIXED_STATIONS.end());
+    const std::vector<std::string> known = {
+        "352|NEW IBERIA|NAME||LA|53915|KARA|ARA|30.00|-90.00|19981105|NO|FAA|26|7.92",
+        "369|NORTH ADAMS|NAME||MA|53915|KAQW|AQW|30.00|-90.00|19980505|NO|FAA|33|10.05",
+        "394|ALPENA|NAME||MI|94849|KAPN|APN|30.00|-90.00|19950614|NO|FAA|33|10.05",
+        "395|ANN ARBOR|NAME||MI|94849|KARB|ARB|30.00|-90.00|19960401|NO|FAA|33|10.05"};
+    for (std::string& f : fixed) {
+        for (const std::string& k : known) {
+            if (k.substr(0, 4) == f.substr(0, 4)) f = k;
+        }
+    }
+    // What the made-up records must add to the given ones.
+    std::vector<std::pair<std::string, int>> years = {{"19921001", 13}, {"19930101", 12}, {"19940101", 22},
+                                                      {"19950101", 123}, {"19960101", 175}, {"19970101", 114},
+                                                      {"19980101", 209}, {"19990101", 68}, {"20000101", 98},
+                                                      {"20010101", 33}, {"20020101", 2},  {"20030101", 1},
+                                                      {"20040101", 1},  {"20050101", 2}};
+    std::vector<std::pair<std::string, int>> flags = {{"NO|FAA", 541}, {"YES|NWS", 232}, {"NO|NWS", 79}, {"YES|FAA", 21}};
+    std::vector<std::pair<std::string, int>> heights = {{"33|10.05", 647}, {"26|7.92", 208}, {"19|5.79", 5},
+                                                        {"25|7.62", 1},    {"14|4.26", 1},   {"4|1.21", 1},
+                                                        {"-9|-9", 10}};
+    auto take = [](std::vector<std::pair<std::string, int>>& v) {
+        while (v.front().second == 0) v.erase(v.begin());
+        --v.front().second;
+        return v.front().first;
+    };
+    std::vector<std::string> l;
+    std::size_t next = 0;
+    for (int p = 1; p <= skyvan::NSTATIONS; ++p) {
+        if (next < fixed.size() && fixed[next].starts_with(std::to_string(p) + "|")) {
+            l.push_back(fixed[next++]);
+            continue;
+        }
+        const std::string state = p <= 44 ? "AK" : p < 352 ? "CO" : p < 369 ? "LA" : p < 379 ? "MA" : p < 394 ? "MD"
+                                : p < 585 ? "MI" : p < 715 ? "NY" : p < 864 ? "SD" : p <= 880 ? "WY" : "";
+        const char initial = p <= 51 || p == 882 ? 'P' : p > 880 ? 'T' : 'K';
+        const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        const std::string call3 = std::string("Q") + digits[static_cast<std::size_t>(p / 36)] +
+                                  digits[static_cast<std::size_t>(p % 36)];
+        const std::string lon = p == 882 ? "145.72" : "-100.00";
+        l.push_back(std::to_string(p) + "|CITY|NAME||" + state + "|" + std::to_string(10000 + p) + "|" + initial +
+                    call3 + "|" + call3 + "|40.00|" + lon + "|" + take(years) + "|" + take(flags) + "|" + take(heights));
+    }
+    return l;
+}
+
+std::string check_list(const std::vector<std::string>& l)
+{
+    std::string t;
+    for (const auto& x : l) t += x + "\n";
+    std::vector<skyvan::StationLine> lines;
+    std::string error;
+    return skyvan::read_station_file(t, lines, error) ? "" : error;
+}
+
+TEST(StationFile, ACompleteListKeepsTheCountsOfTheWholeList)
+{
+    const std::vector<std::string> full = complete_list();
+    ASSERT_EQ(full.size(), 886u);
+    EXPECT_EQ(check_list(full), "");
+    auto with = [&](std::size_t i, const std::string& from, const std::string& to) {
+        std::vector<std::string> l = full;
+        l[i].replace(l[i].find(from), from.size(), to);
+        return check_list(l);
+    };
+    // Position 100 (line 100) is a made-up K record of 1995 with 33 ft.
+    EXPECT_EQ(with(99, "|10100|", "|10101|"), "line 101: WBAN 10101 is already on line 100");
+    EXPECT_EQ(with(99, "|CO|", "|AL|"), "line 100: STATE AL after CO");
+    EXPECT_EQ(with(99, "|CO|", "|LB|"), "line 101: STATE CO after LB");
+    EXPECT_EQ(with(99, "|CO|", "||"), "line 100: STATE must be blank at positions 881 to 886 only");
+    EXPECT_EQ(with(99, "|KQ2S|", "|KQZZ|"), "line 100: CALL4 is not K and CALL3");
+    EXPECT_EQ(with(99, "|40.00|", "|72.00|"), "line 100: LAT outside 13.48 to 71.28");
+    EXPECT_EQ(with(99, "|NAME||", "|NAME|X|"), "line 100: NAMETAIL must be blank");
+    EXPECT_EQ(with(99, "|NAME|", "|?|"), "line 100: STNNAME must be given");
+    EXPECT_EQ(with(99, "|-100.00|", "|100.00|"), "the list holds 3 records east of Greenwich, not 2");
+    EXPECT_EQ(with(99, "|19950101|", "|19960101|").substr(0, 36), "the list's commissioning years are 1");
+    EXPECT_EQ(with(99, "|33|10.05", "|-9|-9").substr(0, 40), "the list's anemometer heights (ft, hundr");
+}
+
 }  // namespace
 }  // namespace skyvan_test
