@@ -22,7 +22,17 @@ void clear_sounding(State& s, int i)
 
 void flsdg(State& s, int n)
 {
-    for (int i = 1; i <= std::min(n, Day::SOUNDINGS); ++i) clear_sounding(s, i);
+    // In memory order: the sounding is the first index.
+    Day& d = s.mrday;
+    const int m = std::min(n, Day::SOUNDINGS);
+    if (m < 1) return;
+    for (int i = 1; i <= m; ++i) d.UADY(i) = d.UAMO(i) = d.UAYR(i) = d.UAHR(i) = -9;
+    for (int v = 1; v <= 6; ++v) {
+        const int miss = UA_MISSING[static_cast<std::size_t>(v - 1)];
+        for (int l = 1; l <= Day::LEVELS; ++l) {
+            std::fill_n(d.UAOBS.column(l, v).begin(), m, miss);
+        }
+    }
 }
 
 void flsfc(State& s, int n)
