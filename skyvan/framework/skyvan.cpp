@@ -117,7 +117,9 @@ int main_program(State& s, const platform::CommandLine& cl)
                 s.io.write(s.units.IPRT, "(' ')");
                 int ierr = 0;
                 mpmet(s, ierr);
-                if (ierr == 1) {
+                // 2 and 3 end the stage normally; anything else (an error,
+                // or a failed sector lookup in the last hour) fails it.
+                if (ierr != 2 && ierr != 3) {
                     s.run.PATHSTAT[METPREP - 1] = -1;
                     s.run.PRCERR = 1;
                 }

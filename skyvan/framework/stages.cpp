@@ -3,7 +3,7 @@
 // accept), take the DATA archive of UPPERAIR and SURFACE, store LOCATION
 // (a header record's only when the run gave none) and XDATES in the
 // pathway's settings, decode RANGE (its bounds are not kept yet), open the
-// QAOUT files, the one-minute ASOS winds and the merged file; the other
+// QAOUT files and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
 // drivers and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
@@ -71,37 +72,6 @@ int qaout(State& s, int kount, std::string_view card, int ipath, int)
     return ierr;
 }
 
-// ASOS1MIN: the one-minute wind file, opened OLD; from a header record
-// only its name is taken.
-int asos1min(State& s, int kount, std::string_view card, int ipath, int ireread)
-{
-    const std::string_view path = pathwd(ipath);
-    const std::string key = common::fit(keywrd(ASOS1MIN), 12);
-    if (s.card.NFLD != 2) {
-        errhdl(s, kount, path, "E04", "GETASOS ",
-               " Too " + std::string(s.card.NFLD < 2 ? "few" : "many") + " fields on " + key + " keyword.");
-        return 1;
-    }
-    std::string name(96, ' ');
-    int st = 0;
-    getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, st);
-    if (st != 2) {
-        errhdl(s, kount, path, "E07", "GETASOS ", " ERROR FROM S.GETWRD: FILE NAME");
-        return 1;
-    }
-    std::string& file = s.path(ipath).ASOS1MIN_FILE;
-    file = name;
-    if (ireread == 1) return 2;
-    int ierr = 0;
-    flopen(s, s.units.SF_ASOS1MIN, file, kount, card, OLD, FORMATTED, ierr);
-    if (ierr != 2) {
-        errhdl(s, kount, path, "E08", "GETASOS ",
-               " Failed to open " + std::string(keywrd(ASOS1MIN)) + " file on the " + std::string(path) + " pathway");
-        return 1;
-    }
-    return 2;
-}
-
 // MERGE XDATES and OUTPUT: an error fails the pathway.
 int merge_xdates(State& s, int kount, std::string_view card, int ipath, int ireread)
 {
@@ -124,7 +94,7 @@ constexpr std::array<CardEntry, 6> EXTRACT_HANDLERS = {{{DATA, data},
                                                         {XDATES, xdates},
                                                         {RANGE, range},
                                                         {QAOUT, qaout<ISTAGE>},
-                                                        {ASOS1MIN, asos1min}}};
+                                                        {ASOS1MIN, getasos}}};
 template <int ISTAGE>
 constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
     {{LOCATION, location}, {XDATES, xdates}, {RANGE, range}, {QAOUT, qaout<ISTAGE>}}};

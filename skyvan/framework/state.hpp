@@ -3,11 +3,13 @@
 // position, the keyword, pathway and error tables, and the JOB files.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "common/array.hpp"
 #include "platform/io.hpp"
+#include "skyvan/asos/stations.hpp"
 #include "skyvan/framework/qa_audit.hpp"
 #include "skyvan/framework/tables.hpp"
 
@@ -172,17 +174,24 @@ struct Archives {
     bool ISHD_ASOS = false;
 };
 
-// What the ASOS station lookup found, for the notes of the message
-// summary: the SURFACE station, the WBAN number of the one-minute ASOS
-// station, whether the commissioning table was searched and the station
-// found, and its commissioning date (YYYYMMDD).
+// The ASOS state of the run: the SURFACE station (for the message
+// summary), the station's WBAN number and call identifiers as the lookup
+// uses them, whether the commissioning table was searched (TBLSRCH) and a
+// date found (COMFOUND, never cleared), the date as text and as YYYYMMDD
+// (-9 when none), the station's anemometer height in the table, the flag
+// of the hour just set and the count of automated hours; the table itself.
 struct AsosLookup {
     std::string SF_STATION = std::string(8, ' ');
-    int ASOS_WBAN = 0;
-    std::string CALL4 = std::string(4, ' ');  // call identifier of the one-minute station
-    bool SEARCHED = false, FOUND = false;
-    int COMMISSIONED = 0;
+    int ASOS_WBAN = 0;                        // IWBAN
+    std::string CALL4 = std::string(4, ' ');
+    std::string CALL3 = std::string(3, ' ');
+    bool SEARCHED = false, FOUND = false;     // TBLSRCH, COMFOUND
+    int COMMISSIONED = 0;                     // ICOMDT
+    std::string CCOMDT = std::string(8, ' ');
     float ASOSANEM = 0.0F;  // the station's anemometer height in the table (m), 0 for none
+    char ASOSFLG = 'N';
+    int NASOSHR = 0;
+    StationTable asoscommdates;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -390,6 +399,11 @@ struct OnsiteDay {
     float THRESHOLD = 0.0F;
     float DTLOW = 0.0F, DTHIGH = 0.0F;
 
+    OnsiteDay()
+    {
+        for (int v = 1; v <= 14; ++v) std::fill_n(osscal.begin() + 24 * (v - 1), 24, scalar_missing(v));
+        for (int v = 30; v <= 51; ++v) std::fill_n(ossurf.begin() + 24 * (v - 30), 24, surface_missing(v));
+    }
     float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
     float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
     float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }

@@ -22,7 +22,17 @@ void clear_sounding(State& s, int i)
 
 void flsdg(State& s, int n)
 {
-    for (int i = 1; i <= std::min(n, Day::SOUNDINGS); ++i) clear_sounding(s, i);
+    // In memory order: the sounding is the first index.
+    Day& d = s.mrday;
+    const int m = std::min(n, Day::SOUNDINGS);
+    if (m < 1) return;
+    for (int i = 1; i <= m; ++i) d.UADY(i) = d.UAMO(i) = d.UAYR(i) = d.UAHR(i) = -9;
+    for (int v = 1; v <= 6; ++v) {
+        const int miss = UA_MISSING[static_cast<std::size_t>(v - 1)];
+        for (int l = 1; l <= Day::LEVELS; ++l) {
+            std::fill_n(d.UAOBS.column(l, v).begin(), m, miss);
+        }
+    }
 }
 
 void flsfc(State& s, int n)
@@ -54,19 +64,6 @@ void flos(State& s, int n)
         for (int v = 30; v <= 51; ++v) o.OSSFOBS(h, v - 29) = o.OSQA(v, 2);
         o.OSSFOBS(h, 5) = o.OSQATS[1];
     }
-}
-
-void fndcomdt(State& s, std::string_view pathnm)
-{
-    AsosLookup& a = s.asos;
-    if (!a.FOUND) {
-        a.COMMISSIONED = -9;
-        errhdl(s, 0, pathnm, "I81", "FNDCOMDT",
-               common::write_text<100>(s.io.formats, "(' ASOS commission date NOT found for WBAN = ',I6,'; of Call_ID = ',A4)",
-                                       {a.ASOS_WBAN, std::string_view(a.CALL4)})
-                   .view());
-    }
-    a.SEARCHED = true;
 }
 
 }  // namespace skyvan

@@ -1,12 +1,12 @@
-// The resets of the day arrays to missing (flsdg, flsfc, flos) and the
-// ASOS commissioning lookup (fndcomdt), which the merge shares with the
-// other stages. The commissioning table is not built in yet: the lookup
-// finds no station.
+// The resets of the day arrays to missing (flsdg, flsfc, flos); the ASOS
+// commissioning lookup (fndcomdt) that the merge shares with the other
+// stages comes with them.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
@@ -33,10 +33,5 @@ void flos(State& s, int n);
 
 // The nearest integer, halves away from zero.
 int nint(float v);
-
-// Looks the station up in the ASOS commissioning table under pathway
-// name pathnm: I81 when it is not found (ICOMDT -9); the table is marked
-// searched.
-void fndcomdt(State& s, std::string_view pathnm);
 
 }  // namespace skyvan

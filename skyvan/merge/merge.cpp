@@ -191,6 +191,7 @@ bool Merger::read_minute_header()
                 {std::string_view(tool), std::string_view(version), wban, std::string_view(call)}));
     s.asos.ASOS_WBAN = wban;
     s.asos.CALL4 = call;
+    s.asos.CALL3 = call.substr(1);
     if (!s.asos.SEARCHED) fndcomdt(s, "MERGE");
     if (s.run.STATUS(SURFACE, QAOUT) == 2) {
         const std::string id = common::fit(s.path(SURFACE).SITEID, 8);

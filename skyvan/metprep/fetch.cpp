@@ -187,8 +187,10 @@ bool onsite_hours(State& s, const DayReport& report)
     return true;
 }
 
-// The day read handed to the stage's hourly arrays: the surface values
-// and ASOS flags, and the onsite tower with its levels and missing codes.
+// The day read handed to the stage's hourly arrays: the surface values,
+// ASOS flags and one-minute winds, and the onsite tower with its levels,
+// the onsite scalars and surface-type values, their missing codes and
+// whether READ declares mixing heights.
 void hand_over(State& s)
 {
     const Day& d = s.mrday;
@@ -196,10 +198,26 @@ void hand_over(State& s)
     for (int h = 1; h <= MAX_HOURS; ++h) {
         sf.ISASOS24(h) = d.ASOSFLG[static_cast<std::size_t>(h - 1)];
         for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v - SurfaceDay::FIRST + 1);
+        sf.MNSPD(h) = d.MNSPD(h);
+        sf.MNDIR(h) = d.MNDIR(h);
     }
     const Onsite& o = s.onsite;
     OnsiteDay& t = s.osday;
+    for (int v = 1; v <= 14; ++v) {
+        t.SCALMISS[static_cast<std::size_t>(v - 1)] = o.missing(v);
+        for (int h = 1; h <= MAX_HOURS; ++h) t.OSSCAL(h, v) = o.OSSOBS(h, v);
+    }
+    for (int v = 30; v <= 51; ++v) {
+        t.SURFMISS[static_cast<std::size_t>(v - 30)] = o.missing(v);
+        for (int h = 1; h <= MAX_HOURS; ++h) t.OSSURF(h, v) = o.OSSFOBS(h, v - 29);
+    }
+    t.MHGTREAD = false;
+    for (int r = 1; r <= o.NREAD; ++r) {
+        for (int i = 1; i <= o.OSDNUM[static_cast<std::size_t>(r - 1)]; ++i) t.MHGTREAD = t.MHGTREAD || o.OSDVAR(r, i) == 3;
+    }
     t.NL = std::min(o.NLEV, OnsiteDay::LEVELS);
+    t.OSHTGIVEN = s.run.STATUS(ONSITE, 16) == 2;  // OSHEIGHTS accepted
+    if (t.OSHTGIVEN) std::copy_n(o.OSHT.begin(), OnsiteDay::LEVELS, t.OSHT.begin());
     for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {
         t.MISSING[static_cast<std::size_t>(iv - 1)] = o.missing(14 + iv);
         for (int l = 1; l <= t.NL; ++l) {

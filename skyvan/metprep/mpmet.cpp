@@ -173,6 +173,7 @@ void mpmet(State& s, int& istat)
     if (!read_as(s, common::fit(s.path(SURFACE).SITEID, 8), "(I8)", iwban)) iwban = 0;
     a.ASOS_WBAN = iwban;
     a.CALL4 = std::string(4, ' ');
+    a.CALL3 = std::string(3, ' ');
     a.ASOSANEM = 0.0F;
     fndcomdt(s, "METPREP");
 

@@ -9,8 +9,14 @@ namespace skyvan {
 // day's counts to 0.
 void reset_day(State& s);
 
-// One day's boundary-layer parameters; istat 2 go on. The hourly
-// computation is not built yet: the day is reset and left missing.
+// One day's boundary-layer parameters: the day reset, then (unless the
+// day has neither onsite hours nor, under REFLEVEL SUBNWS, surface hours:
+// W71) the hourly pass of inputs, surface characteristics, radiation,
+// heat flux, friction velocity, Monin-Obukhov length and mechanical
+// mixing height, the daily sounding pass and the final pass. istat 2 go
+// on; 1 when no set of surface characteristics could be chosen for an
+// hour (E90) or the inputs of hour 24 failed; -1 when the sector lookup of
+// the last hour with a wind failed.
 void mppbl(State& s, int& istat);
 
 }  // namespace skyvan

@@ -257,7 +257,7 @@ bool hourly_wind(State& s, const Messages& msg, int ihr, bool calm, long long da
             {" NWS ref WSPD (", d.WSPD(ihr), ") < MIN - reset to 0.28m/s for hour: ", ihr});
         d.WSPD(ihr) = WSMIN;
     }
-    if (!variable && m.IMETH[0] == 1) {
+    if (!variable && m.IMETH[0] == 1 && d.MPJDY >= 1 && d.MPJDY <= 366) {
         float w = d.WDIR(ihr) + static_cast<float>(irnd(ihr, d.MPJDY) - 4);
         if (w > 360.0F) w -= 360.0F;
         if (w < 0.0F) w += 360.0F;

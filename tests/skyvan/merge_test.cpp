@@ -260,6 +260,9 @@ TEST_F(MergeTest, OneMinuteWinds)
     EXPECT_TRUE(has_line(r.messages, "         MERGE      W66 MERGE   : 1-MIN ASOS winds from MINUTEAVG Version 15272  "
                                      "used for WBAN:  3860; Call_ID: KHTS"));
     EXPECT_TRUE(has_line(r.messages, "         MERGE      I66 MERGE   : 1-MIN ASOS WBAN:  3860 matches SURFACE WBAN: 03860"));
+    EXPECT_TRUE(has_line(r.messages, "         MERGE      I81 FNDCOMDT: ASOS commission date NOT found for WBAN =   3860; "
+                                     "of Call_ID = KHTS"));
+    EXPECT_EQ(r.state->asos.CALL3, "HTS");
     const Lines m = merged();
     // Hour 0 of the 29th is hour 24 of the 28th.
     EXPECT_TRUE(has_line(m, ten({0, 2, 28, 59, 0, 0, 0, 1, 0, 1})));

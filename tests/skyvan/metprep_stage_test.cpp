@@ -137,7 +137,9 @@ TEST_F(MetprepStageTest, HeadersOnlyFailTheStage)
 TEST_F(MetprepStageTest, OneDayThenTheEnd)
 {
     EXPECT_EQ(run(HEADER + master(8, 2, 29, 60)), 2);
-    EXPECT_EQ(notes(), Lines{mp("1", "I79", " FETCH", " EOF reached on input data file after 080229")});
+    // A day without onsite or surface hours is left missing.
+    EXPECT_EQ(notes(), (Lines{mp("80229", "W71", " MPPBL", " No surf data for BL calcs on Julian day: 060"),
+                              mp("1", "I79", " FETCH", " EOF reached on input data file after 080229")}));
     EXPECT_TRUE(has_line(screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 25U);
@@ -168,7 +170,7 @@ TEST_F(MetprepStageTest, SurfaceHourChecks)
         EXPECT_EQ(run(HEADER + c.day), want) << c.day;
         Lines got = notes();
         if (want == 2) {
-            ASSERT_EQ(got.size(), 1U);
+            ASSERT_EQ(got.size(), 2U);  // surface hours without REFLEVEL SUBNWS (W71), then the end
             got.clear();
             EXPECT_EQ(s->sfday.ISASOS24(1), 'a');
             EXPECT_EQ(s->sfday.ISASOS24(2), 'n');
@@ -207,6 +209,14 @@ TEST_F(MetprepStageTest, HourTwentyThreeStandsForHourTwentyFour)
     EXPECT_TRUE(holding(messages(), "SWAPPED").empty());
 }
 
+TEST_F(MetprepStageTest, OneMinuteWindsReachTheHourlyArrays)
+{
+    EXPECT_EQ(run(HEADER + master(8, 1, 5, 5, 0, 0, 0, 1) + "8 1 5 3 1.5 270.0\n"), 2);
+    EXPECT_EQ(s->sfday.MNSPD(3), 1.5F);
+    EXPECT_EQ(s->sfday.MNDIR(3), 270.0F);
+    EXPECT_EQ(s->sfday.MNSPD(4), -999.0F);
+}
+
 TEST_F(MetprepStageTest, CountsBeyondTheDayArrays)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -237,7 +247,9 @@ TEST_F(MetprepStageTest, XdatesWindow)
     EXPECT_EQ(holding(screen, "Stage 3"),
               (Lines{"+  Stage 3: Now processing month/day/year 02/28/08",
                      "+  Stage 3: Now processing month/day/year 02/29/08"}));
-    EXPECT_EQ(notes(), Lines{mp("61", "I79", " MPMET", " End of user-specified processing window")});
+    EXPECT_EQ(notes(), (Lines{mp("80228", "W71", " MPPBL", " No surf data for BL calcs on Julian day: 059"),
+                              mp("80229", "W71", " MPPBL", " No surf data for BL calcs on Julian day: 060"),
+                              mp("61", "I79", " MPMET", " End of user-specified processing window")}));
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 48U);
 }

@@ -32,9 +32,7 @@ protected:
         d.MPMO = 2;
         d.MPDY = 29;
         d.MPJDY = 60;
-        int st = 0;
-        skyvan::mppbl(*s, st);
-        ASSERT_EQ(st, 2);
+        skyvan::reset_day(*s);
         for (int h = 1; h <= 24; ++h) {
             s->sfday.SFOBS(h, skyvan::TMPD) = 999;
             s->sfday.ISASOS24(h) = 'N';
@@ -131,8 +129,7 @@ TEST_F(MpoutTest, ResetDayWritesMissingHoursAndNwsProfiles)
         d.SFWNDFLG(h) = 1;
         d.ICCVSUB(h) = 1;
     }
-    int st = 0;
-    skyvan::mppbl(*s, st);
+    skyvan::reset_day(*s);
     EXPECT_EQ(d.DEWPT(24), 999.0F);
     s->metprep.REFSUBNWS = 1;
     s->metprep.NWSWINDHT = 10.0F;

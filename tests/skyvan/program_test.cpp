@@ -93,6 +93,27 @@ TEST_F(ProgramTest, MetprepRunOverOneDay)
     EXPECT_EQ(surface[0].substr(0, 20), "    36.12N    86.68W");
 }
 
+TEST_F(ProgramTest, MetprepRunWhoseLastHourHasNoSectorFails)
+{
+    // Hour 24 reports a direction of 370 degrees, which no sector holds.
+    std::string day;
+    for (int v : {8, 2, 29, 60, 0, 0, 0, 1, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
+    day += "\n";
+    for (int v : {8, 2, 29, 24}) day += common::right(std::to_string(v), 8) + " ";
+    day += "N\n";
+    const int values[22] = {-9,   99999, 99999, 999, 9999, 9999, 9999,  9999, 9999, 9999, 9999,
+                            9999, 9999,  99,    999, 99999, 150, 999,  999,  999,  37,   50};
+    for (int i = 0; i < 22; ++i) day += common::right(std::to_string(values[i]), 8) + (i % 10 == 9 || i == 21 ? "\n" : " ");
+    write_file(dir / "m.out", MERGED_HEADERS + day);
+    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n   OUTPUT s.out\n   PROFILE p.out\n" +
+                                              "   METHOD REFLEVEL SUBNWS\n   METHOD WIND_DIR NORAND\n   NWS_HGT WIND 10\n" +
+                                              "   FREQ_SECT ANNUAL 1\n   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.18 1.0 0.1\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(has_line(run.messages, "   80229 METPREP    E77  SFCCH  : Cannot determine wind direction sector for HR:  24"));
+    EXPECT_EQ(run.state->run.PATHSTAT[skyvan::METPREP - 1], -1);
+    EXPECT_EQ(run.state->run.PRCERR, 1);
+}
+
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
 {
     write_file(dir / "m.out", MERGED_HEADERS);

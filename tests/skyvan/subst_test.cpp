@@ -4,116 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
-#include "skyvan/framework/errhdl.hpp"
+#include "metday_fixture.hpp"
 #include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/irnd.hpp"
-#include "skyvan/metprep/mpout.hpp"
-#include "skyvan/metprep/mppbl.hpp"
-#include "skyvan/metprep/subst.hpp"
 
 namespace skyvan_test {
 namespace {
 
 using namespace skyvan;
 
-constexpr int PRCP = 30, SLVP = 31, PRES = 32, TSKC = 34, PWTH = 42, WDIR = 50, WSPD = 51;
-
-// The message line of the METPREP pathway.
-std::string line(long long key, const std::string& code, const std::string& routine, const std::string& text)
-{
-    return message_key(key) + " " + common::fit("METPREP", 10) + " " + code + " " + common::fit(routine, 8) + ":" +
-           text;
-}
-
-class SubstTest : public SkyvanTest {
-protected:
-    void SetUp() override
-    {
-        SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{SURFACE_FILE_UNIT, "surface.out"}, std::pair{PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
-        s->metprep.REFSUBNWS = 1;
-        s->metprep.NWSWINDHT = 10.0F;
-        date(97, 1, 1, 1);
-        // One sector all round, roughness 1 m.
-        auto& c = s->sfchar.primary;
-        c.OSNWDS = 1;
-        c.OSWDS(1, 1) = 0.0F;
-        c.OSWDS(1, 2) = 360.0F;
-        for (int m = 1; m <= 12; ++m) {
-            c.OSSFC(m, 1, 1) = 0.2F;
-            c.OSSFC(m, 1, 2) = 1.0F;
-            c.OSSFC(m, 1, 3) = 1.0F;
-        }
-    }
-    void date(int yr, int mo, int dy, int jdy)
-    {
-        auto& d = s->day;
-        d.MPYR = yr;
-        d.MPMO = mo;
-        d.MPDY = dy;
-        d.MPJDY = jdy;
-        new_day();
-    }
-    // The merged day emptied: every value its missing code.
-    void new_day()
-    {
-        reset_day(*s);
-        for (int h = 1; h <= 24; ++h) {
-            for (int v = 30; v <= 51; ++v) s->sfday.SFOBS(h, v) = s->sfday.missing(v);
-            s->sfday.ISASOS24(h) = 'N';
-            s->sfday.MNSPD(h) = -999.0F;
-            s->sfday.MNDIR(h) = -999.0F;
-            for (int v = 1; v <= 14; ++v) s->osday.OSSCAL(h, v) = s->osday.scalar_missing(v);
-            for (int v = 30; v <= 51; ++v) s->osday.OSSURF(h, v) = s->osday.surface_missing(v);
-            for (int l = 1; l <= OnsiteDay::LEVELS; ++l) {
-                for (int v = 1; v <= OnsiteDay::VARS; ++v) s->osday.OSVOBS(h, l, v) = s->osday.missing(v);
-            }
-        }
-    }
-    // Every hour's surface value of variable v.
-    void all(int v, int value)
-    {
-        for (int h = 1; h <= 24; ++h) s->sfday.SFOBS(h, v) = value;
-    }
-    // The day's inputs as the hourly pass takes them.
-    void inputs()
-    {
-        getccvr(*s);
-        gettemp(*s);
-        for (int h = 1; h <= 24; ++h) {
-            int st = 0;
-            subst(*s, st, h);
-            EXPECT_EQ(st, 2);
-        }
-    }
-    // The surface records of the day.
-    std::vector<std::string> records()
-    {
-        int st = 2;
-        mpout(*s, st);
-        s->io.units.flush(SURFACE_FILE_UNIT);
-        const auto all = read_lines(dir / "surface.out");
-        return {all.end() - std::min<std::ptrdiff_t>(24, std::ssize(all)), all.end()};
-    }
-    long long key() const { return full_date(s->day); }
-    std::string msg(const std::string& code, const std::string& text) { return line(key(), code, " SUBST", text); }
-};
-
-// Columns of a surface record: wind speed, direction and height.
-std::string wind(const std::string& rec) { return rec.substr(87, 21); }
-std::string temperature(const std::string& rec) { return rec.substr(109, 6); }
-std::string pcode(const std::string& rec) { return rec.substr(123, 5); }
-std::string amount(const std::string& rec) { return rec.substr(129, 6); }
-std::string pressure(const std::string& rec) { return rec.substr(143, 6); }
-std::string cloud(const std::string& rec) { return rec.substr(150, 5); }
-std::string wind_flag(const std::string& rec) { return rec.substr(156, 7); }
-std::string sub_flags(const std::string& rec) { return rec.substr(164, 12); }
+using SubstTest = MetDayTest;
 
 TEST(AirProps, SmallRelations)
 {
@@ -229,6 +129,35 @@ TEST_F(SubstTest, TemperatureInterpolationNeedsOneHeightAndAnUnfilledEarlierHour
     }
 }
 
+TEST_F(SubstTest, FilledHourOneIsOnsiteOnlyWhenTheDayBeforeWasToo)
+{
+    auto& o = s->osday;
+    o.NL = 1;
+    // Day 1: NWS temperatures (2 m); day 2: tower temperatures at 2 m but
+    // for hour 1.
+    all(TMPD, 100);
+    inputs();
+    date(97, 1, 2, 2);
+    for (int h = 2; h <= 24; ++h) {
+        o.OSVOBS(h, 1, HT) = 2.0F;
+        o.OSVOBS(h, 1, TT) = 12.0F;
+    }
+    inputs();
+    EXPECT_NEAR(s->day.T(1), 284.15F, 1e-3F);  // between 10 and 12 C
+    EXPECT_EQ(s->day.ITMPSUB(1), 1);
+    EXPECT_EQ(s->day.GOTOSTMP(1), 0);
+    EXPECT_EQ(s->day.GOTOSTMP(2), 1);
+    // Day 3 the same: the day before ended with tower temperatures.
+    date(97, 1, 3, 3);
+    for (int h = 2; h <= 24; ++h) {
+        o.OSVOBS(h, 1, HT) = 2.0F;
+        o.OSVOBS(h, 1, TT) = 12.0F;
+    }
+    inputs();
+    EXPECT_EQ(s->day.ITMPSUB(1), 1);
+    EXPECT_EQ(s->day.GOTOSTMP(1), 1);
+}
+
 struct NwsCase {
     const char* what;
     int wspd, wdir;
@@ -336,6 +265,24 @@ TEST_F(SubstTest, TowerWindsWithoutSubstitution)
     const auto m = messages();
     EXPECT_TRUE(has_line(m, msg("I71", " No ref wind (no SUBNWS option) for hour:  06")));
     EXPECT_TRUE(holding(m, "hour:  05").empty());
+}
+
+TEST_F(SubstTest, OsheightsReplaceTheTowerHeights)
+{
+    s->stations.OSDATA = true;
+    auto& o = s->osday;
+    o.NL = 2;
+    o.OSHTGIVEN = true;
+    o.OSHT[0] = 10.0F;
+    o.OSHT[1] = 50.0F;
+    o.OSVOBS(5, 1, HT) = 3.0F;  // below 7 roughness lengths as read
+    o.OSVOBS(5, 1, WS) = 2.0F;
+    o.OSVOBS(5, 1, WD) = 90.0F;
+    o.OSVOBS(5, 1, TT) = 15.0F;
+    inputs();
+    EXPECT_EQ(s->day.ZREF(5), 10.0F);
+    EXPECT_EQ(s->day.ZTREF(5), 10.0F);
+    EXPECT_EQ(o.OSVOBS(5, 2, HT), 50.0F);
 }
 
 TEST_F(SubstTest, SlowTowerWindIsRaised)

@@ -46,6 +46,10 @@ TEST(TervueCodata, DataTypeAndFileOptions)
         {{"CO DATATYPE NED", "CO DATAFILE x.tif", "CO DATAFILE x.tif"}, "NED", 2, 1,
          {"E550 [    DEM#   2]"}},
         {{"CO DATATYPE NED", "CO DATAFILE X.tif"}, "NED", 1, 0, {"E500 [    DEM#   1]"}},
+        // The grid folder.
+        {{"CO NADGRIDS"}, "", 0, 0, {"E200 [    NADGRIDS]"}},
+        {{"CO NADGRIDS a b c"}, "", 0, 0, {"E202 [    NADGRIDS]"}},
+        {{"CO NADGRIDS " + std::string(201, 'g')}, "", 0, 0, {"E210 [         200]"}},
         {{"CO DATATYPE NED", "CO DATAFILE " + std::string(201, 'n'), "CO DATAFILE x.tif"}, "NED", 1, 1,
          {"E210 [         200]"}},
     };

@@ -253,3 +253,28 @@ TEST(Domcnv, DomainOverFilesInThreeZones)
 }
 
 }  // namespace
+
+namespace {
+
+// The map-parameters phase of a run over UTM data without terrain headers.
+void utm_basis(tervue::State& s) { s.cnr.TYPDEM = "UTM"; }
+void no_adjacency(tervue::State&) {}
+
+TEST(DomcnvRun, CornerBeyondTheProjectionFailsTheSetup)
+{
+    tervue::Phases ph = tervue::PHASES;
+    ph.cnrcnv = utm_basis;
+    ph.chkadj = no_adjacency;
+    const auto dir = tervue_test::scratch_dir("domcnv_run84");
+    const std::string rs = tervue_test::with_co("CO STARTING\nCO DOMAINLL -80.5 83.0 -79.5 84.5\nCO FINISHED\n") +
+                           tervue_test::RE_OU;
+    const tervue_test::TervueRun r = tervue_test::run_text(dir, rs, ph);
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(has_line(r.report, "    *** SETUP Finishes UN-successfully ***"));
+    bool e310 = false;
+    for (const auto& m : r.messages()) e310 = e310 || (m.id() == "E310" && m.routine() == "DOMCNV");
+    EXPECT_TRUE(e310);
+    fs::remove_all(dir);
+}
+
+}  // namespace
