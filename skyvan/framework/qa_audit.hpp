@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "common/array.hpp"
 
@@ -22,6 +23,12 @@ struct QaAudit {
     std::array<int, UAVARS> UALB = {5000, 0, -350, -350, 0, 0, 0, 0, -2, 0, 50, 500};
     std::array<int, UAVARS> UAUB = {10999, 5000, 350, 350, 360, 500, 5, 90, 5, 2, 500, 3500};
     int UAINC = 500;
+    // The variable names, inclusion flags (1 exclusive, 2 inclusive bounds)
+    // and NO_MISSING flags of the same variables.
+    static constexpr std::array<std::string_view, UAVARS> UAVAR = {"UAPR", "UAHT", "UATT", "UATD", "UAWD", "UAWS",
+                                                                   "UASS", "UADS", "UALR", "UADD", "UAM1", "UAM2"};
+    std::array<int, UAVARS> UAINCL = {1, 2, 1, 1, 2, 1, 2, 2, 2, 2, 2, 2};
+    std::array<int, UAVARS> UANOMS{};
 
     // Surface: variables 1-22 (the names 30 to 51), counters SFAUDT(variable,
     // category) and, for the packed variables 5-13, SFAUD1 and SFAUD2 of

@@ -1,0 +1,28 @@
+// The sounding and level records of the upper-air EXTRACT and QAOUT files:
+// a sounding record (date with a 2-digit year, hour, level count) followed
+// by that many level records of pressure, height, temperature, dew point,
+// direction and speed, held in a slot of the sounding arrays UAOBS.
+#pragma once
+
+#include "platform/status.hpp"
+#include "skyvan/framework/state.hpp"
+#include "skyvan/merge/merge.hpp"
+
+namespace skyvan {
+
+// The sounding record of slot's date and hour with level count nlev.
+platform::Status write_sounding_record(State& s, int unit, int slot, int nlev);
+// nlev level records from UAOBS(slot, level, 1-6).
+platform::Status write_levels(State& s, int unit, int slot, int nlev);
+// Both: a whole sounding.
+platform::Status write_sounding(State& s, int unit, int slot, int nlev);
+
+// The next sounding record of unit. A level count above the 300 levels of
+// a slot reads as bad_value (the levels would not fit).
+platform::Status read_sounding_record(State& s, int unit, Sounding& sdg);
+
+// nlev level records of unit into UAOBS(slot, level, 1-6); nread is the
+// number of levels read before a failed read.
+platform::Status read_levels(State& s, int unit, int slot, int nlev, int& nread);
+
+}  // namespace skyvan
