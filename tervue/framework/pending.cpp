@@ -7,7 +7,6 @@
 
 namespace tervue {
 
-void demchk(State&) {}
 void nedchk(State&) {}
 void initer_dem(State&) {}
 void initer_ned(State&) {}
