@@ -2,7 +2,8 @@
 // checks of every pathway (a refused repeat, a keyword the pathway does not
 // accept), take the DATA archive of UPPERAIR and SURFACE, store LOCATION
 // (a header record's only when the run gave none) and XDATES in the
-// pathway's settings, decode RANGE (its bounds are not kept yet), open the
+// pathway's settings, decode RANGE (UPPERAIR keeps its bounds, with AUDIT
+// and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
 // QAOUT files and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
 // drivers and the onsite summary do nothing yet.
@@ -13,6 +14,7 @@
 
 #include "common/text.hpp"
 #include "skyvan/asos/asos.hpp"
+#include "skyvan/extract/uacard.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
@@ -95,6 +97,15 @@ constexpr std::array<CardEntry, 6> EXTRACT_HANDLERS = {{{DATA, data},
                                                         {RANGE, range},
                                                         {QAOUT, qaout<ISTAGE>},
                                                         {ASOS1MIN, getasos}}};
+// UPPERAIR: the same with its own QA table keywords.
+template <int ISTAGE>
+constexpr std::array<CardEntry, 7> UPPERAIR_HANDLERS = {{{DATA, data},
+                                                         {LOCATION, location},
+                                                         {XDATES, xdates},
+                                                         {RANGE, uachk},
+                                                         {AUDIT, uaudit},
+                                                         {NO_MISSING, uatra},
+                                                         {QAOUT, qaout<ISTAGE>}}};
 template <int ISTAGE>
 constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
     {{LOCATION, location}, {XDATES, xdates}, {RANGE, range}, {QAOUT, qaout<ISTAGE>}}};
@@ -108,6 +119,13 @@ std::span<const CardEntry> extract_handlers(int istage)
     return EXTRACT_HANDLERS<3>;
 }
 
+std::span<const CardEntry> upperair_handlers(int istage)
+{
+    if (istage == 1) return UPPERAIR_HANDLERS<1>;
+    if (istage == 2) return UPPERAIR_HANDLERS<2>;
+    return UPPERAIR_HANDLERS<3>;
+}
+
 std::span<const CardEntry> onsite_handlers(int istage)
 {
     if (istage == 1) return ONSITE_HANDLERS<1>;
@@ -119,7 +137,7 @@ std::span<const CardEntry> onsite_handlers(int istage)
 
 void uacard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
-    dispatch_card(s, kount, card, UPPERAIR, ireread, "UACARD  ", extract_handlers(istage));
+    dispatch_card(s, kount, card, UPPERAIR, ireread, "UACARD  ", upperair_handlers(istage));
 }
 
 void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread)

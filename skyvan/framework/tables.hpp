@@ -33,8 +33,8 @@ inline constexpr std::array<std::string_view, NKEYS> KEYWRD = {
 
 // Keyword numbers used by the framework.
 enum Key : int {
-    REPORT = 1, MESSAGES = 2, CHK_SYNTAX = 3, DATA = 4, EXTRACT = 7, QAOUT = 8, XDATES = 9, LOCATION = 10,
-    MODIFY = 12, RANGE = 13, READ = 18, OUTPUT = 22, ASOS1MIN = 33
+    REPORT = 1, MESSAGES = 2, CHK_SYNTAX = 3, DATA = 4, NO_MISSING = 5, EXTRACT = 7, QAOUT = 8, XDATES = 9, LOCATION = 10,
+    MODIFY = 12, RANGE = 13, AUDIT = 14, READ = 18, OUTPUT = 22, ASOS1MIN = 33
 };
 
 inline constexpr std::string_view VERSN = " 18081";

@@ -144,10 +144,11 @@ protected:
     }
 
     // The boundary-layer stage on m.out into name.sfc and name.pfl.
-    skyvan_test::SkyvanRun stage(const std::string& name, const std::string& extra = "")
+    skyvan_test::SkyvanRun stage(const std::string& name, const std::string& extra = "",
+                                 const std::string& keys = METPREP_KEYS)
     {
         return skyvan_test::run_skyvan(dir, JOB + "METPREP\n   DATA m.out\n   OUTPUT " + name + ".sfc\n   PROFILE " +
-                                                name + ".pfl\n" + METPREP_KEYS + extra);
+                                                name + ".pfl\n" + keys + extra);
     }
 
     // plumex with one stack on name.sfc and name.pfl, the stations of
@@ -217,6 +218,31 @@ TEST_F(MetChainTest, AdjustedFrictionVelocityReachesPlumexsOptions)
     EXPECT_TRUE(recorded(run, "W187"));
     EXPECT_FALSE(recorded(run, "W394"));
     EXPECT_FALSE(skyvan_test::holding(run.report, "ADJ_U*").empty());
+}
+
+TEST_F(MetChainTest, BulkRichardsonWithPrognosticSurfaceCharacteristics)
+{
+    // The surface characteristics from a file of the prognostic tool, with
+    // every method word and the one-minute threshold: the longest header.
+    merge();
+    write_file(dir / "kova.chr", "** KOVA VERSION 3.1.4 of 2018-06-12\nFREQ_SECT ANNUAL 1\nSECTOR 1 0 360\n"
+                                 "SITE_CHAR 1 1 0.18 1.0 0.1\n");
+    ASSERT_EQ(stage("k",
+                    "   LUCHAR kova.chr\n   METHOD STABLEBL BULKRN\n   METHOD STABLEBL ADJ_U*\n   THRESH_1MIN 0.5\n",
+                    "   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n")
+                  .status,
+              0);
+    const Lines sfc = read_lines(dir / "k.sfc");
+    ASSERT_FALSE(sfc.empty());
+    // 98 columns, the threshold (27), the method words (21), S (2 + 17)
+    // and the tool's version (2 + 5 + 40).
+    EXPECT_EQ(sfc[0].size(), 212U);
+    const plumex_test::PlumexRun run = plumex("k");
+    EXPECT_TRUE(recorded(run, "W182"));
+    const std::vector<std::string> ids = run.ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "W181 with KOVA"), ids.end());
+    EXPECT_FALSE(recorded(run, "W394"));
+    EXPECT_TRUE(skyvan_test::has_line(run.report, std::string(20, ' ') + "KOVA VERSION 3.1.4 of 2018-"));
 }
 
 }  // namespace

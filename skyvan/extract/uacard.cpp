@@ -1,0 +1,101 @@
+#include "skyvan/extract/uacard.hpp"
+
+#include <string>
+
+#include "skyvan/framework/cards.hpp"
+#include "skyvan/framework/record.hpp"
+
+namespace skyvan {
+
+namespace {
+
+// The number (from 1) of name among the first n upper-air variables, 0
+// when it is none of them.
+int variable(std::string_view name, int n)
+{
+    const std::string_view trimmed = common::trimr(name.substr(0, std::min<std::size_t>(name.size(), 4)));
+    for (int v = 1; v <= n; ++v) {
+        if (QaAudit::UAVAR[static_cast<std::size_t>(v - 1)] == trimmed) return v;
+    }
+    return 0;
+}
+
+// A keyword of the table failed earlier in the run: it stays in error.
+int kept(const State& s, int ikey, int istat) { return s.run.STATUS(UPPERAIR, ikey) == 1 ? 1 : istat; }
+
+int fail_path(State& s, int istat)
+{
+    if (istat == 1) s.run.PATHSTAT[UPPERAIR - 1] = -1;
+    return istat;
+}
+
+// AUDIT and NO_MISSING: the names in fields 2 on; sticky keeps a failed
+// field's status for the rest of the record.
+int name_list(State& s, int kount, std::string_view card, std::string_view modnam, std::string_view keyword,
+              std::string_view nomatch, bool nomiss)
+{
+    const Report report{s, kount, modnam, UPPERAIR};
+    if (s.card.NFLD < 2) {
+        report("E04", std::string("(' Too few fields on ''").append(keyword).append("'' keyword.')"));
+        return 1;
+    }
+    int istat = 0;
+    for (int f = 2; f <= s.card.NFLD; ++f) {
+        std::string name;
+        int st = 2;
+        if (!word(s, f, kount, card, 1, 4, 2, "VARIABLE", name)) {
+            report("E07", "(' ERROR FROM S.GETWRD: VARIABLE NAME IN FIELD ',I2)", {f});
+            st = 1;
+        } else if (const int v = variable(name, 10); v == 0) {
+            report("E06", nomatch, {std::string_view(name)});
+            st = 1;
+        } else {
+            s.qaaudit.ua_flag(v) = 1;
+            if (nomiss) s.qaaudit.UANOMS[static_cast<std::size_t>(v - 1)] = 1;
+        }
+        istat = nomiss && istat == 1 ? 1 : st;
+    }
+    return istat;
+}
+
+}  // namespace
+
+int uachk(State& s, int kount, std::string_view card, int, int)
+{
+    const Report report{s, kount, " UACHK", UPPERAIR};
+    int istat = 1;
+    if (count_fits(report, s.card.NFLD, 6, 6, "RANGE")) {
+        std::string name;
+        int incl = 0, missing = 0, lower = 0, upper = 0, st = 0;
+        rngcrd(s, kount, card, name, incl, missing, lower, upper, st);
+        if (st == 2) {
+            if (const int v = variable(name, QaAudit::UAVARS); v == 0) {
+                report("E06", "(1X,A4,' DOES NOT MATCH UPPERAIR VARIABLE NAMES')", {std::string_view(name)});
+            } else {
+                QaAudit& q = s.qaaudit;
+                const auto i = static_cast<std::size_t>(v - 1);
+                q.UAINCL[i] = incl;
+                q.UAMISS[i] = missing;
+                q.UALB[i] = lower;
+                q.UAUB[i] = upper;
+                s.upperair.UAMISS[i] = missing;
+                istat = 2;
+            }
+        }
+    }
+    return fail_path(s, kept(s, RANGE, istat));
+}
+
+int uaudit(State& s, int kount, std::string_view card, int, int)
+{
+    const int istat = name_list(s, kount, card, "UAUDIT", "AUDIT", "(1X,A4,': NO MATCH WITH UPPERAIR VARIABLE NAMES')", false);
+    return fail_path(s, kept(s, AUDIT, istat));
+}
+
+int uatra(State& s, int kount, std::string_view card, int, int)
+{
+    const int istat = name_list(s, kount, card, " UATRA", "NO_MISSING", "(1X,A4,' DOES NOT MATCH UPPERAIR VARIABLE NAMES')", true);
+    return fail_path(s, kept(s, NO_MISSING, istat));
+}
+
+}  // namespace skyvan

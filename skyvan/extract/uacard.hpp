@@ -1,0 +1,18 @@
+// The upper-air QA table keywords of the UPPERAIR pathway: RANGE (uachk)
+// replaces one variable's inclusion flag, missing code and bounds; AUDIT
+// (uaudit) and NO_MISSING (uatra) switch on the range checks of the named
+// variables, NO_MISSING also silencing their missing-value messages. Each
+// is a handler of the pathway's dispatcher table.
+#pragma once
+
+#include <string_view>
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+int uachk(State& s, int kount, std::string_view card, int ipath, int ireread);
+int uaudit(State& s, int kount, std::string_view card, int ipath, int ireread);
+int uatra(State& s, int kount, std::string_view card, int ipath, int ireread);
+
+}  // namespace skyvan
