@@ -75,7 +75,7 @@ struct DemSet : Handlers {
         const fs::path p = dir / file;
         std::ofstream(p, std::ios::binary) << text;
         d.DEMFIL(i) = p.string();
-        d.IDMUNT(i) = 100 + i;
+        d.IDMUNT(i) = 3 * i + 98;
         d.L_DEMCHECK(i) = check;
         return i;
     }
@@ -84,7 +84,7 @@ struct DemSet : Handlers {
         tervue::Terrain& d = s->dem;
         const int i = ++d.NUMDEM;
         d.DEMFIL(i) = p.string();
-        d.IDMUNT(i) = 100 + i;
+        d.IDMUNT(i) = 3 * i + 98;
         return i;
     }
     std::vector<std::string> mapdet() const { return read_lines(dir / "mapdet.out"); }

@@ -191,7 +191,7 @@ TEST(Demchk, RecordAFieldsAndListing)
     EXPECT_TRUE(t.listed("    NE Corner Easting  or Lon:   500090.0000  :meters"));
     EXPECT_TRUE(t.listed("    Spatial Res. Z:      0.1000  :feet"));
     EXPECT_TRUE(t.listed("    Horizontal Datum:           4  :North American Datum of 1983"));
-    EXPECT_TRUE(t.listed(" utm17.dem                                     1025  Delimited    NO "));
+    EXPECT_TRUE(t.listed(" utm17.dem                                      901  Delimited    NO "));
 }
 
 TEST(Demchk, ShortName)

@@ -1,0 +1,363 @@
+// The DEM store builder (initer_dem): every DEM file's profiles (Record B,
+// read by getpro) converted to metres and written, within the user domain,
+// into the file's elevation store, with the store summary of each file in
+// the domain-detail file.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/errhdl.hpp"
+#include "common/lines.hpp"
+#include "platform/format.hpp"
+#include "platform/units.hpp"
+#include "tervue/framework/phases.hpp"
+#include "tervue/framework/state.hpp"
+#include "tervue/geodesy/utmgeo.hpp"
+#include "tervue/terrain/demfile.hpp"
+#include "tervue/terrain/store.hpp"
+
+namespace tervue {
+
+namespace {
+
+constexpr int FIRST_BLOCK = 146;  // values in the block of a profile's header
+constexpr int NEXT_BLOCK = 170;   // values in every further block
+constexpr std::size_t HEADER = 144;
+constexpr double FEET = 0.3048;
+
+// An I6 field: blanks ignored, all blank zero; false for anything else.
+bool parse_i6(std::string_view f, int& v)
+{
+    std::string t;
+    for (char c : f)
+        if (c != ' ') t.push_back(c);
+    if (t.empty()) {
+        v = 0;
+        return true;
+    }
+    const char* b = t.data() + (t[0] == '+' ? 1 : 0);
+    const auto r = std::from_chars(b, t.data() + t.size(), v);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+// Values from..to (1-based, inclusive) of ZDEM from one block whose values
+// start at column start.
+bool block_values(State& s, const std::string& block, std::size_t start, int from, int to)
+{
+    for (int k = from; k <= to; ++k) {
+        const std::size_t col = start + static_cast<std::size_t>(k - from) * 6;
+        std::string f = col < block.size() ? block.substr(col, 6) : std::string();
+        f.resize(6, ' ');
+        if (!parse_i6(f, s.prf.ZDEM(k))) return false;
+    }
+    return true;
+}
+
+// The next block of a profile: record r of a type-1 file, else the next
+// line.
+bool next_block(State& s, int i, std::int64_t r, std::string& block)
+{
+    const int unit = s.dem.IDMUNT(i);
+    if (s.dem.FT(i) == 1) {
+        std::vector<std::uint8_t> b;
+        if (!platform::ok(s.io.units.read_direct(unit, r, b))) return false;
+        block.assign(b.begin(), b.end());
+        return true;
+    }
+    if (!platform::ok(s.io.units.read_line(unit, block, DEM_RECL))) return false;
+    block = block.substr(0, block.find('\r'));
+    return true;
+}
+
+bool read_profile(State& s, int i, int p, std::int64_t& rec, std::uintmax_t file_bytes)
+{
+    Profiles& f = s.prf;
+    std::string block;
+    if (s.dem.FT(i) == 1) ++rec;
+    if (!next_block(s, i, rec, block)) return false;
+    int row = 0, col = 0, ncol = 0;
+    if (!platform::ok(platform::read_internal(s.io.formats, block, "(4I6,5D24.15)",
+                                              {row, col, f.NODES(p), ncol, f.XBASE(p), f.YBASE(p), f.LOCEL(p),
+                                               f.MINEL(p), f.MAXEL(p)})))
+        return false;
+    const int n = std::max(f.NODES(p), 0);
+    // A count that the file cannot hold is a damaged profile.
+    if (static_cast<std::uintmax_t>(n) * 6 > file_bytes) return false;
+    common::release_array(s.sz, f.ZDEM);
+    if (!common::allocate_array(s.sz, f.ZDEM, {n})) return false;
+    int j2 = std::min(n, FIRST_BLOCK);
+    if (!block_values(s, block, HEADER, 1, j2)) return false;
+    while (j2 < n) {
+        if (s.dem.FT(i) == 1) ++rec;
+        if (!next_block(s, i, rec, block)) return false;
+        const int to = std::min(j2 + NEXT_BLOCK, n);
+        if (!block_values(s, block, 0, j2 + 1, to)) return false;
+        j2 = to;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The next profile of file i into position p: false, after E510 and
+// RUNERR, when it cannot be read.
+bool getpro(State& s, int i, int p, std::int64_t& rec, std::uintmax_t file_bytes)
+{
+    s.prf.NODES(p) = 0;
+    if (read_profile(s, i, p, rec, file_bytes)) return true;
+    s.msg.RUNERR = true;
+    common::errhdl(s, s.rs.PATH.view(), "GETPRO", "E", "510", dem_hint(i));
+    return false;
+}
+
+}  // namespace tervue
+
+namespace tervue {
+
+namespace {
+
+constexpr std::string_view MODNAM = "INITER_DEM";
+
+int spheroid_of(int nadd) { return (nadd == 1 || nadd == 5 || nadd == 6) ? 0 : 4; }
+
+bool other_group(int nada, int nadd)
+{
+    if (nada == 0 || nadd == nada) return false;
+    const bool a1 = nada == 1 || nada > 4, d1 = nadd == 1 || nadd > 4;
+    const bool a2 = nada >= 2 && nada <= 4, d2 = nadd >= 2 && nadd <= 4;
+    return (a1 && d2) || (a2 && d1);
+}
+
+enum class Verdict { keep, skip, end };
+
+// The domain limits of file i moved by its datum shift, and the zones of
+// a UTM domain.
+struct Limits {
+    int west_zone = 0, east_zone = 0;
+};
+
+Limits domain_limits(State& s, int i)
+{
+    Domain& d = s.dom;
+    Limits l;
+    if (!d.GOTDOMFLG) {
+        d.XDMNSHFT = d.YDMNSHFT = d.XDMXSHFT = d.YDMXSHFT = 0;
+        return l;
+    }
+    const double f = other_group(s.anc.NADA, s.dem.NADD(i)) ? 1.0 : 0.0;
+    if (s.cnr.TYPDEM == "LAT") {
+        d.XDMNSHFT = d.DOMLL[1][0] + f * d.XDMNDIFS;
+        d.YDMNSHFT = d.DOMLL[0][0] + f * d.YDMNDIFS;
+        d.XDMXSHFT = d.DOMLL[1][2] + f * d.XDMXDIFS;
+        d.YDMXSHFT = d.DOMLL[0][2] + f * d.YDMXDIFS;
+    } else {
+        d.XDMNSHFT = d.XDMIN + f * d.XDMNDIFM;
+        d.YDMNSHFT = d.YDMIN + f * d.YDMNDIFM;
+        d.XDMXSHFT = d.XDMAX + f * d.XDMXDIFM;
+        d.YDMXSHFT = d.YDMAX + f * d.YDMXDIFM;
+        l.west_zone = f == 0 ? d.ZONMIN : d.ZONMIN_SHFT;
+        l.east_zone = f == 0 ? d.ZONMAX : d.ZONMAX_SHFT;
+    }
+    return l;
+}
+
+// Geographic (arc-seconds, west negative) to UTM with the zone from the
+// longitude: easting, northing and zone.
+void to_utm(int nadd, double x, double y, double& east, double& north, int& zone)
+{
+    double lon = x, lat = y;
+    east = north = 0;
+    utmgeo(GEO_TO_UTM, 0, zone, east, north, lon, lat, spheroid_of(nadd));
+}
+
+// UTM in zone to geographic: longitude and latitude in arc-seconds.
+void to_geo(int nadd, int zone, double x, double y, double& lon, double& lat)
+{
+    double e = x, n = y;
+    int unused = 0;
+    lon = lat = 0;
+    utmgeo(UTM_TO_GEO, zone, unused, e, n, lon, lat, spheroid_of(nadd));
+}
+
+Verdict profile_test(const State& s, int i, int p, const Limits& l)
+{
+    const Domain& d = s.dom;
+    const double xb = s.prf.XBASE(p), yb = s.prf.YBASE(p);
+    const bool lat = s.cnr.TYPDEM == "LAT", geo = s.dem.IPLAN(i) == 0;
+    double x = xb;
+    int zone = s.dem.IZO(i);
+    if (!lat && geo) {
+        double n = 0;
+        to_utm(s.dem.NADD(i), xb, yb, x, n, zone);
+    } else if (lat && !geo) {
+        double y = 0;
+        to_geo(s.dem.NADD(i), s.dem.IZO(i), xb, yb, x, y);
+    }
+    bool skip = true, end = true;
+    if (!lat && l.west_zone != l.east_zone) {
+        skip = zone == l.west_zone;
+        end = zone == l.east_zone;
+    }
+    if (skip && x < d.XDMNSHFT) return Verdict::skip;
+    if (end && x > d.XDMXSHFT) return Verdict::end;
+    return Verdict::keep;
+}
+
+Verdict node_test(const State& s, int i, int p)
+{
+    const Domain& d = s.dom;
+    const bool lat = s.cnr.TYPDEM == "LAT", geo = s.dem.IPLAN(i) == 0;
+    double y = s.prf.YNODE;
+    if (!lat && geo) {
+        double e = 0;
+        int zone = 0;
+        to_utm(s.dem.NADD(i), s.prf.XBASE(p), s.prf.YNODE, e, y, zone);
+    } else if (lat && !geo) {
+        double x = 0;
+        to_geo(s.dem.NADD(i), s.dem.IZO(i), s.prf.XBASE(p), s.prf.YNODE, x, y);
+    }
+    if (y > d.YDMXSHFT) return Verdict::end;
+    return y >= d.YDMNSHFT ? Verdict::keep : Verdict::skip;
+}
+
+double to_metres(const State& s, int i, int p, int v)
+{
+    if (v <= -9000) return v;
+    const double e = s.prf.LOCEL(p) + v * s.dem.DCI(i);
+    return s.dem.ELUNIT(i) == 1 ? e * FEET : e;
+}
+
+// The store summary of file i in the domain-detail file.
+void summary(State& s, int i, const std::vector<int>& kept, const std::vector<std::array<double, 2>>& base)
+{
+    const int u = s.fil.DOMK;
+    const int nprof = static_cast<int>(kept.size()) - 1;
+    if (i == 1) {
+        common::putline(s.io, u, "From INITER_DEM:");
+        common::putline(s.io, u, "");
+        common::putline(s.io, u, "Information on Direct Access Files Within User-specified Domain:");
+        common::putline(s.io, u, "");
+        s.io.write(u, "('No. of DEM Files = ',I6)", {s.dem.NUMDEM});
+        common::putline(s.io, u, "");
+    }
+    s.io.write(u, "('Direct Access File for DEM File No. ',I6,' Contains ',I7,' Profiles.')",
+               {i, s.prf.NUMPRF(i)});
+    if (s.prf.NUMPRF(i) == 0) {
+        common::putline(s.io, u, "");
+        return;
+    }
+    auto line = [&](std::string_view which, int p) {
+        s.io.write(u, "(' XBASE, YBASE and NODES for ',A,' Profile: ',2F16.4,I7)",
+                   {which, base[static_cast<std::size_t>(p)][0], base[static_cast<std::size_t>(p)][1],
+                    kept[static_cast<std::size_t>(p)]});
+    };
+    int first = 0;
+    for (int p = 1; p <= nprof; ++p) {
+        const int k = kept[static_cast<std::size_t>(p)];
+        if (first == 0 && k > 0) {
+            first = p;
+            common::putline(s.io, u, "");
+            line("First", p);
+            if (p == nprof) return;
+        } else if (first != 0 && k == 0) {
+            line("Last ", p - 1);
+            common::putline(s.io, u, "");
+            return;
+        }
+    }
+    line("Last ", nprof);
+}
+
+// The store of file i: false when a profile could not be read (the run
+// stops building).
+bool build(State& s, int i)
+{
+    Terrain& d = s.dem;
+    Profiles& f = s.prf;
+    f.NUMPRF(i) = 0;
+    const std::string file(d.DEMFIL(i).trimmed());
+    auto fail = [&](std::string_view code) {
+        s.msg.RUNERR = true;
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", code, dem_hint(i));
+        for (int unit : {d.IDXUNT(i), d.IDRUNT(i), d.IDMUNT(i)}) s.io.units.close(unit);
+        return true;
+    };
+    if (!open_dem(s, i)) return fail("500");
+    // Record A again: a file that no longer reads as it did is not stored.
+    // The setup's datum and metre values hold for the run.
+    std::string rec;
+    const bool read = d.FT(i) == 1 ? next_block(s, i, 1, rec) : next_block(s, i, 0, rec);
+    const int nadd = d.NADD(i);
+    const double elevmn = d.ELEVMN(i), elevmx = d.ELEVMX(i);
+    if (!read || !read_header(s, i, rec)) return fail("510");
+    d.NADD(i) = nadd;
+    d.ELEVMN(i) = elevmn;
+    d.ELEVMX(i) = elevmx;
+    if (d.IZO(i) != 0) s.cnr.IZOND(i) = d.IZO(i);
+    if (!open_store(s, i, MODNAM)) {
+        s.io.units.close(d.IDMUNT(i));
+        return true;
+    }
+    if (d.NADD(i) == 0 && d.IPLAN(i) == 0) d.NADD(i) = 2;
+    if (d.NADD(i) == 0 && d.IPLAN(i) == 1) d.NADD(i) = 1;
+    const Limits lim = domain_limits(s, i);
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    const int nprof = std::min(d.NPROF(i), static_cast<int>(f.XBASE.size()));
+    std::vector<int> kept(static_cast<std::size_t>(std::max(nprof, 0)) + 1, 0);
+    std::vector<std::array<double, 2>> base(kept.size());
+    std::int64_t record = 1, stored = 0;
+    bool ok = true;
+    for (int p = 1; p <= nprof; ++p) {
+        if (!getpro(s, i, p, record, ec ? 0 : bytes)) return false;
+        base[static_cast<std::size_t>(p)] = {f.XBASE(p), f.YBASE(p)};
+        f.MAXEL(p) *= d.ELUNIT(i) == 1 ? FEET : 1.0;
+        if (s.dom.GOTDOMFLG) {
+            const Verdict v = profile_test(s, i, p, lim);
+            if (v == Verdict::skip) continue;
+            if (v == Verdict::end) break;
+        }
+        int count = 0, first = 0;
+        double x0 = 0, y0 = 0;
+        for (int n = 1; n <= f.NODES(p); ++n) {
+            getnod(s, p, n);
+            if (s.dom.GOTDOMFLG) {
+                const Verdict v = node_test(s, i, p);
+                if (v == Verdict::end) break;
+                if (v == Verdict::skip) continue;
+            }
+            if (++count == 1) {
+                ++f.NUMPRF(i);
+                first = n;
+                x0 = f.XNODE;
+                y0 = f.YNODE;
+            }
+        }
+        kept[static_cast<std::size_t>(p)] = count;
+        if (count == 0 || !ok) continue;
+        ok = write_index(s, i, x0, y0, count, d.IZO(i), f.MAXEL(p));
+        for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, to_metres(s, i, p, f.ZDEM(first + k)));
+    }
+    if (s.dom.GOTDOMFLG) summary(s, i, kept, base);
+    close_store(s, i);
+    s.io.units.close(d.IDMUNT(i));
+    return true;
+}
+
+}  // namespace
+
+void initer_dem(State& s)
+{
+    for (int i = 1; i <= s.dem.NUMDEM; ++i) {
+        s.dem.IDEM = i;
+        if (!build(s, i)) return;
+    }
+    s.io.units.close(s.fil.DOMK);
+    common::putline(s.io, platform::screen_unit, " Exiting INITER_DEM");
+}
+
+}  // namespace tervue

@@ -1,0 +1,152 @@
+// The elevation store of a terrain file: building, index loading and the
+// single-node operations.
+#include "tervue/terrain/store.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/errhdl.hpp"
+#include "platform/units.hpp"
+
+namespace tervue {
+
+namespace {
+
+// "IDR" or "IDX" and the unit in five digits, as "IDR00102".
+std::string store_hint(std::string_view kind, int unit)
+{
+    char b[24];
+    std::snprintf(b, sizeof b, "%.3s%05d", kind.data(), unit);
+    return b;
+}
+
+void store_error(State& s, std::string_view routine, std::string_view code, std::string_view kind, int unit)
+{
+    common::errhdl(s, s.rs.PATH.view(), routine, "E", code, store_hint(kind, unit));
+    s.msg.RUNERR = true;
+}
+
+platform::OpenSpec elevation_file(const State& s, int i, platform::FileStatus status)
+{
+    platform::OpenSpec o;
+    o.file = std::string(s.dem.DIRFIL(i).trimmed());
+    o.status = status;
+    o.action = status == platform::FileStatus::old_file ? platform::Action::read : platform::Action::readwrite;
+    o.form = platform::Form::unformatted;
+    o.access = platform::Access::direct;
+    o.recl = STORE_RECL;
+    return o;
+}
+
+}  // namespace
+
+bool open_store(State& s, int i, std::string_view routine)
+{
+    const Terrain& d = s.dem;
+    if (!platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::unknown)))) {
+        store_error(s, routine, "500", "IDR", d.IDRUNT(i));
+        return false;
+    }
+    platform::OpenSpec o;
+    o.file = std::string(d.IDXFIL(i).trimmed());
+    o.status = platform::FileStatus::replace;
+    o.action = platform::Action::write;
+    if (!platform::ok(s.io.units.open(d.IDXUNT(i), o))) {
+        s.io.units.close(d.IDRUNT(i));
+        store_error(s, routine, "500", "IDX", d.IDXUNT(i));
+        return false;
+    }
+    return true;
+}
+
+bool writez(State& s, int i, std::int64_t r, double e)
+{
+    std::array<std::uint8_t, STORE_RECL> b;
+    std::memcpy(b.data(), &e, STORE_RECL);
+    if (platform::ok(s.io.units.write_direct(s.dem.IDRUNT(i), r, b))) return true;
+    store_error(s, "WRITEZ", "520", "IDR", s.dem.IDRUNT(i));
+    return false;
+}
+
+bool write_index(State& s, int i, double x, double y, int nodes, int zone, double maxel)
+{
+    const int u = s.dem.IDXUNT(i);
+    if (platform::ok(s.io.write(u, IDXFRM, {x, y, nodes, zone, maxel}))) return true;
+    store_error(s, "WRITEZ", "520", "IDX", u);
+    return false;
+}
+
+bool close_store(State& s, int i)
+{
+    bool ok = true;
+    for (const auto& [unit, kind] : {std::pair{s.dem.IDRUNT(i), "IDR"}, std::pair{s.dem.IDXUNT(i), "IDX"}}) {
+        if (ok && !platform::ok(s.io.units.flush(unit))) {
+            store_error(s, "WRITEZ", "520", kind, unit);
+            ok = false;
+        }
+        s.io.units.close(unit);
+    }
+    return ok;
+}
+
+bool load_index(State& s, int i)
+{
+    const Terrain& d = s.dem;
+    Profiles& p = s.prf;
+    platform::OpenSpec o;
+    o.file = std::string(d.IDXFIL(i).trimmed());
+    o.status = platform::FileStatus::old_file;
+    o.action = platform::Action::read;
+    const int n = p.NUMPRF(i);
+    bool ok = n <= static_cast<int>(p.XBASE.size()) && platform::ok(s.io.units.open(d.IDXUNT(i), o)) &&
+              platform::ok(s.io.units.rewind(d.IDXUNT(i))) &&
+              platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::old_file)));
+    for (int k = 1; ok && k <= n; ++k)
+        ok = platform::ok(s.io.read(d.IDXUNT(i), IDXFRM, {p.XBASE(k), p.YBASE(k), p.NODES(k), p.IZONP(k), p.MAXEL(k)}));
+    if (!ok) close_index(s, i);
+    return ok;
+}
+
+void close_index(State& s, int i)
+{
+    s.io.units.close(s.dem.IDXUNT(i));
+    s.io.units.close(s.dem.IDRUNT(i));
+}
+
+double readz(State& s, int i, std::int64_t r)
+{
+    std::vector<std::uint8_t> b;
+    if (!platform::ok(s.io.units.read_direct(s.dem.IDRUNT(i), r, b)) || b.size() < STORE_RECL) return MISSING_ELEV;
+    double e = 0;
+    std::memcpy(&e, b.data(), STORE_RECL);
+    return e;
+}
+
+void recnum(State& s)
+{
+    Profiles& p = s.prf;
+    auto before = [&](int jp) {
+        long long n = 0;
+        for (int k = 1; k < jp; ++k) n += p.NODES(k);
+        return n;
+    };
+    const long long west = before(p.NX[0]), east = before(p.NX[1]);
+    p.JREC[0] += static_cast<int>(west + p.NY1[0]);
+    p.JREC[1] += static_cast<int>(east + p.NY1[1]);
+    p.JREC[2] += static_cast<int>(east + p.NY2[1]);
+    p.JREC[3] += static_cast<int>(west + p.NY2[0]);
+}
+
+void getnod(State& s, int jp, int jn)
+{
+    Profiles& p = s.prf;
+    p.XNODE = p.XBASE(jp);
+    if (jn == 1)
+        p.YNODE = p.YBASE(jp);
+    else
+        p.YNODE += s.dem.DYM(s.dem.IDEM);
+}
+
+}  // namespace tervue

@@ -1,0 +1,60 @@
+// The elevation store of a terrain file: an elevation file of one 8-byte
+// record per stored node (in metres, or a void node's value of -9000 or
+// less), numbered profile by profile from 1, and an index file of one line
+// per stored profile. The builders open, fill and close it; the elevation
+// and hill-height routines load its index and read single nodes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tervue/framework/state.hpp"
+
+namespace tervue {
+
+// An index line (IDXFRM): x and y of the profile's first stored node, its
+// stored node count, the file's zone and the profile's maximum.
+inline constexpr std::size_t STORE_RECL = 8;
+
+// Opens the store of file i for building: the elevation file for record
+// access (created, or written over), the index file from its start. False,
+// after E500 ("IDR" or "IDX" and the unit in five digits) and RUNERR, when
+// either cannot be opened; routine names the builder in the message.
+bool open_store(State& s, int i, std::string_view routine);
+
+// Writes elevation e as record r of the elevation file of file i; false,
+// after E520 and RUNERR, when the write fails.
+bool writez(State& s, int i, std::int64_t r, double e);
+
+// Writes the index line of one stored profile of file i; false, after E520
+// and RUNERR, when the write fails.
+bool write_index(State& s, int i, double x, double y, int nodes, int zone, double maxel);
+
+// Flushes and closes both files of the store of file i; false, after E520
+// and RUNERR, when what was written cannot be flushed.
+bool close_store(State& s, int i);
+
+// Opens the store of file i for reading and loads its NUMPRF(i) index
+// lines into XBASE, YBASE, NODES, IZONP and MAXEL; false, with both files
+// closed, when a file cannot be opened or a line read, or the index holds
+// a profile the arrays cannot take.
+bool load_index(State& s, int i);
+
+// Closes both files of the store of file i after reading.
+void close_index(State& s, int i);
+
+// Record r of the elevation file of file i as stored. The file must be
+// open and r within the store; a record that cannot be read gives the
+// missing value.
+double readz(State& s, int i, std::int64_t r);
+inline double getdem(State& s, int i, std::int64_t r) { return readz(s, i, r); }
+
+// Adds to JREC the record numbers of the four corners of the cell NX, NY1,
+// NY2 (the caller clears JREC).
+void recnum(State& s);
+
+// XNODE, YNODE of node jn of profile jp of file IDEM: y by repeated
+// addition of DYM, so nodes are walked in order from 1.
+void getnod(State& s, int jp, int jn);
+
+}  // namespace tervue

@@ -1,0 +1,227 @@
+// The DEM store builder: profiles of one and several records, the node
+// conversion, the setup's datum and metre values kept, the domain limits
+// and the store summary, and a profile that cannot be read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/tervue/terrain/dem_set.hpp"
+#include "tervue/terrain/store.hpp"
+
+namespace tervue_test {
+namespace {
+
+// One profile laid out as Record B: the 144-character header and the first
+// 146 values in the first block, 170 values in every further block.
+std::vector<std::string> record_b(double x, double y, double locel, const std::vector<int>& z)
+{
+    std::string b = RecordA::in(1, 6) + RecordA::in(1, 6) + RecordA::in(static_cast<long long>(z.size()), 6) +
+                    RecordA::in(1, 6) + RecordA::d24(x) + RecordA::d24(y) + RecordA::d24(locel) +
+                    RecordA::d24(0) + RecordA::d24(1000);
+    std::vector<std::string> blocks;
+    std::size_t k = 0, per = 146;
+    do {
+        for (std::size_t j = 0; j < per && k < z.size(); ++j, ++k) b += RecordA::in(z[k], 6);
+        blocks.push_back(b);
+        b.clear();
+        per = 170;
+    } while (k < z.size());
+    return blocks;
+}
+
+// A DEM file of Record A and profiles: type 1 (1024-character records, no
+// line ends) or type 2 (lines).
+std::string dem_text(const RecordA& a, const std::vector<std::vector<std::string>>& profiles, bool type1)
+{
+    std::string t = type1 ? a.text() : a.text().substr(0, 900) + "\n";
+    for (const auto& p : profiles)
+        for (std::string b : p) {
+            if (type1) b.resize(1024, ' ');
+            t += type1 ? b : b + "\n";
+        }
+    return t;
+}
+
+struct BuildSet : DemSet {
+    explicit BuildSet(const std::string& name) : DemSet(name, 3)
+    {
+        for (int i = 1; i <= 3; ++i) {
+            s->dem.DIRFIL(i) = (dir / ("dem" + std::to_string(i) + ".dir")).string();
+            s->dem.IDXFIL(i) = (dir / ("dem" + std::to_string(i) + ".idx")).string();
+            s->dem.IDRUNT(i) = 3 * i + 99;
+            s->dem.IDXUNT(i) = 3 * i + 100;
+        }
+        platform::OpenSpec o;
+        o.file = (dir / "domdet.out").string();
+        o.status = platform::FileStatus::replace;
+        EXPECT_TRUE(platform::ok(s->io.units.open(s->fil.DOMK, o)));
+        s->cnr.TYPDEM = "UTM";
+    }
+    void run()
+    {
+        tervue::demchk(*s);
+        ASSERT_FALSE(s->ctl.DEMERR);
+        tervue::initer_dem(*s);
+    }
+    std::vector<double> stored(int i)
+    {
+        std::vector<double> out;
+        if (!tervue::load_index(*s, i)) return out;
+        std::int64_t n = 0;
+        for (int p = 1; p <= s->prf.NUMPRF(i); ++p) n += s->prf.NODES(p);
+        for (std::int64_t r = 1; r <= n; ++r) out.push_back(tervue::readz(*s, i, r));
+        tervue::close_index(*s, i);
+        return out;
+    }
+};
+
+std::vector<int> ramp(int n)
+{
+    std::vector<int> z(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) z[static_cast<std::size_t>(k)] = k + 1;
+    return z;
+}
+
+TEST(IniterDem, ProfilesOfOneAndSeveralRecords)
+{
+    for (bool type1 : {true, false}) {
+        BuildSet t("records");
+        RecordA a;
+        a.NPROF = 4;
+        std::vector<std::vector<std::string>> prof;
+        const int counts[] = {146, 147, 316, 317};
+        std::size_t blocks = 0;
+        for (int p = 0; p < 4; ++p) {
+            prof.push_back(record_b(500000 + 30 * p, 4000000, 0, ramp(counts[p])));
+            blocks += prof.back().size();
+        }
+        EXPECT_EQ(blocks, 8u);  // 1, 2, 2 and 3 records
+        t.add(dem_text(a, prof, type1));
+        t.run();
+        EXPECT_FALSE(t.s->msg.RUNERR);
+        ASSERT_EQ(t.s->prf.NUMPRF(1), 4);
+        const std::vector<double> z = t.stored(1);
+        ASSERT_EQ(z.size(), 926u);
+        EXPECT_EQ(t.s->prf.NODES(3), 316);
+        EXPECT_EQ(z[145], 146.0);
+        EXPECT_EQ(z[146], 1.0);
+        EXPECT_EQ(z[146 + 147 + 315], 316.0);
+        EXPECT_EQ(z.back(), 317.0);
+    }
+}
+
+TEST(IniterDem, NodesInMetresAndSetupValuesKept)
+{
+    BuildSet t("convert");
+    RecordA a;
+    a.ELUNIT = 1;
+    a.DCI = 0.1;
+    a.NPROF = 1;
+    a.NADD = 0;
+    t.add(dem_text(a, {record_b(500000, 4000000, 100, {1234, -9000, -8999, -32767})}, false));
+    tervue::demchk(*t.s);
+    t.s->dem.NADD(1) = 1;      // as setup chose
+    t.s->dem.ELEVMX(1) = 60.96;  // as setup made metres of it
+    tervue::initer_dem(*t.s);
+    const std::vector<double> z = t.stored(1);
+    ASSERT_EQ(z.size(), 4u);
+    EXPECT_NEAR(z[0], 68.09232, 1e-9);
+    EXPECT_EQ(z[1], -9000.0);
+    EXPECT_NEAR(z[2], 0.3048 * (100 - 899.9), 1e-9);
+    EXPECT_EQ(z[3], -32767.0);
+    EXPECT_EQ(t.s->dem.NADD(1), 1);
+    EXPECT_EQ(t.s->dem.ELEVMX(1), 60.96);
+    EXPECT_NEAR(t.s->prf.MAXEL(1), 304.8, 1e-9);  // the profile maximum in metres
+}
+
+TEST(IniterDem, DomainKeepsProfilesAndNodesOnItsLimits)
+{
+    struct Case {
+        double xmin, xmax;
+        int profiles;
+    } cases[] = {{500000, 500090, 4}, {500030, 500060, 2}};
+    for (const Case& c : cases) {
+        BuildSet t("domain");
+        RecordA a;
+        std::vector<std::vector<std::string>> prof;
+        for (int p = 0; p < 4; ++p) prof.push_back(record_b(500000 + 30 * p, 4000000, 0, {1, 2, 3, 4}));
+        t.add(dem_text(a, prof, false));
+        tervue::Domain& d = t.s->dom;
+        d.GOTDOMFLG = true;
+        d.XDMIN = c.xmin;
+        d.XDMAX = c.xmax;
+        d.YDMIN = 4000030;
+        d.YDMAX = 4000060;
+        d.ZONMIN = d.ZONMAX = 17;
+        t.s->anc.NADA = 1;
+        t.run();
+        ASSERT_EQ(t.s->prf.NUMPRF(1), c.profiles);
+        const std::vector<double> z = t.stored(1);
+        EXPECT_EQ(z.size(), static_cast<std::size_t>(2 * c.profiles));
+        EXPECT_EQ(z[0], 2.0);
+        EXPECT_DOUBLE_EQ(t.s->prf.XBASE(1), c.xmin);
+        EXPECT_DOUBLE_EQ(t.s->prf.YBASE(1), 4000030.0);
+        t.s->io.units.flush(t.s->fil.DOMK);
+        const std::string want = "Direct Access File for DEM File No.      1 Contains       " +
+                                 std::to_string(c.profiles) + " Profiles.";
+        bool found = false;
+        for (const std::string& l : read_lines(t.dir / "domdet.out")) found = found || l == want;
+        EXPECT_TRUE(found) << want;
+    }
+}
+
+TEST(IniterDem, ProfileReadFailureStopsTheBuild)
+{
+    BuildSet t("failure");
+    RecordA a;
+    a.NPROF = 2;
+    const auto one = record_b(500000, 4000000, 0, {1, 2});
+    const auto two = record_b(500030, 4000000, 0, {3, 4});
+    t.add(dem_text(a, {one, two}, false));
+    t.add(dem_text(a, {one}, false));  // the second profile is missing
+    t.add(dem_text(a, {one, two}, false));
+    t.run();
+    EXPECT_TRUE(t.s->msg.RUNERR);
+    EXPECT_EQ(t.messages(), std::vector<std::string>{"E510 [    DEM#   2]"});
+    EXPECT_EQ(t.records().at(0).routine(), "GETPRO");
+    EXPECT_EQ(t.stored(1), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_FALSE(fs::exists(t.dir / "dem3.idx"));
+}
+
+TEST(IniterDem, NodeCountBeyondTheFileIsAReadFailure)
+{
+    BuildSet t("count");
+    RecordA a;
+    a.NPROF = 1;
+    std::vector<std::string> p = record_b(500000, 4000000, 0, {1, 2});
+    p[0].replace(12, 6, RecordA::in(999999, 6));
+    t.add(dem_text(a, {p}, true));
+    t.run();
+    EXPECT_EQ(t.messages(), std::vector<std::string>{"E510 [    DEM#   1]"});
+    EXPECT_TRUE(t.s->msg.RUNERR);
+}
+
+}  // namespace
+}  // namespace tervue_test
+
+namespace tervue_test {
+namespace {
+
+TEST(IniterDem, FixtureFilesOfBothTypes)
+{
+    BuildSet t("fixtures");
+    t.add_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem");
+    t.add_file(fs::path(FIXTURE_DIR) / "dem" / "geo.dem");
+    t.run();
+    EXPECT_TRUE(t.messages().empty());
+    const std::vector<double> utm = t.stored(1);
+    ASSERT_EQ(utm.size(), 16u);
+    EXPECT_NEAR(utm[0], 0.3048 * 1000.0, 1e-9);
+    EXPECT_NEAR(utm[15], 0.3048 * 1003.3, 1e-9);
+    EXPECT_EQ(t.stored(2), (std::vector<double>{10, -9999, 20, 11, -9999, 20, 12, -9999, 20}));
+    EXPECT_EQ(t.s->prf.IZONP(1), 0);  // the zone of a geographic file's Record A
+    EXPECT_DOUBLE_EQ(t.s->prf.XBASE(3), -84 * 3600 + 2);
+}
+
+}  // namespace
+}  // namespace tervue_test
