@@ -3,6 +3,7 @@
 #include <string>
 
 #include "skyvan/framework/cards.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/record.hpp"
 
 namespace skyvan {
@@ -96,6 +97,14 @@ int uatra(State& s, int kount, std::string_view card, int, int)
 {
     const int istat = name_list(s, kount, card, " UATRA", "NO_MISSING", "(1X,A4,' DOES NOT MATCH UPPERAIR VARIABLE NAMES')", true);
     return fail_path(s, kept(s, NO_MISSING, istat));
+}
+
+int uaextract(State& s, int kount, std::string_view card, int, int)
+{
+    int ierr = 0;
+    getfil(s, kount, card, "UPPERAIR", keywrd(EXTRACT), s.units.UA_EXTRACT, s.path(UPPERAIR).EXTRACT_FILE,
+           s.run.STATUS(UPPERAIR, DATA) == 2 ? REPLACE : OLD, ierr);
+    return fail_path(s, ierr);
 }
 
 }  // namespace skyvan

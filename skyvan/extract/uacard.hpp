@@ -14,5 +14,8 @@ namespace skyvan {
 int uachk(State& s, int kount, std::string_view card, int ipath, int ireread);
 int uaudit(State& s, int kount, std::string_view card, int ipath, int ireread);
 int uatra(State& s, int kount, std::string_view card, int ipath, int ireread);
+// EXTRACT: the extract file on unit 12, replaced when DATA was accepted
+// (an extraction writes it), else read (the input of a QA-only run).
+int uaextract(State& s, int kount, std::string_view card, int ipath, int ireread);
 
 }  // namespace skyvan

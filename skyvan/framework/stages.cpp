@@ -6,7 +6,7 @@
 // and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
 // QAOUT files and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
-// drivers and the onsite summary do nothing yet.
+// drivers of SURFACE and ONSITE and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -99,12 +99,13 @@ constexpr std::array<CardEntry, 6> EXTRACT_HANDLERS = {{{DATA, data},
                                                         {ASOS1MIN, getasos}}};
 // UPPERAIR: the same with its own QA table keywords.
 template <int ISTAGE>
-constexpr std::array<CardEntry, 7> UPPERAIR_HANDLERS = {{{DATA, data},
+constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, data},
                                                          {LOCATION, location},
                                                          {XDATES, xdates},
                                                          {RANGE, uachk},
                                                          {AUDIT, uaudit},
                                                          {NO_MISSING, uatra},
+                                                         {EXTRACT, uaextract},
                                                          {QAOUT, qaout<ISTAGE>}}};
 template <int ISTAGE>
 constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
@@ -159,7 +160,6 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
 
 void mphead(State&) {}
 
-void uapath(State& s) { s.pos.PROCESSED = UPPERAIR; }
 void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 

@@ -118,6 +118,7 @@ struct PathSetup {
 // UADS, UALR, UADD, UAM1 and UAM2 (RANGE replaces one).
 struct UpperAir {
     int UATOP = 5000;
+    int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
 };
 

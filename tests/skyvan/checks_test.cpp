@@ -31,7 +31,7 @@ const std::string NO_OS = "I27   TEST  : SUMMARY: NO DATA QA FOR ONSITE";
 
 TEST_F(CheckTest, ExtractionAndQaBits)
 {
-    const auto m = run(1, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2},
+    const auto m = run(1, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {UPPERAIR, XDATES, 2}, {UPPERAIR, LOCATION, 2},
                            {SURFACE, EXTRACT, 2}, {SURFACE, QAOUT, 2}});
     EXPECT_EQ(m, std::vector<std::string>({"I26   TEST  : SUMMARY: NO DATA EXTRACTION FOR SURFACE", NO_OS}));
     EXPECT_EQ(path(JOB), 1);
@@ -44,7 +44,7 @@ TEST_F(CheckTest, ExtractionAndQaBits)
 
 TEST_F(CheckTest, NothingToDoAndKeywordErrors)
 {
-    const auto m = run(1, {{JOB, REPORT, 1}, {UPPERAIR, DATA, 2}, {SURFACE, XDATES, 1}, {SURFACE, QAOUT, 2}});
+    const auto m = run(1, {{JOB, REPORT, 1}, {UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, XDATES, 2}, {UPPERAIR, LOCATION, 2}, {SURFACE, XDATES, 1}, {SURFACE, QAOUT, 2}});
     EXPECT_EQ(m, std::vector<std::string>({"E24   TEST  : ERROR(S) DETECTED ON JOB PATHWAY",
                                            "I25   TEST  : SUMMARY: NO DATA QA FOR UPPERAIR",
                                            "E26   TEST  : ERROR(S) DETECTED ON SURFACE    PATHWAY", NO_OS}));
@@ -94,7 +94,7 @@ TEST_F(CheckTest, OnsiteErrorsStillCheckDataAndQa)
 
 TEST_F(CheckTest, MergeAddsTheMergeBit)
 {
-    const auto m = run(2, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {SURFACE, QAOUT, 2},
+    const auto m = run(2, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {UPPERAIR, XDATES, 2}, {UPPERAIR, LOCATION, 2}, {SURFACE, QAOUT, 2},
                            {MERGE, OUTPUT, 2}});
     EXPECT_EQ(m, std::vector<std::string>({"I26   TEST  : SUMMARY: NO DATA EXTRACTION FOR SURFACE",
                                            "I26   TEST  : SUMMARY: NO DATA QA FOR SURFACE", NO_OS,

@@ -124,7 +124,7 @@ TEST_F(ReportTest, StageOneSummary)
     s->archives.SF_FORMAT = "ISHD";
     s->archives.ISHD_ASOS = true;
     run(1, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {UPPERAIR, XDATES, 2},
-            {SURFACE, DATA, 2}, {SURFACE, EXTRACT, 2}, {SURFACE, XDATES, 1}});
+            {UPPERAIR, LOCATION, 2}, {SURFACE, DATA, 2}, {SURFACE, EXTRACT, 2}, {SURFACE, XDATES, 1}});
     const std::string heading = sp(5) + " Site ID  Latitude(deg.)    Longitude(deg.)  Time Adjustment";
     const std::string includes = sp(4) + " SKYVAN Has Determined That Processing For This Pathway Includes:";
     const std::vector<std::string> want = {
@@ -168,7 +168,8 @@ TEST_F(ReportTest, QaWithMergeIsAnInvalidCombination)
 {
     s->path(MERGE).OUTPUT_FILE = "merged.out";
     s->run.STATUS(UPPERAIR, MODIFY) = 2;
-    run(2, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {MERGE, OUTPUT, 2}});
+    run(2, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {UPPERAIR, XDATES, 2},
+            {UPPERAIR, LOCATION, 2}, {MERGE, OUTPUT, 2}});
     EXPECT_EQ(s->run.PATHSTAT[UPPERAIR - 1], 6);
     EXPECT_EQ(s->run.SETERR, 1);
     const auto m = messages();
@@ -215,6 +216,7 @@ TEST(SkyvanSetupSummary, QaAndMergeStopATheRun)
     write_file(dir / "ua.qa", "\n");  // the merge reads it
     const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
                                           "UPPERAIR\n   DATA ua.arc 6201FB\n   EXTRACT ua.ext\n   QAOUT ua.qa\n"
+                                          "   XDATES 2001/1/1 TO 2001/12/31\n   LOCATION 13841 38.37N 82.55W 5\n"
                                           "MERGE\n   OUTPUT m.out\n");
     fs::remove_all(dir);
     EXPECT_NE(run.status, 0);

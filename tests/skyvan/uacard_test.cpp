@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "skyvan/extract/uapath.hpp"
+#include "skyvan/framework/checks.hpp"
+#include "skyvan/framework/stages.hpp"
 
 namespace skyvan_test {
 namespace {
@@ -50,6 +53,99 @@ TEST_F(InFolderTest, UpperairTableKeywords)
                               "       9 UPPERAIR   E04 UAUDIT  : Too few fields on 'AUDIT' keyword.",
                               "      10 UPPERAIR   E06  UACHK  : UAXX DOES NOT MATCH UPPERAIR VARIABLE NAMES",
                               "      11 UPPERAIR   E04  UACHK  : Too few fields on 'RANGE' keyword."}));
+}
+
+}  // namespace
+}  // namespace skyvan_test
+
+namespace skyvan_test {
+namespace {
+
+// The completeness checks name each keyword that is missing.
+TEST_F(SkyvanTest, UpperairCompletenessChecks)
+{
+    auto& r = s->run;
+    r.STATUS(UPPERAIR, skyvan::DATA) = 2;
+    r.STATUS(UPPERAIR, skyvan::EXTRACT) = 2;
+    r.STATUS(UPPERAIR, skyvan::LOCATION) = 2;
+    int ierr = 0;
+    skyvan::uaexst(*s, ierr);
+    EXPECT_EQ(ierr, 1);
+    skyvan::uaqast(*s, ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "         JOB        E25 UAEXST  : SUMMARY: UPPERAIR 'XDATES' MISSING/IN ERROR",
+                              "         JOB        E25 UAQAST  : SUMMARY: UPPERAIR 'QAOUT' MISSING/IN ERROR"}));
+}
+
+class UaextTest : public SkyvanTest {
+protected:
+    void SetUp() override
+    {
+        SkyvanTest::SetUp();
+        platform::OpenSpec o;
+        o.file = (dir / "extract.txt").string();
+        o.status = platform::FileStatus::replace;
+        ASSERT_TRUE(platform::ok(s->io.units.open(s->units.UA_EXTRACT, o)));
+        auto& p = s->path(UPPERAIR);
+        p.YR1 = 1995, p.MO1 = 6, p.DY1 = 1, p.YR2 = 1995, p.MO2 = 6, p.DY2 = 30;
+        s->archives.UA_FORMAT = "6201FB  ";
+        s->run.STATUS(UPPERAIR, skyvan::DATA) = 2;
+    }
+    std::vector<std::string> extract()
+    {
+        s->io.units.close(s->units.UA_EXTRACT);
+        return read_lines(dir / "extract.txt");
+    }
+};
+
+TEST_F(UaextTest, NoSoundingInTheWindow)
+{
+    s->run.STATUS(UPPERAIR, skyvan::MODIFY) = 2;
+    int istat = 0;
+    skyvan::uaext(*s, istat);
+    EXPECT_EQ(istat, 1);
+    EXPECT_EQ(extract(), (std::vector<std::string>{"*     *** UPPER AIR EXTRACTION",
+                                                   "*     *** SOUNDING MODIFICATIONS ARE 'ON' ",
+                                                   "*** EOH: END OF UPPERAIR EXTRACT HEADERS"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "         UPPERAIR   I30  UAEXT  : **** UPPER AIR EXTRACTION ****",
+                              "         UPPERAIR   I31  UAEXT  :*     *** SOUNDING MODIFICATIONS ARE 'ON'",
+                              "         UPPERAIR   I39  UAEXT  :   0 SOUNDINGS EXTRACTED"}));
+}
+
+TEST_F(UaextTest, WindowOutOfRange)
+{
+    s->path(UPPERAIR).YR1 = 2050;
+    int istat = 0;
+    skyvan::uaext(*s, istat);
+    EXPECT_EQ(istat, 1);
+    const auto m = messages();
+    EXPECT_EQ(holding(m, " E19 ").size(), 1U);
+    EXPECT_TRUE(holding(m, " I39 ").empty());
+}
+
+// uapath: nothing under CHK_SYNTAX; the QA of a QA-only run.
+TEST_F(UaextTest, UapathRunsTheSteps)
+{
+    s->run.PATHSTAT[UPPERAIR - 1] = 3;
+    s->run.STATUS(skyvan::JOB, skyvan::CHK_SYNTAX) = 2;
+    skyvan::uapath(*s);
+    EXPECT_TRUE(extract().empty());
+    EXPECT_EQ(s->pos.PROCESSED, UPPERAIR);
+
+    write_file(dir / "extract.txt", "*  UPPERAIR\n*** EOH: END OF UPPERAIR EXTRACT HEADERS\n");
+    write_file(dir / "qaout.txt", "*  UPPERAIR\n");
+    for (auto [unit, name] : {std::pair{s->units.UA_EXTRACT, "extract.txt"}, std::pair{s->units.UA_QAOUT, "qaout.txt"}}) {
+        platform::OpenSpec o;
+        o.file = (dir / name).string();
+        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
+    }
+    s->run.STATUS(skyvan::JOB, skyvan::CHK_SYNTAX) = 0;
+    s->run.PATHSTAT[UPPERAIR - 1] = 2;
+    skyvan::uapath(*s);
+    EXPECT_EQ(s->run.PATHSTAT[UPPERAIR - 1], 2);
+    EXPECT_EQ(messages(), std::vector<std::string>{"         UPPERAIR   I39 UAQASM  : EOF AFTER UPPERAIR SOUNDING #     0"});
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "skyvan/extract/uapath.hpp"
+
+#include <initializer_list>
+
+#include "common/text_io.hpp"
+#include "skyvan/extract/uaqasm.hpp"
+#include "skyvan/framework/checks.hpp"
+#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/stages.hpp"
+
+namespace skyvan {
+
+namespace {
+
+// The E25 of a keyword of UPPERAIR that is missing or in error.
+void require(State& s, int ikey, std::string_view modnam, std::string_view fmt, int& ierr)
+{
+    if (s.run.STATUS(UPPERAIR, ikey) == 2) return;
+    errhdl(s, 0, "JOB", "E25", modnam, common::write_text<120>(s.io.formats, fmt, {}).view());
+    ierr = 1;
+}
+
+constexpr std::string_view NO_DATA = "(' SUMMARY: UPPERAIR ''DATA'' MISSING/IN ERROR')";
+constexpr std::string_view NO_EXTRACT = "(' SUMMARY: UPPERAIR ''EXTRACT'' MISSING/IN ERROR')";
+constexpr std::string_view NO_XDATES = "(' SUMMARY: UPPERAIR ''XDATES'' MISSING/IN ERROR')";
+constexpr std::string_view NO_LOCATION = "(' SUMMARY: UPPERAIR ''LOCATION'' MISSING/IN ERROR')";
+constexpr std::string_view NO_QAOUT = "(' SUMMARY: UPPERAIR ''QAOUT'' MISSING/IN ERROR')";
+
+void say(State& s, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items = {})
+{
+    errhdl(s, 0, "UPPERAIR", code, " UAEXT", common::write_text<120>(s.io.formats, fmt, items).view());
+}
+
+}  // namespace
+
+void uaexst(State& s, int& ierr)
+{
+    ierr = 0;
+    require(s, DATA, "UAEXST", NO_DATA, ierr);
+    require(s, EXTRACT, "UAEXST", NO_EXTRACT, ierr);
+    require(s, XDATES, "UAEXST", NO_XDATES, ierr);
+    require(s, LOCATION, "UAEXST", NO_LOCATION, ierr);
+}
+
+void uaqast(State& s, int& ierr)
+{
+    ierr = 0;
+    require(s, EXTRACT, "UAQAST", NO_EXTRACT, ierr);
+    require(s, QAOUT, "UAQAST", NO_QAOUT, ierr);
+    require(s, LOCATION, "UAQAST", NO_LOCATION, ierr);
+}
+
+void uapath(State& s)
+{
+    s.pos.PROCESSED = UPPERAIR;
+    int& ps = s.run.PATHSTAT[UPPERAIR - 1];
+    if (ps < 1 || ps > 6 || s.run.STATUS(JOB, CHK_SYNTAX) > 0) return;
+    auto step = [&](void (*run)(State&, int&)) {
+        s.io.write(s.units.IPRT, "( ' ' )");
+        int istat = 0;
+        run(s, istat);
+        if (istat == 0) return true;
+        s.run.PATHSTAT[UPPERAIR - 1] = -1;
+        s.run.PRCERR = 1;
+        return false;
+    };
+    const int steps = ps;
+    if ((steps == 1 || steps == 3) && !step(uaext)) return;
+    if (steps == 2 || steps == 3) step(uaqasm);
+}
+
+void uaext(State& s, int& istat)
+{
+    const int iext = s.units.UA_EXTRACT;
+    s.io.write(iext, "('*     *** UPPER AIR EXTRACTION')");
+    say(s, "I30", "(' **** UPPER AIR EXTRACTION ****')");
+    const bool data = s.run.STATUS(UPPERAIR, DATA) == 2;
+    if (data && s.run.STATUS(UPPERAIR, MODIFY) == 2) {
+        say(s, "I31", "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
+        s.io.write(iext, "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
+    }
+    s.io.write(iext, "('*** EOH: END OF UPPERAIR EXTRACT HEADERS')");
+    flwrk1(s);
+    flwrk2(s);
+    fliwk1(s);
+    fliwk2(s);
+    const PathSetup& p = s.path(UPPERAIR);
+    UpperAir& ua = s.upperair;
+    chrond(s, "UPPERAIR", p.YR1, julian(p.YR1, p.MO1, p.DY1), ua.WINDOW_START);
+    chrond(s, "UPPERAIR", p.YR2, julian(p.YR2, p.MO2, p.DY2), ua.WINDOW_END);
+    if (ua.WINDOW_START < 0 || ua.WINDOW_END < 0) {
+        istat = 1;
+        return;
+    }
+    istat = 0;
+    int nsdg = 0;
+    if (!data) {
+        istat = 1;
+    } else if (s.archives.UA_FORMAT.find("6201") != std::string::npos) {
+        get620(s, nsdg, istat);
+    } else {
+        getfsl(s, nsdg, istat);
+    }
+    say(s, "I39", "(I4,' SOUNDINGS EXTRACTED ')", {nsdg});
+    if (nsdg == 0) istat = 1;
+}
+
+void get620(State&, int&, int& istat) { istat = 0; }
+void getfsl(State&, int&, int& istat) { istat = 0; }
+
+}  // namespace skyvan

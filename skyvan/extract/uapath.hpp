@@ -1,0 +1,20 @@
+// The UPPERAIR stage-1 driver (uapath: extraction, then QA), the
+// extraction (uaext) and the archive readers it chooses by the DATA
+// format (get620 for TD-6201, getfsl for FSL).
+#pragma once
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// The extraction: the extract file's own header records, the XDATES
+// window, the archive's reader; istat 1 when it failed or extracted no
+// sounding.
+void uaext(State& s, int& istat);
+
+// The archive readers; nsdg counts the soundings written to the extract
+// file. They extract nothing yet.
+void get620(State& s, int& nsdg, int& istat);
+void getfsl(State& s, int& nsdg, int& istat);
+
+}  // namespace skyvan
