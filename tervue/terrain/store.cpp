@@ -9,6 +9,7 @@
 
 #include "common/errhdl.hpp"
 #include "platform/units.hpp"
+#include "tervue/framework/codata.hpp"
 
 namespace tervue {
 
@@ -45,7 +46,10 @@ platform::OpenSpec elevation_file(const State& s, int i, platform::FileStatus st
 bool open_store(State& s, int i, std::string_view routine)
 {
     const Terrain& d = s.dem;
-    if (!platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::unknown)))) {
+    // The run's folder of the stores is made for the first store opened.
+    const bool folder = s.fil.SCRATCH_DIR.blank() || make_scratch(s);
+    if (!folder ||
+        !platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::unknown)))) {
         store_error(s, routine, "500", "IDR", d.IDRUNT(i));
         return false;
     }

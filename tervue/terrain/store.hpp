@@ -16,8 +16,9 @@ namespace tervue {
 // stored node count, the file's zone and the profile's maximum.
 inline constexpr std::size_t STORE_RECL = 8;
 
-// Opens the store of file i for building: the elevation file for record
-// access (created, or written over), the index file from its start. False,
+// Opens the store of file i for building, in the run's folder of the
+// stores (made for the first store): the elevation file for record access
+// (created, or written over), the index file from its start. False,
 // after E500 ("IDR" or "IDX" and the unit in five digits) and RUNERR, when
 // either cannot be opened; routine names the builder in the message.
 bool open_store(State& s, int i, std::string_view routine);
