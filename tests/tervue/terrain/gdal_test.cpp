@@ -1,0 +1,88 @@
+// The DEM readers against GDAL on DEMs that gdal_translate wrote: the
+// corners of Record A are GDAL's pixel edges moved half a node spacing
+// inward, and every stored node holds the value gdallocationinfo gives at
+// its place. Needs gdalinfo and gdallocationinfo; skipped without them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "tests/tervue/terrain/dem_set.hpp"
+#include "tervue/terrain/store.hpp"
+
+namespace tervue_test {
+namespace {
+
+std::string command_output(const std::string& cmd)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    if (!p) return out;
+    char b[512];
+    while (std::fgets(b, sizeof b, p.get())) out += b;
+    return out;
+}
+
+bool have_gdal() { return std::system("gdalinfo --version > /dev/null 2>&1") == 0 &&
+                          std::system("gdallocationinfo --version > /dev/null 2>&1") == 0; }
+
+// Two numbers of a gdalinfo line "Name = (a,b)".
+bool pair_of(const std::string& info, const std::string& name, double& a, double& b)
+{
+    const std::size_t at = info.find(name + " = (");
+    if (at == std::string::npos) return false;
+    return std::sscanf(info.c_str() + at + name.size() + 4, "%lf,%lf", &a, &b) == 2;
+}
+
+TEST(GdalDem, CornersAndNodesMatchGdal)
+{
+    if (!have_gdal()) GTEST_SKIP() << "gdalinfo or gdallocationinfo not installed";
+    for (const char* name : {"geo_gdal.dem", "utm_gdal.dem"}) {
+        const fs::path file = fs::path(FIXTURE_DIR) / "dem" / name;
+        DemSet t("gdal");
+        tervue::State& s = *t.s;
+        t.add_file(file);
+        s.dem.DIRFIL(1) = (t.dir / "dem1.dir").string();
+        s.dem.IDXFIL(1) = (t.dir / "dem1.idx").string();
+        s.dem.IDRUNT(1) = 102;
+        s.dem.IDXUNT(1) = 103;
+        tervue::demchk(s);
+        ASSERT_FALSE(s.ctl.DEMERR) << name;
+        tervue::initer_dem(s);
+        ASSERT_FALSE(s.msg.RUNERR) << name;
+
+        const std::string info = command_output("gdalinfo '" + file.string() + "'");
+        double ox = 0, oy = 0, dx = 0, dy = 0;
+        ASSERT_TRUE(pair_of(info, "Origin", ox, oy) && pair_of(info, "Pixel Size", dx, dy)) << info;
+        int nx = 0, ny = 0;
+        ASSERT_EQ(std::sscanf(info.c_str() + info.find("Size is"), "Size is %d, %d", &nx, &ny), 2);
+        const bool geo = s.dem.IPLAN(1) == 0;
+        const double unit = geo ? 3600.0 : 1.0;  // Record A in arc-seconds or metres
+        const double tol = geo ? 1e-4 : 1e-6;
+        const double west = ox + dx / 2, east = ox + (nx - 0.5) * dx;
+        const double north = oy + dy / 2, south = oy + (ny - 0.5) * dy;
+        EXPECT_NEAR(s.dem.DMCNR(1, 1, 1), west * unit, tol) << name;
+        EXPECT_NEAR(s.dem.DMCNR(1, 2, 1), south * unit, tol) << name;
+        EXPECT_NEAR(s.dem.DMCNR(1, 1, 3), east * unit, tol) << name;
+        EXPECT_NEAR(s.dem.DMCNR(1, 2, 3), north * unit, tol) << name;
+
+        ASSERT_TRUE(tervue::load_index(s, 1));
+        ASSERT_EQ(s.prf.NUMPRF(1), nx) << name;
+        std::int64_t r = 0;
+        for (int p = 1; p <= s.prf.NUMPRF(1); ++p)
+            for (int n = 1; n <= s.prf.NODES(p); ++n) {
+                const double x = s.prf.XBASE(p) / unit, y = (s.prf.YBASE(p) + (n - 1) * s.dem.DYM(1)) / unit;
+                std::ostringstream cmd;
+                cmd.precision(12);
+                cmd << "gdallocationinfo -valonly -geoloc '" << file.string() << "' " << x << " " << y;
+                const double want = std::atof(command_output(cmd.str()).c_str());
+                EXPECT_DOUBLE_EQ(tervue::readz(s, 1, ++r), want) << name << " profile " << p << " node " << n;
+            }
+        tervue::close_index(s, 1);
+    }
+}
+
+}  // namespace
+}  // namespace tervue_test
