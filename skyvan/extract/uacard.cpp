@@ -99,6 +99,28 @@ int uatra(State& s, int kount, std::string_view card, int, int)
     return fail_path(s, kept(s, NO_MISSING, istat));
 }
 
+int uadata(State& s, int kount, std::string_view card, int, int ireread)
+{
+    Archives& a = s.archives;
+    int istat = 0;
+    datcrd(s, kount, card, a.UA_FORMAT, a.UA_BLKF, istat, ireread);
+    const int iext = s.units.UA_EXTRACT;
+    if (istat == 2 && s.run.STATUS(UPPERAIR, EXTRACT) == 2 && s.io.units.is_open(iext)) {
+        s.io.units.close(iext);
+        platform::OpenSpec o;
+        o.file = std::string(common::trimr(s.path(UPPERAIR).EXTRACT_FILE));
+        o.status = platform::FileStatus::replace;
+        const bool opened = platform::ok(s.io.units.open(iext, o));
+        s.run.STATUS(UPPERAIR, EXTRACT) = opened ? 2 : 1;
+        if (!opened) {
+            errhdl(s, kount, "UPPERAIR", "E08", "UACARD  ", " Failed to open EXTRACT file on the UPPERAIR pathway");
+            s.run.SETERR = 1;
+            s.run.PATHSTAT[UPPERAIR - 1] = -1;
+        }
+    }
+    return fail_path(s, istat);
+}
+
 int uaextract(State& s, int kount, std::string_view card, int, int)
 {
     int ierr = 0;

@@ -99,7 +99,7 @@ constexpr std::array<CardEntry, 6> EXTRACT_HANDLERS = {{{DATA, data},
                                                         {ASOS1MIN, getasos}}};
 // UPPERAIR: the same with its own QA table keywords.
 template <int ISTAGE>
-constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, data},
+constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
                                                          {LOCATION, location},
                                                          {XDATES, xdates},
                                                          {RANGE, uachk},

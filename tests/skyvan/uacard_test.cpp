@@ -150,3 +150,30 @@ TEST_F(UaextTest, UapathRunsTheSteps)
 
 }  // namespace
 }  // namespace skyvan_test
+
+namespace skyvan_test {
+namespace {
+
+// EXTRACT before DATA: the extract of an earlier run is opened for
+// reading, then replaced once DATA is accepted; a second XDATES is a
+// duplicate.
+TEST_F(InFolderTest, ExtractBeforeDataIsReplaced)
+{
+    write_file(dir / "ua.ext", "old extract\n");
+    write_file(dir / "ua.arc", "\n");
+    take("UPPERAIR", 1, 1);
+    take("   EXTRACT ua.ext", 2, 1);
+    EXPECT_EQ(s->run.STATUS(UPPERAIR, skyvan::EXTRACT), 2);
+    take("   DATA ua.arc 6201FB", 3, 1);
+    EXPECT_EQ(s->run.STATUS(UPPERAIR, skyvan::DATA), 2);
+    EXPECT_EQ(s->run.STATUS(UPPERAIR, skyvan::EXTRACT), 2);
+    EXPECT_TRUE(read_lines(dir / "ua.ext").empty());
+    take("   XDATES 1995/6/1 TO 1995/6/30", 4, 1);
+    take("   XDATES 1995/6/1 TO 1995/6/30", 5, 1);
+    EXPECT_EQ(s->run.STATUS(UPPERAIR, skyvan::XDATES), 1);
+    EXPECT_EQ(s->run.PATHSTAT[UPPERAIR - 1], -1);
+    EXPECT_TRUE(has_line(messages(), "       5 UPPERAIR   E03 UACARD  : XDATES     keyword duplicated on UPPERAIR pathway"));
+}
+
+}  // namespace
+}  // namespace skyvan_test
