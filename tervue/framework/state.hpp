@@ -95,6 +95,7 @@ struct Files {
     // run has made it; the end of the run removes it with the stores.
     Text<300> SCRATCH_DIR;
     bool SCRATCH_MADE = false;
+    bool KEEP_TEMP_FILES = false;  // set by the tests: the stores outlive the run
 };
 
 struct Header {

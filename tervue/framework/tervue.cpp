@@ -263,7 +263,7 @@ void remove_stores(State& s)
 {
     namespace fs = std::filesystem;
     const Files& f = s.fil;
-    if (!f.SCRATCH_MADE) return;
+    if (!f.SCRATCH_MADE || f.KEEP_TEMP_FILES) return;
     const fs::path dir(std::string(f.SCRATCH_DIR.trimmed()));
     std::error_code ec;
     const fs::path here = fs::weakly_canonical(dir, ec);

@@ -122,8 +122,10 @@ struct TervueRun {
 // command line args, with the program's phases or others in their place.
 // The terrain file a.tif of CO_MANDATORY is there for the run (an empty
 // file, made when the folder has none and removed after the run).
+// keep_stores leaves the terrain files' stores and their folder in place.
 inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
-                            fs::path report = {}, const tervue::Phases& phases = tervue::PHASES)
+                            fs::path report = {}, const tervue::Phases& phases = tervue::PHASES,
+                            bool keep_stores = false)
 {
     TervueRun run;
     const fs::path terrain = dir / "a.tif";
@@ -132,6 +134,7 @@ inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
     const fs::path here = fs::current_path();
     fs::current_path(dir);
     auto state = std::make_unique<tervue::State>();
+    state->fil.KEEP_TEMP_FILES = keep_stores;
     const platform::CommandLine cl(std::move(args));
     ::testing::internal::CaptureStdout();
     run.status = tervue::main_program(*state, cl, phases);
@@ -149,10 +152,10 @@ inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
 
 // The runstream text as run.inp in dir, run as "run.inp run.out".
 inline TervueRun run_text(const fs::path& dir, const std::string& runstream,
-                          const tervue::Phases& phases = tervue::PHASES)
+                          const tervue::Phases& phases = tervue::PHASES, bool keep_stores = false)
 {
     write_file(dir / "run.inp", runstream);
-    return run_tervue(dir, {"run.inp", "run.out"}, "run.out", phases);
+    return run_tervue(dir, {"run.inp", "run.out"}, "run.out", phases, keep_stores);
 }
 
 // A state for the tests of handlers outside a whole run: its arrays sized

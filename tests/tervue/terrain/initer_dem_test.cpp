@@ -233,18 +233,26 @@ namespace {
 // stores, the receptor's file is found, and the folder goes at the end.
 TEST(IniterDem, WholeRunBuildsAndRemovesTheStore)
 {
-    const fs::path dir = scratch_dir("dem_run");
-    fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem", dir / "utm17.dem");
-    const TervueRun r = run_text(dir,
-                                 "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE utm17.dem\n"
-                                 "CO ANCHORXY 500000.0 4000000.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\n"
-                                 "CO FINISHED\nRE STARTING\nRE DISCCART 500045.0 4000045.0\nRE FINISHED\n"
-                                 "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n");
-    for (const Message& m : r.messages()) EXPECT_NE(m.record[3], 'E') << m.record;
-    std::size_t entries = 0;
-    for (const auto& e : fs::directory_iterator(dir)) entries += e.path().extension() == ".dir" || e.is_directory();
-    EXPECT_EQ(entries, 0u);  // no store and no folder of stores left
-    fs::remove_all(dir);
+    for (bool keep : {false, true}) {
+        const fs::path dir = scratch_dir("dem_run");
+        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem", dir / "utm17.dem");
+        const TervueRun r = run_text(dir,
+                                     "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE utm17.dem\n"
+                                     "CO ANCHORXY 500000.0 4000000.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\n"
+                                     "CO FINISHED\nRE STARTING\nRE DISCCART 500045.0 4000045.0\nRE FINISHED\n"
+                                     "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n",
+                                     tervue::PHASES, keep);
+        for (const Message& m : r.messages()) EXPECT_NE(m.record[3], 'E') << m.record;
+        std::uintmax_t store = 0, folders = 0;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            folders += e.is_directory();
+            if (e.path().extension() == ".dir") store = fs::file_size(e.path());
+        }
+        // Kept: the folder and the 16 nodes of 8 bytes; else neither is left.
+        EXPECT_EQ(folders, keep ? 1u : 0u);
+        EXPECT_EQ(store, keep ? 128u : 0u);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
