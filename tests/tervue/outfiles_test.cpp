@@ -313,8 +313,9 @@ TEST(TervueReceptorFile, WholeRuns)
     EXPECT_EQ(body, (Lines{"RE ELEVUNIT METERS", "RE GRIDCART C1 STA", "RE GRIDCART C1 XPNTS 0 100 200",
                            "RE GRIDCART C1 YPNTS 500 550", row("GRIDCART", "C1", "ELEV ", 1, 1.0, 3),
                            row("GRIDCART", "C1", "ELEV ", 2, 4.0, 3),
-                           "   GRIDCART C1       HILL    1      0.0      0.0      0.0",
-                           "   GRIDCART C1       HILL    2      0.0      0.0      0.0", "RE GRIDCART C1 END"}));
+                           // No terrain stored: each hill height is the receptor's elevation.
+                           row("GRIDCART", "C1", "HILL ", 1, 1.0, 3), row("GRIDCART", "C1", "HILL ", 2, 4.0, 3),
+                           "RE GRIDCART C1 END"}));
 
     if (fs::exists("/dev/full")) {
         run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
