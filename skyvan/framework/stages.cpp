@@ -42,6 +42,7 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     PathSetup& p = s.path(ipath);
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
+    if (istat == 2 && ipath == UPPERAIR) s.upperair.UASTATION = common::fit(p.SITEID, 8);  // the readers' station
     return istat;
 }
 

@@ -120,6 +120,34 @@ struct UpperAir {
     int UATOP = 5000;
     int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
+    std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
+    int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
+};
+
+// What the sounding readers keep for the whole run. TD-6201: the station
+// and the date and hour (GMT as read, then local) of the record being
+// handled with its date key, the chronological day and hour of the last
+// sounding accepted, the surface elevation (negative until known), the
+// decoding errors, the calm winds set, and the scan report's lines (one a
+// run of records of one station and year: FROM and TO dates). FSL: the
+// version (the archive's missing code and pressure factor, chosen from the
+// first sounding extracted) and the sounding groups read.
+struct SoundingReader {
+    std::string station = std::string(8, ' ');
+    int yr = 0, mo = 0, dy = 0, hr = 0;
+    long long key = 0;
+    int last_chr = -1, last_hr = -1;
+    float sfc_elev = -0.1F;
+    int nerr = 0, ncalm = 0;
+    int scan_lines = 1;
+    bool scan_first = true;
+    std::string scan_station = std::string(8, ' ');
+    std::array<int, 5> scan_from{};  // year, month, day, hour, day of the year
+    std::array<int, 4> scan_to{};    // month, day, hour, day of the year
+    std::array<std::string, 100> SCSTR1;
+    int fsl_missing = 32767, fsl_factor = 10;
+    bool fsl_version = false;  // chosen
+    int fsl_groups = 0;
 };
 
 // The onsite data: the declared record layout, the QA table's missing
@@ -442,6 +470,7 @@ struct State {
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
+    SoundingReader uaread;
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;
