@@ -3,7 +3,7 @@
 // ceiling, visibility, temperatures and sea-level pressure, and the coded
 // groups of its additional-data section (up to the remarks) precipitation,
 // sky cover, pressures and present weather.
-#include "skyvan/extract/rdishd.hpp"
+#include "skyvan/extract/sfreaders.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +18,7 @@
 #include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/metprep/airprops.hpp"
 
@@ -33,23 +34,6 @@ constexpr std::size_t FULL_CONTROL = 60, SHORT_CONTROL = 33, MANDATORY = 45, MAX
 constexpr std::size_t MAX_LINE = FULL_CONTROL + MANDATORY + MAX_ADDITIONAL;
 constexpr std::size_t SLOT = 15;  // the copy of a group, blank-padded
 constexpr int ISHD_MISSING5 = 99999;
-
-// Surface variable numbers (TMPD is the state's).
-enum Var : int {
-    PRCP = 30, SLVP, PRES, CLHT, TSKC, PWTH = 42, ASKY, HZVS = 45, DPTP = 48, RHUM, WDIR, WSPD
-};
-
-// INTERIM until the surface pathway lands: the missing codes, the window
-// and the record writer.
-int sf_missing(const State&, int var) { return SF_MISSING[static_cast<std::size_t>(var - 30)]; }
-std::pair<int, int> surface_window(State& s)
-{
-    const PathSetup& ps = s.path(SURFACE);
-    int a = 0, b = 0;
-    chrond(s, PATHNM, ps.YR1, julian(ps.YR1, ps.MO1, ps.DY1), a);
-    chrond(s, PATHNM, ps.YR2, julian(ps.YR2, ps.MO2, ps.DY2), b);
-    return {a, b};
-}
 
 // What a report says, as read.
 struct Report {
@@ -206,21 +190,8 @@ int moved(int mode, float z, int tenths_hpa)
 }
 
 
-// The values of one hour, variables 30 to 51.
-struct Hour {
-    std::array<int, 22> v{};
-    int& operator[](int var) { return v[static_cast<std::size_t>(var - PRCP)]; }
-    int operator[](int var) const { return v[static_cast<std::size_t>(var - PRCP)]; }
-};
-
-void write_hour(State& s, int yr, int mo, int dy, int hr, char flag, const Hour& h)
-{
-    auto v = [&](int var) { return platform::Value(h[var]); };
-    const std::string f(1, flag);
-    s.io.write(s.units.SF_EXTRACT, "(1X,4I2.2,4(1X,I5),6(1X,I5.5),/,8X,5(1X,I5.5),7(1X,I5),2X,A1)",
-               {yr % 100, mo, dy, hr, v(30), v(31), v(32), v(33), v(34), v(35), v(36), v(37), v(38), v(39), v(40),
-                v(41), v(42), v(43), v(44), v(45), v(46), v(47), v(48), v(49), v(50), v(51), std::string_view(f)});
-}
+// The missing code of a surface variable in the QA table.
+int sf_missing(const State& s, int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; }
 
 // Where the station elevation stands for the pressures: the height z and
 // whether a pressure may be moved over it.
@@ -232,11 +203,10 @@ struct Elevation {
 // The report's values converted; false when a group's field does not
 // read. Counts calm and variable winds.
 bool convert(Pass& p, const Report& r, const std::array<std::string, GROUPS.size()>& g, const Elevation& e,
-             Hour& h)
+             SurfaceRecord& h)
 {
     auto miss = [&](int var) { return sf_missing(p.s, var); };
-    for (int var = PRCP; var <= WSPD; ++var) h[var] = miss(var);
-    for (int var = 36; var <= 40; ++var) h[var] = 300;
+    for (int var : {PRCP, SLVP, PRES, CLHT, TSKC, PWTH, ASKY, HZVS, TMPD, DPTP, RHUM, WDIR, WSPD}) h.value(var) = miss(var);
     int depth = 0, total = 0, opaque = 0, altimeter = 0, station = 0, mw1 = 0, mw2 = 0;
     std::array<int, 6> gd{}, ga{};
     if (!p.read(g[AA1], "(5X,I4)", {depth}) || !p.read(g[GF1], "(3X,2I2)", {total, opaque}) ||
@@ -250,66 +220,66 @@ bool convert(Pass& p, const Report& r, const std::array<std::string, GROUPS.size
 
     // Sky cover: GF1, else the cloud layers.
     const int tot = tenths(total), opq = tenths(opaque);
-    h[TSKC] = tot * 100 + opq;
-    h[ASKY] = 99;
+    h.value(TSKC) = tot * 100 + opq;
+    h.value(ASKY) = 99;
     if (tot == 99 && opq == 99) {
         const auto layer = std::find_if(gd.rbegin(), gd.rend(), [](int c) { return c != 9; });
         if (layer != gd.rend()) {
             constexpr std::array<int, 4> GD_TENTHS = {0, 2, 4, 7};
-            h[ASKY] = *layer >= 4 ? 10 : *layer >= 0 ? GD_TENTHS[static_cast<std::size_t>(*layer)] : 99;
+            h.value(ASKY) = *layer >= 4 ? 10 : *layer >= 0 ? GD_TENTHS[static_cast<std::size_t>(*layer)] : 99;
         } else {
             int most = -1;
             for (int c : ga) {
                 if (c != 99) most = std::max(most, c);
             }
-            if (most >= 0) h[ASKY] = tenths(most);
+            if (most >= 0) h.value(ASKY) = tenths(most);
         }
     }
 
     // Temperatures and humidity.
-    if (r.temp != 9999) h[TMPD] = r.temp;
-    if (r.dewpt != 9999) h[DPTP] = r.dewpt;
+    if (r.temp != 9999) h.value(TMPD) = r.temp;
+    if (r.dewpt != 9999) h.value(DPTP) = r.dewpt;
     if (r.temp != 9999 && r.dewpt != 9999) {
-        h[RHUM] = static_cast<int>(humid(static_cast<float>(r.temp) / 10.0F, static_cast<float>(r.dewpt) / 10.0F));
+        h.value(RHUM) = static_cast<int>(humid(static_cast<float>(r.temp) / 10.0F, static_cast<float>(r.dewpt) / 10.0F));
     }
 
     // Wind.
     if (r.wdir != 999) {
-        h[WDIR] = r.wdir / 10;
+        h.value(WDIR) = r.wdir / 10;
     } else if (r.wind_type == "C" || (r.wdir_qc == "5" && r.wind_type == "9" && r.wspd == 0)) {
-        h[WDIR] = 0;
+        h.value(WDIR) = 0;
         ++p.ncalm;
     } else if (r.wind_type != "V" && r.wspd == 9999) {
-        h[WDIR] = miss(WDIR);
+        h.value(WDIR) = miss(WDIR);
     } else {
-        h[WDIR] = miss(WDIR);
+        h.value(WDIR) = miss(WDIR);
         ++p.nvar;
     }
-    if (r.wspd != 9999) h[WSPD] = r.wspd;
+    if (r.wspd != 9999) h.value(WSPD) = r.wspd;
 
     // Visibility, ceiling, precipitation and its type.
-    if (r.visibility != 999999) h[HZVS] = r.visibility / 1000 * 10;
+    if (r.visibility != 999999) h.value(HZVS) = r.visibility / 1000 * 10;
     if (r.ceiling == 22000) {
-        h[CLHT] = 300;
+        h.value(CLHT) = 300;
     } else if (r.ceiling != ISHD_MISSING5) {
-        h[CLHT] = r.ceiling / 100;
+        h.value(CLHT) = r.ceiling / 100;
     }
-    h[PRCP] = depth == 9999 ? miss(PRCP) : depth * 10;
-    h[PWTH] = h[PRCP] != miss(PRCP) && h[PRCP] > 0 ? ishwx(mw1, mw2) : 0;
+    h.value(PRCP) = depth == 9999 ? miss(PRCP) : depth * 10;
+    h.value(PWTH) = h.value(PRCP) != miss(PRCP) && h.value(PRCP) > 0 ? ishwx(mw1, mw2) : 0;
 
     // Pressures.
     if (station != ISHD_MISSING5) {
-        h[PRES] = station;
-        h[SLVP] = r.slp != ISHD_MISSING5 ? r.slp : e.usable ? moved(1, e.z, station) : miss(SLVP);
+        h.value(PRES) = station;
+        h.value(SLVP) = r.slp != ISHD_MISSING5 ? r.slp : e.usable ? moved(1, e.z, station) : miss(SLVP);
     } else if (r.slp != ISHD_MISSING5) {
-        h[SLVP] = r.slp;
-        h[PRES] = e.usable ? moved(2, e.z, r.slp) : miss(PRES);
+        h.value(SLVP) = r.slp;
+        h.value(PRES) = e.usable ? moved(2, e.z, r.slp) : miss(PRES);
     } else if (altimeter != ISHD_MISSING5) {
-        h[PRES] = moved(2, e.z, altimeter);
-        if (e.usable) h[SLVP] = moved(1, e.z, h[PRES]);
+        h.value(PRES) = moved(2, e.z, altimeter);
+        if (e.usable) h.value(SLVP) = moved(1, e.z, h.value(PRES));
     } else if (e.usable) {
         const float pstd = 1013.25F * std::pow(1.0F - 2.2557697e-5F * e.z, 5.255F);
-        h[PRES] = static_cast<int>(std::lround(pstd * 10.0F));
+        h.value(PRES) = static_cast<int>(std::lround(pstd * 10.0F));
     }
     return true;
 }
@@ -422,7 +392,8 @@ void rdishd(State& s, int& kount, int& istat)
                {std::string_view(s.path(SURFACE).SITEID)});
     const int in = s.archives.SF_UNIT, out = s.units.SF_EXTRACT;
     const int tzadj = s.path(SURFACE).TADJ;
-    const auto [wstart, wend] = surface_window(s);
+    flsfc(s, 1);
+    const int wstart = s.surface.WINDOW_START, wend = s.surface.WINDOW_END;
     std::string line, additional;
     std::string_view ending = "I48";
     for (;;) {
@@ -494,7 +465,8 @@ void rdishd(State& s, int& kount, int& istat)
         if (!same_hour) p.routine_seen = false;
         if (kind == Kind::routine) p.routine_seen = true;
 
-        Hour h;
+        SurfaceRecord h;
+        for (int var = SF_FIRST; var <= SF_LAST; ++var) h.value(var) = s.mrday.SFOBS(1, var);
         if (!convert(p, r, groups(additional), e, h)) {
             p.say(0, "E42", "(' Error reading record number:              ',I6)", {p.nread});
             istat = 1;
@@ -506,9 +478,9 @@ void rdishd(State& s, int& kount, int& istat)
         if (same_hour && kount > 0) {
             if (kind == Kind::special && p.routine_seen) continue;
             if (p.routine_seen &&
-                ((h[WSPD] == sf_missing(s, WSPD) && p.kept_wspd != sf_missing(s, WSPD)) ||
-                 (h[WDIR] == sf_missing(s, WDIR) && p.kept_wdir != sf_missing(s, WDIR)) ||
-                 (h[TMPD] == sf_missing(s, TMPD) && p.kept_temp != sf_missing(s, TMPD)))) {
+                ((h.value(WSPD) == sf_missing(s, WSPD) && p.kept_wspd != sf_missing(s, WSPD)) ||
+                 (h.value(WDIR) == sf_missing(s, WDIR) && p.kept_wdir != sf_missing(s, WDIR)) ||
+                 (h.value(TMPD) == sf_missing(s, TMPD) && p.kept_temp != sf_missing(s, TMPD)))) {
                 std::string text;
                 const std::array<platform::Value, 6> items = {" Skipping NONSPEC record for ", yr4, mo, dy, hr,
                                                               static_cast<int>(moved_on)};
@@ -535,7 +507,14 @@ void rdishd(State& s, int& kount, int& istat)
             if (p.kept_counted) --s.asos.NASOSHR;
         }
 
-        write_hour(s, yr, mo, dy, hr, flag, h);
+        Surface& c = s.surface;
+        c.IYEAR = h.yr = yr;
+        c.IMONTH = h.mo = mo;
+        c.IDAY = h.dy = dy;
+        c.IHOUR = h.hr = hr;
+        put_hour(s, h, 1);
+        write_surface_hour(s, out, 1, flag);
+        flsfc(s, 1);
         ++kount;
         if (by_date) ++s.asos.NASOSHR;
         p.kept = true;
@@ -543,9 +522,9 @@ void rdishd(State& s, int& kount, int& istat)
         p.kept_hour = hr;
         p.kept_raw_hour = r.hour;
         p.kept_minute = r.minute;
-        p.kept_wspd = h[WSPD];
-        p.kept_wdir = h[WDIR];
-        p.kept_temp = h[TMPD];
+        p.kept_wspd = h.value(WSPD);
+        p.kept_wdir = h.value(WDIR);
+        p.kept_temp = h.value(TMPD);
         p.kept_counted = by_date;
     }
     p.say(0, ending, "(' The # of extracted records is:            ',I6)", {kount});

@@ -152,18 +152,37 @@ struct Onsite {
 
 // The day arrays of the merge: up to 48
 // soundings of up to 300 levels, 24 surface hours, 24 hours of one-minute
-// ASOS winds. Slots are filled in reading order.
+// ASOS winds. Slots are filled in reading order. The surface hours are
+// also the hours that the stage-1 surface readers, the time shift and the
+// surface QA fill (row 1, or rows 1-24 of a TD-3280 day), SFOBS(hour,
+// variable 30-51), with their ASOS flags.
 struct Day {
     static constexpr int SOUNDINGS = 48, LEVELS = 300, HOURS = 24;
     common::Array<int> UAOBS;  // (sounding, level, 6): pressure, height, temperature, dew point, direction, speed
     common::Array<int> UALEV, UAYR, UAMO, UADY, UAHR;  // (sounding)
-    common::Array<int> SFOBS;  // (hour, 22): the surface variables 30-51
+    common::Array<int> sfobs;  // (hour, 22): the surface variables 30-51, through SFOBS
     common::Array<int> SFYR, SFMO, SFDY, SFHR;  // (hour)
     std::array<char, HOURS> ASOSFLG{};
     common::Array<int> MNYR, MNMO, MNDY, MNHR;  // (hour) of the one-minute winds
     common::Array<float> MNSPD, MNDIR;  // (hour)
 
     Day();
+    int& SFOBS(int ihr, int ivar) { return sfobs(ihr, ivar - SF_FIRST + 1); }
+    int SFOBS(int ihr, int ivar) const { return sfobs(ihr, ivar - SF_FIRST + 1); }
+};
+
+// The SURFACE stage 1: how the archive's records are read (record length,
+// block size, blocking type "FB" or "VB", hours a record), whether the
+// archive is ISHD or HUSWO, the XDATES window as chronological days, the
+// date and hour of the current observation and the ASOS flag of the
+// extract record that the QA read last.
+struct Surface {
+    int RECLEN = 0, BLKSIZ = 0, HRSREC = 1;
+    std::string BLKTYP = "FB";
+    bool ISHD = false, HUSWO = false;
+    int WINDOW_START = 0, WINDOW_END = 0;
+    int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0;  // two-digit year
+    char QAFLAG = ' ';
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
@@ -366,9 +385,7 @@ struct SurfaceDay {
     std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
     Hourly<char> ISASOS24;
     Hourly<float> MNSPD, MNDIR;  // the hour's mean one-minute ASOS wind (m/s, degrees), -999.0 for none
-    std::array<int, LAST - FIRST + 1> MISSING = {-9,   99999, 99999, 999,  9999, 9999, 9999, 9999,
-                                                 9999, 9999,  9999,  9999, 9999, 99,   999,  99999,
-                                                 999,  999,   999,   999,  999,  999};
+    std::array<int, LAST - FIRST + 1> MISSING = surface_column(&SurfaceVariable::missing);
 
     SurfaceDay()
     {
@@ -379,9 +396,6 @@ struct SurfaceDay {
     int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
     int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
 };
-
-// Surface variable numbers.
-enum SurfaceVar : int { TMPD = 46 };
 
 // Tower variables of the onsite day, by position.
 enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
@@ -455,6 +469,7 @@ struct State {
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
+    Surface surface;
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;

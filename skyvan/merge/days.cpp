@@ -39,8 +39,8 @@ void flsfc(State& s, int n)
 {
     Day& d = s.mrday;
     for (int h = 1; h <= std::min(n, Day::HOURS); ++h) {
-        for (int v = 1; v <= 22; ++v) d.SFOBS(h, v) = SF_MISSING[static_cast<std::size_t>(v - 1)];
-        for (int v = 7; v <= 11; ++v) d.SFOBS(h, v) = 300;
+        for (int v = SF_FIRST; v <= SF_LAST; ++v) d.SFOBS(h, v) = s.qaaudit.SFMISS[QaAudit::sf(v)];
+        for (int v = ALC2; v <= ALC6; ++v) d.SFOBS(h, v) = 300;
         d.SFYR(h) = d.SFMO(h) = d.SFDY(h) = d.SFHR(h) = 0;
         d.ASOSFLG[static_cast<std::size_t>(h - 1)] = 'N';
         d.MNYR(h) = d.MNMO(h) = d.MNDY(h) = d.MNHR(h) = -9;

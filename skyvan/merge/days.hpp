@@ -13,9 +13,7 @@ namespace skyvan {
 
 // Missing codes of the sounding values and of the surface variables 30-51.
 inline constexpr std::array<int, 6> UA_MISSING = {99999, -99999, -9990, -9990, 999, 9990};
-inline constexpr std::array<int, 22> SF_MISSING = {-9,   99999, 99999, 999,  9999, 9999, 9999, 9999,
-                                                   9999, 9999,  9999,  9999, 9999, 99,   999,  99999,
-                                                   999,  999,   999,   999,  999,  999};
+inline constexpr std::array<int, SF_VARS> SF_MISSING = surface_column(&SurfaceVariable::missing);
 
 // Sounding slots 1 to n: dates and hours -9, every level of every value
 // its missing code (the level counts are kept).

@@ -131,7 +131,7 @@ bool surface_hours(State& s, const DayReport& report)
             report.failed("E72", st, "SURFACE data");
             return false;
         }
-        for (int j = 1; j <= 22; ++j) d.SFOBS(hr, j) = v[static_cast<std::size_t>(j - 1)];
+        for (int j = SF_FIRST; j <= SF_LAST; ++j) d.SFOBS(hr, j) = v[static_cast<std::size_t>(j - SF_FIRST)];
     }
     // A day of 23 hours without hour 24 takes hour 23 for it.
     if (s.metprep.NUMSFC == 23 && d.SFYR(24) == 0) {
@@ -140,7 +140,7 @@ bool surface_hours(State& s, const DayReport& report)
         d.SFDY(24) = d.SFDY(23);
         d.SFHR(24) = 24;
         d.ASOSFLG[23] = d.ASOSFLG[22];
-        for (int j = 1; j <= 22; ++j) d.SFOBS(24, j) = d.SFOBS(23, j);
+        for (int j = SF_FIRST; j <= SF_LAST; ++j) d.SFOBS(24, j) = d.SFOBS(23, j);
         report("I70", "(' SWAPPED HR 23 INTO HR 24 FOR SURFACE OBS')");
     }
     return true;
@@ -197,7 +197,7 @@ void hand_over(State& s)
     SurfaceDay& sf = s.sfday;
     for (int h = 1; h <= MAX_HOURS; ++h) {
         sf.ISASOS24(h) = d.ASOSFLG[static_cast<std::size_t>(h - 1)];
-        for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v - SurfaceDay::FIRST + 1);
+        for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v);
         sf.MNSPD(h) = d.MNSPD(h);
         sf.MNDIR(h) = d.MNDIR(h);
     }
