@@ -16,9 +16,9 @@
 #include "common/text_io.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
+#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/metprep/airprops.hpp"
 
@@ -125,6 +125,12 @@ struct Pass {
     {
         errhdl(s, key, PATHNM, code, MODNAM, common::write_text<120>(s.io.formats, fmt, items).view());
     }
+    // E42 for record number irec; the discard file is closed.
+    void read_error(int irec)
+    {
+        say(0, "E42", "(' Error reading record number:              ',I6)", {irec});
+        s.io.units.close(s.units.ISHD_DISCARD);
+    }
     bool read(std::string_view text, std::string_view fmt, std::initializer_list<platform::Target> items)
     {
         return platform::ok(platform::read_internal(s.io.formats, text, fmt, items));
@@ -166,7 +172,6 @@ bool decode_sections(Pass& p, const std::string& line, Report& r, std::string& a
     return true;
 }
 
-
 // The groups of the additional data, each a 15-character copy.
 std::array<std::string, GROUPS.size()> groups(std::string_view additional)
 {
@@ -179,16 +184,25 @@ std::array<std::string, GROUPS.size()> groups(std::string_view additional)
     return g;
 }
 
+// A value held as an integer: v truncated (round: to the nearest),
+// missing when it does not fit a field of five digits (out of all reason,
+// as from a garbled temperature) or is not a number.
+int held(float v, bool round, int missing)
+{
+    if (!(std::fabs(v) < 99999.5F)) return missing;
+    return static_cast<int>(round ? std::round(v) : std::trunc(v));
+}
+
 // The station pressure (tenths of hPa) moved to the sea-level pressure
 // over height z, or back (mode 2), in whole hPa times 10.
-int moved(int mode, float z, int tenths_hpa)
+int moved(int mode, float z, int tenths_hpa, int missing)
 {
     float pstn = 0.0F, psl = 0.0F;
     (mode == 1 ? pstn : psl) = static_cast<float>(tenths_hpa) / 10.0F;
     geo(mode, z, 290.0F, pstn, psl);
-    return static_cast<int>(std::lround(mode == 1 ? psl : pstn)) * 10;
+    const int whole = held(mode == 1 ? psl : pstn, true, missing);
+    return whole == missing || std::abs(whole) > 9999 ? missing : whole * 10;
 }
-
 
 // The missing code of a surface variable in the QA table.
 int sf_missing(const State& s, int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; }
@@ -240,7 +254,8 @@ bool convert(Pass& p, const Report& r, const std::array<std::string, GROUPS.size
     if (r.temp != 9999) h.value(TMPD) = r.temp;
     if (r.dewpt != 9999) h.value(DPTP) = r.dewpt;
     if (r.temp != 9999 && r.dewpt != 9999) {
-        h.value(RHUM) = static_cast<int>(humid(static_cast<float>(r.temp) / 10.0F, static_cast<float>(r.dewpt) / 10.0F));
+        h.value(RHUM) =
+            held(humid(static_cast<float>(r.temp) / 10.0F, static_cast<float>(r.dewpt) / 10.0F), false, miss(RHUM));
     }
 
     // Wind.
@@ -270,16 +285,16 @@ bool convert(Pass& p, const Report& r, const std::array<std::string, GROUPS.size
     // Pressures.
     if (station != ISHD_MISSING5) {
         h.value(PRES) = station;
-        h.value(SLVP) = r.slp != ISHD_MISSING5 ? r.slp : e.usable ? moved(1, e.z, station) : miss(SLVP);
+        h.value(SLVP) = r.slp != ISHD_MISSING5 ? r.slp : e.usable ? moved(1, e.z, station, miss(SLVP)) : miss(SLVP);
     } else if (r.slp != ISHD_MISSING5) {
         h.value(SLVP) = r.slp;
-        h.value(PRES) = e.usable ? moved(2, e.z, r.slp) : miss(PRES);
+        h.value(PRES) = e.usable ? moved(2, e.z, r.slp, miss(PRES)) : miss(PRES);
     } else if (altimeter != ISHD_MISSING5) {
-        h.value(PRES) = moved(2, e.z, altimeter);
-        if (e.usable) h.value(SLVP) = moved(1, e.z, h.value(PRES));
+        h.value(PRES) = moved(2, e.z, altimeter, miss(PRES));
+        if (e.usable && h.value(PRES) != miss(PRES)) h.value(SLVP) = moved(1, e.z, h.value(PRES), miss(SLVP));
     } else if (e.usable) {
         const float pstd = 1013.25F * std::pow(1.0F - 2.2557697e-5F * e.z, 5.255F);
-        h.value(PRES) = static_cast<int>(std::lround(pstd * 10.0F));
+        h.value(PRES) = held(pstd * 10.0F, true, miss(PRES));
     }
     return true;
 }
@@ -402,11 +417,11 @@ void rdishd(State& s, int& kount, int& istat)
             p.say(0, "I48", "(' End of file after record:                 ',I6)", {p.nread});
             break;
         }
+        if (platform::ok(st)) ++p.nread;
         Report r;
-        if (!platform::ok(st) || (++p.nread, !decode_sections(p, line, r, additional))) {
-            p.say(0, "E42", "(' Error reading record number:              ',I6)", {platform::ok(st) ? p.nread : p.nread + 1});
+        if (!platform::ok(st) || !decode_sections(p, line, r, additional)) {
+            p.read_error(platform::ok(st) ? p.nread : p.nread + 1);
             istat = 1;
-            s.io.units.close(discard);
             return;
         }
         const long long key = r.ymd;
@@ -468,9 +483,8 @@ void rdishd(State& s, int& kount, int& istat)
         SurfaceRecord h;
         for (int var = SF_FIRST; var <= SF_LAST; ++var) h.value(var) = s.mrday.SFOBS(1, var);
         if (!convert(p, r, groups(additional), e, h)) {
-            p.say(0, "E42", "(' Error reading record number:              ',I6)", {p.nread});
+            p.read_error(p.nread);
             istat = 1;
-            s.io.units.close(discard);
             return;
         }
 
