@@ -30,33 +30,18 @@ int fail_path(State& s, int istat)
     return istat;
 }
 
-// AUDIT and NO_MISSING: the names in fields 2 on; sticky keeps a failed
-// field's status for the rest of the record.
+// AUDIT and NO_MISSING over the first ten names; NO_MISSING also silences
+// their missing-value messages.
 int name_list(State& s, int kount, std::string_view card, std::string_view modnam, std::string_view keyword,
               std::string_view nomatch, bool nomiss)
 {
-    const Report report{s, kount, modnam, UPPERAIR};
-    if (s.card.NFLD < 2) {
-        report("E04", std::string("(' Too few fields on ''").append(keyword).append("'' keyword.')"));
-        return 1;
-    }
-    int istat = 0;
-    for (int f = 2; f <= s.card.NFLD; ++f) {
-        std::string name;
-        int st = 2;
-        if (!word(s, f, kount, card, 1, 4, 2, "VARIABLE", name)) {
-            report("E07", "(' ERROR FROM S.GETWRD: VARIABLE NAME IN FIELD ',I2)", {f});
-            st = 1;
-        } else if (const int v = variable(name, 10); v == 0) {
-            report("E06", nomatch, {std::string_view(name)});
-            st = 1;
-        } else {
+    return skyvan::name_list(
+        s, Report{s, kount, modnam, UPPERAIR}, card, keyword, 1, nomatch, nomiss,
+        [](std::string_view name) { return variable(name, 10); },
+        [&](int v) {
             s.qaaudit.ua_flag(v) = 1;
             if (nomiss) s.qaaudit.UANOMS[static_cast<std::size_t>(v - 1)] = 1;
-        }
-        istat = nomiss && istat == 1 ? 1 : st;
-    }
-    return istat;
+        });
 }
 
 }  // namespace

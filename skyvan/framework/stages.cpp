@@ -1,6 +1,7 @@
-// The stages' routines that are not built yet. The card routines make the
-// checks of every pathway (a refused repeat, a keyword the pathway does not
-// accept), take the DATA archive of UPPERAIR and SURFACE, store LOCATION
+// The stages' routines that are not built yet. The card routines (of the
+// pathways other than ONSITE) make the checks of every pathway (a refused
+// repeat, a keyword the pathway does not accept), take the DATA archive of
+// UPPERAIR and SURFACE, store LOCATION
 // (a header record's only when the run gave none) and XDATES in the
 // pathway's settings, decode RANGE (UPPERAIR keeps its bounds, with AUDIT
 // and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
@@ -42,6 +43,7 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     PathSetup& p = s.path(ipath);
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
+    if (istat == 2 && ipath == UPPERAIR) s.upperair.UASTATION = common::fit(p.SITEID, 8);  // the readers' station
     return istat;
 }
 
@@ -107,9 +109,6 @@ constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
                                                          {NO_MISSING, uatra},
                                                          {EXTRACT, uaextract},
                                                          {QAOUT, qaout<ISTAGE>}}};
-template <int ISTAGE>
-constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
-    {{LOCATION, location}, {XDATES, xdates}, {RANGE, range}, {QAOUT, qaout<ISTAGE>}}};
 constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
 
 // The handlers of a stage-1 pathway in a run of stage istage.
@@ -127,13 +126,6 @@ std::span<const CardEntry> upperair_handlers(int istage)
     return UPPERAIR_HANDLERS<3>;
 }
 
-std::span<const CardEntry> onsite_handlers(int istage)
-{
-    if (istage == 1) return ONSITE_HANDLERS<1>;
-    if (istage == 2) return ONSITE_HANDLERS<2>;
-    return ONSITE_HANDLERS<3>;
-}
-
 }  // namespace
 
 void uacard(State& s, int& kount, std::string_view card, int istage, int ireread)
@@ -144,11 +136,6 @@ void uacard(State& s, int& kount, std::string_view card, int istage, int ireread
 void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
     dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", extract_handlers(istage));
-}
-
-void oscard(State& s, int& kount, std::string_view card, int istage, int ireread)
-{
-    dispatch_card(s, kount, card, ONSITE, ireread, "OSCARD  ", onsite_handlers(istage));
 }
 
 void mrcard(State& s, int& kount, std::string_view card, int ireread)
