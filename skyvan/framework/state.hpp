@@ -28,6 +28,7 @@ struct Units {
     int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_DATA = 31, OS_QAOUT = 32;
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
+    int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
@@ -254,6 +255,10 @@ struct AsosLookup {
     int ASOS_WBAN = 0;                        // IWBAN
     std::string CALL4 = std::string(4, ' ');
     std::string CALL3 = std::string(3, ' ');
+    // The WBAN number (and its I5 text) and a call identifier taken from
+    // the surface archive.
+    std::string CWBAN = std::string(5, ' ');
+    bool WBAN_TAKEN = false, CALL_TAKEN = false;
     bool SEARCHED = false, FOUND = false;     // TBLSRCH, COMFOUND
     int COMMISSIONED = 0;                     // ICOMDT
     std::string CCOMDT = std::string(8, ' ');
@@ -261,6 +266,13 @@ struct AsosLookup {
     char ASOSFLG = 'N';
     int NASOSHR = 0;
     StationTable asoscommdates;
+};
+
+// The ISHD reader's notes about the station elevation, each made once a
+// run: the archive has none, LOCATION's differs from it, LOCATION gives
+// none.
+struct IshdNotes {
+    bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -494,6 +506,7 @@ struct State {
     JobFiles job;
     Copies copies;
     AsosLookup asos;
+    IshdNotes ishd;
     Work work;
     Stations stations;
     SfcChars sfchar;

@@ -8,9 +8,13 @@
 //   2, 3, 4  a raw sounding archive extracted as TD-6201 fixed-blocked,
 //      TD-6201 variable-blocked (the blocked record reader rdlrec with
 //      both blockings) and FSL, with MODIFY, for station 72201 over
-//      1950-2049.
+//      1950-2049;
+//   5  an ISHD surface archive, read by the ISHD reader for the year 2021
+//      in the scratch folder as the current folder (the discard file goes
+//      there).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,8 +23,10 @@
 
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
+#include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
+#include "skyvan/framework/dates.hpp"
 
 namespace {
 
@@ -73,13 +79,26 @@ void sounding_archive(std::string_view text, const char* format)
     skyvan::uaext(*s, istat);
 }
 
+void ishd_archive(std::string_view text)
+{
+    const fuzz::Home home;
+    std::filesystem::current_path(fuzz::scratch());
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "00164   ";
+    skyvan::chrond(*s, "SURFACE", 2021, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 2021, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::rdishd(*s, nrec, istat);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 1:
         upperair_extract(text);
         break;
@@ -91,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 4:
         sounding_archive(text, "FSL");
+        break;
+    case 5:
+        ishd_archive(text);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;
