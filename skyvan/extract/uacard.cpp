@@ -30,33 +30,18 @@ int fail_path(State& s, int istat)
     return istat;
 }
 
-// AUDIT and NO_MISSING: the names in fields 2 on; sticky keeps a failed
-// field's status for the rest of the record.
+// AUDIT and NO_MISSING over the first ten names; NO_MISSING also silences
+// their missing-value messages.
 int name_list(State& s, int kount, std::string_view card, std::string_view modnam, std::string_view keyword,
               std::string_view nomatch, bool nomiss)
 {
-    const Report report{s, kount, modnam, UPPERAIR};
-    if (s.card.NFLD < 2) {
-        report("E04", std::string("(' Too few fields on ''").append(keyword).append("'' keyword.')"));
-        return 1;
-    }
-    int istat = 0;
-    for (int f = 2; f <= s.card.NFLD; ++f) {
-        std::string name;
-        int st = 2;
-        if (!word(s, f, kount, card, 1, 4, 2, "VARIABLE", name)) {
-            report("E07", "(' ERROR FROM S.GETWRD: VARIABLE NAME IN FIELD ',I2)", {f});
-            st = 1;
-        } else if (const int v = variable(name, 10); v == 0) {
-            report("E06", nomatch, {std::string_view(name)});
-            st = 1;
-        } else {
+    return skyvan::name_list(
+        s, Report{s, kount, modnam, UPPERAIR}, card, keyword, 1, nomatch, nomiss,
+        [](std::string_view name) { return variable(name, 10); },
+        [&](int v) {
             s.qaaudit.ua_flag(v) = 1;
             if (nomiss) s.qaaudit.UANOMS[static_cast<std::size_t>(v - 1)] = 1;
-        }
-        istat = nomiss && istat == 1 ? 1 : st;
-    }
-    return istat;
+        });
 }
 
 }  // namespace
@@ -105,8 +90,9 @@ int uadata(State& s, int kount, std::string_view card, int, int ireread)
     int istat = 0;
     datcrd(s, kount, card, a.UA_FORMAT, a.UA_BLKF, istat, ireread);
     const int iext = s.units.UA_EXTRACT;
-    if (istat == 2 && s.run.STATUS(UPPERAIR, EXTRACT) == 2 && s.io.units.is_open(iext)) {
-        s.io.units.close(iext);
+    if (istat == 2 && s.run.STATUS(UPPERAIR, EXTRACT) == 2) {
+        if (s.io.units.is_open(iext)) s.io.units.close(iext);
+        s.upperair.EXTRACT_PENDING = false;
         platform::OpenSpec o;
         o.file = std::string(common::trimr(s.path(UPPERAIR).EXTRACT_FILE));
         o.status = platform::FileStatus::replace;
@@ -123,6 +109,19 @@ int uadata(State& s, int kount, std::string_view card, int, int ireread)
 
 int uaextract(State& s, int kount, std::string_view card, int, int)
 {
+    // Before DATA, an extract file that does not exist yet is the one that
+    // DATA's extraction will write: its name is kept and DATA opens it (a
+    // run without DATA finds it missing, uaqast).
+    const Card& c = s.card;
+    if (s.run.STATUS(UPPERAIR, DATA) == 0 && c.NFLD == 2) {
+        const int from = c.IC1[1], to = c.IC2[1];
+        const std::string name(card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+        if (to - from + 1 <= 96 && !s.io.units.inquire_file(name).exists) {
+            s.path(UPPERAIR).EXTRACT_FILE = common::fit(name, 96);
+            s.upperair.EXTRACT_PENDING = true;
+            return 2;
+        }
+    }
     int ierr = 0;
     getfil(s, kount, card, "UPPERAIR", keywrd(EXTRACT), s.units.UA_EXTRACT, s.path(UPPERAIR).EXTRACT_FILE,
            s.run.STATUS(UPPERAIR, DATA) == 2 ? REPLACE : OLD, ierr);

@@ -21,7 +21,9 @@ QaAudit::QaAudit()
     OSAUDT.allocate({56, 4}, 0);
     OSVAUD.allocate({OSLEVELS, OSTOWER}, 0);
     OSAUD2.allocate({OSLEVELS, OSTOWER, 4}, 0);
-    for (int v : {17, 21, 22}) sf_flag(v) = 1;  // TMPD, WDIR, WSPD
+    for (int v = SF_FIRST; v <= SF_LAST; ++v) {
+        if (surface_variable(v).audit) SFAUD[sf(v)] = 1;
+    }
     for (int v : {21, 22, 23}) os_flag(v) = 1;  // TT, WD, WS
 }
 

@@ -157,7 +157,5 @@ void test(State& s, int& istage)
 
 void sfexst(State&, int& ierr) { ierr = 0; }
 void sfqast(State&, int& ierr) { ierr = 0; }
-void ostest(State&, int, int& ierr) { ierr = 0; }
-void osqast(State&, int& ierr) { ierr = 0; }
 
 }  // namespace skyvan

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/array.hpp"
+#include "skyvan/framework/tables.hpp"
 
 namespace skyvan {
 
@@ -32,26 +33,35 @@ struct QaAudit {
 
     // Surface: variables 1-22 (the names 30 to 51), counters SFAUDT(variable,
     // category) and, for the packed variables 5-13, SFAUD1 and SFAUD2 of
-    // the first and second part; integer test values.
-    static constexpr int SFVARS = 22;
+    // the first and second part; integer test values with their inclusion
+    // flags, the missing codes of the two parts of TSKC and ALC1 to ALC6,
+    // and the NO_MISSING flags. RANGE, AUDIT and NO_MISSING change them.
+    static constexpr int SFVARS = SF_VARS;
     std::array<int, SFVARS> SFAUD{};
     common::Array<int> SFAUDT, SFAUD1, SFAUD2;
-    std::array<int, SFVARS> SFMISS = {-9,   99999, 99999, 999, 9999, 9999,  9999, 9999, 9999, 9999, 9999,
-                                      9999, 9999,  99,    999, 99999, 999,  999,  999,  999,  999,  999};
-    std::array<int, SFVARS> SFLB = {0, 9000, 9000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -300, -650, -650, 0, 0, 0};
-    std::array<int, SFVARS> SFUB = {25400, 10999, 10999, 300,  1010, 7300, 7300, 7300, 7850, 7850, 7850,
-                                    9800,  9800,  10,    888,  1640, 400,  350,  350,  100,  36,   500};
+    std::array<int, SFVARS> SFMISS = surface_column(&SurfaceVariable::missing);
+    std::array<int, SFVARS> SFLB = surface_column(&SurfaceVariable::lower);
+    std::array<int, SFVARS> SFUB = surface_column(&SurfaceVariable::upper);
+    std::array<int, SFVARS> SFINCL = surface_column(&SurfaceVariable::incl);
+    std::array<int, SFVARS> SFMIS1 = surface_column(&SurfaceVariable::missing1);
+    std::array<int, SFVARS> SFMIS2 = surface_column(&SurfaceVariable::missing2);
+    std::array<int, SFVARS> SFNOMS{};
 
-    // Onsite: flags OSAUD and counters OSAUDT(variable, category) of the
-    // scalars (names 1-14 and 30-34), the tower flags OSVAUD(level, tower
-    // variable 1-15) and counters OSAUD2(level, tower variable, category).
+    // Onsite: the audit flags OSAUD (AUDIT, NO_MISSING; TT, WD and WS by
+    // default) and NO_MISSING flags OSNOMS by variable, the counters
+    // OSAUDT(variable, category) of the scalars (names 1-14 and 30-34), the
+    // tower flags OSVAUD(level, tower variable 1-15), set for each level at
+    // which READ declares an audited tower variable, and counters
+    // OSAUD2(level, tower variable, category).
     static constexpr int OSLEVELS = 50, OSTOWER = 15;
-    std::array<int, 56> OSAUD{};
+    std::array<int, 56> OSAUD{}, OSNOMS{};
     common::Array<int> OSAUDT, OSVAUD, OSAUD2;
 
     QaAudit();
     int& ua_flag(int v) { return UAAUD[static_cast<std::size_t>(v - 1)]; }
     int& sf_flag(int v) { return SFAUD[static_cast<std::size_t>(v - 1)]; }
+    // Entry v (1-22) of a surface column by variable number (30-51).
+    static std::size_t sf(int ivar) { return static_cast<std::size_t>(ivar - SF_FIRST); }
     int& os_flag(int v) { return OSAUD[static_cast<std::size_t>(v - 1)]; }
 };
 

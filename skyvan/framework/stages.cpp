@@ -1,10 +1,11 @@
-// The stages' routines that are not built yet. The card routines make the
-// checks of every pathway (a refused repeat, a keyword the pathway does not
-// accept), take the DATA archive of UPPERAIR and SURFACE, store LOCATION
+// The stages' routines that are not built yet. The card routines (of the
+// pathways other than ONSITE) make the checks of every pathway (a refused
+// repeat, a keyword the pathway does not accept), take the DATA archive of
+// UPPERAIR and SURFACE, store LOCATION
 // (a header record's only when the run gave none) and XDATES in the
 // pathway's settings, decode RANGE (UPPERAIR keeps its bounds, with AUDIT
 // and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
-// QAOUT files and the merged file (ASOS1MIN is getasos); the other
+// QAOUT files (a METPREP run keeps their names) and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
 // drivers of SURFACE and ONSITE and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
@@ -42,6 +43,7 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     PathSetup& p = s.path(ipath);
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
+    if (istat == 2 && ipath == UPPERAIR) s.upperair.UASTATION = common::fit(p.SITEID, 8);  // the readers' station
     return istat;
 }
 
@@ -62,11 +64,19 @@ int range(State& s, int kount, std::string_view card, int, int)
 }
 
 // QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
-// reads (OLD); a run of another stage opens nothing.
+// reads (OLD); a run of another stage keeps its name and opens nothing.
 template <int ISTAGE>
 int qaout(State& s, int kount, std::string_view card, int ipath, int)
 {
-    if constexpr (ISTAGE != 1 && ISTAGE != 2) return 2;
+    if constexpr (ISTAGE != 1 && ISTAGE != 2) {
+        if (s.card.NFLD == 2) {
+            std::string name(96, ' ');
+            int istat = 0;
+            getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
+            if (istat == 2) s.path(ipath).QAOUT_FILE = name;
+            return istat;
+        }
+    }
     const int unit = ipath == UPPERAIR ? s.units.UA_QAOUT : ipath == SURFACE ? s.units.SF_QAOUT : s.units.OS_QAOUT;
     int ierr = 0;
     getfil(s, kount, card, pathwd(ipath), keywrd(QAOUT), unit, s.path(ipath).QAOUT_FILE, ISTAGE == 1 ? REPLACE : OLD,
@@ -107,9 +117,6 @@ constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
                                                          {NO_MISSING, uatra},
                                                          {EXTRACT, uaextract},
                                                          {QAOUT, qaout<ISTAGE>}}};
-template <int ISTAGE>
-constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
-    {{LOCATION, location}, {XDATES, xdates}, {RANGE, range}, {QAOUT, qaout<ISTAGE>}}};
 constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
 
 // The handlers of a stage-1 pathway in a run of stage istage.
@@ -127,13 +134,6 @@ std::span<const CardEntry> upperair_handlers(int istage)
     return UPPERAIR_HANDLERS<3>;
 }
 
-std::span<const CardEntry> onsite_handlers(int istage)
-{
-    if (istage == 1) return ONSITE_HANDLERS<1>;
-    if (istage == 2) return ONSITE_HANDLERS<2>;
-    return ONSITE_HANDLERS<3>;
-}
-
 }  // namespace
 
 void uacard(State& s, int& kount, std::string_view card, int istage, int ireread)
@@ -144,11 +144,6 @@ void uacard(State& s, int& kount, std::string_view card, int istage, int ireread
 void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
     dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", extract_handlers(istage));
-}
-
-void oscard(State& s, int& kount, std::string_view card, int istage, int ireread)
-{
-    dispatch_card(s, kount, card, ONSITE, ireread, "OSCARD  ", onsite_handlers(istage));
 }
 
 void mrcard(State& s, int& kount, std::string_view card, int ireread)

@@ -51,7 +51,7 @@ Day::Day()
 {
     UAOBS.allocate({SOUNDINGS, LEVELS, 6});
     for (auto* a : {&UALEV, &UAYR, &UAMO, &UADY, &UAHR}) a->allocate({SOUNDINGS});
-    SFOBS.allocate({HOURS, 22});
+    sfobs.allocate({HOURS, SF_VARS});
     for (auto* a : {&SFYR, &SFMO, &SFDY, &SFHR, &MNYR, &MNMO, &MNDY, &MNHR}) a->allocate({HOURS});
     MNSPD.allocate({HOURS});
     MNDIR.allocate({HOURS});

@@ -25,9 +25,10 @@ struct Units {
     int DEV75 = 75;  // copies of this runstream's records
     // Stage files: the upper-air and surface EXTRACT and QAOUT files, the
     // one-minute ASOS winds, the onsite QAOUT file and the merged file.
-    int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_QAOUT = 32;
+    int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_DATA = 31, OS_QAOUT = 32;
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
+    int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
@@ -120,29 +121,78 @@ struct UpperAir {
     int UATOP = 5000;
     int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
+    std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
+    int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
-// The onsite data: the declared record layout, the QA table's missing
-// codes and bounds, and the hours of the day (24 slots).
+// What the sounding readers keep for the whole run. TD-6201: the station
+// and the date and hour (GMT as read, then local) of the record being
+// handled with its date key, the chronological day and hour of the last
+// sounding accepted, the surface elevation (negative until known), the
+// decoding errors, the calm winds set, and the scan report's lines (one a
+// run of records of one station and year: FROM and TO dates). FSL: the
+// version (the archive's missing code and pressure factor, chosen from the
+// first sounding extracted) and the sounding groups read.
+struct SoundingReader {
+    std::string station = std::string(8, ' ');
+    int yr = 0, mo = 0, dy = 0, hr = 0;
+    long long key = 0;
+    int last_chr = -1, last_hr = -1;
+    float sfc_elev = -0.1F;
+    int nerr = 0, ncalm = 0;
+    int scan_lines = 1;
+    bool scan_first = true;
+    std::string scan_station = std::string(8, ' ');
+    std::array<int, 5> scan_from{};  // year, month, day, hour, day of the year
+    std::array<int, 4> scan_to{};    // month, day, hour, day of the year
+    std::array<std::string, 100> SCSTR1;
+    int fsl_missing = 32767, fsl_factor = 10;
+    bool fsl_version = false;  // chosen
+    int fsl_groups = 0;
+};
+
+// The onsite data: the declared record layout, the tower and sampling
+// settings, the QA table's missing codes and bounds, the label of the hour
+// being assembled and the hours of the day (24 slots). The LOCATION texts,
+// the XDATES dates and the file names are the pathway's PathSetup; the
+// audit flags and counters are the QaAudit's.
 //
 // Variables are numbered as the names of VNAMES: 1-14 scalars, 15-29
 // tower variables (one value a level), 30-51 surface-type values, 52-56
 // OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
-    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24;
+    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3;
+    // The layout (READ, FORMAT) and the counts that the setup checks derive
+    // from it.
     int NREAD = 0;  // READ records that declare variables (0: the layout is not declared)
-    int NLEV = 0;  // tower levels
+    int NLEV = 0;  // tower levels: OSHEIGHTS heights, else the highest level on READ
+    int NDT = 0;  // temperature differences DT01-DT03 declared on READ
     int NDATE = 0;  // date and time items, at the start of READ record 1
-    int OSAVG = 1;  // OBS/HOUR
     std::array<int, MAXREAD> OSDNUM{};  // items of each READ record
     common::Array<int> OSDVAR, OSDLEV;  // (record, item): variable number; tower level, 0 for none
     std::array<std::string, MAXREAD> OSFRMT;  // record format of each READ record, "*" for free format
+    // Sampling and tower: OBS/HOUR and the valid observations an hourly
+    // value needs, the calm threshold (m/s), the DELTA_TEMP heights of
+    // each pair (m), the tower heights (m), OSHEIGHTS or filled in from
+    // the data, with those of the hour before and whether they varied, and
+    // the calm observations of the open hour by level.
+    int OSAVG = 1;
+    int OSMIN = 1;
+    float OSCALM = 0.0F;
+    std::array<float, MAXDT> OSLL{}, OSUL{};
+    std::array<float, MAXLEV> OSHT{}, OSHTPREV{};
+    int OSHTVARY = 0;
+    std::array<int, MAXLEV> NCALM{};
+    // The XDATES window as days of the year (-9 when none), the day of the
+    // year of the hour last closed and the label of the open hour.
+    int OSXJD1 = -9, OSXJD2 = -9, OSCJD = 0;
+    int OSCDY = 0, OSCMO = 0, OSCYR = 0, OSCHR = 0, OSCMN = 0;
     common::Array<float> OSQA;  // (variable, 4): inclusion code, missing code, lower and upper bound
     std::array<float, 4> OSQATS = {2.0F, 99.0F, 0.0F, 10.0F};  // the entry of TSKC, apart from OSQA
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
-    std::array<float, MAXLEV> OSHT{};  // tower heights (m), OSHEIGHTS or filled in by the QA audit
 
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
@@ -151,18 +201,37 @@ struct Onsite {
 
 // The day arrays of the merge: up to 48
 // soundings of up to 300 levels, 24 surface hours, 24 hours of one-minute
-// ASOS winds. Slots are filled in reading order.
+// ASOS winds. Slots are filled in reading order. The surface hours are
+// also the hours that the stage-1 surface readers, the time shift and the
+// surface QA fill (row 1, or rows 1-24 of a TD-3280 day), SFOBS(hour,
+// variable 30-51), with their ASOS flags.
 struct Day {
     static constexpr int SOUNDINGS = 48, LEVELS = 300, HOURS = 24;
     common::Array<int> UAOBS;  // (sounding, level, 6): pressure, height, temperature, dew point, direction, speed
     common::Array<int> UALEV, UAYR, UAMO, UADY, UAHR;  // (sounding)
-    common::Array<int> SFOBS;  // (hour, 22): the surface variables 30-51
+    common::Array<int> sfobs;  // (hour, 22): the surface variables 30-51, through SFOBS
     common::Array<int> SFYR, SFMO, SFDY, SFHR;  // (hour)
     std::array<char, HOURS> ASOSFLG{};
     common::Array<int> MNYR, MNMO, MNDY, MNHR;  // (hour) of the one-minute winds
     common::Array<float> MNSPD, MNDIR;  // (hour)
 
     Day();
+    int& SFOBS(int ihr, int ivar) { return sfobs(ihr, ivar - SF_FIRST + 1); }
+    int SFOBS(int ihr, int ivar) const { return sfobs(ihr, ivar - SF_FIRST + 1); }
+};
+
+// The SURFACE stage 1: how the archive's records are read (record length,
+// block size, blocking type "FB" or "VB", hours a record), whether the
+// archive is ISHD or HUSWO, the XDATES window as chronological days, the
+// date and hour of the current observation and the ASOS flag of the
+// extract record that the QA read last.
+struct Surface {
+    int RECLEN = 0, BLKSIZ = 0, HRSREC = 1;
+    std::string BLKTYP = "FB";
+    bool ISHD = false, HUSWO = false;
+    int WINDOW_START = 0, WINDOW_END = 0;
+    int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0;  // two-digit year
+    char QAFLAG = ' ';
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
@@ -186,6 +255,10 @@ struct AsosLookup {
     int ASOS_WBAN = 0;                        // IWBAN
     std::string CALL4 = std::string(4, ' ');
     std::string CALL3 = std::string(3, ' ');
+    // The WBAN number (and its I5 text) and a call identifier taken from
+    // the surface archive.
+    std::string CWBAN = std::string(5, ' ');
+    bool WBAN_TAKEN = false, CALL_TAKEN = false;
     bool SEARCHED = false, FOUND = false;     // TBLSRCH, COMFOUND
     int COMMISSIONED = 0;                     // ICOMDT
     std::string CCOMDT = std::string(8, ' ');
@@ -193,6 +266,13 @@ struct AsosLookup {
     char ASOSFLG = 'N';
     int NASOSHR = 0;
     StationTable asoscommdates;
+};
+
+// The ISHD reader's notes about the station elevation, each made once a
+// run: the archive has none, LOCATION's differs from it, LOCATION gives
+// none.
+struct IshdNotes {
+    bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -354,9 +434,7 @@ struct SurfaceDay {
     std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
     Hourly<char> ISASOS24;
     Hourly<float> MNSPD, MNDIR;  // the hour's mean one-minute ASOS wind (m/s, degrees), -999.0 for none
-    std::array<int, LAST - FIRST + 1> MISSING = {-9,   99999, 99999, 999,  9999, 9999, 9999, 9999,
-                                                 9999, 9999,  9999,  9999, 9999, 99,   999,  99999,
-                                                 999,  999,   999,   999,  999,  999};
+    std::array<int, LAST - FIRST + 1> MISSING = surface_column(&SurfaceVariable::missing);
 
     SurfaceDay()
     {
@@ -367,9 +445,6 @@ struct SurfaceDay {
     int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
     int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
 };
-
-// Surface variable numbers.
-enum SurfaceVar : int { TMPD = 46 };
 
 // Tower variables of the onsite day, by position.
 enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
@@ -431,6 +506,7 @@ struct State {
     JobFiles job;
     Copies copies;
     AsosLookup asos;
+    IshdNotes ishd;
     Work work;
     Stations stations;
     SfcChars sfchar;
@@ -442,6 +518,8 @@ struct State {
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
+    SoundingReader uaread;
+    Surface surface;
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;

@@ -49,6 +49,61 @@ inline constexpr std::array<std::string_view, 56> VNAMES = {
     "ASKY", "ACHT", "HZVS", "TMPD", "TMPW", "DPTP", "RHUM", "WDIR", "WSPD", "OSDY", "OSMO", "OSYR", "OSHR", "OSMN"};
 inline std::string_view vnames(int v) { return VNAMES[static_cast<std::size_t>(v - 1)]; }
 
+// The surface variables 30-51 by number.
+enum SurfaceVar : int {
+    PRCP = 30, SLVP, PRES, CLHT, TSKC, ALC1, ALC2, ALC3, ALC4, ALC5, ALC6,
+    PWVC, PWTH, ASKY, ACHT, HZVS, TMPD, TMPW, DPTP, RHUM, WDIR, WSPD
+};
+inline constexpr int SF_FIRST = PRCP, SF_LAST = WSPD, SF_VARS = SF_LAST - SF_FIRST + 1;
+
+// What a surface variable is as the program starts: its missing code,
+// lower and upper bound, range-inclusion flag (1 exclusive, 2 inclusive
+// bounds), whether it is audited, and for the two-part values (TSKC, ALC1
+// to ALC6) the divisor that splits them with the missing codes of the two
+// parts (0 for a value of one part).
+struct SurfaceVariable {
+    int missing, lower, upper, incl;
+    bool audit;
+    int divisor = 0, missing1 = 0, missing2 = 0;
+};
+
+inline constexpr std::array<SurfaceVariable, SF_VARS> SURFACE_VARIABLES = {{
+    {-9, 0, 25400, 2, false},            // PRCP, hundredths of mm
+    {99999, 9000, 10999, 1, false},      // SLVP, tenths of mb
+    {99999, 9000, 10999, 1, false},      // PRES, tenths of mb
+    {999, 0, 300, 2, false},             // CLHT, tenths of km (300 unlimited)
+    {9999, 0, 1010, 2, false, 100, 99, 99},  // TSKC, total x 100 + opaque, tenths
+    {9999, 0, 7300, 2, false, 1000, 9, 999},  // ALC1, amount x 1000 + hundreds of feet
+    {9999, 0, 7300, 2, false, 1000, 9, 999},  // ALC2
+    {9999, 0, 7300, 2, false, 1000, 9, 999},  // ALC3
+    {9999, 0, 7850, 2, false, 1000, 9, 999},  // ALC4
+    {9999, 0, 7850, 2, false, 1000, 9, 999},  // ALC5
+    {9999, 0, 7850, 2, false, 1000, 9, 999},  // ALC6
+    {9999, 0, 9800, 2, false},           // PWVC
+    {9999, 0, 9800, 2, false},           // PWTH
+    {99, 0, 10, 2, false},               // ASKY, tenths
+    {999, 0, 888, 2, false},             // ACHT, tenths of km
+    {99999, 0, 1640, 2, false},          // HZVS, tenths of km
+    {999, -300, 400, 1, true},           // TMPD, tenths of degree C
+    {999, -650, 350, 1, false},          // TMPW
+    {999, -650, 350, 1, false},          // DPTP
+    {999, 0, 100, 2, false},             // RHUM, percent
+    {999, 0, 36, 2, true},               // WDIR, tens of degrees
+    {999, 0, 500, 2, true},              // WSPD, tenths of m/s
+}};
+inline constexpr const SurfaceVariable& surface_variable(int ivar)
+{
+    return SURFACE_VARIABLES[static_cast<std::size_t>(ivar - SF_FIRST)];
+}
+// One field of every surface variable, 30-51 in order:
+// surface_column(&SurfaceVariable::missing) gives the missing codes.
+inline constexpr std::array<int, SF_VARS> surface_column(int SurfaceVariable::*field)
+{
+    std::array<int, SF_VARS> c{};
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = SURFACE_VARIABLES[i].*field;
+    return c;
+}
+
 // A set of pathways, one bit each.
 inline constexpr unsigned on(std::initializer_list<Path> paths)
 {

@@ -39,30 +39,12 @@ void flsfc(State& s, int n)
 {
     Day& d = s.mrday;
     for (int h = 1; h <= std::min(n, Day::HOURS); ++h) {
-        for (int v = 1; v <= 22; ++v) d.SFOBS(h, v) = SF_MISSING[static_cast<std::size_t>(v - 1)];
-        for (int v = 7; v <= 11; ++v) d.SFOBS(h, v) = 300;
+        for (int v = SF_FIRST; v <= SF_LAST; ++v) d.SFOBS(h, v) = s.qaaudit.SFMISS[QaAudit::sf(v)];
+        for (int v = ALC2; v <= ALC6; ++v) d.SFOBS(h, v) = 300;
         d.SFYR(h) = d.SFMO(h) = d.SFDY(h) = d.SFHR(h) = 0;
         d.ASOSFLG[static_cast<std::size_t>(h - 1)] = 'N';
         d.MNYR(h) = d.MNMO(h) = d.MNDY(h) = d.MNHR(h) = -9;
         d.MNSPD(h) = d.MNDIR(h) = -999.0F;
-    }
-}
-
-void flos(State& s, int n)
-{
-    Onsite& o = s.onsite;
-    for (int h = 1; h <= std::min(n, Onsite::HOURS); ++h) {
-        o.OSYR(h) = nint(o.OSQA(54, 2));
-        o.OSMON(h) = nint(o.OSQA(53, 2));
-        o.OSHOUR(h) = nint(o.OSQA(55, 2));
-        o.OSDAY(h) = nint(o.OSQA(52, 2));
-        o.OSMINUTE(h) = nint(o.OSQA(56, 2));
-        for (int v = 15; v <= 29; ++v) {
-            for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) o.OSVOBS(h, l, v - 14) = o.OSQA(v, 2);
-        }
-        for (int v = 1; v <= 14; ++v) o.OSSOBS(h, v) = o.OSQA(v, 2);
-        for (int v = 30; v <= 51; ++v) o.OSSFOBS(h, v - 29) = o.OSQA(v, 2);
-        o.OSSFOBS(h, 5) = o.OSQATS[1];
     }
 }
 

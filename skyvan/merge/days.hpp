@@ -1,4 +1,4 @@
-// The resets of the day arrays to missing (flsdg, flsfc, flos); the ASOS
+// The resets of the day arrays to missing (flsdg, flsfc); the ASOS
 // commissioning lookup (fndcomdt) that the merge shares with the other
 // stages comes with them.
 #pragma once
@@ -13,9 +13,7 @@ namespace skyvan {
 
 // Missing codes of the sounding values and of the surface variables 30-51.
 inline constexpr std::array<int, 6> UA_MISSING = {99999, -99999, -9990, -9990, 999, 9990};
-inline constexpr std::array<int, 22> SF_MISSING = {-9,   99999, 99999, 999,  9999, 9999, 9999, 9999,
-                                                   9999, 9999,  9999,  9999, 9999, 99,   999,  99999,
-                                                   999,  999,   999,   999,  999,  999};
+inline constexpr std::array<int, SF_VARS> SF_MISSING = surface_column(&SurfaceVariable::missing);
 
 // Sounding slots 1 to n: dates and hours -9, every level of every value
 // its missing code (the level counts are kept).
@@ -26,10 +24,6 @@ void clear_sounding(State& s, int i);
 // codes (ALC2 to ALC6 300); the one-minute winds' dates -9, speed and
 // direction -999.0.
 void flsfc(State& s, int n);
-// Onsite hours 1 to n: dates the nearest integers of their missing codes,
-// every scalar, surface-type and tower value (levels 1 to NLEV) its
-// variable's missing code.
-void flos(State& s, int n);
 
 // The nearest integer, halves away from zero.
 int nint(float v);

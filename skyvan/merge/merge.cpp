@@ -7,12 +7,15 @@
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
+#include "skyvan/extract/sdgfile.hpp"
+#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/report.hpp"
 #include "skyvan/framework/stages.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
+#include "skyvan/onsite/flos.hpp"
 
 namespace skyvan {
 
@@ -20,7 +23,6 @@ namespace {
 
 constexpr std::string_view MODNAM = "MERGE   ";
 constexpr std::string_view TEN = "(10(I8,1X))";
-constexpr std::string_view SURFACE_HOUR = "(1X,4I2,4(1X,I5),6(1X,I5.5),/,8X,5(1X,I5.5),7(1X,I5),2x,a1)";
 
 using Values = std::vector<platform::Value>;
 
@@ -32,12 +34,6 @@ struct Source {
     int chr = 0;
     int count = 0;
     int last_date = 0, last_hr = 0;
-};
-
-struct SurfaceHour {
-    int yr = 0, mo = 0, dy = 0, hr = 0;
-    std::array<int, 22> v{};
-    std::string flag = " ";
 };
 
 struct MinuteHour {
@@ -64,7 +60,7 @@ private:
     const int irpt;
     Source ua, sf, mn, os;
     Sounding sdg;
-    SurfaceHour sfh;
+    SurfaceRecord sfh;
     MinuteHour mnh;
     int os_kount = 0;
     int nsdg = 0, ncarry = 0, nthis = 0, nsf = 0, nos = 0, nmn = 0;
@@ -131,25 +127,26 @@ bool Merger::read_sounding()
 {
     const int unit = s.units.UA_QAOUT;
     Sounding d;
-    platform::Status st = s.io.read(unit, "(1X,4I2,I5)", {d.yr, d.mo, d.dy, d.hr, d.nlev});
+    platform::Status st = read_sounding_record(s, unit, d);
     if (st == platform::Status::end_of_file) {
         ua.ended = true;
         return true;
-    }
-    if (!platform::ok(st)) {
-        return fail(ua.last_date, "E62", text("(' ERROR READING SDG. HDR. AFTER ',I6.6, '; HR ',I3.2 )", {ua.last_date, ua.last_hr}));
     }
     if (d.nlev > Day::LEVELS) {
         return fail(yymmdd(d.yr, d.mo, d.dy), "E62",
                     text("(' # of LEVELS > ',I3,' in SDG. at YR/MN/DY/HR:',4I3)", {Day::LEVELS, d.yr, d.mo, d.dy, d.hr}));
     }
+    if (!platform::ok(st)) {
+        return fail(ua.last_date, "E62", text("(' ERROR READING SDG. HDR. AFTER ',I6.6, '; HR ',I3.2 )", {ua.last_date, ua.last_hr}));
+    }
     for (int l = 1; l <= d.nlev; ++l) {
-        auto& w = s.work.IWORK2;
-        st = s.io.read(unit, "(6(1X,I6))", {w(l, 1), w(l, 2), w(l, 3), w(l, 4), w(l, 5), w(l, 6)});
+        std::array<int, 6> v{};
+        st = read_level(s, unit, v);
         if (st == platform::Status::end_of_file) {
             return fail(ua.last_date, "E62", text("(' E-O-F READING LEVEL ', I3,'; HR ', I3.2)", {l, d.hr}));
         }
         if (!platform::ok(st)) return fail(ua.last_date, "E62", text("(' ERROR READING SDG. LEVEL ',I3,'; HR ',I3.2)", {l, d.hr}));
+        for (int k = 1; k <= 6; ++k) s.work.IWORK2(l, k) = v[static_cast<std::size_t>(k - 1)];
     }
     ++ua.count;
     ua.last_date = yymmdd(d.yr, d.mo, d.dy);
@@ -161,11 +158,8 @@ bool Merger::read_sounding()
 
 bool Merger::read_surface()
 {
-    SurfaceHour h;
-    std::vector<platform::Target> t = {h.yr, h.mo, h.dy, h.hr};
-    for (int& v : h.v) t.emplace_back(v);
-    t.emplace_back(h.flag, 1);
-    const platform::Status st = s.io.read(s.units.SF_QAOUT, *s.io.format(SURFACE_HOUR), t);
+    SurfaceRecord h;
+    const platform::Status st = read_surface_record(s, s.units.SF_QAOUT, h);
     if (st == platform::Status::end_of_file) {
         sf.ended = true;
         return true;
@@ -335,7 +329,7 @@ bool Merger::write_block(int yr, int mo, int dy, int jd)
         const char flag[1] = {day.ASOSFLG[static_cast<std::size_t>(h - 1)]};
         write(out, "(4(I8,1X),A1)", {day.SFYR(h), day.SFMO(h), day.SFDY(h), day.SFHR(h), std::string_view(flag, 1)});
         Values v;
-        for (int k = 1; k <= 22; ++k) v.emplace_back(day.SFOBS(h, k));
+        for (int k = SF_FIRST; k <= SF_LAST; ++k) v.emplace_back(day.SFOBS(h, k));
         write(out, TEN, v);
     }
     for (int h = 1; h <= nmn; ++h) {
@@ -379,23 +373,20 @@ bool Merger::day(int d)
         if (!read_surface()) return false;
     }
     while (!sf.ended && sf.chr == d) {
-        const char f = sfh.flag[0];
+        const char f = sfh.flag;
         if (f != 'A' && f != 'N' && f != 'a' && f != 'n') {
+            const char flag[1] = {f};
             return fail(sf.last_date, "E68",
                         text("(' Invalid/missing ASOS flag (',A1,') in SURFACE QAOUT ','file; If blank, QAOUT file likely from old version.')",
-                             {std::string_view(sfh.flag)}));
+                             {std::string_view(flag, 1)}));
         }
         if (++nsf > Day::HOURS) {
             return fail(sf.last_date, "E60",
                         text("(' # of SURFACE obs > 24 at YR/MN/DY:',3I3,'; could be ','date sequencing problem in SURFACE file.')",
                              {sfh.yr, sfh.mo, sfh.dy}));
         }
-        day.SFYR(nsf) = sfh.yr;
-        day.SFMO(nsf) = sfh.mo;
-        day.SFDY(nsf) = sfh.dy;
-        day.SFHR(nsf) = sfh.hr;
+        put_hour(s, sfh, nsf);
         day.ASOSFLG[static_cast<std::size_t>(nsf - 1)] = f;
-        for (int k = 1; k <= 22; ++k) day.SFOBS(nsf, k) = sfh.v[static_cast<std::size_t>(k - 1)];
         if (!read_surface()) return false;
     }
 

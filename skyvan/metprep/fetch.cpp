@@ -15,6 +15,7 @@
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
 #include "skyvan/metprep/metprep.hpp"
+#include "skyvan/onsite/flos.hpp"
 
 namespace skyvan {
 
@@ -131,7 +132,7 @@ bool surface_hours(State& s, const DayReport& report)
             report.failed("E72", st, "SURFACE data");
             return false;
         }
-        for (int j = 1; j <= 22; ++j) d.SFOBS(hr, j) = v[static_cast<std::size_t>(j - 1)];
+        for (int j = SF_FIRST; j <= SF_LAST; ++j) d.SFOBS(hr, j) = v[static_cast<std::size_t>(j - SF_FIRST)];
     }
     // A day of 23 hours without hour 24 takes hour 23 for it.
     if (s.metprep.NUMSFC == 23 && d.SFYR(24) == 0) {
@@ -140,7 +141,7 @@ bool surface_hours(State& s, const DayReport& report)
         d.SFDY(24) = d.SFDY(23);
         d.SFHR(24) = 24;
         d.ASOSFLG[23] = d.ASOSFLG[22];
-        for (int j = 1; j <= 22; ++j) d.SFOBS(24, j) = d.SFOBS(23, j);
+        for (int j = SF_FIRST; j <= SF_LAST; ++j) d.SFOBS(24, j) = d.SFOBS(23, j);
         report("I70", "(' SWAPPED HR 23 INTO HR 24 FOR SURFACE OBS')");
     }
     return true;
@@ -197,7 +198,7 @@ void hand_over(State& s)
     SurfaceDay& sf = s.sfday;
     for (int h = 1; h <= MAX_HOURS; ++h) {
         sf.ISASOS24(h) = d.ASOSFLG[static_cast<std::size_t>(h - 1)];
-        for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v - SurfaceDay::FIRST + 1);
+        for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v);
         sf.MNSPD(h) = d.MNSPD(h);
         sf.MNDIR(h) = d.MNDIR(h);
     }
@@ -216,6 +217,9 @@ void hand_over(State& s)
         for (int i = 1; i <= o.OSDNUM[static_cast<std::size_t>(r - 1)]; ++i) t.MHGTREAD = t.MHGTREAD || o.OSDVAR(r, i) == 3;
     }
     t.NL = std::min(o.NLEV, OnsiteDay::LEVELS);
+    t.THRESHOLD = o.OSCALM;
+    t.DTLOW = o.OSLL[0];
+    t.DTHIGH = o.OSUL[0];
     t.OSHTGIVEN = s.run.STATUS(ONSITE, 16) == 2;  // OSHEIGHTS accepted
     if (t.OSHTGIVEN) std::copy_n(o.OSHT.begin(), OnsiteDay::LEVELS, t.OSHT.begin());
     for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {

@@ -13,9 +13,7 @@ namespace skyvan {
 
 namespace {
 
-// Surface variables of the day (SFOBS) and the onsite scalar PAMT.
-constexpr int PRCP = 30, SLVP = 31, PRES = 32, TSKC = 34, PWTH = 42, ASKY = 43, DPTP = 48, RHUM = 49, WDIR = 50,
-              WSPD = 51;
+// The onsite scalar PAMT.
 constexpr int PAMT = 6;
 
 constexpr float WSMIN = 0.28284273F;  // lowest reference wind speed, m/s

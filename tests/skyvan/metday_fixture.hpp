@@ -20,8 +20,6 @@ namespace skyvan_test {
 
 using namespace skyvan;
 
-inline constexpr int PRCP = 30, SLVP = 31, PRES = 32, TSKC = 34, PWTH = 42, WDIR = 50, WSPD = 51;
-
 // The message line of the METPREP pathway.
 inline std::string line(long long key, const std::string& code, const std::string& routine, const std::string& text)
 {

@@ -1,11 +1,13 @@
 // The hourly boundary-layer pass of the METPREP day: the day set-up, the
 // substitution notes and counters, a convective and a stable day from
-// measured onsite values, the early ends of an hour and the failures of
-// the surface-characteristics lookup.
+// measured onsite values, a scripted day of NWS hours (expected values from
+// mppbl_ref.py), the early ends of an hour and the failures of the
+// surface-characteristics lookup.
 #include <string>
 #include <vector>
 
 #include "metday_fixture.hpp"
+#include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan_test {
 namespace {
@@ -47,6 +49,23 @@ protected:
             o.OSSURF(h, PRES) = 10000.0F;
             o.OSSCAL(h, 8) = rn;
             o.OSSCAL(h, 2) = ustar;
+        }
+    }
+    // A day of NWS hours: NORAND, roughness z0, every hour a wind of
+    // 5.0 m/s from 270, 2.0 C, a clear sky and 1000 mb; the sun 0.2 radian
+    // below the horizon at the ends of the hours 1 to 6 and 19 to 24, 30
+    // degrees up at the ends of the hours 7 to 18.
+    void nws_day(float z0)
+    {
+        s->metprep.IMETH[0] = 2;
+        for (int m = 1; m <= 12; ++m) s->sfchar.primary.OSSFC(m, 1, 3) = z0;
+        all(WSPD, 50);
+        all(WDIR, 27);
+        all(TMPD, 20);
+        all(TSKC, 0);
+        all(PRES, 10000);
+        for (int h = 1; h <= 24; ++h) {
+            s->metprep.ANG[static_cast<std::size_t>(h - 1)] = h >= 7 && h <= 18 ? 30.0F / 57.29578F : -0.2F;
         }
     }
 };
@@ -148,6 +167,90 @@ TEST_F(MppblTest, StableDayFromMeasuredFrictionVelocity)
         EXPECT_EQ(d.WSTAR(h), -9.0F);
         EXPECT_EQ(d.VPTG(h), -9.0F);
     }
+}
+
+TEST_F(MppblTest, ScriptedNwsDay)
+{
+    nws_day(0.5F);
+    s->sfday.SFOBS(2, WSPD) = 90;
+    s->sfday.SFOBS(4, WSPD) = 150;
+    s->osday.OSSCAL(12, 8) = -10.0F;  // a measured net radiation
+    for (int h = 14; h <= 16; ++h) {  // too long a gap to fill
+        s->sfday.SFOBS(h, TSKC) = s->sfday.missing(TSKC);
+        s->sfday.SFOBS(h, TMPD) = s->sfday.missing(TMPD);
+    }
+    EXPECT_EQ(run(), 2);
+    const auto& d = s->day;
+    const auto m = messages();
+
+    // Hour 2: a strong night wind; the stable flux is held at 64 W/m2.
+    EXPECT_EQ(d.MFLAG(2), "SBL");
+    EXPECT_NEAR(d.USTAR(2), 1.1933F, 0.002F);
+    EXPECT_NEAR(d.HFLUX(2), -64.0F, 0.01F);
+    EXPECT_NEAR(d.MOL(2), 2367.4F, 5.0F);
+    const auto r = records();
+    EXPECT_EQ(r[1].substr(16, 6), " -64.0");
+    // Hour 4: stronger still; its length is limited.
+    EXPECT_EQ(d.MOL(4), 8888.0F);
+
+    // Hour 12: the measured net radiation gives a negative convective flux.
+    EXPECT_EQ(d.MFLAG(12), "CBL");
+    EXPECT_TRUE(has_line(m, pbl("I77", " CBL HFLUX < 0 ( -4.5) set to +0.1 for hr: 12")));
+    EXPECT_EQ(d.HFLUX(12), 0.1F);
+    EXPECT_EQ(d.MOL(12), -8888.0F);
+    EXPECT_NEAR(d.ALBEDO(10), 0.2289F, 1e-4F);
+
+    // Hours 14 to 16: neither cloud cover nor temperature. The critical
+    // elevation takes 5 tenths and 288 K; the hours end there.
+    for (int h = 14; h <= 16; ++h) {
+        SCOPED_TRACE(h);
+        EXPECT_NEAR(d.ACRT(h), 8.28F, 0.01F);
+        EXPECT_TRUE(has_line(m, pbl("I71", " Missing temperature for hour:  " + std::to_string(h))));
+        EXPECT_EQ(d.MOL(h), -99999.0F);
+    }
+    for (int h = 1; h <= 24; ++h) {
+        if (h >= 14 && h <= 16) continue;
+        SCOPED_TRACE(h);
+        EXPECT_GE(d.MOL(h), -8888.0F);
+        EXPECT_LE(d.MOL(h), 8888.0F);
+    }
+
+    // The DEBUG1 table: hour 2's net radiation from the limited flux.
+    s->metprep.IMODEL = 2;
+    const auto t = records();
+    EXPECT_EQ(t[1].substr(0, 16), "   1   2    SBL ");
+    EXPECT_EQ(t[1].substr(65, 16), "   -142.   -64.0");
+    EXPECT_EQ(t[14].substr(41, 8), "     8.3");
+}
+
+TEST_F(MppblTest, AdjustedStableHourKeepsItsLowestLength)
+{
+    // ADJ_U*, roughness 0.1 m, 3.0 m/s at night: L = T u*^2 / (k g theta*)
+    // is 53.84 m, below 1100 u*^2.
+    nws_day(0.1F);
+    s->metprep.STBADJUST = 1;
+    s->sfday.SFOBS(2, WSPD) = 30;
+    run();
+    const auto& d = s->day;
+    EXPECT_NEAR(d.USTAR(2), 0.2478F, 0.001F);
+    EXPECT_NEAR(d.THSTAR(2), 0.08F, 1e-6F);
+    EXPECT_NEAR(d.MOL(2), 67.54F, 0.05F);
+    EXPECT_NEAR(d.MOL(2), 1100.0F * d.USTAR(2) * d.USTAR(2), 0.01F);
+}
+
+TEST_F(MppblTest, FirstHourElevationSpansMidnight)
+{
+    // Midsummer at 70.0N 150.0W (zone 10): the sun stays up; hour 1 takes
+    // the mean of the elevations at the end of hour 24 and of hour 1.
+    s->metprep.MPLAT = 70.0F;
+    s->metprep.MPLON = 150.0F;
+    s->metprep.MPTZ = 10;
+    date(97, 6, 21, 172);
+    nws_day(0.5F);
+    int st = 0;
+    model(*s, st);
+    EXPECT_EQ(st, 2);
+    EXPECT_NEAR(s->day.ANGD(1), 3.732F, 0.005F);
 }
 
 TEST_F(MppblTest, HoursThatEndEarly)

@@ -7,6 +7,7 @@
 #include "common/text.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
+#include "skyvan/onsite/flos.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {
@@ -171,10 +172,10 @@ TEST_F(OnsiteHourTest, ResetsOfTheDayArrays)
 
     skyvan::flsfc(*s, 24);
     const skyvan::Day& d = s->mrday;
-    EXPECT_EQ(d.SFOBS(24, 1), -9);
-    EXPECT_EQ(d.SFOBS(24, 6), 9999);  // ALC1
-    EXPECT_EQ(d.SFOBS(24, 7), 300);  // ALC2
-    EXPECT_EQ(d.SFOBS(24, 22), 999);
+    EXPECT_EQ(d.SFOBS(24, skyvan::PRCP), -9);
+    EXPECT_EQ(d.SFOBS(24, skyvan::ALC1), 9999);
+    EXPECT_EQ(d.SFOBS(24, skyvan::ALC2), 300);
+    EXPECT_EQ(d.SFOBS(24, skyvan::WSPD), 999);
     EXPECT_EQ(d.MNSPD(1), -999.0F);
     EXPECT_EQ(d.MNHR(1), -9);
     skyvan::flsdg(*s, 48);
