@@ -46,6 +46,11 @@ void uaexst(State& s, int& ierr)
 void uaqast(State& s, int& ierr)
 {
     ierr = 0;
+    // An EXTRACT named before a DATA that never came: no file to assess.
+    if (s.upperair.EXTRACT_PENDING) {
+        errhdl(s, 0, "UPPERAIR", "E08", "UAQAST", " Failed to open EXTRACT file on the UPPERAIR pathway");
+        s.run.STATUS(UPPERAIR, EXTRACT) = 1;
+    }
     require(s, EXTRACT, "UAQAST", NO_EXTRACT, ierr);
     require(s, QAOUT, "UAQAST", NO_QAOUT, ierr);
     require(s, LOCATION, "UAQAST", NO_LOCATION, ierr);
@@ -84,8 +89,11 @@ void uaext(State& s, int& istat)
     const std::string& format = s.archives.UA_FORMAT;
     UpperAir& ua = s.upperair;
     if (format.find("6201") != std::string::npos) ua.UAFMT = 6201;
+    // Fixed blocking: records of 2876 characters, the DATA factor of them
+    // a block (two for a factor of 0).
+    const int factor = s.archives.UA_BLKF > 0 ? s.archives.UA_BLKF : 2;
     Blocking blocking = format.find("VB") != std::string::npos ? Blocking::variable(12000)
-                                                                : Blocking::fixed(2876, s.archives.UA_BLKF);
+                                                                : Blocking::fixed(2876, factor * 2876);
     flwrk1(s);
     flwrk2(s);
     fliwk1(s);
