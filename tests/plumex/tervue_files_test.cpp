@@ -189,17 +189,18 @@ void expect_as_left(const plumex::State& s, bool flags)
     }
 }
 
-// A whole tervue run (its receptors in feet, an INCLUDED file, every kind
-// of receptor record, flagpoles), its files read back by plumex.
+// A whole tervue run on a DEM (its receptors in feet, an INCLUDED file,
+// every kind of receptor record, flagpoles), its files read back by
+// plumex.
 TEST_F(TervueFilesTest, FilesOfAWholeRunReadBack)
 {
     tervue_test::write_file(dir / "more.inc", " RE EVALCART 7 8 9 10 ARC1 R1\n RE DISCCART 11 12\n");
-    tervue_test::write_file(dir / "a.tif", tervue_test::ned_tiff().bytes());
+    fs::copy_file(fs::path(TERVUE_FIXTURE_DIR) / "dem" / "hill.dem", dir / "hill.dem");
     const std::string runstream =
-        " CO STARTING\n CO TITLEONE Round trip\n CO DATATYPE NED\n CO DATAFILE a.tif\n"
+        " CO STARTING\n CO TITLEONE Round trip\n CO DATATYPE DEM\n CO DATAFILE hill.dem\n"
         " CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\n CO FLAGPOLE 2.5\n CO RUNORNOT RUN\n CO FINISHED\n"
         " SO STARTING\n SO LOCATION S1 POINT 500 600 10\n SO LOCATION PIT2 OPEN-PIT 0 0\n SO FINISHED\n"
-        " RE STARTING\n RE ELEVUNIT FEET\n RE DISCCART 10 -5 100 3\n RE DISCPOLR S1 100 540\n"
+        " RE STARTING\n RE ELEVUNIT FEET\n RE DISCCART 10 5 100 3\n RE DISCPOLR S1 100 540\n"
         " RE GRIDPOLR P1 STA\n RE GRIDPOLR P1 ORIG S1\n RE GRIDPOLR P1 DIST 50 60 70 80 90 100 110\n"
         " RE GRIDPOLR P1 GDIR 2 90 90\n RE GRIDPOLR P1 FLAG 1 7*1\n RE GRIDPOLR P1 FLAG 2 7*2\n"
         " RE GRIDPOLR P1 END\n RE INCLUDED " + (dir / "more.inc").string() + "\n"

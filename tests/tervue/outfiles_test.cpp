@@ -318,6 +318,10 @@ TEST(TervueReceptorFile, WholeRuns)
                            "RE GRIDCART C1 END"}));
 
     if (fs::exists("/dev/full")) {
+        // On a DEM, so that the elevation phase runs.
+        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "hill.dem", dir / "hill.dem");
+        co.replace(co.find("NED"), 3, "DEM");
+        co.replace(co.find("a.tif"), 5, "hill.dem");
         run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
                                 "OU STARTING\nOU RECEPTOR /dev/full\nOU FINISHED\n");
         EXPECT_NE(run.status, 0);
