@@ -155,8 +155,6 @@ void test(State& s, int& istage)
     if (s.run.PATHREC[MERGE - 1] != 0) merge_checks(s);
 }
 
-void sfexst(State&, int& ierr) { ierr = 0; }
-void sfqast(State&, int& ierr) { ierr = 0; }
 void ostest(State&, int, int& ierr) { ierr = 0; }
 void osqast(State&, int& ierr) { ierr = 0; }
 

@@ -10,8 +10,8 @@ void test(State& s, int& istage);
 
 // The pathways' own set-up checks (ierr 1 when something is missing): the
 // extraction and QA keywords of UPPERAIR and SURFACE, the ONSITE layout
-// (which sets the number of READ records) and the ONSITE QA keywords.
-// These pathways are not built yet and find nothing missing.
+// (which sets the number of READ records) and the ONSITE QA keywords
+// (ONSITE is not built yet and finds nothing missing).
 void uaexst(State& s, int& ierr);
 void sfexst(State& s, int& ierr);
 void uaqast(State& s, int& ierr);
