@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/parse.hpp"
+#include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/pathcards.hpp"
 #include "skyvan/extract/sfqasm.hpp"
@@ -73,7 +74,7 @@ float surface_longitude(std::string_view text)
     std::size_t at = text.size();
     for (char letter : {'W', 'w', 'E', 'e'}) at = std::min(at, text.find(letter));
     if (at == text.size()) at = std::string_view::npos;
-    const std::string_view number = text.substr(0, at);
+    const std::string_view number = common::trimr(common::triml(text.substr(0, at)));
     float value = 0.0F;
     int status = 0;
     common::stonum(number, static_cast<int>(number.size()), value, status);
@@ -149,8 +150,8 @@ void sfext(State& s, int& istat)
                    c.BLKTYP == "VB" ? 12000 : c.BLKSIZ, c.HRSREC);
         }
         // A shift that fails leaves the extract as it was and fails the
-        // extraction.
-        if (read && iadj != 0) {
+        // extraction; an empty extract has nothing to shift.
+        if (read && iadj != 0 && nrec > 0) {
             sfqatm(s, iadj);
             if (s.run.PATHSTAT[SURFACE - 1] == -1) istat = 1;
         }
