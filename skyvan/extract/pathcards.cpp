@@ -44,27 +44,8 @@ int qa_names(State& s, int kount, std::string_view, std::string_view modnam, con
              std::string_view keyword, std::string_view nomatch, bool nomiss)
 {
     const std::string_view card = s.card.RUNST1;  // names in upper case
-    const Report report{s, kount, modnam, t.ipath};
-    if (s.card.NFLD < 2) {
-        report("E04", std::string("(' Too few fields on ''").append(keyword).append("'' keyword.')"));
-        return 1;
-    }
-    int istat = 0;
-    for (int f = 2; f <= s.card.NFLD; ++f) {
-        std::string name;
-        int st = 2;
-        if (!word(s, f, kount, card, 1, 4, 2, "VARIABLE", name)) {
-            report("E07", "(' ERROR FROM S.GETWRD: VARIABLE NAME IN FIELD ',I2)", {f});
-            st = 1;
-        } else if (const int v = t.find(name); v == 0) {
-            report("E06", nomatch, {std::string_view(name)});
-            st = 1;
-        } else {
-            t.set_audit(s, v, nomiss);
-        }
-        istat = nomiss && istat == 1 ? 1 : st;
-    }
-    return istat;
+    return name_list(s, Report{s, kount, modnam, t.ipath}, card, keyword, 1, nomatch, nomiss, t.find,
+                     [&](int v) { t.set_audit(s, v, nomiss); });
 }
 
 bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view modnam)

@@ -46,12 +46,16 @@ void uaext(State& s, int& istat)
         s.io.write(iext, "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
     }
     s.io.write(iext, "('*** EOH: END OF UPPERAIR EXTRACT HEADERS')");
+    const std::string& format = s.archives.UA_FORMAT;
+    UpperAir& ua = s.upperair;
+    if (format.find("6201") != std::string::npos) ua.UAFMT = 6201;
+    Blocking blocking = format.find("VB") != std::string::npos ? Blocking::variable(12000)
+                                                                : Blocking::fixed(2876, s.archives.UA_BLKF);
     flwrk1(s);
     flwrk2(s);
     fliwk1(s);
     fliwk2(s);
     const PathSetup& p = s.path(UPPERAIR);
-    UpperAir& ua = s.upperair;
     chrond(s, "UPPERAIR", p.YR1, julian(p.YR1, p.MO1, p.DY1), ua.WINDOW_START);
     chrond(s, "UPPERAIR", p.YR2, julian(p.YR2, p.MO2, p.DY2), ua.WINDOW_END);
     if (ua.WINDOW_START < 0 || ua.WINDOW_END < 0) {
@@ -62,16 +66,13 @@ void uaext(State& s, int& istat)
     int nsdg = 0;
     if (!data) {
         istat = 1;
-    } else if (s.archives.UA_FORMAT.find("6201") != std::string::npos) {
-        get620(s, nsdg, istat);
+    } else if (ua.UAFMT == 6201) {
+        get620(s, nsdg, blocking, istat);
     } else {
         getfsl(s, nsdg, istat);
     }
     say(s, "I39", "(I4,' SOUNDINGS EXTRACTED ')", {nsdg});
     if (nsdg == 0) istat = 1;
 }
-
-void get620(State&, int&, int& istat) { istat = 0; }
-void getfsl(State&, int&, int& istat) { istat = 0; }
 
 }  // namespace skyvan

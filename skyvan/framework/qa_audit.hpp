@@ -47,11 +47,14 @@ struct QaAudit {
     std::array<int, SFVARS> SFMIS2 = surface_column(&SurfaceVariable::missing2);
     std::array<int, SFVARS> SFNOMS{};
 
-    // Onsite: flags OSAUD and counters OSAUDT(variable, category) of the
-    // scalars (names 1-14 and 30-34), the tower flags OSVAUD(level, tower
-    // variable 1-15) and counters OSAUD2(level, tower variable, category).
+    // Onsite: the audit flags OSAUD (AUDIT, NO_MISSING; TT, WD and WS by
+    // default) and NO_MISSING flags OSNOMS by variable, the counters
+    // OSAUDT(variable, category) of the scalars (names 1-14 and 30-34), the
+    // tower flags OSVAUD(level, tower variable 1-15), set for each level at
+    // which READ declares an audited tower variable, and counters
+    // OSAUD2(level, tower variable, category).
     static constexpr int OSLEVELS = 50, OSTOWER = 15;
-    std::array<int, 56> OSAUD{};
+    std::array<int, 56> OSAUD{}, OSNOMS{};
     common::Array<int> OSAUDT, OSVAUD, OSAUD2;
 
     QaAudit();

@@ -71,4 +71,34 @@ inline bool count_fits(const Report& report, int nfld, int lo, int hi, std::stri
     return false;
 }
 
+// The variable names of an AUDIT or NO_MISSING record, fields 2 on (4
+// columns, at least minlen): each name that lookup finds (a number, 0 for
+// none) is handed to mark, the others get E06 under nomatch. The status is
+// the last field's, or with sticky 1 once a field failed.
+template <typename Lookup, typename Mark>
+int name_list(State& s, const Report& report, std::string_view card, std::string_view keyword, int minlen,
+              std::string_view nomatch, bool sticky, Lookup lookup, Mark mark)
+{
+    if (s.card.NFLD < 2) {
+        report("E04", std::string("(' Too few fields on ''").append(keyword).append("'' keyword.')"));
+        return 1;
+    }
+    int istat = 0;
+    for (int f = 2; f <= s.card.NFLD; ++f) {
+        std::string name;
+        int st = 2;
+        if (!word(s, f, static_cast<int>(report.kount), card, minlen, 4, 2, "VARIABLE", name)) {
+            report("E07", "(' ERROR FROM S.GETWRD: VARIABLE NAME IN FIELD ',I2)", {f});
+            st = 1;
+        } else if (const int v = lookup(std::string_view(name)); v == 0) {
+            report("E06", nomatch, {std::string_view(name)});
+            st = 1;
+        } else {
+            mark(v);
+        }
+        istat = sticky && istat == 1 ? 1 : st;
+    }
+    return istat;
+}
+
 }  // namespace skyvan

@@ -1,12 +1,12 @@
-// The stages' routines that are not built yet. The card routines make the
-// checks of every pathway (a refused repeat, a keyword the pathway does not
-// accept), take the DATA archive of UPPERAIR and SURFACE, store LOCATION
-// (a header record's only when the run gave none) and XDATES in the
-// pathway's settings, decode RANGE (UPPERAIR and SURFACE keep their
-// bounds, with AUDIT and NO_MISSING, in their QA tables; ONSITE does not
-// yet), open the QAOUT files and the merged file (ASOS1MIN is getasos);
-// the other keywords are accepted without their values being read. The
-// stage-1 driver of ONSITE and the onsite summary do nothing yet.
+// The stages' routines that are not built yet. The card routines (of the
+// pathways other than ONSITE) make the checks of every pathway (a refused
+// repeat, a keyword the pathway does not accept), take the DATA archive of
+// UPPERAIR and SURFACE, store LOCATION (a header record's only when the
+// run gave none) and XDATES in the pathway's settings, keep the RANGE,
+// AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables, open
+// the QAOUT files and the merged file (ASOS1MIN is getasos); the other
+// keywords are accepted without their values being read. The stage-1
+// driver of ONSITE and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -35,6 +35,7 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     PathSetup& p = s.path(ipath);
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
+    if (istat == 2 && ipath == UPPERAIR) s.upperair.UASTATION = common::fit(p.SITEID, 8);  // the readers' station
     // The SURFACE station is the one the archive's records must name.
     if (istat == 2 && ipath == SURFACE) s.asos.SF_STATION = p.SITEID;
     return istat;
@@ -45,14 +46,6 @@ int xdates(State& s, int kount, std::string_view card, int ipath, int)
     PathSetup& p = s.path(ipath);
     int istat = 0;
     xdtcrd(s, kount, card, p.YR1, p.MO1, p.DY1, p.YR2, p.MO2, p.DY2, istat);
-    return istat;
-}
-
-int range(State& s, int kount, std::string_view card, int, int)
-{
-    std::string name;
-    int incl = 0, missing = 0, lower = 0, upper = 0, istat = 0;
-    rngcrd(s, kount, card, name, incl, missing, lower, upper, istat);
     return istat;
 }
 
@@ -112,9 +105,6 @@ constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
                                                          {NO_MISSING, uatra},
                                                          {EXTRACT, uaextract},
                                                          {QAOUT, qaout<ISTAGE>}}};
-template <int ISTAGE>
-constexpr std::array<CardEntry, 4> ONSITE_HANDLERS = {
-    {{LOCATION, location}, {XDATES, xdates}, {RANGE, range}, {QAOUT, qaout<ISTAGE>}}};
 constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
 
 // The handlers of a stage-1 pathway in a run of stage istage.
@@ -132,13 +122,6 @@ std::span<const CardEntry> upperair_handlers(int istage)
     return UPPERAIR_HANDLERS<3>;
 }
 
-std::span<const CardEntry> onsite_handlers(int istage)
-{
-    if (istage == 1) return ONSITE_HANDLERS<1>;
-    if (istage == 2) return ONSITE_HANDLERS<2>;
-    return ONSITE_HANDLERS<3>;
-}
-
 }  // namespace
 
 void uacard(State& s, int& kount, std::string_view card, int istage, int ireread)
@@ -149,11 +132,6 @@ void uacard(State& s, int& kount, std::string_view card, int istage, int ireread
 void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
     dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", surface_handlers(istage));
-}
-
-void oscard(State& s, int& kount, std::string_view card, int istage, int ireread)
-{
-    dispatch_card(s, kount, card, ONSITE, ireread, "OSCARD  ", onsite_handlers(istage));
 }
 
 void mrcard(State& s, int& kount, std::string_view card, int ireread)

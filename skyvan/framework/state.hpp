@@ -25,11 +25,12 @@ struct Units {
     int DEV75 = 75;  // copies of this runstream's records
     // Stage files: the upper-air and surface EXTRACT and QAOUT files, the
     // one-minute ASOS winds, the onsite QAOUT file and the merged file.
-    int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_QAOUT = 32;
+    int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_DATA = 31, OS_QAOUT = 32;
     // The two scratch files of the surface time shift.
     int SF_SCRATCH = 26, SF_SHIFTED = 27;
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
+    int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
@@ -122,29 +123,77 @@ struct UpperAir {
     int UATOP = 5000;
     int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
+    std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
+    int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
 };
 
-// The onsite data: the declared record layout, the QA table's missing
-// codes and bounds, and the hours of the day (24 slots).
+// What the sounding readers keep for the whole run. TD-6201: the station
+// and the date and hour (GMT as read, then local) of the record being
+// handled with its date key, the chronological day and hour of the last
+// sounding accepted, the surface elevation (negative until known), the
+// decoding errors, the calm winds set, and the scan report's lines (one a
+// run of records of one station and year: FROM and TO dates). FSL: the
+// version (the archive's missing code and pressure factor, chosen from the
+// first sounding extracted) and the sounding groups read.
+struct SoundingReader {
+    std::string station = std::string(8, ' ');
+    int yr = 0, mo = 0, dy = 0, hr = 0;
+    long long key = 0;
+    int last_chr = -1, last_hr = -1;
+    float sfc_elev = -0.1F;
+    int nerr = 0, ncalm = 0;
+    int scan_lines = 1;
+    bool scan_first = true;
+    std::string scan_station = std::string(8, ' ');
+    std::array<int, 5> scan_from{};  // year, month, day, hour, day of the year
+    std::array<int, 4> scan_to{};    // month, day, hour, day of the year
+    std::array<std::string, 100> SCSTR1;
+    int fsl_missing = 32767, fsl_factor = 10;
+    bool fsl_version = false;  // chosen
+    int fsl_groups = 0;
+};
+
+// The onsite data: the declared record layout, the tower and sampling
+// settings, the QA table's missing codes and bounds, the label of the hour
+// being assembled and the hours of the day (24 slots). The LOCATION texts,
+// the XDATES dates and the file names are the pathway's PathSetup; the
+// audit flags and counters are the QaAudit's.
 //
 // Variables are numbered as the names of VNAMES: 1-14 scalars, 15-29
 // tower variables (one value a level), 30-51 surface-type values, 52-56
 // OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
-    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24;
+    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3;
+    // The layout (READ, FORMAT) and the counts that the setup checks derive
+    // from it.
     int NREAD = 0;  // READ records that declare variables (0: the layout is not declared)
-    int NLEV = 0;  // tower levels
+    int NLEV = 0;  // tower levels: OSHEIGHTS heights, else the highest level on READ
+    int NDT = 0;  // temperature differences DT01-DT03 declared on READ
     int NDATE = 0;  // date and time items, at the start of READ record 1
-    int OSAVG = 1;  // OBS/HOUR
     std::array<int, MAXREAD> OSDNUM{};  // items of each READ record
     common::Array<int> OSDVAR, OSDLEV;  // (record, item): variable number; tower level, 0 for none
     std::array<std::string, MAXREAD> OSFRMT;  // record format of each READ record, "*" for free format
+    // Sampling and tower: OBS/HOUR and the valid observations an hourly
+    // value needs, the calm threshold (m/s), the DELTA_TEMP heights of
+    // each pair (m), the tower heights (m), OSHEIGHTS or filled in from
+    // the data, with those of the hour before and whether they varied, and
+    // the calm observations of the open hour by level.
+    int OSAVG = 1;
+    int OSMIN = 1;
+    float OSCALM = 0.0F;
+    std::array<float, MAXDT> OSLL{}, OSUL{};
+    std::array<float, MAXLEV> OSHT{}, OSHTPREV{};
+    int OSHTVARY = 0;
+    std::array<int, MAXLEV> NCALM{};
+    // The XDATES window as days of the year (-9 when none), the day of the
+    // year of the hour last closed and the label of the open hour.
+    int OSXJD1 = -9, OSXJD2 = -9, OSCJD = 0;
+    int OSCDY = 0, OSCMO = 0, OSCYR = 0, OSCHR = 0, OSCMN = 0;
     common::Array<float> OSQA;  // (variable, 4): inclusion code, missing code, lower and upper bound
     std::array<float, 4> OSQATS = {2.0F, 99.0F, 0.0F, 10.0F};  // the entry of TSKC, apart from OSQA
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
-    std::array<float, MAXLEV> OSHT{};  // tower heights (m), OSHEIGHTS or filled in by the QA audit
 
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
@@ -207,6 +256,10 @@ struct AsosLookup {
     int ASOS_WBAN = 0;                        // IWBAN
     std::string CALL4 = std::string(4, ' ');
     std::string CALL3 = std::string(3, ' ');
+    // The WBAN number (and its I5 text) and a call identifier taken from
+    // the surface archive.
+    std::string CWBAN = std::string(5, ' ');
+    bool WBAN_TAKEN = false, CALL_TAKEN = false;
     bool SEARCHED = false, FOUND = false;     // TBLSRCH, COMFOUND
     int COMMISSIONED = 0;                     // ICOMDT
     std::string CCOMDT = std::string(8, ' ');
@@ -214,6 +267,13 @@ struct AsosLookup {
     char ASOSFLG = 'N';
     int NASOSHR = 0;
     StationTable asoscommdates;
+};
+
+// The ISHD reader's notes about the station elevation, each made once a
+// run: the archive has none, LOCATION's differs from it, LOCATION gives
+// none.
+struct IshdNotes {
+    bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -447,6 +507,7 @@ struct State {
     JobFiles job;
     Copies copies;
     AsosLookup asos;
+    IshdNotes ishd;
     Work work;
     Stations stations;
     SfcChars sfchar;
@@ -458,6 +519,7 @@ struct State {
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
+    SoundingReader uaread;
     Surface surface;
     Onsite onsite;
     Day mrday;  // the merge's day arrays

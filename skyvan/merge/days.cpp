@@ -48,22 +48,4 @@ void flsfc(State& s, int n)
     }
 }
 
-void flos(State& s, int n)
-{
-    Onsite& o = s.onsite;
-    for (int h = 1; h <= std::min(n, Onsite::HOURS); ++h) {
-        o.OSYR(h) = nint(o.OSQA(54, 2));
-        o.OSMON(h) = nint(o.OSQA(53, 2));
-        o.OSHOUR(h) = nint(o.OSQA(55, 2));
-        o.OSDAY(h) = nint(o.OSQA(52, 2));
-        o.OSMINUTE(h) = nint(o.OSQA(56, 2));
-        for (int v = 15; v <= 29; ++v) {
-            for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) o.OSVOBS(h, l, v - 14) = o.OSQA(v, 2);
-        }
-        for (int v = 1; v <= 14; ++v) o.OSSOBS(h, v) = o.OSQA(v, 2);
-        for (int v = 30; v <= 51; ++v) o.OSSFOBS(h, v - 29) = o.OSQA(v, 2);
-        o.OSSFOBS(h, 5) = o.OSQATS[1];
-    }
-}
-
 }  // namespace skyvan

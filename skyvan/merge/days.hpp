@@ -1,4 +1,4 @@
-// The resets of the day arrays to missing (flsdg, flsfc, flos); the ASOS
+// The resets of the day arrays to missing (flsdg, flsfc); the ASOS
 // commissioning lookup (fndcomdt) that the merge shares with the other
 // stages comes with them.
 #pragma once
@@ -24,10 +24,6 @@ void clear_sounding(State& s, int i);
 // codes (ALC2 to ALC6 300); the one-minute winds' dates -9, speed and
 // direction -999.0.
 void flsfc(State& s, int n);
-// Onsite hours 1 to n: dates the nearest integers of their missing codes,
-// every scalar, surface-type and tower value (levels 1 to NLEV) its
-// variable's missing code.
-void flos(State& s, int n);
 
 // The nearest integer, halves away from zero.
 int nint(float v);

@@ -14,6 +14,7 @@
 #include "skyvan/framework/stages.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
+#include "skyvan/onsite/flos.hpp"
 
 namespace skyvan {
 

@@ -15,6 +15,7 @@
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
 #include "skyvan/metprep/metprep.hpp"
+#include "skyvan/onsite/flos.hpp"
 
 namespace skyvan {
 
@@ -216,6 +217,9 @@ void hand_over(State& s)
         for (int i = 1; i <= o.OSDNUM[static_cast<std::size_t>(r - 1)]; ++i) t.MHGTREAD = t.MHGTREAD || o.OSDVAR(r, i) == 3;
     }
     t.NL = std::min(o.NLEV, OnsiteDay::LEVELS);
+    t.THRESHOLD = o.OSCALM;
+    t.DTLOW = o.OSLL[0];
+    t.DTHIGH = o.OSUL[0];
     t.OSHTGIVEN = s.run.STATUS(ONSITE, 16) == 2;  // OSHEIGHTS accepted
     if (t.OSHTGIVEN) std::copy_n(o.OSHT.begin(), OnsiteDay::LEVELS, t.OSHT.begin());
     for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {

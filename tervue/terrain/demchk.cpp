@@ -386,7 +386,13 @@ void check_file(State& s, int i)
         return;
     }
     list_codes(s, i);
-    if (s.ctl.DEMERR) return;
+    // The listing stops here after a failed code, but the file is closed:
+    // left connected, it could not be opened for a later DATAFILE that
+    // names it again.
+    if (s.ctl.DEMERR) {
+        s.io.units.close(unit);
+        return;
+    }
     list_extent(s, i);
     check_system(s, i);
     s.prf.MAXPRF = std::max(s.prf.MAXPRF, d.NPROF(i));

@@ -5,10 +5,18 @@
 //   1  the upper-air extract file, assessed by the upper-air QA (its QAOUT
 //      file, messages and screen lines go to the scratch folder) with
 //      every variable audited;
-//   2  the surface extract file, shifted to local time by 5 hours, then
+//   2, 3, 4  a raw sounding archive extracted as TD-6201 fixed-blocked,
+//      TD-6201 variable-blocked (the blocked record reader rdlrec with
+//      both blockings) and FSL, with MODIFY, for station 72201 over
+//      1950-2049;
+//   5  an ISHD surface archive, read by the ISHD reader for the year 2021
+//      in the scratch folder as the current folder (the discard file goes
+//      there);
+//   6  the surface extract file, shifted to local time by 5 hours, then
 //      assessed by the surface QA with every variable audited.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,15 +25,18 @@
 
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
+#include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/extract/sfqasm.hpp"
+#include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
+#include "skyvan/framework/dates.hpp"
 
 namespace {
 
-// A run state with the extract text on unit iext, a QAOUT file of one
-// header record on iqa, and the messages, screen lines and runstream copy
-// in the scratch folder; null when a file does not open.
-std::unique_ptr<skyvan::State> stage_files(int iext, int iqa, std::string_view text)
+// A fresh run state with its two stage-1 units in the scratch folder
+// holding the texts given, and the messages, the screen and the runstream
+// copy there too; null when a file cannot be opened.
+std::unique_ptr<skyvan::State> stage1_state(int in_unit, std::string_view in_text, int out_unit, std::string_view out_text)
 {
     fuzz::clean();
     auto s = std::make_unique<skyvan::State>();
@@ -37,7 +48,7 @@ std::unique_ptr<skyvan::State> stage_files(int iext, int iqa, std::string_view t
         return platform::ok(s->io.units.open(unit, o));
     };
     s->units.IPRT = 99;
-    if (!open(iext, "extract", text) || !open(iqa, "qaout", "*  QAOUT\n") || !open(s->units.IMSG, "messages", "") ||
+    if (!open(in_unit, "input", in_text) || !open(out_unit, "output", out_text) || !open(s->units.IMSG, "messages", "") ||
         !open(s->units.IPRT, "screen", "") || !open(s->units.DEV70, "dev70", "")) {
         return nullptr;
     }
@@ -48,17 +59,46 @@ std::unique_ptr<skyvan::State> stage_files(int iext, int iqa, std::string_view t
 void upperair_extract(std::string_view text)
 {
     const skyvan::Units u;
-    auto s = stage_files(u.UA_EXTRACT, u.UA_QAOUT, text);
+    auto s = stage1_state(u.UA_EXTRACT, text, u.UA_QAOUT, "*  UPPERAIR\n");
     if (!s) return;
     for (int v = 1; v <= 10; ++v) s->qaaudit.ua_flag(v) = 1;  // every check and gradient runs
     int istat = 0;
     skyvan::uaqasm(*s, istat);
 }
 
+void sounding_archive(std::string_view text, const char* format)
+{
+    auto s = stage1_state(skyvan::Archives{}.UA_UNIT, text, skyvan::Units{}.UA_EXTRACT, "");
+    if (!s) return;
+    s->run.STATUS(skyvan::UPPERAIR, skyvan::DATA) = 2;
+    s->run.STATUS(skyvan::UPPERAIR, skyvan::MODIFY) = 2;
+    s->archives.UA_FORMAT = format;
+    s->archives.UA_BLKF = 1;
+    s->upperair.UASTATION = "00072201";
+    auto& p = s->path(skyvan::UPPERAIR);
+    p.YR1 = 1950, p.MO1 = 1, p.DY1 = 1, p.YR2 = 2048, p.MO2 = 12, p.DY2 = 31;
+    p.TADJ = 5;
+    int istat = 0;
+    skyvan::uaext(*s, istat);
+}
+
+void ishd_archive(std::string_view text)
+{
+    const fuzz::Home home;
+    std::filesystem::current_path(fuzz::scratch());
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "00164   ";
+    skyvan::chrond(*s, "SURFACE", 2021, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 2021, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::rdishd(*s, nrec, istat);
+}
+
 void surface_extract(std::string_view text)
 {
     const skyvan::Units u;
-    auto s = stage_files(u.SF_EXTRACT, u.SF_QAOUT, text);
+    auto s = stage1_state(u.SF_EXTRACT, text, u.SF_QAOUT, "*  SURFACE\n");
     if (!s) return;
     s->run.PATHSTAT[skyvan::SURFACE - 1] = 3;
     skyvan::sfqatm(*s, 5);
@@ -73,11 +113,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 7) {
     case 1:
         upperair_extract(text);
         break;
     case 2:
+        sounding_archive(text, "6201FB");
+        break;
+    case 3:
+        sounding_archive(text, "6201VB");
+        break;
+    case 4:
+        sounding_archive(text, "FSL");
+        break;
+    case 5:
+        ishd_archive(text);
+        break;
+    case 6:
         surface_extract(text);
         break;
     default: {

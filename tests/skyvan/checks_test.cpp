@@ -129,6 +129,7 @@ TEST_F(CheckTest, MergeInputsInError)
     EXPECT_EQ(path(MERGE), -1);
 
     s->onsite.NREAD = 2;
+    s->run.STATUS(ONSITE, LOCATION) = 2;
     s->run.STATUS(UPPERAIR, RANGE) = 0;
     s->run.STATUS(SURFACE, QAOUT) = 0;
     s->run.STATUS(SURFACE, ASOS1MIN) = 0;

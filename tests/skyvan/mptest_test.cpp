@@ -70,10 +70,21 @@ protected:
         s->run.STATUS(METPREP, FREQ_SECT2) = 2;
         s->run.STATUS(METPREP, SITE_CHAR2) = 2;
     }
+    // An onsite layout as a merged file's header records give it, each
+    // record accepted; the tests set the flag of an onsite temperature
+    // (READ's TT01) themselves.
     void onsite()
     {
-        s->run.STATUS(ONSITE, skyvan::READ) = 2;
-        s->run.STATUS(ONSITE, FORMAT) = 2;
+        int k = 1;
+        for (const std::string rec : {"READ 1 OSYR OSMO OSDY OSHR TT01 WD01 WS01", "FORMAT 1 (4I2,3F5.1)",
+                                      "OSHEIGHTS 10.0", "THRESHOLD 0.5"}) {
+            feed(rec);
+            skyvan::fdkey(*s, k, s->card.RUNST1, s->pos.IKEY);
+            skyvan::oscard(*s, k, s->card.RUNST, 3, 1);
+        }
+        ASSERT_EQ(s->run.STATUS(ONSITE, skyvan::READ), 2);
+        ASSERT_EQ(s->run.STATUS(ONSITE, FORMAT), 2);
+        s->stations.OSTT = false;
     }
     int metprep_status() const { return s->run.PATHSTAT[METPREP - 1]; }
 };

@@ -7,6 +7,7 @@
 #include "common/text.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
+#include "skyvan/onsite/flos.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {

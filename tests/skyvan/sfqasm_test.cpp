@@ -71,16 +71,6 @@ protected:
         for (const auto& l : messages()) m.push_back(l.substr(20));
         return m;
     }
-    // A new run state, its MESSAGES file emptied.
-    void fresh()
-    {
-        s = std::make_unique<State>();
-        platform::OpenSpec o;
-        o.file = (dir / "messages.out").string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IMSG, o)));
-        s->run.STATUS(JOB, MESSAGES) = 2;
-    }
     void audit(int v, bool on = true) { s->qaaudit.SFAUD[QaAudit::sf(v)] = on ? 1 : 0; }
 };
 
@@ -152,7 +142,7 @@ TEST_F(SfqasmTest, PrecipitationAndWeather)
         {-9, 9999, nullptr},
     };
     for (const Case& c : cases) {
-        fresh();
+        fresh_state();
         audit(PRCP);
         audit(PWTH);
         for (int v : {TMPD, WDIR, WSPD}) audit(v, false);
@@ -166,7 +156,7 @@ TEST_F(SfqasmTest, PrecipitationAndWeather)
         }
     }
     // Unaudited PWTH: no precipitation check.
-    fresh();
+    fresh_state();
     audit(PRCP);
     ASSERT_EQ(qa(record(96, 1, 2, 5, {{PRCP, 25}, {WSPD, 30}, {WDIR, 9}})), 0);
     EXPECT_TRUE(holding(found(), "PPT").empty());
@@ -193,7 +183,7 @@ TEST_F(SfqasmTest, BadRecordsStopTheQa)
         {good + lone, "E48 SFQASM  : Error reading hourly obs from SURFACE extract file after hour  03"},
     };
     for (const Case& c : cases) {
-        fresh();
+        fresh_state();
         EXPECT_EQ(qa(c.text), 1);
         EXPECT_EQ(found().back(), c.message);
     }
@@ -284,15 +274,21 @@ namespace {
 
 using namespace skyvan;
 
-class SfextTest : public SkyvanTest {
+// In the scratch folder, where the ISHD reader leaves its discard file; the
+// archive is empty.
+class SfextTest : public InFolderTest {
 protected:
     void SetUp() override
     {
-        SkyvanTest::SetUp();
+        InFolderTest::SetUp();
         platform::OpenSpec o;
         o.file = (dir / "extract.txt").string();
         o.status = platform::FileStatus::replace;
         ASSERT_TRUE(platform::ok(s->io.units.open(s->units.SF_EXTRACT, o)));
+        write_file(dir / "archive.txt", "");
+        o.file = (dir / "archive.txt").string();
+        o.status = platform::FileStatus::old_file;
+        ASSERT_TRUE(platform::ok(s->io.units.open(s->archives.SF_UNIT, o)));
         auto& p = s->path(SURFACE);
         p.YR1 = 1996, p.MO1 = 1, p.DY1 = 1, p.YR2 = 1996, p.MO2 = 1, p.DY2 = 31;
         s->run.STATUS(SURFACE, DATA) = 2;
@@ -349,7 +345,7 @@ TEST_F(SfextTest, TimeAdjustmentAgainstTheLongitude)
         s->io.units.close(s->units.IMSG);
         ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IMSG, o)));
         EXPECT_EQ(extract(c.format, c.lon, c.iadj), 1) << c.format << c.lon;
-        EXPECT_EQ(texts(), c.messages) << c.format << " " << c.lon << " " << c.iadj;
+        EXPECT_EQ(holding(texts(), "SFEXT"), c.messages) << c.format << " " << c.lon << " " << c.iadj;
     }
     s->io.units.close(s->units.SF_EXTRACT);
     EXPECT_EQ(read_lines(dir / "extract.txt"),

@@ -1,0 +1,18 @@
+// The ONSITE pathway judged as a whole at the end of setup: the layout
+// and its consistency with the tower, delta-T, date, THRESHOLD and
+// OBS/HOUR keywords (ostest, which derives NREAD, NDT, NDATE and, without
+// OSHEIGHTS, NLEV), the audit flags against the variables READ declares
+// (autchk) and the keywords that the QA needs (osqast). ostest and osqast
+// are declared with the framework's checks.
+#pragma once
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// Audited variables that no READ record declares lose their no-missing
+// flag (a scalar its audit flag too, W20); each declared level of an
+// audited tower variable is marked in OSVAUD.
+void autchk(State& s);
+
+}  // namespace skyvan
