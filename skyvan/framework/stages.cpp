@@ -4,7 +4,8 @@
 // UPPERAIR and SURFACE, store LOCATION (a header record's only when the
 // run gave none) and XDATES in the pathway's settings, keep the RANGE,
 // AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables, open
-// the QAOUT files and the merged file (ASOS1MIN is getasos); the other
+// the QAOUT files (a METPREP run keeps their names) and the merged file
+// (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
 // driver of ONSITE and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
@@ -50,17 +51,18 @@ int xdates(State& s, int kount, std::string_view card, int ipath, int)
 }
 
 // QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
-// reads (OLD); a run of another stage keeps the name and opens nothing.
+// reads (OLD); a run of another stage keeps its name and opens nothing.
 template <int ISTAGE>
 int qaout(State& s, int kount, std::string_view card, int ipath, int)
 {
     if constexpr (ISTAGE != 1 && ISTAGE != 2) {
-        const Report report{s, kount, "QAOUT", ipath};
-        if (!count_fits(report, s.card.NFLD, 2, 2, "QAOUT")) return 1;
-        std::string name;
-        if (!word(s, 2, kount, card, 1, 96, 2, "FILENAME", name)) return 1;
-        s.path(ipath).QAOUT_FILE = name;
-        return 2;
+        if (s.card.NFLD == 2) {
+            std::string name(96, ' ');
+            int istat = 0;
+            getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
+            if (istat == 2) s.path(ipath).QAOUT_FILE = name;
+            return istat;
+        }
     }
     const int unit = ipath == UPPERAIR ? s.units.UA_QAOUT : ipath == SURFACE ? s.units.SF_QAOUT : s.units.OS_QAOUT;
     int ierr = 0;

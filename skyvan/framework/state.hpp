@@ -125,6 +125,7 @@ struct UpperAir {
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
     std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
     int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
 // What the sounding readers keep for the whole run. TD-6201: the station

@@ -18,6 +18,7 @@
 #include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/listing.hpp"
+#include "tervue/terrain/checks.hpp"
 #include "tervue/terrain/demfile.hpp"
 
 namespace tervue {
@@ -407,20 +408,10 @@ void demchk(State& s)
 {
     s.ctl.L_NEEDNADCON = false;
     s.prf.MAXPRF = 0;
-    const int u = s.fil.DEMK;
-    platform::OpenSpec o;
-    o.file = std::string(s.fil.MAPDET_FILE.trimmed());
-    o.status = platform::FileStatus::replace;
-    if (!platform::ok(s.io.units.open(u, o))) {
-        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", "MAPDET_FILE");
+    if (!open_mapdet(s, MODNAM)) {
         s.ctl.DEMERR = true;
         return;
     }
-    s.io.write(u, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.view(), s.hdr.RUNDAT.view()});
-    s.io.write(u, "('**',69X,A8)", {s.hdr.RUNTIM.view()});
-    common::putline(s.io, u, "");
-    common::putfree(s.io, u, "From DEMCHK:");
-
     for (int i = 1; i <= s.dem.NUMDEM; ++i) {
         s.dem.IDEM = i;
         check_file(s, i);
@@ -436,11 +427,7 @@ void demchk(State& s)
         both(s, " Not enough memory for the profiles of the largest DEM file");
         s.ctl.DEMERR = true;
     }
-    s.io.units.close(u);
-    for (int to : {s.fil.IOUNIT, platform::screen_unit}) {
-        common::putline(s.io, to, "");
-        common::putline(s.io, to, " Exiting DEMCHK");
-    }
+    close_mapdet(s, MODNAM);
 }
 
 }  // namespace tervue

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "scratch.hpp"
-#include "tervue/framework/allsetup.hpp"
+#include "terrain_state.hpp"
 #include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 
@@ -69,24 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(dem, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    auto s = std::make_unique<tervue::State>();
-    tervue::Sizes& z = s->sz;
-    z.NDEM = 2;
-    z.NREC = z.NARC = z.NSRC = z.NNET = z.IXM = z.IYM = 1;
-    if (tervue::allsetup(*s) != tervue::Alloc::done) return 0;
-    platform::OpenSpec o;
-    o.status = platform::FileStatus::replace;
-    o.file = (dir / "report.out").string();
-    s->io.units.open(s->fil.IOUNIT, o);
+    auto s = fuzz::terrain_state(dir, "DEM");
+    if (!s) return 0;
     const std::filesystem::path messages = dir / "messages.tmp";
-    o.file = messages.string();
-    s->io.units.open(s->msg.IERUNT, o);
-    s->opt.TYPDAT = "DEM";
-    s->fil.MAPDET_FILE = (dir / "mapdet.out").string();
-    s->fil.DOMDET_FILE = (dir / "domdet.out").string();
     s->cnr.TYPDEM = "UTM";
     tervue::Terrain& d = s->dem;
-    d.NUMDEM = 2;
     for (int i = 1; i <= 2; ++i) {
         d.DEMFIL(i) = dem.string();
         d.IDMUNT(i) = 100 + 3 * i;

@@ -44,7 +44,7 @@ TEST(TervuePathways, KeywordTables)
         if (!c.so.empty()) rs += "OU SOURCLOC run.src\n";
         rs += c.ou + "OU FINISHED\n";
         const fs::path d = scratch_dir("tables");
-        for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, "");
+        for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, ned_tiff().bytes());  // read as NED files
         EXPECT_EQ(records(run_text(d, rs)), c.ids) << rs;
     }
 }
