@@ -54,8 +54,11 @@ void uaext(State& s, int& istat)
     const std::string& format = s.archives.UA_FORMAT;
     UpperAir& ua = s.upperair;
     if (format.find("6201") != std::string::npos) ua.UAFMT = 6201;
+    // Fixed blocking: records of 2876 characters, the DATA factor of them
+    // a block (two for a factor of 0).
+    const int factor = s.archives.UA_BLKF > 0 ? s.archives.UA_BLKF : 2;
     Blocking blocking = format.find("VB") != std::string::npos ? Blocking::variable(12000)
-                                                                : Blocking::fixed(2876, s.archives.UA_BLKF);
+                                                                : Blocking::fixed(2876, factor * 2876);
     flwrk1(s);
     flwrk2(s);
     fliwk1(s);

@@ -80,6 +80,20 @@ TEST_F(UpperairRunTest, RunsThatDoNotExtract)
     EXPECT_TRUE(holding(r.messages, " I39 ").empty());
 }
 
+// No sounding of the LOCATION station: E31 and the archive's scan report,
+// which the message summary copies to the message file.
+TEST_F(UpperairRunTest, ScanReportOfNoMatch)
+{
+    const SkyvanRun r = run("   DATA ua.arc 6201FB\n   EXTRACT ua.ext\n   XDATES 1995/7/1 TO 1995/7/2\n"
+                            "   LOCATION 00072202 30.12N 93.22W 6\n");
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(has_line(r.messages, "         UPPERAIR   E31 GET620  : NO SOUNDINGS RETRIEVED; NO OTHER ERRORS"));
+    const auto scan = [&](const std::string& text) { return holding(r.messages, text).size(); };
+    EXPECT_EQ(scan("   Check the WBAN# on the LOCATION input image"), 1U);
+    EXPECT_EQ(scan("CONTENTS FOR UNIT  10, FILE: ua.arc"), 1U);
+    EXPECT_EQ(scan("           72201    95  7  1 12  182      7  2  0  183"), 1U);
+}
+
 // A QA-only run whose EXTRACT file does not exist: E08 and the E25.
 TEST_F(UpperairRunTest, QaOnlyWithoutTheExtract)
 {
