@@ -13,7 +13,9 @@
 //      in the scratch folder as the current folder (the discard file goes
 //      there);
 //   6  the surface extract file, shifted to local time by 5 hours, then
-//      assessed by the surface QA with every variable audited.
+//      assessed by the surface QA with every variable audited;
+//   7  a HUSWO surface archive (header line and records) of station 94849
+//      over 1990-1995.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -95,6 +97,19 @@ void ishd_archive(std::string_view text)
     skyvan::rdishd(*s, nrec, istat);
 }
 
+void huswo_archive(std::string_view text)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "94849   ";
+    s->archives.SF_FORMAT = "HUSWO";
+    skyvan::chrond(*s, "SURFACE", 1990, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 1995, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::sethus(*s, istat);
+    if (istat == 0) skyvan::rdhusw(*s, nrec, istat);
+}
+
 void surface_extract(std::string_view text)
 {
     const skyvan::Units u;
@@ -113,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 1:
         upperair_extract(text);
         break;
@@ -131,6 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 6:
         surface_extract(text);
+        break;
+    case 7:
+        huswo_archive(text);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;
