@@ -496,5 +496,15 @@ TEST_F(RdishdTest, MalformedReports)
     }
 }
 
+TEST_F(RdishdTest, DiscardFileThatCannotBeOpened)
+{
+    fs::create_directory(dir / "Discarded_ISHD_Records.dat");
+    read_lines_as_archive({at("0100", "FM-15")});
+    EXPECT_EQ(kount, 0);
+    EXPECT_EQ(istat, 0);
+    EXPECT_TRUE(hours.empty());
+    EXPECT_EQ(msgs, std::vector<std::string>({"         SURFACE    W48 RDISHD  :Error opening discarded ISHD record file!"}));
+}
+
 }  // namespace
 }  // namespace skyvan_test
