@@ -496,6 +496,25 @@ TEST_F(RdishdTest, MalformedReports)
     }
 }
 
+TEST_F(RdishdTest, ShortLayout)
+{
+    // Control section of 33 columns: no elevation in the archive; the
+    // altimeter is moved over the LOCATION elevation, the sea level
+    // pressure is not derived.
+    elevation(1541.0F);
+    const std::string line = "0018010230999992021010512004FM-15" +
+                             mandatory(270, "1N", 51, 1200, 9000, 10, -20, 99999) + "ADDMA1101321999999";
+    read_lines_as_archive({line});
+    ASSERT_EQ(hours.size(), 1u);
+    EXPECT_EQ(hours[0].hr, 12);
+    EXPECT_EQ(hours[0].value(TMPD), 10);
+    EXPECT_EQ(hours[0].value(WDIR), 27);
+    EXPECT_EQ(hours[0].value(PRES), 8450);
+    EXPECT_EQ(hours[0].value(SLVP), 99999);
+    EXPECT_EQ(coded("W46").size(), 2u);
+    EXPECT_EQ(s->asos.CALL4, "2701");  // columns 34-37, whatever they hold
+}
+
 TEST_F(RdishdTest, DiscardFileThatCannotBeOpened)
 {
     fs::create_directory(dir / "Discarded_ISHD_Records.dat");
