@@ -7,7 +7,7 @@
 // and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
 // QAOUT files and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
-// drivers of SURFACE and ONSITE and the onsite summary do nothing yet.
+// driver of SURFACE does nothing yet.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -147,8 +147,6 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
 void mphead(State&) {}
 
 void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
-void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 
-void ossmry(State&, int) {}
 
 }  // namespace skyvan
