@@ -27,6 +27,9 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
 // ISHD: nrec the extract records written (the hours kept); istat set to 1
 // on a read error and left as it was otherwise.
 void rdishd(State& s, int& nrec, int& istat);
+// The precipitation type of ISHD's two present-weather codes: 0 none, 1
+// liquid, 2 frozen, 3 liquid with frozen or anything mixed.
+int ishwx(int mw1, int mw2);
 
 // SAMSON and HUSWO headers, read before the records: istat 1 when the
 // station check or a variable number fails.

@@ -90,8 +90,9 @@ int uadata(State& s, int kount, std::string_view card, int, int ireread)
     int istat = 0;
     datcrd(s, kount, card, a.UA_FORMAT, a.UA_BLKF, istat, ireread);
     const int iext = s.units.UA_EXTRACT;
-    if (istat == 2 && s.run.STATUS(UPPERAIR, EXTRACT) == 2 && s.io.units.is_open(iext)) {
-        s.io.units.close(iext);
+    if (istat == 2 && s.run.STATUS(UPPERAIR, EXTRACT) == 2) {
+        if (s.io.units.is_open(iext)) s.io.units.close(iext);
+        s.upperair.EXTRACT_PENDING = false;
         platform::OpenSpec o;
         o.file = std::string(common::trimr(s.path(UPPERAIR).EXTRACT_FILE));
         o.status = platform::FileStatus::replace;
@@ -108,6 +109,19 @@ int uadata(State& s, int kount, std::string_view card, int, int ireread)
 
 int uaextract(State& s, int kount, std::string_view card, int, int)
 {
+    // Before DATA, an extract file that does not exist yet is the one that
+    // DATA's extraction will write: its name is kept and DATA opens it (a
+    // run without DATA finds it missing, uaqast).
+    const Card& c = s.card;
+    if (s.run.STATUS(UPPERAIR, DATA) == 0 && c.NFLD == 2) {
+        const int from = c.IC1[1], to = c.IC2[1];
+        const std::string name(card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+        if (to - from + 1 <= 96 && !s.io.units.inquire_file(name).exists) {
+            s.path(UPPERAIR).EXTRACT_FILE = common::fit(name, 96);
+            s.upperair.EXTRACT_PENDING = true;
+            return 2;
+        }
+    }
     int ierr = 0;
     getfil(s, kount, card, "UPPERAIR", keywrd(EXTRACT), s.units.UA_EXTRACT, s.path(UPPERAIR).EXTRACT_FILE,
            s.run.STATUS(UPPERAIR, DATA) == 2 ? REPLACE : OLD, ierr);

@@ -46,6 +46,11 @@ void uaexst(State& s, int& ierr)
 void uaqast(State& s, int& ierr)
 {
     ierr = 0;
+    // An EXTRACT named before a DATA that never came: no file to assess.
+    if (s.upperair.EXTRACT_PENDING) {
+        errhdl(s, 0, "UPPERAIR", "E08", "UAQAST", " Failed to open EXTRACT file on the UPPERAIR pathway");
+        s.run.STATUS(UPPERAIR, EXTRACT) = 1;
+    }
     require(s, EXTRACT, "UAQAST", NO_EXTRACT, ierr);
     require(s, QAOUT, "UAQAST", NO_QAOUT, ierr);
     require(s, LOCATION, "UAQAST", NO_LOCATION, ierr);
@@ -81,12 +86,19 @@ void uaext(State& s, int& istat)
         s.io.write(iext, "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
     }
     s.io.write(iext, "('*** EOH: END OF UPPERAIR EXTRACT HEADERS')");
+    const std::string& format = s.archives.UA_FORMAT;
+    UpperAir& ua = s.upperair;
+    if (format.find("6201") != std::string::npos) ua.UAFMT = 6201;
+    // Fixed blocking: records of 2876 characters, the DATA factor of them
+    // a block (two for a factor of 0).
+    const int factor = s.archives.UA_BLKF > 0 ? s.archives.UA_BLKF : 2;
+    Blocking blocking = format.find("VB") != std::string::npos ? Blocking::variable(12000)
+                                                                : Blocking::fixed(2876, factor * 2876);
     flwrk1(s);
     flwrk2(s);
     fliwk1(s);
     fliwk2(s);
     const PathSetup& p = s.path(UPPERAIR);
-    UpperAir& ua = s.upperair;
     chrond(s, "UPPERAIR", p.YR1, julian(p.YR1, p.MO1, p.DY1), ua.WINDOW_START);
     chrond(s, "UPPERAIR", p.YR2, julian(p.YR2, p.MO2, p.DY2), ua.WINDOW_END);
     if (ua.WINDOW_START < 0 || ua.WINDOW_END < 0) {
@@ -97,16 +109,13 @@ void uaext(State& s, int& istat)
     int nsdg = 0;
     if (!data) {
         istat = 1;
-    } else if (s.archives.UA_FORMAT.find("6201") != std::string::npos) {
-        get620(s, nsdg, istat);
+    } else if (ua.UAFMT == 6201) {
+        get620(s, nsdg, blocking, istat);
     } else {
         getfsl(s, nsdg, istat);
     }
     say(s, "I39", "(I4,' SOUNDINGS EXTRACTED ')", {nsdg});
     if (nsdg == 0) istat = 1;
 }
-
-void get620(State&, int&, int& istat) { istat = 0; }
-void getfsl(State&, int&, int& istat) { istat = 0; }
 
 }  // namespace skyvan

@@ -3,6 +3,7 @@
 // format (get620 for TD-6201, getfsl for FSL).
 #pragma once
 
+#include "skyvan/extract/rdlrec.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
@@ -13,8 +14,9 @@ namespace skyvan {
 void uaext(State& s, int& istat);
 
 // The archive readers; nsdg counts the soundings written to the extract
-// file. They extract nothing yet.
-void get620(State& s, int& nsdg, int& istat);
+// file (FSL: those in the window); istat 0 on success, 1 on failure. The
+// TD-6201 archive is read in blocks as b sets out.
+void get620(State& s, int& nsdg, Blocking& b, int& istat);
 void getfsl(State& s, int& nsdg, int& istat);
 
 }  // namespace skyvan

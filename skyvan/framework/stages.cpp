@@ -5,7 +5,7 @@
 // (a header record's only when the run gave none) and XDATES in the
 // pathway's settings, decode RANGE (UPPERAIR keeps its bounds, with AUDIT
 // and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
-// QAOUT files and the merged file (ASOS1MIN is getasos); the other
+// QAOUT files (a METPREP run keeps their names) and the merged file (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
 // driver of SURFACE does nothing yet.
 #include "skyvan/framework/stages.hpp"
@@ -43,6 +43,7 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     PathSetup& p = s.path(ipath);
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
+    if (istat == 2 && ipath == UPPERAIR) s.upperair.UASTATION = common::fit(p.SITEID, 8);  // the readers' station
     return istat;
 }
 
@@ -63,11 +64,19 @@ int range(State& s, int kount, std::string_view card, int, int)
 }
 
 // QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
-// reads (OLD); a run of another stage opens nothing.
+// reads (OLD); a run of another stage keeps its name and opens nothing.
 template <int ISTAGE>
 int qaout(State& s, int kount, std::string_view card, int ipath, int)
 {
-    if constexpr (ISTAGE != 1 && ISTAGE != 2) return 2;
+    if constexpr (ISTAGE != 1 && ISTAGE != 2) {
+        if (s.card.NFLD == 2) {
+            std::string name(96, ' ');
+            int istat = 0;
+            getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
+            if (istat == 2) s.path(ipath).QAOUT_FILE = name;
+            return istat;
+        }
+    }
     const int unit = ipath == UPPERAIR ? s.units.UA_QAOUT : ipath == SURFACE ? s.units.SF_QAOUT : s.units.OS_QAOUT;
     int ierr = 0;
     getfil(s, kount, card, pathwd(ipath), keywrd(QAOUT), unit, s.path(ipath).QAOUT_FILE, ISTAGE == 1 ? REPLACE : OLD,

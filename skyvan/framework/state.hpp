@@ -28,6 +28,7 @@ struct Units {
     int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_DATA = 31, OS_QAOUT = 32;
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
+    int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for
@@ -120,6 +121,35 @@ struct UpperAir {
     int UATOP = 5000;
     int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
+    std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
+    int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
+};
+
+// What the sounding readers keep for the whole run. TD-6201: the station
+// and the date and hour (GMT as read, then local) of the record being
+// handled with its date key, the chronological day and hour of the last
+// sounding accepted, the surface elevation (negative until known), the
+// decoding errors, the calm winds set, and the scan report's lines (one a
+// run of records of one station and year: FROM and TO dates). FSL: the
+// version (the archive's missing code and pressure factor, chosen from the
+// first sounding extracted) and the sounding groups read.
+struct SoundingReader {
+    std::string station = std::string(8, ' ');
+    int yr = 0, mo = 0, dy = 0, hr = 0;
+    long long key = 0;
+    int last_chr = -1, last_hr = -1;
+    float sfc_elev = -0.1F;
+    int nerr = 0, ncalm = 0;
+    int scan_lines = 1;
+    bool scan_first = true;
+    std::string scan_station = std::string(8, ' ');
+    std::array<int, 5> scan_from{};  // year, month, day, hour, day of the year
+    std::array<int, 4> scan_to{};    // month, day, hour, day of the year
+    std::array<std::string, 100> SCSTR1;
+    int fsl_missing = 32767, fsl_factor = 10;
+    bool fsl_version = false;  // chosen
+    int fsl_groups = 0;
 };
 
 // The onsite data: the declared record layout, the tower and sampling
@@ -238,6 +268,10 @@ struct AsosLookup {
     int ASOS_WBAN = 0;                        // IWBAN
     std::string CALL4 = std::string(4, ' ');
     std::string CALL3 = std::string(3, ' ');
+    // The WBAN number (and its I5 text) and a call identifier taken from
+    // the surface archive.
+    std::string CWBAN = std::string(5, ' ');
+    bool WBAN_TAKEN = false, CALL_TAKEN = false;
     bool SEARCHED = false, FOUND = false;     // TBLSRCH, COMFOUND
     int COMMISSIONED = 0;                     // ICOMDT
     std::string CCOMDT = std::string(8, ' ');
@@ -245,6 +279,13 @@ struct AsosLookup {
     char ASOSFLG = 'N';
     int NASOSHR = 0;
     StationTable asoscommdates;
+};
+
+// The ISHD reader's notes about the station elevation, each made once a
+// run: the archive has none, LOCATION's differs from it, LOCATION gives
+// none.
+struct IshdNotes {
+    bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -478,6 +519,7 @@ struct State {
     JobFiles job;
     Copies copies;
     AsosLookup asos;
+    IshdNotes ishd;
     Work work;
     Stations stations;
     SfcChars sfchar;
@@ -489,6 +531,7 @@ struct State {
     Archives archives;
     std::array<PathSetup, NPATH> paths;
     UpperAir upperair;
+    SoundingReader uaread;
     Surface surface;
     Onsite onsite;
     Day mrday;  // the merge's day arrays

@@ -1,13 +1,11 @@
 // The routines of the run's phases that are not built yet. Each does
 // nothing here and goes from this file when it is built in its own: the
-// NED readers, the elevations and the hill heights (tervue/terrain/).
-// Until then a run checks no NED file, builds no NED store and finds no
-// elevation or hill height.
+// NED store, the elevations and the hill heights (tervue/terrain/). Until
+// then a run builds no NED store and finds no elevation or hill height.
 #include "tervue/framework/phases.hpp"
 
 namespace tervue {
 
-void nedchk(State&) {}
 void initer_ned(State&) {}
 void srcelv(State&, int, int) {}
 void recelv(State&, int, int) {}

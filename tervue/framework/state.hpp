@@ -26,6 +26,7 @@
 #include "platform/io.hpp"
 #include "tervue/framework/msgtable.hpp"
 #include "tervue/geodesy/nadcon.hpp"
+#include "tervue/terrain/tifftags.hpp"
 
 namespace tervue {
 
@@ -304,6 +305,7 @@ struct State {
     Profiles prf;
     DatumShift shift;
     NadconGrids nad;
+    TiffTags tif;  // the tags of the NED file last read
 };
 
 }  // namespace tervue

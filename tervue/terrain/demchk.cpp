@@ -18,6 +18,7 @@
 #include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/listing.hpp"
+#include "tervue/terrain/checks.hpp"
 #include "tervue/terrain/demfile.hpp"
 
 namespace tervue {
@@ -386,7 +387,13 @@ void check_file(State& s, int i)
         return;
     }
     list_codes(s, i);
-    if (s.ctl.DEMERR) return;
+    // The listing stops here after a failed code, but the file is closed:
+    // left connected, it could not be opened for a later DATAFILE that
+    // names it again.
+    if (s.ctl.DEMERR) {
+        s.io.units.close(unit);
+        return;
+    }
     list_extent(s, i);
     check_system(s, i);
     s.prf.MAXPRF = std::max(s.prf.MAXPRF, d.NPROF(i));
@@ -401,20 +408,10 @@ void demchk(State& s)
 {
     s.ctl.L_NEEDNADCON = false;
     s.prf.MAXPRF = 0;
-    const int u = s.fil.DEMK;
-    platform::OpenSpec o;
-    o.file = std::string(s.fil.MAPDET_FILE.trimmed());
-    o.status = platform::FileStatus::replace;
-    if (!platform::ok(s.io.units.open(u, o))) {
-        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", "MAPDET_FILE");
+    if (!open_mapdet(s, MODNAM)) {
         s.ctl.DEMERR = true;
         return;
     }
-    s.io.write(u, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.view(), s.hdr.RUNDAT.view()});
-    s.io.write(u, "('**',69X,A8)", {s.hdr.RUNTIM.view()});
-    common::putline(s.io, u, "");
-    common::putfree(s.io, u, "From DEMCHK:");
-
     for (int i = 1; i <= s.dem.NUMDEM; ++i) {
         s.dem.IDEM = i;
         check_file(s, i);
@@ -430,11 +427,7 @@ void demchk(State& s)
         both(s, " Not enough memory for the profiles of the largest DEM file");
         s.ctl.DEMERR = true;
     }
-    s.io.units.close(u);
-    for (int to : {s.fil.IOUNIT, platform::screen_unit}) {
-        common::putline(s.io, to, "");
-        common::putline(s.io, to, " Exiting DEMCHK");
-    }
+    close_mapdet(s, MODNAM);
 }
 
 }  // namespace tervue

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "scratch.hpp"
+#include "terrain_state.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/nadcon.hpp"
 
@@ -23,12 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     auto s = std::make_unique<tervue::State>();
-    platform::OpenSpec o;
-    o.status = platform::FileStatus::replace;
-    o.file = (dir / "report.out").string();
-    s->io.units.open(s->fil.IOUNIT, o);
-    o.file = (dir / "messages.tmp").string();
-    s->io.units.open(s->msg.IERUNT, o);
+    fuzz::open_run_files(*s, dir);
 
     bool nodata = false;
     const std::string path = dir.string() + "/";

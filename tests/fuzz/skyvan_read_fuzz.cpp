@@ -5,28 +5,42 @@
 //   1  the upper-air extract file, assessed by the upper-air QA (its QAOUT
 //      file, messages and screen lines go to the scratch folder) with
 //      every variable audited;
-//   2  an onsite DATA file read by osfill: its first two lines are the
+//   2, 3, 4  a raw sounding archive extracted as TD-6201 fixed-blocked,
+//      TD-6201 variable-blocked (the blocked record reader rdlrec with
+//      both blockings) and FSL, with MODIFY, for station 72201 over
+//      1950-2049;
+//   5  an ISHD surface archive, read by the ISHD reader for the year 2021
+//      in the scratch folder as the current folder (the discard file goes
+//      there);
+//   6  an onsite DATA file read by osfill: its first two lines are the
 //      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/text.hpp"
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
-#include "common/text.hpp"
+#include "skyvan/extract/sfreaders.hpp"
+#include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
+#include "skyvan/framework/dates.hpp"
 #include "skyvan/onsite/stage.hpp"
 
 namespace {
 
-void upperair_extract(std::string_view text)
+// A fresh run state with its two stage-1 units in the scratch folder
+// holding the texts given, and the messages, the screen and the runstream
+// copy there too; null when a file cannot be opened.
+std::unique_ptr<skyvan::State> stage1_state(int in_unit, std::string_view in_text, int out_unit, std::string_view out_text)
 {
     fuzz::clean();
     auto s = std::make_unique<skyvan::State>();
@@ -38,27 +52,64 @@ void upperair_extract(std::string_view text)
         return platform::ok(s->io.units.open(unit, o));
     };
     s->units.IPRT = 99;
-    if (!open(s->units.UA_EXTRACT, "extract", text) || !open(s->units.UA_QAOUT, "qaout", "*  UPPERAIR\n") ||
-        !open(s->units.IMSG, "messages", "") || !open(s->units.IPRT, "screen", "") ||
-        !open(s->units.DEV70, "dev70", "")) {
-        return;
+    if (!open(in_unit, "input", in_text) || !open(out_unit, "output", out_text) || !open(s->units.IMSG, "messages", "") ||
+        !open(s->units.IPRT, "screen", "") || !open(s->units.DEV70, "dev70", "")) {
+        return nullptr;
     }
     s->run.STATUS(skyvan::JOB, skyvan::MESSAGES) = 2;
+    return s;
+}
+
+void upperair_extract(std::string_view text)
+{
+    const skyvan::Units u;
+    auto s = stage1_state(u.UA_EXTRACT, text, u.UA_QAOUT, "*  UPPERAIR\n");
+    if (!s) return;
     for (int v = 1; v <= 10; ++v) s->qaaudit.ua_flag(v) = 1;  // every check and gradient runs
     int istat = 0;
     skyvan::uaqasm(*s, istat);
 }
 
+void sounding_archive(std::string_view text, const char* format)
+{
+    auto s = stage1_state(skyvan::Archives{}.UA_UNIT, text, skyvan::Units{}.UA_EXTRACT, "");
+    if (!s) return;
+    s->run.STATUS(skyvan::UPPERAIR, skyvan::DATA) = 2;
+    s->run.STATUS(skyvan::UPPERAIR, skyvan::MODIFY) = 2;
+    s->archives.UA_FORMAT = format;
+    s->archives.UA_BLKF = 1;
+    s->upperair.UASTATION = "00072201";
+    auto& p = s->path(skyvan::UPPERAIR);
+    p.YR1 = 1950, p.MO1 = 1, p.DY1 = 1, p.YR2 = 2048, p.MO2 = 12, p.DY2 = 31;
+    p.TADJ = 5;
+    int istat = 0;
+    skyvan::uaext(*s, istat);
+}
+
+void ishd_archive(std::string_view text)
+{
+    const fuzz::Home home;
+    std::filesystem::current_path(fuzz::scratch());
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "00164   ";
+    skyvan::chrond(*s, "SURFACE", 2021, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 2021, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::rdishd(*s, nrec, istat);
+}
+
 void onsite_data(std::string_view text)
 {
-    fuzz::clean();
-    auto s = std::make_unique<skyvan::State>();
     std::array<std::string, 2> formats;
     for (std::string& f : formats) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         f = std::string(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
     }
+    const skyvan::Units u;
+    auto s = stage1_state(u.OS_DATA, text, u.OS_QAOUT, "");
+    if (!s) return;
     skyvan::Onsite& o = s->onsite;
     o.NREAD = 2;
     o.NDATE = 4;
@@ -76,16 +127,8 @@ void onsite_data(std::string_view text)
     for (std::size_t i = 0; i < 2; ++i) {
         o.OSFRMT[i] = common::fit(common::same(formats[i], "FREE") ? std::string_view("*") : std::string_view(formats[i]), 132);
     }
-    const auto path = fuzz::scratch() / "os.dat";
-    std::ofstream(path, std::ios::binary) << text;
-    platform::OpenSpec spec;
-    spec.file = path.string();
-    platform::OpenSpec msg;
-    msg.file = (fuzz::scratch() / "messages").string();
-    if (!platform::ok(s->io.units.open(s->units.OS_DATA, spec)) || !platform::ok(s->io.units.open(s->units.IMSG, msg))) return;
-    s->run.STATUS(skyvan::JOB, skyvan::MESSAGES) = 2;
     int kount = 0, istat = 0;
-    for (int n = 0; n < 100000 && istat == 0; ++n) skyvan::osfill(*s, skyvan::ONSITE, kount, s->units.OS_DATA, istat);
+    for (int n = 0; n < 100000 && istat == 0; ++n) skyvan::osfill(*s, skyvan::ONSITE, kount, u.OS_DATA, istat);
 }
 
 }  // namespace
@@ -94,11 +137,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 7) {
     case 1:
         upperair_extract(text);
         break;
     case 2:
+        sounding_archive(text, "6201FB");
+        break;
+    case 3:
+        sounding_archive(text, "6201VB");
+        break;
+    case 4:
+        sounding_archive(text, "FSL");
+        break;
+    case 5:
+        ishd_archive(text);
+        break;
+    case 6:
         onsite_data(text);
         break;
     default: {

@@ -167,7 +167,7 @@ void take_left(tervue::State& s)
 TEST_F(TervueFilesTest, FilesOfAWholeRunReadBack)
 {
     tervue_test::write_file(dir / "more.inc", " RE EVALCART 7 8 9 10 ARC1 R1\n RE DISCCART 11 12\n");
-    tervue_test::write_file(dir / "a.tif", "");
+    tervue_test::write_file(dir / "a.tif", tervue_test::standin_tiff().bytes());
     const std::string runstream =
         " CO STARTING\n CO TITLEONE Round trip\n CO DATATYPE NED\n CO DATAFILE a.tif\n"
         " CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\n CO FLAGPOLE 2.5\n CO RUNORNOT RUN\n CO FINISHED\n"

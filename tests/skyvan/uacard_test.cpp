@@ -5,6 +5,7 @@
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/stages.hpp"
+#include "tests/skyvan/data/archives.hpp"
 
 namespace skyvan_test {
 namespace {
@@ -102,6 +103,12 @@ protected:
 TEST_F(UaextTest, NoSoundingInTheWindow)
 {
     s->run.STATUS(UPPERAIR, skyvan::MODIFY) = 2;
+    s->upperair.UASTATION = "00072201";
+    s->archives.UA_BLKF = 1;  // as DATA sets it
+    write_file(dir / "archive.txt", td6201("72201", 95, 5, 31, 12, {{10000, 10, 250, 60, 90, 2}}) + "\n");
+    platform::OpenSpec o;
+    o.file = (dir / "archive.txt").string();
+    ASSERT_TRUE(platform::ok(s->io.units.open(s->archives.UA_UNIT, o)));
     int istat = 0;
     skyvan::uaext(*s, istat);
     EXPECT_EQ(istat, 1);
@@ -111,6 +118,8 @@ TEST_F(UaextTest, NoSoundingInTheWindow)
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "         UPPERAIR   I30  UAEXT  : **** UPPER AIR EXTRACTION ****",
                               "         UPPERAIR   I31  UAEXT  :*     *** SOUNDING MODIFICATIONS ARE 'ON'",
+                              "         UPPERAIR   I39 GET620  : END-OF-FILE ENCOUNTERED",
+                              "         UPPERAIR   E31 GET620  : NO SOUNDINGS RETRIEVED; NO OTHER ERRORS",
                               "         UPPERAIR   I39  UAEXT  :   0 SOUNDINGS EXTRACTED"}));
 }
 

@@ -133,6 +133,19 @@ TEST(Demchk, AFailedFileCutsTheListingOfLaterFiles)
     EXPECT_EQ(t.s->prf.MAXPRF, 0);
 }
 
+TEST(Demchk, AFailedFileNamedAgainIsNotAnOpeningError)
+{
+    DemSet t("twice");
+    RecordA bad;
+    bad.ELUNIT = 3;
+    t.add(bad.text(), false, "bad.dem");
+    t.add(bad.text(), false, "bad.dem");
+    tervue::demchk(*t.s);
+    // Each naming fails on its code, not the second on its opening.
+    EXPECT_EQ(codes(t), (std::vector<std::string>{"E510 DEM#   1", "E510 DEM#   2"}));
+    EXPECT_TRUE(t.s->ctl.DEMERR);
+}
+
 TEST(Demchk, DatumGroupsDecideTheShift)
 {
     struct Case {

@@ -10,20 +10,11 @@
 #include <sstream>
 
 #include "tests/tervue/terrain/dem_set.hpp"
+#include "tests/tervue/terrain/tools.hpp"
 #include "tervue/terrain/store.hpp"
 
 namespace tervue_test {
 namespace {
-
-std::string command_output(const std::string& cmd)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    if (!p) return out;
-    char b[512];
-    while (std::fgets(b, sizeof b, p.get())) out += b;
-    return out;
-}
 
 bool have_gdal() { return std::system("gdalinfo --version > /dev/null 2>&1") == 0 &&
                           std::system("gdallocationinfo --version > /dev/null 2>&1") == 0; }

@@ -1,10 +1,15 @@
 // The DEM store builder: profiles of one and several records, the node
-// conversion, the setup's datum and metre values kept, the domain limits
-// and the store summary, and a profile that cannot be read.
+// conversion, the setup's datum and metre values kept (also after a whole
+// setup), the domain limits in the file's basis and in the other, the
+// datum shift of the limits, the store summary, and a profile that cannot
+// be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "common/lines.hpp"
 #include "tests/tervue/terrain/dem_set.hpp"
 #include "tervue/terrain/store.hpp"
 
@@ -170,6 +175,92 @@ TEST(IniterDem, DomainKeepsProfilesAndNodesOnItsLimits)
     }
 }
 
+// A file of four profiles of four nodes, step apart from (x0, y0): UTM
+// metres, or geographic arc-seconds; node n of profile k holds 10 k + n.
+void grid_file(BuildSet& t, bool geo, double x0, double y0, double step, int nadd)
+{
+    RecordA a;
+    if (geo) {
+        a.IPLAN = 0;
+        a.IZO = 0;
+        a.CUNIT = 3;
+    }
+    a.NADD = nadd;
+    a.DXM = a.DYM = step;
+    const double e = 3 * step;
+    const double corner[8] = {x0, y0, x0, y0 + e, x0 + e, y0 + e, x0 + e, y0};
+    std::copy(corner, corner + 8, a.corner);
+    std::vector<std::vector<std::string>> prof;
+    for (int k = 0; k < 4; ++k) {
+        prof.push_back(record_b(x0 + step * k, y0, 0, {10 * k, 10 * k + 1, 10 * k + 2, 10 * k + 3}));
+    }
+    t.add(dem_text(a, prof, false));
+}
+
+// A geographic domain (arc-seconds) over a geographic file, moved by the
+// datum shift only between the datum groups; limits on profiles and nodes
+// keep them.
+TEST(IniterDem, GeographicDomainOverGeographicFile)
+{
+    const double w = -84 * 3600, s = 36 * 3600;
+    struct Case {
+        int nada, nadd;
+        std::vector<double> z;
+    } cases[] = {
+        {1, 1, {11, 12, 21, 22}},  // no shift
+        {4, 1, {2, 3, 12, 13}},    // one arc-second west and north
+        {3, 4, {11, 12, 21, 22}},  // one group: no shift
+    };
+    for (const Case& c : cases) {
+        BuildSet t("geo_domain");
+        grid_file(t, true, w, s, 1, c.nadd);
+        t.s->cnr.TYPDEM = "LAT";
+        tervue::Domain& d = t.s->dom;
+        d.GOTDOMFLG = true;
+        d.DOMLL[0] = {s + 1, s + 2, s + 2, s + 1};
+        d.DOMLL[1] = {w + 1, w + 1, w + 2, w + 2};
+        d.XDMNDIFS = d.XDMXDIFS = -1;
+        d.YDMNDIFS = d.YDMXDIFS = 1;
+        t.s->anc.NADA = c.nada;
+        t.run();
+        EXPECT_EQ(t.stored(1), c.z) << c.nada << "/" << c.nadd;
+        EXPECT_EQ(t.s->prf.NUMPRF(1), 2);
+    }
+}
+
+// Domains in the other basis than the file's: the profile and node
+// coordinates converted (limits from domain_ref.py, halfway between
+// neighbouring profiles and nodes); profiles 2 and 3, nodes 2 and 3 kept.
+TEST(IniterDem, DomainInTheOtherBasis)
+{
+    {
+        BuildSet t("lat_over_utm");  // UTM zone 17, NAD83
+        grid_file(t, false, 500000, 4000000, 30, 4);
+        t.s->cnr.TYPDEM = "LAT";
+        tervue::Domain& d = t.s->dom;
+        d.GOTDOMFLG = true;
+        d.DOMLL[0] = {130121.4720, 130123.4194, 130123.4194, 130121.4720};
+        d.DOMLL[1] = {-291599.3998, -291599.3998, -291596.9988, -291596.9988};
+        t.s->anc.NADA = 4;
+        t.run();
+        EXPECT_EQ(t.stored(1), (std::vector<double>{11, 12, 21, 22}));
+    }
+    {
+        BuildSet t("utm_over_geo");  // 81W 36N, NAD27
+        grid_file(t, true, -81 * 3600, 36 * 3600, 2, 1);
+        tervue::Domain& d = t.s->dom;
+        d.GOTDOMFLG = true;
+        d.XDMIN = 500025.036;
+        d.XDMAX = 500125.180;
+        d.YDMIN = 3983778.788;
+        d.YDMAX = 3983902.023;
+        d.ZONMIN = d.ZONMAX = 17;
+        t.s->anc.NADA = 1;
+        t.run();
+        EXPECT_EQ(t.stored(1), (std::vector<double>{11, 12, 21, 22}));
+    }
+}
+
 TEST(IniterDem, ProfileReadFailureStopsTheBuild)
 {
     BuildSet t("failure");
@@ -251,6 +342,52 @@ TEST(IniterDem, WholeRunBuildsAndRemovesTheStore)
         // Kept: the folder and the 16 nodes of 8 bytes; else neither is left.
         EXPECT_EQ(folders, keep ? 1u : 0u);
         EXPECT_EQ(store, keep ? 128u : 0u);
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
+}  // namespace tervue_test
+
+namespace tervue_test {
+namespace {
+
+// The store builder of the program, then the datum code and the highest
+// elevation of file 1 that the rest of the run works with, on the screen.
+void build_and_show(tervue::State& s)
+{
+    tervue::initer_dem(s);
+    char b[64];
+    std::snprintf(b, sizeof b, " NADD %d ELEVMX %.4f", s.dem.NADD(1), s.dem.ELEVMX(1));
+    common::putline(s.io, platform::screen_unit, b);
+}
+
+// Whole runs: the datum code that setup gave a small geographic file
+// without one (NAD27; WGS72 is for files one degree high), and the metres
+// that it made of a feet file's highest elevation, hold after the stores
+// are built. The geographic receptor's UTM coordinates (zone 17, Clarke
+// 1866) from tm_series.py.
+TEST(IniterDem, WholeRunKeepsTheSetupDatumAndMetres)
+{
+    struct Case {
+        std::string file, anchor, receptor, shown;
+    } cases[] = {
+        {"geo.dem", "0.0 0.0 229598.202 3987941.637 17 1", "0.0 0.0", " NADD 1 ELEVMX 20.0000"},
+        {"utm17.dem", "500000.0 4000000.0 500000.0 4000000.0 17 4", "500045.0 4000045.0", " NADD 4 ELEVMX 396.2400"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = scratch_dir("dem_setup");
+        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / c.file, dir / c.file);
+        tervue::Phases ph = tervue::PHASES;
+        ph.initer_dem = build_and_show;
+        const TervueRun r = run_text(dir,
+                                     "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE " + c.file +
+                                         "\nCO ANCHORXY " + c.anchor + "\nCO RUNORNOT RUN\nCO FINISHED\n"
+                                         "RE STARTING\nRE DISCCART " + c.receptor + "\nRE FINISHED\n"
+                                         "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n",
+                                     ph);
+        for (const Message& m : r.messages()) EXPECT_NE(m.record[3], 'E') << m.record;
+        EXPECT_TRUE(std::find(r.screen.begin(), r.screen.end(), c.shown) != r.screen.end()) << c.shown;
         fs::remove_all(dir);
     }
 }
