@@ -12,7 +12,9 @@
 //   5  an ISHD surface archive, read by the ISHD reader for the year 2021
 //      in the scratch folder as the current folder (the discard file goes
 //      there);
-//   6  an onsite DATA file read by osfill: its first two lines are the
+//   6  the surface extract file, shifted to local time by 5 hours, then
+//      assessed by the surface QA with every variable audited;
+//   7  an onsite DATA file read by osfill: its first two lines are the
 //      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data.
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
 #include "skyvan/extract/sfreaders.hpp"
+#include "skyvan/extract/sfqasm.hpp"
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
 #include "skyvan/framework/dates.hpp"
@@ -99,6 +102,18 @@ void ishd_archive(std::string_view text)
     skyvan::rdishd(*s, nrec, istat);
 }
 
+void surface_extract(std::string_view text)
+{
+    const skyvan::Units u;
+    auto s = stage1_state(u.SF_EXTRACT, text, u.SF_QAOUT, "*  SURFACE\n");
+    if (!s) return;
+    s->run.PATHSTAT[skyvan::SURFACE - 1] = 3;
+    skyvan::sfqatm(*s, 5);
+    s->qaaudit.SFAUD.fill(1);  // every check runs
+    int istat = 0;
+    skyvan::sfqasm(*s, istat);
+}
+
 void onsite_data(std::string_view text)
 {
     std::array<std::string, 2> formats;
@@ -137,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 1:
         upperair_extract(text);
         break;
@@ -154,6 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ishd_archive(text);
         break;
     case 6:
+        surface_extract(text);
+        break;
+    case 7:
         onsite_data(text);
         break;
     default: {

@@ -66,7 +66,7 @@ protected:
         dir = test_files::scratch_dir("skyvan");
         fresh_state();
     }
-    // A new run state whose MESSAGES file (made anew) is accepted.
+    // A new run state whose MESSAGES file is emptied.
     void fresh_state()
     {
         s = std::make_unique<skyvan::State>();
