@@ -26,6 +26,8 @@ struct Units {
     // Stage files: the upper-air and surface EXTRACT and QAOUT files, the
     // one-minute ASOS winds, the onsite QAOUT file and the merged file.
     int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_DATA = 31, OS_QAOUT = 32;
+    // The two scratch files of the surface time shift.
+    int SF_SCRATCH = 26, SF_SHIFTED = 27;
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
     int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
