@@ -304,19 +304,12 @@ bool Builder::run(bool& listed_head)
     for (std::int64_t r = 1; r <= nrows; ++r)
         for (std::int64_t c = 1; c <= ncols; ++c) at(c, r) = 0;
     // The samples.
-    platform::OpenSpec o;
-    o.file = std::string(d_.DEMFIL(i_).trimmed());
-    o.status = platform::FileStatus::old_file;
-    o.action = platform::Action::read;
-    o.form = platform::Form::unformatted;
-    o.access = platform::Access::direct;
-    o.recl = 1;
-    o.regular_only = true;
-    if (!platform::ok(s_.io.units.open(d_.IDMUNT(i_), o))) {
+    const std::string file(d_.DEMFIL(i_).trimmed());
+    if (!open_bytes(s_, d_.IDMUNT(i_), file)) {
         s_.io.units.close(d_.IDMUNT(i_));
         common::putline(s_.io, platform::screen_unit, "");
         common::putline(s_.io, platform::screen_unit, " There was a problem opening the NED file:");
-        free_line(s_, platform::screen_unit, o.file);
+        free_line(s_, platform::screen_unit, file);
         message(s_, "500", ned_hint(i_));
         common::release_array(s_.sz, raster_);
         return false;

@@ -111,6 +111,7 @@ protected:
         }
         feed("RE FINISHED");
     }
+    void model_takes_the_files();
 };
 
 TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
@@ -255,6 +256,28 @@ double hill_scale(double x, double y, double z)
     return best;
 }
 
+// plumex on tervue's two files of the hill runs (sources STK1 and VOL1):
+// a whole run without a message, and its setup holds tervue's places and
+// values.
+void TervueFilesTest::model_takes_the_files()
+{
+    const std::string so = "SO INCLUDED " + (dir / "run.src").string();
+    const std::string re = "RE INCLUDED " + (dir / "run.rec").string();
+    const plumex_test::PlumexRun model = plumex_test::run_plumex(
+        dir,
+        "CO STARTING\nCO TITLEONE Hill run\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
+        "CO RUNORNOT NOT\nCO FINISHED\nSO STARTING\n" + so +
+            "\nSO SRCPARAM STK1 1.0 30.0 400.0 10.0 2.0\nSO SRCPARAM VOL1 1.0 10.0 5.0 3.0\nSO SRCGROUP ALL\n"
+            "SO FINISHED\nRE STARTING\n" + re + "\nRE FINISHED\n" + plumex_test::me_pathway(dir) +
+            "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n",
+        dir / "model.out");
+    EXPECT_EQ(model.status, 0);
+    EXPECT_EQ(model.ids(), std::vector<std::string>{});
+    read_back(dir / "run.src", dir / "run.rec");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+    expect_as_left(*s, false);
+}
+
 // A whole tervue run on the DEM: discrete receptors, a Cartesian and a
 // polar network and two sources get the terrain's elevations and hill
 // heights; a plumex run takes both files in without a message and holds
@@ -289,23 +312,7 @@ TEST_F(TervueFilesTest, DemRunGivesPlumexTheTerrainsValues)
     EXPECT_NEAR(left.zs[0], hill_elevation(1000, 1000), 1e-6);
     EXPECT_NEAR(left.zs[1], hill_elevation(300, 1500), 1e-6);
 
-    // plumex on both files: a whole run without a message, and its setup
-    // holds tervue's places and values.
-    const std::string so = "SO INCLUDED " + (dir / "run.src").string();
-    const std::string re = "RE INCLUDED " + (dir / "run.rec").string();
-    const plumex_test::PlumexRun model = plumex_test::run_plumex(
-        dir,
-        "CO STARTING\nCO TITLEONE Hill run\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
-        "CO RUNORNOT NOT\nCO FINISHED\nSO STARTING\n" + so +
-            "\nSO SRCPARAM STK1 1.0 30.0 400.0 10.0 2.0\nSO SRCPARAM VOL1 1.0 10.0 5.0 3.0\nSO SRCGROUP ALL\n"
-            "SO FINISHED\nRE STARTING\n" + re + "\nRE FINISHED\n" + plumex_test::me_pathway(dir) +
-            "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n",
-        dir / "model.out");
-    EXPECT_EQ(model.status, 0);
-    EXPECT_EQ(model.ids(), std::vector<std::string>{});
-    read_back(dir / "run.src", dir / "run.rec");
-    EXPECT_EQ(message_ids(), std::vector<std::string>{});
-    expect_as_left(*s, false);
+    model_takes_the_files();
 }
 
 // The same terrain as two NED tiles (tests/tervue/fixtures/make_neds.py):
@@ -338,21 +345,7 @@ TEST_F(TervueFilesTest, NedRunGivesPlumexTheTerrainsValues)
     EXPECT_NEAR(left.zs[0], hill_elevation(950, 1000), 1e-6);
     EXPECT_NEAR(left.zs[1], hill_elevation(1300, 1500), 1e-6);
 
-    const std::string so = "SO INCLUDED " + (dir / "run.src").string();
-    const std::string re = "RE INCLUDED " + (dir / "run.rec").string();
-    const plumex_test::PlumexRun model = plumex_test::run_plumex(
-        dir,
-        "CO STARTING\nCO TITLEONE Hill run\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
-        "CO RUNORNOT NOT\nCO FINISHED\nSO STARTING\n" + so +
-            "\nSO SRCPARAM STK1 1.0 30.0 400.0 10.0 2.0\nSO SRCPARAM VOL1 1.0 10.0 5.0 3.0\nSO SRCGROUP ALL\n"
-            "SO FINISHED\nRE STARTING\n" + re + "\nRE FINISHED\n" + plumex_test::me_pathway(dir) +
-            "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n",
-        dir / "model.out");
-    EXPECT_EQ(model.status, 0);
-    EXPECT_EQ(model.ids(), std::vector<std::string>{});
-    read_back(dir / "run.src", dir / "run.rec");
-    EXPECT_EQ(message_ids(), std::vector<std::string>{});
-    expect_as_left(*s, false);
+    model_takes_the_files();
 }
 
 }  // namespace

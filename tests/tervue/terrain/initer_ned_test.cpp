@@ -8,68 +8,9 @@
 #include <limits>
 
 #include "tests/tervue/terrain/ned_set.hpp"
-#include "tervue/framework/tervue.hpp"
-#include "tervue/terrain/store.hpp"
 
 namespace tervue_test {
 namespace {
-
-// NED files checked, their corners converted, and their stores built in
-// the test's folder.
-struct Built : NedSet {
-    explicit Built(const std::string& name, int ndem = 3) : NedSet(name, ndem)
-    {
-        s->fil.MAPPARAMS_FILE = (dir / "mapparams.out").string();
-        s->fil.DOMDET_FILE = (dir / "domdet.out").string();
-        s->anc.ZATERR = 11;  // the zone of ned_tiff()
-    }
-    int file(const Tiff& g)
-    {
-        const int i = add(g);
-        tervue::Terrain& d = s->dem;
-        d.DIRFIL(i) = (dir / ("ned" + std::to_string(i) + ".dir")).string();
-        d.IDXFIL(i) = (dir / ("ned" + std::to_string(i) + ".idx")).string();
-        d.IDRUNT(i) = 3 * i + 99;
-        d.IDXUNT(i) = 3 * i + 100;
-        return i;
-    }
-    // The check and the corners, as setup runs them.
-    void check()
-    {
-        tervue::State& st = *s;
-        ::testing::internal::CaptureStdout();
-        tervue::nedchk(st);
-        platform::OpenSpec o;
-        o.file = st.fil.MAPPARAMS_FILE.str();
-        o.status = platform::FileStatus::replace;
-        st.io.units.open(st.fil.MAPK, o);
-        tervue::cnrcnv(st);
-        tervue::chkadj(st);
-        st.io.units.close(st.fil.MAPK);
-        ::testing::internal::GetCapturedStdout();
-    }
-    std::string build()
-    {
-        ::testing::internal::CaptureStdout();
-        tervue::initer_ned(*s);
-        return ::testing::internal::GetCapturedStdout();
-    }
-    // The stored nodes of file i, profile by profile from the west, each
-    // from the south.
-    std::vector<std::vector<double>> nodes(int i)
-    {
-        tervue::State& st = *s;
-        std::vector<std::vector<double>> out;
-        if (!tervue::load_index(st, i)) return out;
-        std::int64_t r = 0;
-        for (int p = 1; p <= st.prf.NUMPRF(i); ++p) {
-            out.emplace_back();
-            for (int n = 1; n <= st.prf.NODES(p); ++n) out.back().push_back(tervue::readz(st, i, ++r));
-        }
-        tervue::close_index(st, i);
-        return out;
-    }
-};
 
 using Grid = std::vector<std::vector<double>>;
 
@@ -85,7 +26,7 @@ Grid ned_grid()
 TEST(IniterNed, StripsIntoTheSouthUpGridInBothByteOrders)
 {
     for (bool big : {false, true}) {
-        Built t("strips");
+        NedBuild t("strips");
         t.file(ned_tiff(big));
         t.check();
         ASSERT_TRUE(t.codes().empty()) << big;
@@ -119,7 +60,7 @@ TEST(IniterNed, StripsIntoTheSouthUpGridInBothByteOrders)
 // the raster needs: reading ends at the south row.
 TEST(IniterNed, ShortLastStripEndsAtTheSouthRow)
 {
-    Built t("short");
+    NedBuild t("short");
     Tiff g = ned_tiff();
     g.set(278, 3, {2});
     g.set(273, 4, {8, 24, 0});  // a third strip at byte 0 that must not be read
@@ -148,7 +89,7 @@ TEST(IniterNed, TilesBeyondTheRasterAreNotRead)
                 }
             g.pieces.push_back(tile);
         }
-    Built t("tiles");
+    NedBuild t("tiles");
     t.file(g);
     t.check();
     ASSERT_TRUE(t.codes().empty());
@@ -206,7 +147,7 @@ TEST(IniterNed, SampleDecodingAndMissingValues)
             for (int r = 0; r < 3; ++r)
                 for (int col = 0; col < 4; ++col) (r < 2 ? strip1 : strip2) += put(r == 0 && col == 1 ? c.sample : 50);
             g.pieces = {strip1, strip2};
-            Built t("samples");
+            NedBuild t("samples");
             t.file(g);
             t.check();
             t.build();
@@ -224,7 +165,7 @@ TEST(IniterNed, FeetAndScaleAndReferenceElevation)
     Tiff g = ned_tiff();
     g.key(4099, 9002).set_reals(33550, {1.0 / 10800, 1.0 / 10800, 0.5}).set_reals(33922, {0, 0, 0, -120, 40, 20});
     g.pieces[0].replace(0, 2, g.i16(-10000));  // the north-west sample is missing
-    Built t("feet");
+    NedBuild t("feet");
     t.file(g);
     t.check();
     ASSERT_TRUE(t.codes().empty());
@@ -257,7 +198,7 @@ void domain(tervue::State& s, double west, double south, double east, double nor
 TEST(IniterNed, DomainKeepsTheColumnsAndRowsWithinIt)
 {
     const double third = 1.0 / 3.0, x0 = -432000 + third / 2, y0 = 144000 - third / 2 - 2 * third;
-    Built t("domain");
+    NedBuild t("domain");
     t.file(ned_tiff());
     t.check();
     // Columns 2 and 3, rows 1 and 2.
@@ -276,7 +217,7 @@ TEST(IniterNed, DomainKeepsTheColumnsAndRowsWithinIt)
     EXPECT_EQ(l[9].substr(l[9].size() - 7), "      2");
 
     // Between two rows: no profile.
-    Built b("between");
+    NedBuild b("between");
     b.file(ned_tiff());
     b.check();
     domain(*b.s, x0 - 10, y0 + 0.1, x0 + 10, y0 + 0.2);
@@ -290,7 +231,7 @@ TEST(IniterNed, DomainKeepsTheColumnsAndRowsWithinIt)
 
 TEST(IniterNed, FileWhoseEastCornersAreOnTheDomainsWestLimitIsSkipped)
 {
-    Built t("skip");
+    NedBuild t("skip");
     t.file(ned_tiff());
     t.check();
     const tervue::Corners& c = t.s->cnr;
@@ -312,18 +253,18 @@ TEST(IniterNed, Failures)
 {
     struct Case {
         const char* name;
-        void (*arrange)(Built&);
+        void (*arrange)(NedBuild&);
         std::string code;
     } cases[] = {
-        {"file cut short", [](Built& t) { fs::resize_file(std::string(t.s->dem.DEMFIL(1).trimmed()), 20); },
+        {"file cut short", [](NedBuild& t) { fs::resize_file(std::string(t.s->dem.DEMFIL(1).trimmed()), 20); },
          "E510 NED#   1"},
-        {"file gone", [](Built& t) { fs::remove(std::string(t.s->dem.DEMFIL(1).trimmed())); }, "E500 NED#   1"},
-        {"store open", [](Built& t) { t.s->fil.FAIL_STORE_OPEN = 1; }, "E500 IDR00102"},
-        {"store write", [](Built& t) { t.s->fil.FAIL_STORE_WRITE = 3; }, "E520 IDR00102"},
-        {"raster allocation", [](Built& t) { t.s->sz.ALLOC_LIMIT = 12; }, "E482 NED#   1"},
+        {"file gone", [](NedBuild& t) { fs::remove(std::string(t.s->dem.DEMFIL(1).trimmed())); }, "E500 NED#   1"},
+        {"store open", [](NedBuild& t) { t.s->fil.FAIL_STORE_OPEN = 1; }, "E500 IDR00102"},
+        {"store write", [](NedBuild& t) { t.s->fil.FAIL_STORE_WRITE = 3; }, "E520 IDR00102"},
+        {"raster allocation", [](NedBuild& t) { t.s->sz.ALLOC_LIMIT = 12; }, "E482 NED#   1"},
     };
     for (const Case& c : cases) {
-        Built t("fail");
+        NedBuild t("fail");
         Tiff g = ned_tiff();
         g.set(256, 3, {5});  // 15 samples: one file above the allocation limit
         t.file(g);
