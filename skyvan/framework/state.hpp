@@ -238,8 +238,8 @@ struct Day {
 // The SURFACE stage 1: how the archive's records are read (record length,
 // block size, blocking type "FB" or "VB", hours a record), whether the
 // archive is ISHD or HUSWO, the XDATES window as chronological days, the
-// date and hour of the current observation and the ASOS flag of the
-// extract record that the QA read last.
+// date and hour of the current observation, the ASOS flag of the
+// extract record that the QA read last, and an EXTRACT waiting for DATA.
 struct Surface {
     int RECLEN = 0, BLKSIZ = 0, HRSREC = 1;
     std::string BLKTYP = "FB";
@@ -247,6 +247,7 @@ struct Surface {
     int WINDOW_START = 0, WINDOW_END = 0;
     int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0;  // two-digit year
     char QAFLAG = ' ';
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the

@@ -378,6 +378,23 @@ TEST_F(OnsiteRunTest, FreeLayoutsReadBackToTheSameValues)
     EXPECT_EQ(st, 4);
 }
 
+// A merge takes the layout from the QAOUT file's header and its hours.
+TEST_F(OnsiteRunTest, MergeOfTheQaoutFile)
+{
+    const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n"
+                            "   THRESHOLD 0.5\n",
+                            "95071408   2.0  21.5\n95071409   3.0  22.5\n");
+    ASSERT_EQ(r.status, 0);
+    const SkyvanRun m = run_skyvan(dir, "JOB\n   REPORT report2.out\n   MESSAGES messages2.out\nONSITE\n   QAOUT os.qa\n"
+                                        "MERGE\n   OUTPUT merged.out\n   XDATES 95/07/14 TO 95/07/14\n");
+    EXPECT_EQ(m.status, 0) << joined(read_lines(dir / "messages2.out"));
+    EXPECT_EQ(m.state->onsite.NREAD, 1);
+    EXPECT_EQ(m.state->onsite.OSCALM, 0.5F);
+    const Lines merged = read_lines(dir / "merged.out");
+    EXPECT_FALSE(holding(merged, "      21.500000").empty()) << joined(merged);
+    EXPECT_FALSE(holding(merged, "      22.500000").empty());
+}
+
 TEST_F(OnsiteRunTest, SyntaxCheckLeavesTheHeaderOnly)
 {
     const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01\n   FORMAT 1 (4I2,F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n",
