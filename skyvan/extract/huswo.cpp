@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/parse.hpp"
 #include "common/text.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
@@ -194,23 +193,14 @@ void sethus(State& s, int& istat)
         return;
     }
     getfld(line, f);
-    t.FORMAT = "(A5, A11";
-    for (int i = DATE_FIELDS + 1; i <= f.count; ++i) {
-        const std::string& text = f.FIELD[static_cast<std::size_t>(i - 1)];
-        float value = 0.0F;
-        int status = 0;
-        common::stonum(common::trimr(text), static_cast<int>(common::trimr(text).size()), value, status);
-        const bool fits = status == 1 && value >= 1.0F && value <= static_cast<float>(NVAR) &&
-                          value == std::trunc(value) && i <= TextArchive::MAX_FIELDS;
-        if (!fits) {
-            textarc_say(s, SETHUS, 0, "E47", "(' Error converting HUSWO variable ID: ',A5)", {std::string_view(text)});
-            istat = 1;
-            return;
-        }
-        const int id = static_cast<int>(value);
-        t.IDVAR[static_cast<std::size_t>(t.NVARS++)] = id;
-        t.FORMAT += vfmt(id).text;
+    if (const int bad = header_variables(s, f, DATE_FIELDS + 1, NVAR); bad > 0) {
+        textarc_say(s, SETHUS, 0, "E47", "(' Error converting HUSWO variable ID: ',A5)",
+                    {std::string_view(f.FIELD[static_cast<std::size_t>(bad - 1)])});
+        istat = 1;
+        return;
     }
+    t.FORMAT = "(A5, A11";
+    for (int k = 0; k < t.NVARS; ++k) t.FORMAT += vfmt(t.IDVAR[static_cast<std::size_t>(k)]).text;
     t.FORMAT += ")";
 }
 

@@ -36,6 +36,11 @@ int ishwx(int mw1, int mw2);
 // SAMSON and HUSWO headers, read before the records: istat 1 when the
 // station check or a variable number fails.
 void setsam(State& s, int& istat);
+// One SAMSON record (140 columns, the irec-th of the archive) that getsfc
+// read: its date and hour (2-digit year), its values into row 1 of SFOBS
+// and the hour's ASOS flag (asosrec); istat 1 on a decoding error or a
+// second set of headers.
+void rdsams(State& s, std::string_view line, int irec, int& iyear, int& imonth, int& iday, int& ihour, int& istat);
 void sethus(State& s, int& istat);
 
 // HUSWO records: nrec the records extracted; istat 1 on an error.
@@ -50,5 +55,9 @@ int huswx(std::string_view field);
 // ("99999" for none); false when a layer does not read.
 bool doclds(State& s, int yr, int mo, int dy, int hr, std::string_view layer1, std::string_view layer2,
             std::string_view layer3, int& sky, int& height);
+// The precipitation type of SAMSON's 9-digit present weather ("9" for no
+// weather of a group): 1 for rain or drizzle (digits 2, 3) + 2 for snow,
+// snow showers or ice pellets (digits 4-6).
+int samwx(std::string_view field);
 
 }  // namespace skyvan

@@ -1,7 +1,9 @@
 #include "skyvan/extract/textarc.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "common/parse.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
@@ -36,6 +38,24 @@ void getfld(std::string_view line, HeaderFields& f)
         const auto b = static_cast<std::size_t>(f.first[k] - 1), e = static_cast<std::size_t>(f.last[k]);
         f.FIELD[k] = common::fit(line.substr(b, e - b), HeaderFields::WIDTH);
     }
+}
+
+int header_variables(State& s, const HeaderFields& f, int first, int nvar)
+{
+    TextArchive& t = s.textarc;
+    t.NVARS = 0;
+    for (int i = first; i <= f.count; ++i) {
+        const std::string_view number = common::trimr(f.FIELD[static_cast<std::size_t>(i - 1)]);
+        float value = 0.0F;
+        int status = 0;
+        common::stonum(number, static_cast<int>(number.size()), value, status);
+        if (status != 1 || value < 1.0F || value > static_cast<float>(nvar) || value != std::trunc(value) ||
+            i > TextArchive::MAX_FIELDS) {
+            return i;
+        }
+        t.IDVAR[static_cast<std::size_t>(t.NVARS++)] = static_cast<int>(value);
+    }
+    return 0;
 }
 
 void textarc_say(State& s, std::string_view modnam, long long key, std::string_view code, std::string_view fmt,

@@ -33,6 +33,12 @@ int def256(State& s, int n, std::string_view line, HeaderFields& f);
 // characters.
 void getfld(std::string_view line, HeaderFields& f);
 
+// The variable numbers of header fields first to f.count into
+// s.textarc.IDVAR (NVARS of them): each a whole number from 1 to nvar,
+// and no more fields than IDVAR holds. Returns 0 when every field is
+// taken, else the position of the first refused.
+int header_variables(State& s, const HeaderFields& f, int first, int nvar);
+
 // A message of the SURFACE pathway from routine modnam, its text written
 // with fmt.
 void textarc_say(State& s, std::string_view modnam, long long key, std::string_view code, std::string_view fmt,

@@ -18,7 +18,10 @@
 //      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data;
 //   8  a HUSWO surface archive (header line and records) of station 94849
-//      over 1990-1995.
+//      over 1990-1995;
+//   9  a SAMSON surface archive of station 94846: its two header lines,
+//      then each record (cut or padded to 140 columns) decoded until one
+//      is refused.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -117,6 +120,22 @@ void huswo_archive(std::string_view text)
     if (istat == 0) skyvan::rdhusw(*s, nrec, istat);
 }
 
+void samson_archive(std::string_view text)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "94846   ";
+    s->archives.SF_FORMAT = "SAMSON";
+    int istat = 0;
+    skyvan::setsam(*s, istat);
+    std::string line;
+    for (int irec = 1; istat == 0 && platform::ok(s->io.units.read_line(s->archives.SF_UNIT, line, 140)); ++irec) {
+        line.resize(140, ' ');
+        int yr = 0, mo = 0, dy = 0, hr = 0;
+        skyvan::rdsams(*s, line, irec, yr, mo, dy, hr, istat);
+    }
+}
+
 void surface_extract(std::string_view text)
 {
     const skyvan::Units u;
@@ -167,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
     case 1:
         upperair_extract(text);
         break;
@@ -191,6 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 8:
         huswo_archive(text);
+        break;
+    case 9:
+        samson_archive(text);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;
