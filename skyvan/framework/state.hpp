@@ -192,6 +192,17 @@ struct Onsite {
     int OSCDY = 0, OSCMO = 0, OSCYR = 0, OSCHR = 0, OSCMN = 0;
     common::Array<float> OSQA;  // (variable, 4): inclusion code, missing code, lower and upper bound
     std::array<float, 4> OSQATS = {2.0F, 99.0F, 0.0F, 10.0F};  // the entry of TSKC, apart from OSQA
+    // What the QA stage carries from call to call: the reader's counts of
+    // decimal points on READ records 1 and 2 of the last observation and
+    // whether each of its decimal warnings was given; the chronological
+    // day, hour and minute of the last observation that passed the
+    // sequence checks (day 0: none yet) and whether a gap was reported in
+    // the open hour; whether a write of the QAOUT file or of the
+    // diagnostic print failed.
+    int NSAV = 0, NSAV2 = 0;
+    bool L_DECMISMATCH = false, L_DECVARIES = false, L_DECVARIES2 = false;
+    int IPREVDAY = 0, IPREVHOUR = -9, IPREVMIN = -9, DATAGAP = 0;
+    bool WRITE_FAILED = false, PRINT_FAILED = false;
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
@@ -199,6 +210,8 @@ struct Onsite {
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
     float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
+    // Column k (1-4) of variable v's QA entry (TSKC's own entry).
+    float qa(int v, int k) const { return v == 34 ? OSQATS[static_cast<std::size_t>(k - 1)] : OSQA(v, k); }
 };
 
 // The day arrays of the merge: up to 48
@@ -225,8 +238,8 @@ struct Day {
 // The SURFACE stage 1: how the archive's records are read (record length,
 // block size, blocking type "FB" or "VB", hours a record), whether the
 // archive is ISHD or HUSWO, the XDATES window as chronological days, the
-// date and hour of the current observation and the ASOS flag of the
-// extract record that the QA read last.
+// date and hour of the current observation, the ASOS flag of the
+// extract record that the QA read last, and an EXTRACT waiting for DATA.
 struct Surface {
     int RECLEN = 0, BLKSIZ = 0, HRSREC = 1;
     std::string BLKTYP = "FB";
@@ -234,6 +247,7 @@ struct Surface {
     int WINDOW_START = 0, WINDOW_END = 0;
     int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0;  // two-digit year
     char QAFLAG = ' ';
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
@@ -275,6 +289,28 @@ struct AsosLookup {
 // none.
 struct IshdNotes {
     bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
+};
+
+// The SAMSON and HUSWO archives, text files whose header names the
+// variables. From the header on: the variable numbers in file order
+// (IDVAR, NVARS of them; SAMSON's five date fields not among them), the
+// record format built from them (SAMFMT for SAMSON), whether a SAMSON
+// file carries station pressure and its header's station elevation
+// (ELEV_USABLE when the header gives one). For the run: the once-only
+// date-range warning (after which HUSWO sky cover is missing), SAMSON's
+// open missing and accumulated precipitation periods, and the counts of
+// the ASOS sky-cover and ASOS-flag messages.
+struct TextArchive {
+    static constexpr int MAX_FIELDS = 26;  // header fields, the date fields counted
+    std::array<int, MAX_FIELDS> IDVAR{};
+    int NVARS = 0;
+    std::string FORMAT;
+    bool HAS_PRES = false;
+    bool ELEV_USABLE = false;
+    int HEADER_ELEV = 0;
+    bool RANGE_WARNED = false;
+    bool PRCP_MISSING = false, PRCP_ACCUM = false;
+    int NCLOUD_NOTES = 0, NFLAG_NOTES = 0;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -509,6 +545,7 @@ struct State {
     Copies copies;
     AsosLookup asos;
     IshdNotes ishd;
+    TextArchive textarc;
     Work work;
     Stations stations;
     SfcChars sfchar;

@@ -13,7 +13,14 @@
 //      in the scratch folder as the current folder (the discard file goes
 //      there);
 //   6  the surface extract file, shifted to local time by 5 hours, then
-//      assessed by the surface QA with every variable audited.
+//      assessed by the surface QA with every variable audited;
+//   7  an onsite DATA file read by osfill: its first two lines are the
+//      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
+//      2 (WD01 HT01), "FREE" for the free form, the rest the data;
+//   8  a HUSWO surface archive (header line and records) of station 94849
+//      over 1990-1995.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.hpp"
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
 #include "skyvan/extract/sfreaders.hpp"
@@ -30,6 +38,7 @@
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/onsite/stage.hpp"
 
 namespace {
 
@@ -95,6 +104,19 @@ void ishd_archive(std::string_view text)
     skyvan::rdishd(*s, nrec, istat);
 }
 
+void huswo_archive(std::string_view text)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "94849   ";
+    s->archives.SF_FORMAT = "HUSWO";
+    skyvan::chrond(*s, "SURFACE", 1990, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 1995, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::sethus(*s, istat);
+    if (istat == 0) skyvan::rdhusw(*s, nrec, istat);
+}
+
 void surface_extract(std::string_view text)
 {
     const skyvan::Units u;
@@ -107,13 +129,45 @@ void surface_extract(std::string_view text)
     skyvan::sfqasm(*s, istat);
 }
 
+void onsite_data(std::string_view text)
+{
+    std::array<std::string, 2> formats;
+    for (std::string& f : formats) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        f = std::string(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    const skyvan::Units u;
+    auto s = stage1_state(u.OS_DATA, text, u.OS_QAOUT, "");
+    if (!s) return;
+    skyvan::Onsite& o = s->onsite;
+    o.NREAD = 2;
+    o.NDATE = 4;
+    o.NLEV = 1;
+    o.OSDNUM[0] = 6;
+    o.OSDNUM[1] = 2;
+    const std::array<int, 6> first = {54, 53, 52, 55, 23, 21};
+    for (int j = 1; j <= 6; ++j) {
+        o.OSDVAR(1, j) = first[static_cast<std::size_t>(j - 1)];
+        o.OSDLEV(1, j) = j > 4 ? 1 : 0;
+    }
+    o.OSDVAR(2, 1) = 22;
+    o.OSDVAR(2, 2) = 15;
+    o.OSDLEV(2, 1) = o.OSDLEV(2, 2) = 1;
+    for (std::size_t i = 0; i < 2; ++i) {
+        o.OSFRMT[i] = common::fit(common::same(formats[i], "FREE") ? std::string_view("*") : std::string_view(formats[i]), 132);
+    }
+    int kount = 0, istat = 0;
+    for (int n = 0; n < 100000 && istat == 0; ++n) skyvan::osfill(*s, skyvan::ONSITE, kount, u.OS_DATA, istat);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 9) {
     case 1:
         upperair_extract(text);
         break;
@@ -131,6 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 6:
         surface_extract(text);
+        break;
+    case 7:
+        onsite_data(text);
+        break;
+    case 8:
+        huswo_archive(text);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;
