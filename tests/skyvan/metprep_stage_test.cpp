@@ -157,8 +157,15 @@ TEST_F(MetprepStageTest, OnsiteHeaderRecordsReachTheDay)
     spec.file = (dir / "merged.dat").string();
     spec.status = platform::FileStatus::old_file;
     ASSERT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, spec)));
+    // The header records are copied to the runstream copy files, made in
+    // the current folder: the scratch folder here.
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
     int st = 0;
     skyvan::mpproc(*s, st, 3);
+    s->io.units.close(s->units.DEV70);
+    s->io.units.close(s->units.DEV75);
+    fs::current_path(home);
     ASSERT_EQ(st, 2);
     int ierr = 0;
     skyvan::ostest(*s, 3, ierr);  // as the checks after setup make it
