@@ -19,7 +19,8 @@
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data;
 //   8  a HUSWO surface archive (header line and records) of station 94849
 //      over 1990-1995;
-//   9  a SAMSON surface archive of station 94846: its two header lines,
+//   9 to 12  the ASOS station list, as 0;
+//   13  a SAMSON surface archive of station 94846: its two header lines,
 //      then each record (cut or padded to 140 columns) decoded until one
 //      is refused.
 #include <algorithm>
@@ -186,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 10) {
+    switch (data[0] % 14) {
     case 1:
         upperair_extract(text);
         break;
@@ -211,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 8:
         huswo_archive(text);
         break;
-    case 9:
+    case 13:
         samson_archive(text);
         break;
     default: {

@@ -331,7 +331,7 @@ TEST_F(SfextTest, TimeAdjustmentAgainstTheLongitude)
          {head, "E06 SFEXT   : Time adjustment for hrly SURFACE obs > 1hr (=-5); non-ISHD data in local time; up to 1hr allowed.",
           none}},
         {"CD144", "75.0W", 1, {head, none}},
-        {"SAMSON", "75.0E", 0, {head, none}},
+        {"SAMSON", "75.0E", 0, {head}},  // no archive, so no header: setsam stops the extraction
         {"ISHD", "75.0W", 5, {head, none}},
         {"ISHD", "75.0W", 2,
          {head, "W06 SFEXT   : ISHD time adjustment may be incorrect for Longitude    75.0W; ISHD data are reported in GMT.",
