@@ -116,13 +116,11 @@ struct PathSetup {
 };
 
 // Upper-air settings: the top height in whole metres (levels above the
-// first level above it are not extracted) and the missing codes of the
-// twelve upper-air variables UAPR, UAHT, UATT, UATD, UAWD, UAWS, UASS,
-// UADS, UALR, UADD, UAM1 and UAM2 (RANGE replaces one).
+// first level above it are not extracted); the missing codes of the
+// upper-air variables are the QaAudit's UAMISS.
 struct UpperAir {
     int UATOP = 5000;
     int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
-    std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
     std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
     int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
     bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
