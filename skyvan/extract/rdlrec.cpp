@@ -30,12 +30,12 @@ platform::Status next_block(platform::Io& io, int unit, Blocking& b)
 
 }  // namespace
 
-Blocking Blocking::fixed(int reclen, int factor)
+Blocking Blocking::fixed(int reclen, int blklen)
 {
     Blocking b;
     b.kind = Kind::fixed;
     b.reclen = reclen;
-    b.blklen = (factor > 0 ? factor : 2) * reclen;
+    b.blklen = blklen;
     b.pos = b.blklen;
     return b;
 }

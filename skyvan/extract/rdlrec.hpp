@@ -23,9 +23,9 @@ struct Blocking {
     int blklen = 0;  // block length
     std::string block;  // the block last read, as far as its line went
 
-    // factor records of reclen characters a block (two for a factor of 0
-    // or less); the first call reads a block.
-    static Blocking fixed(int reclen, int factor);
+    // Records of reclen characters in blocks of blklen (a whole number of
+    // records); the first call reads a block.
+    static Blocking fixed(int reclen, int blklen);
     // Blocks of up to blklen characters.
     static Blocking variable(int blklen = 12000);
     // "FB" or "VB".

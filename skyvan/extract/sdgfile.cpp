@@ -44,13 +44,18 @@ platform::Status read_sounding_record(State& s, int unit, Sounding& sdg)
     return d.nlev > Day::LEVELS ? platform::Status::bad_value : st;
 }
 
+platform::Status read_level(State& s, int unit, std::array<int, 6>& v)
+{
+    return s.io.read(unit, LEVEL_RECORD, {v[0], v[1], v[2], v[3], v[4], v[5]});
+}
+
 platform::Status read_levels(State& s, int unit, int slot, int nlev, int& nread)
 {
     auto& w = s.mrday.UAOBS;
     nread = 0;
     for (int l = 1; l <= nlev; ++l) {
         std::array<int, 6> v{};
-        const platform::Status st = s.io.read(unit, LEVEL_RECORD, {v[0], v[1], v[2], v[3], v[4], v[5]});
+        const platform::Status st = read_level(s, unit, v);
         if (!platform::ok(st)) return st;
         for (int k = 1; k <= 6; ++k) w(slot, l, k) = v[static_cast<std::size_t>(k - 1)];
         nread = l;

@@ -4,6 +4,8 @@
 // direction and speed, held in a slot of the sounding arrays UAOBS.
 #pragma once
 
+#include <array>
+
 #include "platform/status.hpp"
 #include "skyvan/framework/state.hpp"
 #include "skyvan/merge/merge.hpp"
@@ -18,8 +20,13 @@ platform::Status write_levels(State& s, int unit, int slot, int nlev);
 platform::Status write_sounding(State& s, int unit, int slot, int nlev);
 
 // The next sounding record of unit. A level count above the 300 levels of
-// a slot reads as bad_value (the levels would not fit).
+// a slot reads as bad_value (the levels would not fit), the record still
+// given in sdg; sdg is left as it was when the record does not read.
 platform::Status read_sounding_record(State& s, int unit, Sounding& sdg);
+
+// The next level record of unit: pressure, height, temperature, dew
+// point, direction and speed.
+platform::Status read_level(State& s, int unit, std::array<int, 6>& v);
 
 // nlev level records of unit into UAOBS(slot, level, 1-6); nread is the
 // number of levels read before a failed read.

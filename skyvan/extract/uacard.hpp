@@ -18,7 +18,8 @@ int uatra(State& s, int kount, std::string_view card, int ipath, int ireread);
 // reading before is opened again to be replaced.
 int uadata(State& s, int kount, std::string_view card, int ipath, int ireread);
 // EXTRACT: the extract file on unit 12, replaced when DATA was accepted
-// (an extraction writes it), else read (the input of a QA-only run).
+// (an extraction writes it), else read (the input of a QA-only run); a
+// file that does not exist yet, named before DATA, is opened by DATA.
 int uaextract(State& s, int kount, std::string_view card, int ipath, int ireread);
 
 }  // namespace skyvan

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "common/text_io.hpp"
+#include "skyvan/extract/pathcards.hpp"
 #include "skyvan/extract/uaqasm.hpp"
 #include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
@@ -12,20 +13,6 @@
 namespace skyvan {
 
 namespace {
-
-// The E25 of a keyword of UPPERAIR that is missing or in error.
-void require(State& s, int ikey, std::string_view modnam, std::string_view fmt, int& ierr)
-{
-    if (s.run.STATUS(UPPERAIR, ikey) == 2) return;
-    errhdl(s, 0, "JOB", "E25", modnam, common::write_text<120>(s.io.formats, fmt, {}).view());
-    ierr = 1;
-}
-
-constexpr std::string_view NO_DATA = "(' SUMMARY: UPPERAIR ''DATA'' MISSING/IN ERROR')";
-constexpr std::string_view NO_EXTRACT = "(' SUMMARY: UPPERAIR ''EXTRACT'' MISSING/IN ERROR')";
-constexpr std::string_view NO_XDATES = "(' SUMMARY: UPPERAIR ''XDATES'' MISSING/IN ERROR')";
-constexpr std::string_view NO_LOCATION = "(' SUMMARY: UPPERAIR ''LOCATION'' MISSING/IN ERROR')";
-constexpr std::string_view NO_QAOUT = "(' SUMMARY: UPPERAIR ''QAOUT'' MISSING/IN ERROR')";
 
 void say(State& s, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items = {})
 {
@@ -37,38 +24,21 @@ void say(State& s, std::string_view code, std::string_view fmt, std::initializer
 void uaexst(State& s, int& ierr)
 {
     ierr = 0;
-    require(s, DATA, "UAEXST", NO_DATA, ierr);
-    require(s, EXTRACT, "UAEXST", NO_EXTRACT, ierr);
-    require(s, XDATES, "UAEXST", NO_XDATES, ierr);
-    require(s, LOCATION, "UAEXST", NO_LOCATION, ierr);
+    for (int ikey : {DATA, EXTRACT, XDATES, LOCATION}) require(s, UPPERAIR, ikey, "UAEXST", ierr);
 }
 
 void uaqast(State& s, int& ierr)
 {
     ierr = 0;
-    require(s, EXTRACT, "UAQAST", NO_EXTRACT, ierr);
-    require(s, QAOUT, "UAQAST", NO_QAOUT, ierr);
-    require(s, LOCATION, "UAQAST", NO_LOCATION, ierr);
+    // An EXTRACT named before a DATA that never came: no file to assess.
+    if (s.upperair.EXTRACT_PENDING) {
+        errhdl(s, 0, "UPPERAIR", "E08", "UAQAST", " Failed to open EXTRACT file on the UPPERAIR pathway");
+        s.run.STATUS(UPPERAIR, EXTRACT) = 1;
+    }
+    for (int ikey : {EXTRACT, QAOUT, LOCATION}) require(s, UPPERAIR, ikey, "UAQAST", ierr);
 }
 
-void uapath(State& s)
-{
-    s.pos.PROCESSED = UPPERAIR;
-    int& ps = s.run.PATHSTAT[UPPERAIR - 1];
-    if (ps < 1 || ps > 6 || s.run.STATUS(JOB, CHK_SYNTAX) > 0) return;
-    auto step = [&](void (*run)(State&, int&)) {
-        s.io.write(s.units.IPRT, "( ' ' )");
-        int istat = 0;
-        run(s, istat);
-        if (istat == 0) return true;
-        s.run.PATHSTAT[UPPERAIR - 1] = -1;
-        s.run.PRCERR = 1;
-        return false;
-    };
-    const int steps = ps;
-    if ((steps == 1 || steps == 3) && !step(uaext)) return;
-    if (steps == 2 || steps == 3) step(uaqasm);
-}
+void uapath(State& s) { stage1(s, UPPERAIR, uaext, uaqasm); }
 
 void uaext(State& s, int& istat)
 {
@@ -84,8 +54,11 @@ void uaext(State& s, int& istat)
     const std::string& format = s.archives.UA_FORMAT;
     UpperAir& ua = s.upperair;
     if (format.find("6201") != std::string::npos) ua.UAFMT = 6201;
+    // Fixed blocking: records of 2876 characters, the DATA factor of them
+    // a block (two for a factor of 0).
+    const int factor = s.archives.UA_BLKF > 0 ? s.archives.UA_BLKF : 2;
     Blocking blocking = format.find("VB") != std::string::npos ? Blocking::variable(12000)
-                                                                : Blocking::fixed(2876, s.archives.UA_BLKF);
+                                                                : Blocking::fixed(2876, factor * 2876);
     flwrk1(s);
     flwrk2(s);
     fliwk1(s);

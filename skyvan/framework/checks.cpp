@@ -155,7 +155,5 @@ void test(State& s, int& istage)
     if (s.run.PATHREC[MERGE - 1] != 0) merge_checks(s);
 }
 
-void sfexst(State&, int& ierr) { ierr = 0; }
-void sfqast(State&, int& ierr) { ierr = 0; }
 
 }  // namespace skyvan

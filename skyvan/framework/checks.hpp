@@ -9,10 +9,10 @@ namespace skyvan {
 void test(State& s, int& istage);
 
 // The pathways' own set-up checks (ierr 1 when something is missing): the
-// extraction and QA keywords of UPPERAIR and SURFACE (SURFACE is not built
-// yet and finds nothing missing), the ONSITE layout with its consistency
-// with the other ONSITE keywords (which derives the counts of the layout;
-// the OSMN checks in stage 1 only) and the ONSITE QA keywords.
+// extraction and QA keywords of UPPERAIR and SURFACE, the ONSITE layout
+// with its consistency with the other ONSITE keywords (which derives the
+// counts of the layout; the OSMN checks in stage 1 only) and the ONSITE QA
+// keywords.
 void uaexst(State& s, int& ierr);
 void sfexst(State& s, int& ierr);
 void uaqast(State& s, int& ierr);

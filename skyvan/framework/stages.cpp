@@ -1,13 +1,13 @@
 // The stages' routines that are not built yet. The card routines (of the
 // pathways other than ONSITE) make the checks of every pathway (a refused
 // repeat, a keyword the pathway does not accept), take the DATA archive of
-// UPPERAIR and SURFACE, store LOCATION
-// (a header record's only when the run gave none) and XDATES in the
-// pathway's settings, decode RANGE (UPPERAIR keeps its bounds, with AUDIT
-// and NO_MISSING, in the upper-air QA table; other pathways do not yet), open the
-// QAOUT files and the merged file (ASOS1MIN is getasos); the other
+// UPPERAIR and SURFACE, store LOCATION (a header record's only when the
+// run gave none) and XDATES in the pathway's settings, keep the RANGE,
+// AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables, open
+// the QAOUT files (a METPREP run keeps their names) and the merged file
+// (ASOS1MIN is getasos); the other
 // keywords are accepted without their values being read. The stage-1
-// drivers of SURFACE and ONSITE and the onsite summary do nothing yet.
+// driver of ONSITE and the onsite summary do nothing yet.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -15,25 +15,18 @@
 
 #include "common/text.hpp"
 #include "skyvan/asos/asos.hpp"
+#include "skyvan/extract/sfcard.hpp"
 #include "skyvan/extract/uacard.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
+#include "skyvan/framework/record.hpp"
 #include "skyvan/framework/gate.hpp"
 
 namespace skyvan {
 
 namespace {
-
-int data(State& s, int kount, std::string_view card, int ipath, int ireread)
-{
-    Archives& a = s.archives;
-    const bool surface = ipath == SURFACE;
-    int istat = 0;
-    datcrd(s, kount, card, surface ? a.SF_FORMAT : a.UA_FORMAT, surface ? a.SF_BLKF : a.UA_BLKF, istat, ireread);
-    return istat;
-}
 
 // A LOCATION given earlier in the run (accepted or not) stands against
 // one from a header record.
@@ -44,6 +37,8 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     int istat = 0;
     loccrd(s, kount, card, p.SITEID, p.LATTXT, p.LONTXT, p.TADJ, istat);
     if (istat == 2 && ipath == UPPERAIR) s.upperair.UASTATION = common::fit(p.SITEID, 8);  // the readers' station
+    // The SURFACE station is the one the archive's records must name.
+    if (istat == 2 && ipath == SURFACE) s.asos.SF_STATION = p.SITEID;
     return istat;
 }
 
@@ -55,20 +50,20 @@ int xdates(State& s, int kount, std::string_view card, int ipath, int)
     return istat;
 }
 
-int range(State& s, int kount, std::string_view card, int, int)
-{
-    std::string name;
-    int incl = 0, missing = 0, lower = 0, upper = 0, istat = 0;
-    rngcrd(s, kount, card, name, incl, missing, lower, upper, istat);
-    return istat;
-}
-
 // QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
-// reads (OLD); a run of another stage opens nothing.
+// reads (OLD); a run of another stage keeps its name and opens nothing.
 template <int ISTAGE>
 int qaout(State& s, int kount, std::string_view card, int ipath, int)
 {
-    if constexpr (ISTAGE != 1 && ISTAGE != 2) return 2;
+    if constexpr (ISTAGE != 1 && ISTAGE != 2) {
+        if (s.card.NFLD == 2) {
+            std::string name(96, ' ');
+            int istat = 0;
+            getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
+            if (istat == 2) s.path(ipath).QAOUT_FILE = name;
+            return istat;
+        }
+    }
     const int unit = ipath == UPPERAIR ? s.units.UA_QAOUT : ipath == SURFACE ? s.units.SF_QAOUT : s.units.OS_QAOUT;
     int ierr = 0;
     getfil(s, kount, card, pathwd(ipath), keywrd(QAOUT), unit, s.path(ipath).QAOUT_FILE, ISTAGE == 1 ? REPLACE : OLD,
@@ -93,11 +88,14 @@ int merge_output(State& s, int kount, std::string_view card, int, int)
 }
 
 template <int ISTAGE>
-constexpr std::array<CardEntry, 6> EXTRACT_HANDLERS = {{{DATA, data},
-                                                        {LOCATION, location},
-                                                        {XDATES, xdates},
-                                                        {RANGE, range},
+constexpr std::array<CardEntry, 9> SURFACE_HANDLERS = {{{DATA, sfdata},
+                                                        {NO_MISSING, sftra},
+                                                        {EXTRACT, sfextract},
                                                         {QAOUT, qaout<ISTAGE>},
+                                                        {XDATES, xdates},
+                                                        {LOCATION, location},
+                                                        {RANGE, sfchk},
+                                                        {AUDIT, saudit},
                                                         {ASOS1MIN, getasos}}};
 // UPPERAIR: the same with its own QA table keywords.
 template <int ISTAGE>
@@ -112,11 +110,11 @@ constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
 constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
 
 // The handlers of a stage-1 pathway in a run of stage istage.
-std::span<const CardEntry> extract_handlers(int istage)
+std::span<const CardEntry> surface_handlers(int istage)
 {
-    if (istage == 1) return EXTRACT_HANDLERS<1>;
-    if (istage == 2) return EXTRACT_HANDLERS<2>;
-    return EXTRACT_HANDLERS<3>;
+    if (istage == 1) return SURFACE_HANDLERS<1>;
+    if (istage == 2) return SURFACE_HANDLERS<2>;
+    return SURFACE_HANDLERS<3>;
 }
 
 std::span<const CardEntry> upperair_handlers(int istage)
@@ -135,7 +133,7 @@ void uacard(State& s, int& kount, std::string_view card, int istage, int ireread
 
 void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
-    dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", extract_handlers(istage));
+    dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", surface_handlers(istage));
 }
 
 void mrcard(State& s, int& kount, std::string_view card, int ireread)
@@ -147,7 +145,6 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
 
 void mphead(State&) {}
 
-void sfpath(State& s) { s.pos.PROCESSED = SURFACE; }
 void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
 
 void ossmry(State&, int) {}

@@ -26,6 +26,8 @@ struct Units {
     // Stage files: the upper-air and surface EXTRACT and QAOUT files, the
     // one-minute ASOS winds, the onsite QAOUT file and the merged file.
     int UA_EXTRACT = 12, UA_QAOUT = 13, SF_EXTRACT = 21, SF_QAOUT = 22, SF_ASOS1MIN = 23, OS_DATA = 31, OS_QAOUT = 32;
+    // The two scratch files of the surface time shift.
+    int SF_SCRATCH = 26, SF_SHIFTED = 27;
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
     int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
@@ -123,6 +125,7 @@ struct UpperAir {
     std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
     std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
     int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
 // What the sounding readers keep for the whole run. TD-6201: the station

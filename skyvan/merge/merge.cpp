@@ -7,6 +7,7 @@
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
+#include "skyvan/extract/sdgfile.hpp"
 #include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
@@ -126,25 +127,26 @@ bool Merger::read_sounding()
 {
     const int unit = s.units.UA_QAOUT;
     Sounding d;
-    platform::Status st = s.io.read(unit, "(1X,4I2,I5)", {d.yr, d.mo, d.dy, d.hr, d.nlev});
+    platform::Status st = read_sounding_record(s, unit, d);
     if (st == platform::Status::end_of_file) {
         ua.ended = true;
         return true;
-    }
-    if (!platform::ok(st)) {
-        return fail(ua.last_date, "E62", text("(' ERROR READING SDG. HDR. AFTER ',I6.6, '; HR ',I3.2 )", {ua.last_date, ua.last_hr}));
     }
     if (d.nlev > Day::LEVELS) {
         return fail(yymmdd(d.yr, d.mo, d.dy), "E62",
                     text("(' # of LEVELS > ',I3,' in SDG. at YR/MN/DY/HR:',4I3)", {Day::LEVELS, d.yr, d.mo, d.dy, d.hr}));
     }
+    if (!platform::ok(st)) {
+        return fail(ua.last_date, "E62", text("(' ERROR READING SDG. HDR. AFTER ',I6.6, '; HR ',I3.2 )", {ua.last_date, ua.last_hr}));
+    }
     for (int l = 1; l <= d.nlev; ++l) {
-        auto& w = s.work.IWORK2;
-        st = s.io.read(unit, "(6(1X,I6))", {w(l, 1), w(l, 2), w(l, 3), w(l, 4), w(l, 5), w(l, 6)});
+        std::array<int, 6> v{};
+        st = read_level(s, unit, v);
         if (st == platform::Status::end_of_file) {
             return fail(ua.last_date, "E62", text("(' E-O-F READING LEVEL ', I3,'; HR ', I3.2)", {l, d.hr}));
         }
         if (!platform::ok(st)) return fail(ua.last_date, "E62", text("(' ERROR READING SDG. LEVEL ',I3,'; HR ',I3.2)", {l, d.hr}));
+        for (int k = 1; k <= 6; ++k) s.work.IWORK2(l, k) = v[static_cast<std::size_t>(k - 1)];
     }
     ++ua.count;
     ua.last_date = yymmdd(d.yr, d.mo, d.dy);

@@ -262,6 +262,9 @@ struct Profiles {
     Array<double> XBASE, YBASE, MAXEL, MINEL, LOCEL;
     Array<int> NODES, IZONP, ZDEM;
     int MAXPRF = 0;
+    int LOADED = 0;  // the terrain file whose index the arrays hold; 0: none
+    // The work of the hill-height scans: nodes read, distances computed.
+    std::int64_t NODES_READ = 0, DISTANCES = 0;
     double XNODE = 0, YNODE = 0, RDIST = 0;
     std::array<int, 2> NX{}, NY1{}, NY2{};
     std::array<double, 4> X{}, Y{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -64,6 +65,22 @@ struct NedCheck {
 
 // The georeferencing steps of NED file i, the last steps of its check.
 void nedgeo(State& s, int i, const NedCheck& c);
+
+// v right-aligned in w columns (Iw), asterisks when it does not fit.
+inline std::string iw(long long v, int w)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%*lld", w, v);
+    const std::string t(b);
+    return static_cast<int>(t.size()) > w ? std::string(static_cast<std::size_t>(w), '*') : t;
+}
+
+// A message of the NED check (routine NEDCHK); a fatal one sets NEDERR.
+void ned_message(State& s, std::string_view type, std::string_view code, const std::string& hint);
+
+// Lines of a warning or error block: first to the screen, then to the
+// map-detail file.
+void ned_block(State& s, std::initializer_list<std::string> lines);
 
 // "NED#" and the file number in 4 columns (9999 above that).
 inline std::string ned_hint(int i)

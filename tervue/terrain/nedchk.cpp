@@ -31,25 +31,11 @@ namespace {
 constexpr std::string_view MODNAM = "NEDCHK";
 constexpr std::array<std::string_view, 3> FORMS = {"unsigned integer", "signed integer", "floating point"};
 
-std::string i_w(long long v, int w)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%*lld", w, v);
-    const std::string t(b);
-    return static_cast<int>(t.size()) > w ? std::string(static_cast<std::size_t>(w), '*') : t;
-}
-
-// Lines first to the screen, then to the map-detail file.
-void block(State& s, std::initializer_list<std::string> lines)
-{
-    for (int to : {platform::screen_unit, s.fil.DEMK})
-        for (const std::string& l : lines) common::putline(s.io, to, l);
-}
+void block(State& s, std::initializer_list<std::string> lines) { ned_block(s, lines); }
 
 void message(State& s, std::string_view type, std::string_view code, const std::string& hint)
 {
-    common::errhdl(s, s.rs.PATH.view(), MODNAM, type, code, hint);
-    if (type == "E") s.ctl.NEDERR = true;
+    ned_message(s, type, code, hint);
 }
 
 // A record holds what the check reads of its tag: the integer tags at
@@ -75,21 +61,21 @@ void match(std::array<NedItem, N>& table, const std::vector<TagRec>& recs)
 
 std::string tag_head(const NedItem& t, std::string_view lead)
 {
-    return std::string(lead) + i_w(t.code, 5) + ": " + std::string(t.name);
+    return std::string(lead) + iw(t.code, 5) + ": " + std::string(t.name);
 }
 
 void not_found_warning(State& s, int i, const NedItem& t, std::string_view default_line)
 {
     message(s, "W", "450", detail_i8(t.code));
     block(s, {"", tag_head(t, " WARNING: TIFF Tag ") + " was not found - default used for",
-              "          NED file: " + i_w(i, 6) + ".", std::string(default_line), ""});
+              "          NED file: " + iw(i, 6) + ".", std::string(default_line), ""});
 }
 
 void unsupported(State& s, int i, const NedItem& t, long long v)
 {
     message(s, "E", "455", detail_i8(t.code));
-    block(s, {"", tag_head(t, "   ERROR: TIFF Tag ") + " had an unsupported value (" + i_w(v, 10) + ")",
-              "          for NED file: " + i_w(i, 6) + ".", ""});
+    block(s, {"", tag_head(t, "   ERROR: TIFF Tag ") + " had an unsupported value (" + iw(v, 10) + ")",
+              "          for NED file: " + iw(i, 6) + ".", ""});
 }
 
 // The tag step: every tag of the table stored or reported.
@@ -116,7 +102,7 @@ void tag_step(State& s, int i, NedCheck& c, bool& strips, bool& tiles)
             case 33550:
             case 33922:
                 message(s, "E", "450", detail_i8(t.code));
-                block(s, {"", tag_head(t, "   ERROR: TIFF Tag ") + " was not found for NED file: " + i_w(i, 6) + ".",
+                block(s, {"", tag_head(t, "   ERROR: TIFF Tag ") + " was not found for NED file: " + iw(i, 6) + ".",
                           ""});
                 break;
             default: break;
@@ -146,8 +132,8 @@ void tag_step(State& s, int i, NedCheck& c, bool& strips, bool& tiles)
             d.BYTESPERSAMPLE(i) = v / 8;
             if (v == 8) {
                 message(s, "W", "455", detail_i8(t.code));
-                block(s, {"", tag_head(t, " WARNING: TIFF Tag ") + " had an unexpected value (" + i_w(v, 10) + ")",
-                          "          for NED file: " + i_w(i, 6) + ";",
+                block(s, {"", tag_head(t, " WARNING: TIFF Tag ") + " had an unexpected value (" + iw(v, 10) + ")",
+                          "          for NED file: " + iw(i, 6) + ";",
                           "          Bytes per sample = 1; limited data range", ""});
             }
             break;
@@ -194,7 +180,7 @@ void layout_error(State& s, int i, const std::string& why)
 {
     message(s, "E", "475", std::string(s.dem.TIFFTYPE(i).view()));
     block(s, {"", "   ERROR: GeoTIFF data organization (strips or tiles) " + why,
-              "          for NED file: " + i_w(i, 6) + ".", ""});
+              "          for NED file: " + iw(i, 6) + ".", ""});
 }
 
 // The strips or tiles must cover the raster and each lie within the file:
@@ -233,7 +219,7 @@ void layout_check(State& s, int i, const NedCheck& c)
         if (!inside) {
             message(s, "E", "510", ned_hint(i));
             block(s, {"", "   ERROR: " + std::string(strip ? "Strip " : "Tile ") + std::to_string(k + 1) +
-                              " lies beyond the end of NED file: " + i_w(i, 6) + ".",
+                              " lies beyond the end of NED file: " + iw(i, 6) + ".",
                       ""});
             return;
         }
@@ -262,7 +248,7 @@ void organisation(State& s, int i, const NedCheck& c, bool strips, bool tiles)
     } else {
         message(s, "E", "475", std::string(d.TIFFTYPE(i).view()));
         block(s, {"", "   ERROR: GeoTIFF data organization scheme (strips or tiles)",
-                  "          could not be determined for NED file: " + i_w(i, 6) + ".", ""});
+                  "          could not be determined for NED file: " + iw(i, 6) + ".", ""});
         return;
     }
     layout_check(s, i, c);
@@ -311,6 +297,18 @@ bool check_file(State& s, int i, NedCheck& c)
 }
 
 }  // namespace
+
+void ned_message(State& s, std::string_view type, std::string_view code, const std::string& hint)
+{
+    common::errhdl(s, s.rs.PATH.view(), MODNAM, type, code, hint);
+    if (type == "E") s.ctl.NEDERR = true;
+}
+
+void ned_block(State& s, std::initializer_list<std::string> lines)
+{
+    for (int to : {platform::screen_unit, s.fil.DEMK})
+        for (const std::string& l : lines) common::putline(s.io, to, l);
+}
 
 void nedchk(State& s)
 {

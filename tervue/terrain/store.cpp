@@ -2,6 +2,7 @@
 // single-node operations.
 #include "tervue/terrain/store.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -10,16 +11,18 @@
 #include "common/errhdl.hpp"
 #include "platform/units.hpp"
 #include "tervue/framework/codata.hpp"
+#include "tervue/geodesy/listing.hpp"
 
 namespace tervue {
 
 namespace {
 
-// "IDR" or "IDX" and the unit in five digits, as "IDR00102".
+// "IDR" or "IDX" and the unit in five digits (at most 99999), as
+// "IDR00102".
 std::string store_hint(std::string_view kind, int unit)
 {
     char b[24];
-    std::snprintf(b, sizeof b, "%.3s%05d", kind.data(), unit);
+    std::snprintf(b, sizeof b, "%.3s%05d", kind.data(), std::min(unit, 99999));
     return b;
 }
 
@@ -46,6 +49,7 @@ platform::OpenSpec elevation_file(const State& s, int i, platform::FileStatus st
 bool open_store(State& s, int i, std::string_view routine)
 {
     const Terrain& d = s.dem;
+    s.prf.LOADED = 0;  // the profile arrays are the builder's from here
     // The run's folder of the stores is made for the first store opened.
     const bool folder = s.fil.SCRATCH_DIR.blank() || make_scratch(s);
     if (!folder ||
@@ -95,7 +99,7 @@ bool close_store(State& s, int i)
     return ok;
 }
 
-bool load_index(State& s, int i)
+IndexLoad open_index(State& s, int i)
 {
     const Terrain& d = s.dem;
     Profiles& p = s.prf;
@@ -103,14 +107,51 @@ bool load_index(State& s, int i)
     o.file = std::string(d.IDXFIL(i).trimmed());
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
+    const bool opened = platform::ok(s.io.units.open(d.IDXUNT(i), o)) &&
+                        platform::ok(s.io.units.rewind(d.IDXUNT(i))) &&
+                        platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::old_file)));
+    if (!opened) {
+        close_index(s, i);
+        return IndexLoad::not_opened;
+    }
+    if (p.LOADED == i) return IndexLoad::loaded;
+    p.LOADED = 0;
     const int n = p.NUMPRF(i);
-    bool ok = n <= static_cast<int>(p.XBASE.size()) && platform::ok(s.io.units.open(d.IDXUNT(i), o)) &&
-              platform::ok(s.io.units.rewind(d.IDXUNT(i))) &&
-              platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::old_file)));
+    bool ok = n <= static_cast<int>(p.XBASE.size());
     for (int k = 1; ok && k <= n; ++k)
         ok = platform::ok(s.io.read(d.IDXUNT(i), IDXFRM, {p.XBASE(k), p.YBASE(k), p.NODES(k), p.IZONP(k), p.MAXEL(k)}));
-    if (!ok) close_index(s, i);
-    return ok;
+    if (!ok) {
+        close_index(s, i);
+        return IndexLoad::not_read;
+    }
+    p.LOADED = i;
+    return IndexLoad::loaded;
+}
+
+bool load_store(State& s, int i, std::string_view routine)
+{
+    const Terrain& d = s.dem;
+    const IndexLoad load = open_index(s, i);
+    if (load == IndexLoad::not_opened) {
+        char b[16];
+        std::snprintf(b, sizeof b, "DIR:%4d", std::min(d.IDXUNT(i), 9999));
+        common::errhdl(s, s.rs.PATH.view(), routine, "E", "500", b);
+        s.msg.RUNERR = true;
+        return false;
+    }
+    if (s.prf.NUMPRF(i) < 1) {
+        close_index(s, i);
+        const std::string text = "Direct Access File Empty, IDEM = " + free_int(i);
+        free_line(s, s.fil.IOUNIT, text);
+        free_line(s, platform::screen_unit, text);
+        store_error(s, routine, "510", "IDR", d.IDRUNT(i));
+        return false;
+    }
+    if (load == IndexLoad::not_read) {
+        store_error(s, routine, "510", "IDX", d.IDXUNT(i));
+        return false;
+    }
+    return true;
 }
 
 void close_index(State& s, int i)
@@ -126,6 +167,15 @@ double readz(State& s, int i, std::int64_t r)
     double e = 0;
     std::memcpy(&e, b.data(), STORE_RECL);
     return e;
+}
+
+void read_nodes(State& s, int i, std::int64_t r, int n, std::vector<double>& z, std::vector<std::uint8_t>& buf)
+{
+    z.assign(static_cast<std::size_t>(std::max(n, 0)), MISSING_ELEV);
+    if (n <= 0 || !platform::ok(s.io.units.read_direct_records(s.dem.IDRUNT(i), r, static_cast<std::size_t>(n), buf)))
+        return;
+    const std::size_t have = std::min(z.size(), buf.size() / STORE_RECL);
+    for (std::size_t k = 0; k < have; ++k) std::memcpy(&z[k], buf.data() + k * STORE_RECL, STORE_RECL);
 }
 
 void recnum(State& s)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "tervue/framework/state.hpp"
 
@@ -36,10 +37,23 @@ bool write_index(State& s, int i, double x, double y, int nodes, int zone, doubl
 bool close_store(State& s, int i);
 
 // Opens the store of file i for reading and loads its NUMPRF(i) index
-// lines into XBASE, YBASE, NODES, IZONP and MAXEL; false, with both files
-// closed, when a file cannot be opened or a line read, or the index holds
-// a profile the arrays cannot take.
-bool load_index(State& s, int i);
+// lines into XBASE, YBASE, NODES, IZONP and MAXEL (unless the arrays hold
+// them already: the store does not change once built); not loaded, with
+// both files closed, when a file cannot be opened (not_opened), or a line
+// cannot be read or the index holds a profile the arrays cannot take
+// (not_read).
+enum class IndexLoad { loaded, not_opened, not_read };
+IndexLoad open_index(State& s, int i);
+inline bool load_index(State& s, int i) { return open_index(s, i) == IndexLoad::loaded; }
+
+// open_index with its failures reported, as the elevation and hill-height
+// routines (routine) report them: E500 with "DIR:" and the index-file unit
+// in 4 columns when a file cannot be opened; for a store without profiles
+// "Direct Access File Empty, IDEM = " on the report and the screen and
+// E510 with "IDR" and the elevation-file unit; E510 with "IDX" and the
+// index-file unit when a line cannot be read. False, with RUNERR set and
+// both files closed, after any of them.
+bool load_store(State& s, int i, std::string_view routine);
 
 // Closes both files of the store of file i after reading.
 void close_index(State& s, int i);
@@ -49,6 +63,11 @@ void close_index(State& s, int i);
 // missing value.
 double readz(State& s, int i, std::int64_t r);
 inline double getdem(State& s, int i, std::int64_t r) { return readz(s, i, r); }
+
+// Records r to r + n - 1 of the elevation file of file i (one profile's
+// nodes) into z, in one read; records that cannot be read give the missing
+// value.
+void read_nodes(State& s, int i, std::int64_t r, int n, std::vector<double>& z, std::vector<std::uint8_t>& buf);
 
 // Adds to JREC the record numbers of the four corners of the cell NX, NY1,
 // NY2 (the caller clears JREC).

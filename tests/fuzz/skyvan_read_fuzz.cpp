@@ -11,7 +11,9 @@
 //      1950-2049;
 //   5  an ISHD surface archive, read by the ISHD reader for the year 2021
 //      in the scratch folder as the current folder (the discard file goes
-//      there).
+//      there);
+//   6  the surface extract file, shifted to local time by 5 hours, then
+//      assessed by the surface QA with every variable audited.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
 #include "skyvan/extract/sfreaders.hpp"
+#include "skyvan/extract/sfqasm.hpp"
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
 #include "skyvan/framework/dates.hpp"
@@ -92,13 +95,25 @@ void ishd_archive(std::string_view text)
     skyvan::rdishd(*s, nrec, istat);
 }
 
+void surface_extract(std::string_view text)
+{
+    const skyvan::Units u;
+    auto s = stage1_state(u.SF_EXTRACT, text, u.SF_QAOUT, "*  SURFACE\n");
+    if (!s) return;
+    s->run.PATHSTAT[skyvan::SURFACE - 1] = 3;
+    skyvan::sfqatm(*s, 5);
+    s->qaaudit.SFAUD.fill(1);  // every check runs
+    int istat = 0;
+    skyvan::sfqasm(*s, istat);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
     case 1:
         upperair_extract(text);
         break;
@@ -113,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 5:
         ishd_archive(text);
+        break;
+    case 6:
+        surface_extract(text);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;

@@ -32,7 +32,7 @@ const std::string NO_OS = "I27   TEST  : SUMMARY: NO DATA QA FOR ONSITE";
 TEST_F(CheckTest, ExtractionAndQaBits)
 {
     const auto m = run(1, {{UPPERAIR, DATA, 2}, {UPPERAIR, EXTRACT, 2}, {UPPERAIR, QAOUT, 2}, {UPPERAIR, XDATES, 2}, {UPPERAIR, LOCATION, 2},
-                           {SURFACE, EXTRACT, 2}, {SURFACE, QAOUT, 2}});
+                           {SURFACE, EXTRACT, 2}, {SURFACE, QAOUT, 2}, {SURFACE, LOCATION, 2}});
     EXPECT_EQ(m, std::vector<std::string>({"I26   TEST  : SUMMARY: NO DATA EXTRACTION FOR SURFACE", NO_OS}));
     EXPECT_EQ(path(JOB), 1);
     EXPECT_EQ(path(UPPERAIR), 3);

@@ -216,6 +216,7 @@ class SetupRecordTest : public InFolderTest {};
 
 TEST_F(SetupRecordTest, CopiesAndTheChecksOfTheCardRoutines)
 {
+    write_file(dir / "e.dat", "");  // read by a QA-only run
     take("SURFACE", 11);
     take("range wspd 0 <= 500 999", 12);
     take("EXTRACT e.dat", 13);

@@ -64,6 +64,11 @@ protected:
     void SetUp() override
     {
         dir = test_files::scratch_dir("skyvan");
+        fresh_state();
+    }
+    // A new run state whose MESSAGES file is emptied.
+    void fresh_state()
+    {
         s = std::make_unique<skyvan::State>();
         platform::OpenSpec o;
         o.file = (dir / "messages.out").string();

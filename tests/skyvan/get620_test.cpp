@@ -23,7 +23,7 @@ TEST_F(SkyvanTest, RdlrecBlocking)
     platform::OpenSpec o;
     o.file = (dir / "fb.txt").string();
     ASSERT_TRUE(platform::ok(s->io.units.open(10, o)));
-    Blocking b = Blocking::fixed(2876, 2);
+    Blocking b = Blocking::fixed(2876, 5752);
     std::string rec;
     std::vector<std::string> got;
     while (platform::ok(skyvan::rdlrec(s->io, 10, b, rec))) got.push_back(rec);

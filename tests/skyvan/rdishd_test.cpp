@@ -71,12 +71,7 @@ protected:
     // A new run state, as SetUp leaves it.
     void fresh()
     {
-        s = std::make_unique<State>();
-        platform::OpenSpec o;
-        o.file = (dir / "messages.out").string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IMSG, o)));
-        s->run.STATUS(JOB, MESSAGES) = 2;
+        fresh_state();
         station("010230");
         hours.clear();
     }

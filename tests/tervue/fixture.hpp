@@ -121,9 +121,9 @@ struct TervueRun {
 
 // Runs the main program in dir (the working folder of the run) on the
 // command line args, with the program's phases or others in their place.
-// The terrain file a.tif of CO_MANDATORY is there for the run (the small
-// NED file of tiff_builder.hpp, made when the folder has none and removed
-// after the run).
+// The terrain file a.tif of CO_MANDATORY is there for the run (the
+// stand-in NED file of tiff_builder.hpp, made when the folder has none and
+// removed after the run).
 // keep_stores leaves the terrain files' stores and their folder in place.
 inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
                             fs::path report = {}, const tervue::Phases& phases = tervue::PHASES,
@@ -132,7 +132,7 @@ inline TervueRun run_tervue(const fs::path& dir, std::vector<std::string> args,
     TervueRun run;
     const fs::path terrain = dir / "a.tif";
     const bool stand_in = !fs::exists(terrain);
-    if (stand_in) write_file(terrain, ned_tiff().bytes());
+    if (stand_in) write_file(terrain, standin_tiff().bytes());
     const fs::path here = fs::current_path();
     fs::current_path(dir);
     auto state = std::make_unique<tervue::State>();
@@ -211,9 +211,10 @@ inline const std::string CO_MANDATORY =
     "CO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
     "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT NOT\n";
 
-// RE and OU pathways that every runstream may end with: one receptor, the
-// receptor output file run.rec.
-inline const std::string RE_OU = "RE STARTING\nRE DISCCART 500000.0 4000000.0\nRE FINISHED\n"
+// RE and OU pathways that every runstream may end with: one receptor (at
+// the anchor, inside the stand-in terrain file), the receptor output file
+// run.rec.
+inline const std::string RE_OU = "RE STARTING\nRE DISCCART 0.0 0.0\nRE FINISHED\n"
                                  "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n";
 
 inline const std::string MINIMAL = "CO STARTING\n" + CO_MANDATORY + "CO FINISHED\n" + RE_OU;

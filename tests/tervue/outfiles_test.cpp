@@ -313,10 +313,15 @@ TEST(TervueReceptorFile, WholeRuns)
     EXPECT_EQ(body, (Lines{"RE ELEVUNIT METERS", "RE GRIDCART C1 STA", "RE GRIDCART C1 XPNTS 0 100 200",
                            "RE GRIDCART C1 YPNTS 500 550", row("GRIDCART", "C1", "ELEV ", 1, 1.0, 3),
                            row("GRIDCART", "C1", "ELEV ", 2, 4.0, 3),
-                           "   GRIDCART C1       HILL    1      0.0      0.0      0.0",
-                           "   GRIDCART C1       HILL    2      0.0      0.0      0.0", "RE GRIDCART C1 END"}));
+                           // No terrain stored: each hill height is the receptor's elevation.
+                           row("GRIDCART", "C1", "HILL ", 1, 1.0, 3), row("GRIDCART", "C1", "HILL ", 2, 4.0, 3),
+                           "RE GRIDCART C1 END"}));
 
     if (fs::exists("/dev/full")) {
+        // On a DEM, so that the elevation phase runs.
+        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "hill.dem", dir / "hill.dem");
+        co.replace(co.find("NED"), 3, "DEM");
+        co.replace(co.find("a.tif"), 5, "hill.dem");
         run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
                                 "OU STARTING\nOU RECEPTOR /dev/full\nOU FINISHED\n");
         EXPECT_NE(run.status, 0);

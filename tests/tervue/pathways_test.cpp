@@ -26,7 +26,9 @@ TEST(TervuePathways, KeywordTables)
     const std::vector<Case> cases = {
         {"CO LOCATION S1 POINT 0 0\n", "", "", "", {"E110 COCARD LOCATION"}},
         {"CO TITLETWO a\nCO TITLETWO b\n", "", "", "", {"E135 COCARD TITLETWO"}},
-        {"CO DATAFILE a.dem\nCO DATAFILE b.dem\n", "", "", "", {}},
+        // DATAFILE repeats; the three files cover the same ground.
+        {"CO DATAFILE a.dem\nCO DATAFILE b.dem\n", "", "", "",
+         {"W340 CHKADJ 1", "W340 CHKADJ 2", "W340 CHKADJ 3", "W332 DEMREC 1"}},
         {"", "SO SRCPARAM S1 1 2\nSO ELEVUNIT FEET\nSO ELEVUNIT FEET\nSO LOCATION S1 POINT 0 0\n", "", "",
          {"E135 SOCARD ELEVUNIT", "W112 SOCARD ignored"}},
         {"", "", "RE ELEVUNIT FEET\nRE ELEVUNIT FEET\nRE RECEPTOR x\n", "",
@@ -44,7 +46,7 @@ TEST(TervuePathways, KeywordTables)
         if (!c.so.empty()) rs += "OU SOURCLOC run.src\n";
         rs += c.ou + "OU FINISHED\n";
         const fs::path d = scratch_dir("tables");
-        for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, ned_tiff().bytes());  // read as NED files
+        for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, standin_tiff().bytes());  // read as NED files
         EXPECT_EQ(records(run_text(d, rs)), c.ids) << rs;
     }
 }

@@ -1,7 +1,7 @@
 // GeoTIFF files for the tervue tests: a TIFF laid out byte by byte from a
 // list of directory entries (either byte order, the raster pieces before
-// the value area and the directory last), and a small valid NED file to
-// vary, which also stands in for the terrain file of the whole runs.
+// the value area and the directory last), a small valid NED file to vary,
+// and the NED file that stands in for the terrain file of the whole runs.
 #pragma once
 
 #include <algorithm>
@@ -209,6 +209,25 @@ inline Tiff ned_tiff(bool big = false)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) (r < 2 ? strip1 : strip2) += t.i16(100 + 3 * c + 7 * r);
     t.pieces = {strip1, strip2};
+    return t;
+}
+
+// The terrain file of the whole runs: UTM zone 17, NAD83, 67 x 67 Int16
+// nodes 30 m apart, pixel is area, tied at (499000, 4001000), so that the
+// nodes cover easting 499015 to 500995 and northing 3999005 to 4000985:
+// the user coordinates -985 to 995 of the runs' anchor (500000, 4000000).
+// The samples are 100 + column + row.
+inline Tiff standin_tiff()
+{
+    Tiff t = ned_tiff();
+    const int n = 67;
+    t.set(256, 3, {n}).set(257, 3, {n}).set(278, 3, {n});
+    t.set_reals(33550, {30, 30, 0}).set_reals(33922, {0, 0, 0, 499000, 4001000, 0});
+    t.key(1024, 1).drop_key(2048).drop_key(2054).key(3072, 26917).key(3076, 9001);
+    std::string strip;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) strip += t.i16(100 + c + r);
+    t.pieces = {strip};
     return t;
 }
 

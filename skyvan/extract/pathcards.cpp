@@ -1,0 +1,104 @@
+#include "skyvan/extract/pathcards.hpp"
+
+#include <string>
+
+#include "common/text.hpp"
+#include "skyvan/framework/cards.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
+#include "skyvan/framework/record.hpp"
+
+namespace skyvan {
+
+int fail_path(State& s, int ipath, int istat)
+{
+    if (istat == 1) s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)] = -1;
+    return istat;
+}
+
+int qa_status(State& s, int ipath, int ikey, int istat)
+{
+    return fail_path(s, ipath, s.run.STATUS(ipath, ikey) == 1 ? 1 : istat);
+}
+
+int qa_range(State& s, int kount, std::string_view, std::string_view modnam, const QaTable& t,
+             std::string_view nomatch)
+{
+    const std::string_view card = s.card.RUNST1;  // names in upper case
+    const Report report{s, kount, modnam, t.ipath};
+    if (!count_fits(report, s.card.NFLD, 6, 6, "RANGE")) return 1;
+    std::string name;
+    int incl = 0, missing = 0, lower = 0, upper = 0, st = 0;
+    rngcrd(s, kount, card, name, incl, missing, lower, upper, st);
+    if (st != 2) return 1;
+    const int v = t.find(name);
+    if (v == 0) {
+        report("E06", nomatch, {std::string_view(name)});
+        return 1;
+    }
+    t.set_range(s, v, incl, missing, lower, upper);
+    return 2;
+}
+
+int qa_names(State& s, int kount, std::string_view, std::string_view modnam, const QaTable& t,
+             std::string_view keyword, std::string_view nomatch, bool nomiss)
+{
+    const std::string_view card = s.card.RUNST1;  // names in upper case
+    return name_list(s, Report{s, kount, modnam, t.ipath}, card, keyword, 1, nomatch, nomiss, t.find,
+                     [&](int v) { t.set_audit(s, v, nomiss); });
+}
+
+bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view modnam)
+{
+    s.io.units.close(iext);
+    platform::OpenSpec o;
+    o.file = std::string(common::trimr(s.path(ipath).EXTRACT_FILE));
+    o.status = platform::FileStatus::replace;
+    const bool opened = platform::ok(s.io.units.open(iext, o));
+    s.run.STATUS(ipath, EXTRACT) = opened ? 2 : 1;
+    if (!opened) {
+        const std::string path(pathwd(ipath));
+        errhdl(s, kount, path, "E08", modnam, " Failed to open EXTRACT file on the " + path + " pathway");
+        s.run.SETERR = 1;
+        s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)] = -1;
+    }
+    return opened;
+}
+
+int extract_card(State& s, int kount, std::string_view card, int ipath, int iext)
+{
+    int ierr = 0;
+    getfil(s, kount, card, pathwd(ipath), keywrd(EXTRACT), iext, s.path(ipath).EXTRACT_FILE,
+           s.run.STATUS(ipath, DATA) == 2 ? REPLACE : OLD, ierr);
+    return fail_path(s, ipath, ierr);
+}
+
+void require(State& s, int ipath, int ikey, std::string_view modnam, int& ierr)
+{
+    if (s.run.STATUS(ipath, ikey) == 2) return;
+    const std::string code{'E', '2', static_cast<char>('0' + ipath + 3)};
+    errhdl(s, 0, "JOB", code, modnam,
+           " SUMMARY: " + std::string(pathwd(ipath)) + " '" + std::string(keywrd(ikey)) + "' MISSING/IN ERROR");
+    ierr = 1;
+}
+
+void stage1(State& s, int ipath, void (*extract)(State&, int&), void (*qa)(State&, int&))
+{
+    s.pos.PROCESSED = ipath;
+    int& ps = s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)];
+    if (ps < 1 || ps > 6 || s.run.STATUS(JOB, CHK_SYNTAX) > 0) return;
+    auto step = [&](void (*run)(State&, int&)) {
+        s.io.write(s.units.IPRT, "( ' ' )");
+        int istat = 0;
+        run(s, istat);
+        if (istat == 0) return true;
+        ps = -1;
+        s.run.PRCERR = 1;
+        return false;
+    };
+    const int steps = ps;
+    if ((steps == 1 || steps == 3) && !step(extract)) return;
+    if (steps == 2 || steps == 3) step(qa);
+}
+
+}  // namespace skyvan

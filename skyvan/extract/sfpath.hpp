@@ -1,0 +1,19 @@
+// The SURFACE stage-1 driver (sfpath: extraction, then QA; declared with
+// the stage routines) and the extraction (sfext), which chooses the
+// archive's reader by the DATA format, sets the XDATES window, checks the
+// LOCATION time adjustment against the longitude and shifts the extract
+// to local standard time.
+#pragma once
+
+#include "skyvan/framework/state.hpp"
+
+namespace skyvan {
+
+// istat 1 when the extraction failed or extracted no record.
+void sfext(State& s, int& istat);
+
+// The west-positive longitude of a LOCATION longitude text: the number
+// before its first hemisphere letter, negative for "E" or "e".
+float surface_longitude(std::string_view text);
+
+}  // namespace skyvan

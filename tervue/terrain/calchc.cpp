@@ -1,0 +1,297 @@
+// The hill-height scale of a receptor (calchc): the highest terrain node of
+// all terrain files that rises above the receptor by at least a tenth of
+// its distance, never below the receptor's elevation. The receptor's own
+// file is scanned first; another file only when its maximum beats the best
+// so far and passes the slope test at the nearest point of its corner box;
+// within a file a profile only when its maximum passes the test at its
+// nearest point, with the hill-height debug file.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/errhdl.hpp"
+#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/distll.hpp"
+#include "tervue/geodesy/listing.hpp"
+#include "tervue/geodesy/utmgeo.hpp"
+#include "tervue/terrain/store.hpp"
+
+namespace tervue {
+
+namespace {
+
+constexpr std::string_view MODNAM = "CALCHC";
+constexpr double START = -1000.0;  // HEFMAX and HFDEMX before any node
+
+// Where the receptor lies against a file's corner box: 1 to 3 north
+// (east, middle, west), 4 to 6 in the middle band, 7 to 9 south.
+int box_position(const Corners& c, int i, double lat, double lon, std::array<double, 2>& plat,
+                 std::array<double, 2>& plon)
+{
+    const double se_lat = c.SELAT_DEGS(i) * DTORAD, se_lon = c.SELON_DEGS(i) * DTORAD;
+    const double sw_lon = c.SWLON_DEGS(i) * DTORAD, ne_lat = c.NELAT_DEGS(i) * DTORAD;
+    const double ne_lon = c.NELON_DEGS(i) * DTORAD, nw_lon = c.NWLON_DEGS(i) * DTORAD;
+    plat = {lat, lat};
+    plon = {lon, lon};
+    if (lat <= se_lat) {
+        plat[1] = se_lat;
+        if (lon >= se_lon) {
+            plon[1] = se_lon;
+            return 7;
+        }
+        if (lon <= sw_lon) {
+            plon[1] = sw_lon;
+            return 9;
+        }
+        return 8;
+    }
+    if (lat >= ne_lat) {
+        plat[1] = ne_lat;
+        if (lon >= ne_lon) {
+            plon[1] = ne_lon;
+            return 1;
+        }
+        if (lon <= nw_lon) {
+            plon[1] = nw_lon;
+            return 3;
+        }
+        return 2;
+    }
+    if (lon >= se_lon) {
+        plon[1] = se_lon;
+        return 4;
+    }
+    if (lon <= sw_lon) {
+        plon[1] = sw_lon;
+        return 6;
+    }
+    return 5;
+}
+
+// The spheroid of the projection into file i by its datum: Clarke 1866
+// for 1, 5 and 6, GRS80 for the rest; an undefined datum follows the
+// file's system (GRS80 geographic, Clarke 1866 UTM).
+int file_spheroid(const State& s, int i)
+{
+    const int n = s.dem.NADD(i);
+    if (n == 0) return s.dem.IPLAN(i) == 0 ? GRS80 : CLARKE1866;
+    return datum_spheroid(n);
+}
+
+class HillSearch {
+public:
+    HillSearch(State& s, int irec) : s_(s), r_(s.rec), d_(s.dem), c_(s.cnr), p_(s.prf), irec_(irec) {}
+
+    void run()
+    {
+        const int u = s_.fil.HDBG;
+        p_.RDIST = 0;
+        if (debug_) {
+            if (irec_ == 1 && !s_.io.units.is_open(u)) {
+                if (!open_debug(s_, u, s_.fil.CALCHC_FILE, MODNAM, "DEBUGHIL")) {
+                    s_.msg.RUNERR = true;
+                    return;
+                }
+                s_.io.write(u, "('** TERVUE - VERSION ',A5,T72,A8,/'**',T72,A8/)",
+                            {s_.hdr.VERSN.str(), s_.hdr.RUNDAT.str(), s_.hdr.RUNTIM.str()});
+            }
+            free_line(s_, u, "Entering CALCHC for Receptor: " + free_int(irec_));
+            free_line(s_, u,
+                      std::string(s_.opt.TYPDAT == "NED" ? "Starting with Local NED File: "
+                                                          : "Starting with Local DEM File: ") +
+                          free_int(r_.JDM(irec_)));
+        }
+        const double zr = r_.AZELEV(irec_);
+        if (zr < -9998.999) {
+            r_.AZHILL(irec_) = MISSING_ELEV;
+            if (debug_)
+                s_.io.write(u,
+                            "(/'Elevation missing (-9999.0) for receptor: ',I8,"
+                            "' ; no Hill Height Scale calculation made!'/)",
+                            {irec_});
+            return;
+        }
+        rmin_.assign(static_cast<std::size_t>(std::max(s_.sz.NDEM, d_.NUMDEM)) + 1, 0.0);
+        jdem_ = r_.JDM(irec_);
+        zone_ = r_.IZONR(irec_);
+        const int n = d_.NUMDEM;
+        // The own file first, then the others in order (without a file of
+        // its own, as when no file was assigned, only the others).
+        const bool own = jdem_ >= 1 && jdem_ <= n;
+        for (int k = own ? 0 : 1; k <= n && !s_.msg.RUNERR; ++k) {
+            if (k == jdem_) continue;
+            examine(k == 0 ? jdem_ : k);
+        }
+        if (s_.msg.RUNERR) return;
+        if (zr > hefmax_ || zr > r_.AZHILL(irec_)) r_.AZHILL(irec_) = zr;
+        if (debug_)
+            s_.io.write(u, "(/'The Critical Hill Height for Receptor:',I6,' is ',F8.2,' meters.'//'---------')",
+                        {irec_, r_.AZHILL(irec_)});
+    }
+
+private:
+    void checking(int i, double dist, bool passed_over)
+    {
+        const int u = s_.fil.HDBG;
+        const std::string typ = s_.opt.TYPDAT.str();
+        if (passed_over)
+            s_.io.write(u,
+                        "(//' Checking ',A3,' File ',I5,' : ',A40,';  for Receptor No.: ',I7,/90X,'DEM',"
+                        "/6X,'  RECLAT      RECLON    ',' DEM_SELAT   DEM_SELON  ',23X,"
+                        "'  DIST(m)  MAXELEV  RECELEV'/2X,2F12.3,2X,2F12.3,28X,'----- ',2F9.2)",
+                        {typ, i, d_.FLN(i).str(), irec_, lat_ / 3600, lon_ / 3600, c_.SELAT_DEGS(i),
+                         c_.SELON_DEGS(i), d_.ELEVMX(i), r_.AZELEV(irec_)});
+        else
+            s_.io.write(u,
+                        "(//' Checking ',A3,' File ',I5,' : ',A40,';  for Receptor No.: ',I7,/90X,'DEM',"
+                        "/6X,'  RECLAT      RECLON    ',' DEM_SELAT   DEM_SELON  ',23X,"
+                        "'  DIST(m)  MAXELEV  RECELEV'/2X,2F12.3,2X,2F12.3,23X,F11.2,2F9.2)",
+                        {typ, i, d_.FLN(i).str(), irec_, lat_ / 3600, lon_ / 3600, c_.SELAT_DEGS(i),
+                         c_.SELON_DEGS(i), dist, d_.ELEVMX(i), r_.AZELEV(irec_)});
+        s_.io.write(u,
+                    "(/'    REC NADA ',A3,' NADD        Map Name','               Latitude   Longitude',"
+                    "'      Northing     Easting  Zone'/I7,I5,I4,I5,2X,A24,1X,2F12.2,2X,2F12.2,2X,I4/)",
+                    {typ, irec_, s_.anc.NADA, i, d_.NADD(i), c_.MAPNAME(i).str().substr(0, 24), lat_, lon_, y_,
+                     x_, zone_});
+    }
+
+    void none_found(int i)
+    {
+        s_.io.write(s_.fil.HDBG, "(' There were NO potential critical ','hill heights found in ',A3,' file:  ',A)",
+                    {s_.opt.TYPDAT.str(), d_.FLN(i).str()});
+    }
+
+    double geodesic(double lat2, double lon2)
+    {
+        ++p_.DISTANCES;
+        plat_[1] = lat2;
+        plon_[1] = lon2;
+        return distll(plat_, plon_);
+    }
+    double plane(double x, double y)
+    {
+        ++p_.DISTANCES;
+        return std::sqrt((x_ - x) * (x_ - x) + (y_ - y) * (y_ - y));
+    }
+
+    void examine(int i)
+    {
+        if (p_.NUMPRF(i) == 0) return;
+        const int nada = s_.anc.NADA;
+        const double nadflg = shift_between(nada, d_.NADD(i)) ? 1.0 : 0.0;
+        lon_ = r_.RLON(irec_) + nadflg * r_.XRDIFS(irec_);
+        lat_ = r_.RLAT(irec_) + nadflg * r_.YRDIFS(irec_);
+        double lon = lon_, lat = lat_;
+        x_ = y_ = 0;
+        utmgeo(GEO_TO_UTM, c_.IZOND(i), zone_, x_, y_, lon, lat, file_spheroid(s_, i));
+        plat_ = {DTORAD * lat_ / 3600, DTORAD * lat_ / 3600};
+        plon_ = {DTORAD * lon_ / 3600, DTORAD * lon_ / 3600};
+        p_.RDIST = 0;
+        const double zr = r_.AZELEV(irec_);
+        const bool own = i == jdem_;
+        int where = 5;
+        if (own) {
+            if (debug_) checking(i, 0, false);
+        } else {
+            if (d_.ELEVMX(i) <= hefmax_) {
+                if (debug_) {
+                    checking(i, 0, true);
+                    none_found(i);
+                }
+                return;
+            }
+            const double plat1 = plat_[0], plon1 = plon_[0];
+            where = box_position(c_, i, plat1, plon1, plat_, plon_);
+            double& dist = rmin_[static_cast<std::size_t>(i)];
+            dist = where == 5 ? 0.0 : distll(plat_, plon_);
+            if (debug_) checking(i, dist, false);
+            if (where != 5 && d_.ELEVMX(i) - zr < 0.1 * dist) {
+                if (debug_) none_found(i);
+                return;
+            }
+        }
+        scan(i, own, where);
+    }
+
+    // The profile screen: the rise that profile j's maximum must reach.
+    double profile_rise(int i, int j, bool own, int where)
+    {
+        const double xb = p_.XBASE(j);
+        const bool geo = d_.IPLAN(i) == 0;
+        if (own && !geo) return 0.1 * std::abs(x_ - xb);
+        double y = 0;  // the point's latitude (arc-seconds) or northing
+        if (own || (where >= 4 && where <= 6)) y = geo ? lat_ : y_;
+        else if (where <= 3) y = p_.YBASE(j) + p_.NODES(j) * d_.DYM(i);
+        else y = p_.YBASE(j);
+        p_.RDIST = geo ? geodesic(DTORAD * y / 3600, DTORAD * xb / 3600) : plane(xb, y);
+        return 0.1 * p_.RDIST;
+    }
+
+    void scan(int i, bool own, int where)
+    {
+        if (!load_store(s_, i, MODNAM)) return;
+        const int u = s_.fil.HDBG;
+        const bool geo = d_.IPLAN(i) == 0;
+        const double zr = r_.AZELEV(irec_);
+        bool found = false;
+        s_.dem.IDEM = i;
+        std::int64_t rec = 0;
+        const int nprf = p_.NUMPRF(i);
+        for (int j = 1; j <= nprf; ++j) {
+            const int nodes = p_.NODES(j);
+            if (profile_rise(i, j, own, where) > p_.MAXEL(j) - zr) {
+                rec += nodes;
+                continue;
+            }
+            read_nodes(s_, i, rec + 1, nodes, z_, buf_);
+            p_.NODES_READ += nodes;
+            for (int k = 1; k <= nodes; ++k) {
+                getnod(s_, j, k);
+                const double zn = z_[static_cast<std::size_t>(k - 1)];
+                // Only a node above the best so far can change the result;
+                // the others need no distance.
+                if (zn <= hefmax_) continue;
+                p_.RDIST = geo ? geodesic(DTORAD * p_.YNODE / 3600, DTORAD * p_.XNODE / 3600)
+                               : plane(p_.XNODE, p_.YNODE);
+                if (zn - zr < 0.1 * p_.RDIST) continue;
+                hefmax_ = zn;
+                r_.AZHILL(irec_) = zn;
+                if (!debug_) continue;
+                if (!found)
+                    s_.io.write(u, geo ? "(12X,'DEM    PROF   NODE      ','NODELAT     NODELON      DIST     ',"
+                                         "'ZNODE     RELEV    HEFMAX')"
+                                       : "(12X,'DEM    PROF   NODE      ',' NODE-Y      NODE-X      DIST     ',"
+                                         "'ZNODE     RELEV    HEFMAX')");
+                found = true;
+                s_.io.write(u, "(6X,I9,I8,I7,1X,2F12.2,4F10.2)",
+                            {i, j, k, p_.YNODE, p_.XNODE, p_.RDIST, zn, zr, hefmax_});
+            }
+            rec += nodes;
+        }
+        close_index(s_, i);
+        if (debug_ && !found) none_found(i);
+    }
+
+    State& s_;
+    Receptors& r_;
+    const Terrain& d_;
+    const Corners& c_;
+    Profiles& p_;
+    const int irec_;
+    const bool debug_ = s_.opt.HILLDBG;
+    double hefmax_ = START;
+    int jdem_ = 0, zone_ = 0;
+    double lat_ = 0, lon_ = 0, x_ = 0, y_ = 0;  // the receptor in the file's datum, and in its zone
+    std::array<double, 2> plat_{}, plon_{};
+    std::vector<double> rmin_, z_;
+    std::vector<std::uint8_t> buf_;
+};
+
+}  // namespace
+
+void calchc(State& s, int irec) { HillSearch(s, irec).run(); }
+
+}  // namespace tervue
