@@ -139,7 +139,7 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
               {std::string_view(p.name)});
         p.say(0, "W46", "('  Recommend specifying station elevation.')");
     }
-    Blocking b = lrecl > 0 ? Blocking::fixed(lrecl, lblk / lrecl) : Blocking::variable(lbuf);
+    Blocking b = lrecl > 0 ? Blocking::fixed(lrecl, lblk) : Blocking::variable(lbuf);
     const std::string& expected = s.path(SURFACE).SITEID;
     Surface& c = s.surface;
     std::string rec;

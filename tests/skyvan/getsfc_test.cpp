@@ -2,6 +2,7 @@
 // and TD-3280 through getsfc, their value decoders, and malformed input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -551,6 +552,39 @@ TEST_F(GetsfcTest, ReadErrorsAreCountedToTheirLimit)
     EXPECT_EQ(texts("W42").size(), 3u);
     EXPECT_EQ(texts("W42")[0], " ERROR #  1 reading SURFACE file (MAX. # =  3)");
     EXPECT_EQ(texts("E42"), std::vector<std::string>{" MAX # ERRORS reading SURFACE file after (YYMMDD) 000000; hour  0"});
+}
+
+}  // namespace
+}  // namespace skyvan_test
+
+namespace skyvan_test {
+namespace {
+
+// A stage-1 run of a CD-144 archive: the extract after its headers, the
+// QAOUT file with the same hours, the count reported.
+TEST(SurfaceArchiveRun, Cd144ExtractionAndQa)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    write_file(dir / "archive.txt", cd144("14735", 95, 1, 1, 23, {{47, " 40"}, {39, "27"}, {41, "12"}}) + "\n" +
+                                        cd144("14735", 95, 1, 2, 1, {{47, " 41"}, {39, "28"}, {41, "10"}}) + "\n" +
+                                        cd144("14735", 95, 1, 2, 2, {{47, " 42"}, {39, "29"}, {41, "08"}}) + "\n" +
+                                        cd144("14735", 95, 1, 3, 1, {{47, " 43"}}) + "\n");
+    const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
+                                          "SURFACE\n   DATA archive.txt CD144 1\n   EXTRACT sf.ext\n   QAOUT sf.qa\n"
+                                          "   XDATES 95/1/2 TO 95/1/2\n   LOCATION 00014735 42.75N 73.80W 0 85\n");
+    EXPECT_EQ(run.status, 0);
+    const auto ext = read_lines(dir / "sf.ext");
+    const auto eoh = std::find(ext.begin(), ext.end(), "*** EOH: END OF SURFACE EXTRACT HEADERS");
+    ASSERT_NE(eoh, ext.end());
+    ASSERT_EQ(ext.end() - eoh, 5);
+    EXPECT_EQ(eoh[1].substr(0, 9), " 95010201");
+    EXPECT_EQ(eoh[3].substr(0, 9), " 95010202");
+    const auto qa = read_lines(dir / "sf.qa");
+    ASSERT_GE(qa.size(), 4U);
+    EXPECT_EQ(std::vector<std::string>(qa.end() - 4, qa.end()), std::vector<std::string>(eoh + 1, ext.end()));
+    EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 SFEXT   :     2 SURFACE records extracted"));
+    EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 GETSFC  : END-OF-DATA window encountered"));
+    fs::remove_all(dir);
 }
 
 }  // namespace
