@@ -524,6 +524,19 @@ TEST_F(GetsfcTest, MalformedCardImages)
     EXPECT_EQ(texts("E43", "D028LV"), std::vector<std::string>{" Internal read error for VOKSA data for HR:  1"});
 }
 
+TEST_F(GetsfcTest, Td3280DatesThatDoNotReadAreCopiedToTheMessages)
+{
+    window(1995, 1, 1995, 365);
+    std::string bad = td3280("14735", "TMPD", 1995, 1, 2, {{0, 41}});
+    bad.replace(21, 2, "X1");  // the month
+    run("3280FB", bad + "\n", 1);
+    EXPECT_EQ(istat, 1);
+    EXPECT_EQ(nrec, 0);
+    EXPECT_TRUE(has_line(msgs, bad.substr(0, 32)));
+    EXPECT_EQ(texts("E43"),
+              std::vector<std::string>{" Error decoding file header information after (YYMMDD) 000000; hour  0"});
+}
+
 TEST_F(GetsfcTest, LongLinesAreCutToTheBlock)
 {
     window(1995, 1, 1995, 365);
