@@ -145,8 +145,10 @@ private:
 // '\n'. A value too wide for its field is written as asterisks and is no
 // error; an item that does not suit its descriptor (a real under I, a text
 // under F) returns bad_value, with asterisks in its field and the rest of
-// the records written all the same.
-Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out);
+// the records written all the same. When overflowed is given it tells
+// whether any field was written as asterisks.
+Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out,
+                       bool* overflowed = nullptr);
 
 // Free-format write: appends one record (ended by '\n') holding the
 // items, each after one blank except a text that follows a text. An

@@ -107,6 +107,7 @@ public:
 
     int scale = 0;
     bool plus = false;
+    bool starred = false;  // a field was written as asterisks
 
     void end_record()
     {
@@ -136,13 +137,18 @@ public:
         if (w == 0) {
             place(p, n);
         } else if (n > static_cast<std::size_t>(w)) {
+            starred = true;
             fill(static_cast<std::size_t>(w), '*');
         } else {
             fill(static_cast<std::size_t>(w) - n, ' ');
             place(p, n);
         }
     }
-    void stars(int w) { fill(static_cast<std::size_t>(w > 0 ? w : 1), '*'); }
+    void stars(int w)
+    {
+        starred = true;
+        fill(static_cast<std::size_t>(w > 0 ? w : 1), '*');
+    }
 
     void move_to(std::size_t col) { pos_ = col; }
     void move_right(std::size_t n) { pos_ += n; }
@@ -524,7 +530,7 @@ Status write_list(std::span<const Value> items, std::string& out)
     return Status::ok;
 }
 
-Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out)
+Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out, bool* overflowed)
 {
     Writer wr(out);
     FormatWalk walk(fmt);
@@ -565,6 +571,7 @@ Status write_formatted(const Format& fmt, std::span<const Value> items, std::str
         if (stop) break;
     }
     wr.end_record();
+    if (overflowed) *overflowed = wr.starred;
     return st;
 }
 

@@ -8,9 +8,9 @@
 // is the counter of CO MODELOPT.
 #pragma once
 
-#include <array>
 #include <cstddef>
 
+#include "common/slots.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -54,38 +54,16 @@ enum class OuSlot {
 
 enum class EvSlot { STARTING = 1, EVENTPER = 2, EVENTLOC = 3, INCLUDED = 10, FINISHED = 50 };
 
-// The counter array of each slot enum.
-template <class Slot>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS = nullptr;
-template <>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS<CoSlot> = &Keywords::ICSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS<SoSlot> = &Keywords::ISSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS<ReSlot> = &Keywords::IRSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS<MeSlot> = &Keywords::IMSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS<OuSlot> = &Keywords::IOSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Keywords::*COUNTERS<EvSlot> = &Keywords::IESTAT;
-
-// The counter of a keyword, and whether the keyword was given.
-template <class Slot>
-int& counter(State& s, Slot k)
-{
-    return (s.kw.*COUNTERS<Slot>)[static_cast<std::size_t>(k) - 1];
-}
-template <class Slot>
-int counter(const State& s, Slot k)
-{
-    return (s.kw.*COUNTERS<Slot>)[static_cast<std::size_t>(k) - 1];
-}
-template <class Slot>
-bool given(const State& s, Slot k)
-{
-    return counter(s, k) != 0;
-}
+// The counter array of each slot enum, and the counter of a keyword
+// (common/slots.hpp).
+constexpr auto slot_counters(CoSlot) { return &Keywords::ICSTAT; }
+constexpr auto slot_counters(SoSlot) { return &Keywords::ISSTAT; }
+constexpr auto slot_counters(ReSlot) { return &Keywords::IRSTAT; }
+constexpr auto slot_counters(MeSlot) { return &Keywords::IMSTAT; }
+constexpr auto slot_counters(OuSlot) { return &Keywords::IOSTAT; }
+constexpr auto slot_counters(EvSlot) { return &Keywords::IESTAT; }
+using common::counter;
+using common::given;
 
 // Option label e (1 to 30) of MODOPS.
 inline Text<12>& modops(State& s, int e) { return s.hdr.MODOPS[static_cast<std::size_t>(e - 1)]; }

@@ -65,12 +65,30 @@ bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view m
     return opened;
 }
 
-int extract_card(State& s, int kount, std::string_view card, int ipath, int iext)
+int extract_card(State& s, int kount, std::string_view card, int ipath, int iext, bool& pending)
 {
+    const Card& c = s.card;
+    if (s.run.STATUS(ipath, DATA) == 0 && c.NFLD == 2) {
+        const int from = c.IC1[1], to = c.IC2[1];
+        const std::string name(card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+        if (to - from + 1 <= 96 && !s.io.units.inquire_file(name).exists) {
+            s.path(ipath).EXTRACT_FILE = common::fit(name, 96);
+            pending = true;
+            return 2;
+        }
+    }
     int ierr = 0;
     getfil(s, kount, card, pathwd(ipath), keywrd(EXTRACT), iext, s.path(ipath).EXTRACT_FILE,
            s.run.STATUS(ipath, DATA) == 2 ? REPLACE : OLD, ierr);
     return fail_path(s, ipath, ierr);
+}
+
+void pending_extract(State& s, int ipath, bool pending, std::string_view modnam)
+{
+    if (!pending) return;
+    const std::string path(pathwd(ipath));
+    errhdl(s, 0, path, "E08", modnam, " Failed to open EXTRACT file on the " + path + " pathway");
+    s.run.STATUS(ipath, EXTRACT) = 1;
 }
 
 void require(State& s, int ipath, int ikey, std::string_view modnam, int& ierr)

@@ -48,8 +48,14 @@ int qa_status(State& s, int ipath, int ikey, int istat);
 bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view modnam);
 
 // EXTRACT: the extract file on iext, replaced when DATA was accepted (an
-// extraction writes it), else read (the input of a QA-only run).
-int extract_card(State& s, int kount, std::string_view card, int ipath, int iext);
+// extraction writes it), else read (the input of a QA-only run). Before
+// DATA, a file that does not exist yet is the one that DATA's extraction
+// will write: its name is kept, pending set, and DATA opens it.
+int extract_card(State& s, int kount, std::string_view card, int ipath, int iext, bool& pending);
+
+// After setup: an extract still pending (no DATA opened it) is no file to
+// assess: E08 under routine modnam and EXTRACT in error.
+void pending_extract(State& s, int ipath, bool pending, std::string_view modnam);
 
 // The E25 (UPPERAIR) or E26 (SURFACE) of a keyword that is missing or in
 // error after setup, under pathway JOB and routine modnam; ierr 1.

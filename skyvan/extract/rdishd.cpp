@@ -299,7 +299,6 @@ bool convert(Pass& p, const Report& r, const std::array<std::string, GROUPS.size
     return true;
 }
 
-
 // The station elevation of a report and the once-only notes about it.
 Elevation elevation(Pass& p, const Report& r)
 {
@@ -323,7 +322,7 @@ Elevation elevation(Pass& p, const Report& r)
         return {given ? loc : 0.0F, false};
     }
     if (given) {
-        if (std::fabs(loc - r.elev) > 0.02F * r.elev && !n.elevation_differs) {
+        if (std::fabs(loc - r.elev) > 0.02F * std::fabs(r.elev) && !n.elevation_differs) {
             n.elevation_differs = true;
             p.say(key, "W46", "(' SURFACE elev on LOCATION keyword (',F8.2,') differs from elev in ISHD file (',F8.2,').')",
                   {loc, r.elev});

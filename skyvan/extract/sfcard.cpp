@@ -68,6 +68,7 @@ int sfdata(State& s, int kount, std::string_view card, int, int ireread)
     datcrd(s, kount, card, a.SF_FORMAT, a.SF_BLKF, istat, ireread);
     // Only an extraction of this run replaces the extract file.
     if (istat == 2 && ireread == 0 && s.run.STATUS(SURFACE, EXTRACT) != 0) {
+        s.surface.EXTRACT_PENDING = false;
         reopen_extract(s, kount, SURFACE, s.units.SF_EXTRACT, "SFCARD  ");
     }
     return fail_path(s, SURFACE, istat);
@@ -75,7 +76,7 @@ int sfdata(State& s, int kount, std::string_view card, int, int ireread)
 
 int sfextract(State& s, int kount, std::string_view card, int, int)
 {
-    return extract_card(s, kount, card, SURFACE, s.units.SF_EXTRACT);
+    return extract_card(s, kount, card, SURFACE, s.units.SF_EXTRACT, s.surface.EXTRACT_PENDING);
 }
 
 }  // namespace skyvan

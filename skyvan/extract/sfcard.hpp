@@ -19,7 +19,7 @@ int sftra(State& s, int kount, std::string_view card, int ipath, int ireread);
 // DATA record re-read from a header after one was taken changes nothing.
 int sfdata(State& s, int kount, std::string_view card, int ipath, int ireread);
 // EXTRACT: the extract file on unit 21, replaced when DATA was accepted,
-// else read.
+// else read; before DATA a file that does not exist yet waits for DATA.
 int sfextract(State& s, int kount, std::string_view card, int ipath, int ireread);
 // The number (30-51) of a surface variable name, 0 for any other name.
 int surface_variable_number(std::string_view name);

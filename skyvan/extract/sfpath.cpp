@@ -92,6 +92,7 @@ void sfexst(State& s, int& ierr)
 void sfqast(State& s, int& ierr)
 {
     ierr = 0;
+    pending_extract(s, SURFACE, s.surface.EXTRACT_PENDING, "SFQAST");
     for (int ikey : {EXTRACT, QAOUT, LOCATION}) require(s, SURFACE, ikey, "SFQAST", ierr);
 }
 

@@ -81,20 +81,7 @@ int uadata(State& s, int kount, std::string_view card, int, int ireread)
 
 int uaextract(State& s, int kount, std::string_view card, int, int)
 {
-    // Before DATA, an extract file that does not exist yet is the one that
-    // DATA's extraction will write: its name is kept and DATA opens it (a
-    // run without DATA finds it missing, uaqast).
-    const Card& c = s.card;
-    if (s.run.STATUS(UPPERAIR, DATA) == 0 && c.NFLD == 2) {
-        const int from = c.IC1[1], to = c.IC2[1];
-        const std::string name(card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
-        if (to - from + 1 <= 96 && !s.io.units.inquire_file(name).exists) {
-            s.path(UPPERAIR).EXTRACT_FILE = common::fit(name, 96);
-            s.upperair.EXTRACT_PENDING = true;
-            return 2;
-        }
-    }
-    return extract_card(s, kount, card, UPPERAIR, s.units.UA_EXTRACT);
+    return extract_card(s, kount, card, UPPERAIR, s.units.UA_EXTRACT, s.upperair.EXTRACT_PENDING);
 }
 
 }  // namespace skyvan

@@ -30,11 +30,7 @@ void uaexst(State& s, int& ierr)
 void uaqast(State& s, int& ierr)
 {
     ierr = 0;
-    // An EXTRACT named before a DATA that never came: no file to assess.
-    if (s.upperair.EXTRACT_PENDING) {
-        errhdl(s, 0, "UPPERAIR", "E08", "UAQAST", " Failed to open EXTRACT file on the UPPERAIR pathway");
-        s.run.STATUS(UPPERAIR, EXTRACT) = 1;
-    }
+    pending_extract(s, UPPERAIR, s.upperair.EXTRACT_PENDING, "UAQAST");
     for (int ikey : {EXTRACT, QAOUT, LOCATION}) require(s, UPPERAIR, ikey, "UAQAST", ierr);
 }
 

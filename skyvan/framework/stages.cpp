@@ -6,8 +6,7 @@
 // AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables, open
 // the QAOUT files (a METPREP run keeps their names) and the merged file
 // (ASOS1MIN is getasos); the other
-// keywords are accepted without their values being read. The stage-1
-// driver of ONSITE and the onsite summary do nothing yet.
+// keywords are accepted without their values being read.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -144,9 +143,5 @@ void mrcard(State& s, int& kount, std::string_view card, int ireread)
 }
 
 void mphead(State&) {}
-
-void ospath(State& s) { s.pos.PROCESSED = ONSITE; }
-
-void ossmry(State&, int) {}
 
 }  // namespace skyvan

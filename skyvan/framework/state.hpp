@@ -192,6 +192,17 @@ struct Onsite {
     int OSCDY = 0, OSCMO = 0, OSCYR = 0, OSCHR = 0, OSCMN = 0;
     common::Array<float> OSQA;  // (variable, 4): inclusion code, missing code, lower and upper bound
     std::array<float, 4> OSQATS = {2.0F, 99.0F, 0.0F, 10.0F};  // the entry of TSKC, apart from OSQA
+    // What the QA stage carries from call to call: the reader's counts of
+    // decimal points on READ records 1 and 2 of the last observation and
+    // whether each of its decimal warnings was given; the chronological
+    // day, hour and minute of the last observation that passed the
+    // sequence checks (day 0: none yet) and whether a gap was reported in
+    // the open hour; whether a write of the QAOUT file or of the
+    // diagnostic print failed.
+    int NSAV = 0, NSAV2 = 0;
+    bool L_DECMISMATCH = false, L_DECVARIES = false, L_DECVARIES2 = false;
+    int IPREVDAY = 0, IPREVHOUR = -9, IPREVMIN = -9, DATAGAP = 0;
+    bool WRITE_FAILED = false, PRINT_FAILED = false;
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
@@ -199,6 +210,8 @@ struct Onsite {
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
     float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
+    // Column k (1-4) of variable v's QA entry (TSKC's own entry).
+    float qa(int v, int k) const { return v == 34 ? OSQATS[static_cast<std::size_t>(k - 1)] : OSQA(v, k); }
 };
 
 // The day arrays of the merge: up to 48
@@ -225,8 +238,8 @@ struct Day {
 // The SURFACE stage 1: how the archive's records are read (record length,
 // block size, blocking type "FB" or "VB", hours a record), whether the
 // archive is ISHD or HUSWO, the XDATES window as chronological days, the
-// date and hour of the current observation and the ASOS flag of the
-// extract record that the QA read last.
+// date and hour of the current observation, the ASOS flag of the
+// extract record that the QA read last, and an EXTRACT waiting for DATA.
 struct Surface {
     int RECLEN = 0, BLKSIZ = 0, HRSREC = 1;
     std::string BLKTYP = "FB";
@@ -234,6 +247,7 @@ struct Surface {
     int WINDOW_START = 0, WINDOW_END = 0;
     int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0;  // two-digit year
     char QAFLAG = ' ';
+    bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
 // What the readers of card-image and element archives (CD-144, VOKSA,

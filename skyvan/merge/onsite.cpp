@@ -17,9 +17,6 @@ constexpr int MAX_READ_ERRORS = 3;
 constexpr std::string_view DATES = "(8(I8,1X))";
 constexpr std::string_view VALUES = "(6(F14.6,1X))";
 
-bool is_date(int v) { return v >= 52 && v <= 56; }
-bool is_tower(int v) { return v >= 15 && v <= 29; }
-
 // An item's place exists: a variable 1 to 56, a tower variable with a
 // level 1 to 50.
 bool placed(int v, int lev) { return v >= 1 && v <= 56 && (!is_tower(v) || (lev >= 1 && lev <= Onsite::MAXLEV)); }
@@ -89,21 +86,6 @@ platform::Status write_with(State& s, int unit, std::string_view fmt, const std:
     return s.io.write(unit, *parsed, v);
 }
 
-// The buffer's region set to missing: TSKC 99.0, the dates the nearest
-// integers of their missing codes.
-void clear_hour(State& s, HourRegion r)
-{
-    const Onsite& o = s.onsite;
-    for (int v = 1; v <= 51; ++v) {
-        if (!is_tower(v)) hour_value(s, r, v, 0) = o.OSQA(v, 2);
-    }
-    hour_value(s, r, 34, 0) = 99.0F;
-    for (int v = 15; v <= 29; ++v) {
-        for (int l = 1; l <= Onsite::MAXLEV; ++l) hour_value(s, r, v, l) = o.OSQA(v, 2);
-    }
-    for (int v = 52; v <= 56; ++v) hour_date(s, r, v) = nint(o.OSQA(v, 2));
-}
-
 // The number of date and time items that READ record 1 declares.
 int date_items(const State& s)
 {
@@ -113,14 +95,6 @@ int date_items(const State& s)
 }
 
 }  // namespace
-
-float& hour_value(State& s, HourRegion r, int v, int lev)
-{
-    if (is_tower(v)) return s.work.WORK2(lev, v - 14 + r.tower);
-    return s.work.WORK1[static_cast<std::size_t>(r.base + v - 1)];
-}
-
-int& hour_date(State& s, HourRegion r, int v) { return s.work.IWORK1[static_cast<std::size_t>(r.base + v - 52)]; }
 
 void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
 {
@@ -158,7 +132,7 @@ void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
     };
 
     istat = 0;
-    clear_hour(s, READ_REGION);
+    preset_hour(s, READ_REGION);
     const int nread = std::clamp(s.onsite.NREAD, 0, Onsite::MAXREAD);
     for (int irec = 1; irec <= nread; ++irec) {
         Items it(s, READ_REGION, irec, irec == 1, 1, items(s, irec));
@@ -242,7 +216,7 @@ void osread(State& s, int ipath, long long key, int& ihour, int& istat)
     const std::string_view path = pathwd(ipath);
     auto error = [&](std::string_view code, const std::string& text) { errhdl(s, key, path, code, "OSREAD  ", text); };
     const int unit = s.units.MERGED;
-    clear_hour(s, READ_REGION);
+    preset_hour(s, READ_REGION);
     // READ record 1: its date and time items, then its other items.
     const int n1 = items(s, 1), nd = std::min(date_items(s), n1);
     Items dates(s, READ_REGION, 1, true, 1, nd);

@@ -6,9 +6,7 @@
 // counter of CO TITLEONE.
 #pragma once
 
-#include <array>
-#include <cstddef>
-
+#include "common/slots.hpp"
 #include "tervue/framework/state.hpp"
 
 namespace tervue {
@@ -32,33 +30,13 @@ enum class OuSlot {
     FINISHED = 20,
 };
 
-// The counter array of each slot enum.
-template <class Slot>
-inline constexpr std::array<int, NSTAT> Counters::*COUNTERS = nullptr;
-template <>
-inline constexpr std::array<int, NSTAT> Counters::*COUNTERS<CoSlot> = &Counters::ICSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Counters::*COUNTERS<SoSlot> = &Counters::ISSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Counters::*COUNTERS<ReSlot> = &Counters::IRSTAT;
-template <>
-inline constexpr std::array<int, NSTAT> Counters::*COUNTERS<OuSlot> = &Counters::IOSTAT;
-
-// The counter of a keyword, and whether the keyword was given.
-template <class Slot>
-int& counter(State& s, Slot k)
-{
-    return (s.kw.*COUNTERS<Slot>)[static_cast<std::size_t>(k) - 1];
-}
-template <class Slot>
-int counter(const State& s, Slot k)
-{
-    return (s.kw.*COUNTERS<Slot>)[static_cast<std::size_t>(k) - 1];
-}
-template <class Slot>
-bool given(const State& s, Slot k)
-{
-    return counter(s, k) != 0;
-}
+// The counter array of each slot enum, and the counter of a keyword
+// (common/slots.hpp).
+constexpr auto slot_counters(CoSlot) { return &Counters::ICSTAT; }
+constexpr auto slot_counters(SoSlot) { return &Counters::ISSTAT; }
+constexpr auto slot_counters(ReSlot) { return &Counters::IRSTAT; }
+constexpr auto slot_counters(OuSlot) { return &Counters::IOSTAT; }
+using common::counter;
+using common::given;
 
 }  // namespace tervue

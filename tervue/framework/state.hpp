@@ -97,6 +97,10 @@ struct Files {
     Text<300> SCRATCH_DIR;
     bool SCRATCH_MADE = false;
     bool KEEP_TEMP_FILES = false;  // set by the tests: the stores outlive the run
+    // Test hooks: the n-th store opened, or the n-th elevation written, in
+    // the run fails as a missing folder or a full device would (0: none).
+    int FAIL_STORE_OPEN = 0, FAIL_STORE_WRITE = 0;
+    int STORE_OPENS = 0, STORE_WRITES = 0;
 };
 
 struct Header {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the met fuzz target into corpus/met/: the
-example's made-up hours (examples/make_met.py) cut and shaped for each of
+made-up hours of make_met.py cut and shaped for each of
 the target's runstreams. An input is the runstream's byte ('0' to '9',
 ':' or ';'), the surface file, a line "%%PROFILE" and the profile file
 and, for the NO2 runstreams (also as event-only runs), a line
@@ -16,7 +16,7 @@ no run writes."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_met import HEADER, hour_values, profile_line, surface_line  # noqa: E402
 
 MARKER = "%%PROFILE"

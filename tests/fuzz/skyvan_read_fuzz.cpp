@@ -14,10 +14,15 @@
 //      there);
 //   6  the surface extract file, shifted to local time by 5 hours, then
 //      assessed by the surface QA with every variable audited;
-//   7, 8, 9, 10  a surface archive extracted by getsfc as CD-144 (a record
-//      a line), VOKSA, TD-3280 fixed-blocked (two records a block) and
-//      TD-3280 variable-blocked, for station 14735 over 1950-2048 with a
-//      commissioning date, so that the ASOS paths run too.
+//   7  an onsite DATA file read by osfill: its first two lines are the
+//      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
+//      2 (WD01 HT01), "FREE" for the free form, the rest the data;
+//   8, 9, 10, 11  a surface archive extracted by getsfc as CD-144 (a
+//      record a line), VOKSA, TD-3280 fixed-blocked (two records a block)
+//      and TD-3280 variable-blocked, for station 14735 over 1950-2048 with
+//      a commissioning date, so that the ASOS paths run too.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.hpp"
 #include "scratch.hpp"
 #include "skyvan/asos/stations.hpp"
 #include "skyvan/extract/sfreaders.hpp"
@@ -34,6 +40,7 @@
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/onsite/stage.hpp"
 
 namespace {
 
@@ -111,6 +118,38 @@ void surface_extract(std::string_view text)
     skyvan::sfqasm(*s, istat);
 }
 
+void onsite_data(std::string_view text)
+{
+    std::array<std::string, 2> formats;
+    for (std::string& f : formats) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        f = std::string(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    const skyvan::Units u;
+    auto s = stage1_state(u.OS_DATA, text, u.OS_QAOUT, "");
+    if (!s) return;
+    skyvan::Onsite& o = s->onsite;
+    o.NREAD = 2;
+    o.NDATE = 4;
+    o.NLEV = 1;
+    o.OSDNUM[0] = 6;
+    o.OSDNUM[1] = 2;
+    const std::array<int, 6> first = {54, 53, 52, 55, 23, 21};
+    for (int j = 1; j <= 6; ++j) {
+        o.OSDVAR(1, j) = first[static_cast<std::size_t>(j - 1)];
+        o.OSDLEV(1, j) = j > 4 ? 1 : 0;
+    }
+    o.OSDVAR(2, 1) = 22;
+    o.OSDVAR(2, 2) = 15;
+    o.OSDLEV(2, 1) = o.OSDLEV(2, 2) = 1;
+    for (std::size_t i = 0; i < 2; ++i) {
+        o.OSFRMT[i] = common::fit(common::same(formats[i], "FREE") ? std::string_view("*") : std::string_view(formats[i]), 132);
+    }
+    int kount = 0, istat = 0;
+    for (int n = 0; n < 100000 && istat == 0; ++n) skyvan::osfill(*s, skyvan::ONSITE, kount, u.OS_DATA, istat);
+}
+
 void card_archive(std::string_view text, const char* format, int lrec, int lrecl, int lblk, int lbuf, int nhrs)
 {
     auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
@@ -132,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 11) {
+    switch (data[0] % 12) {
     case 1:
         upperair_extract(text);
         break;
@@ -152,15 +191,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         surface_extract(text);
         break;
     case 7:
-        card_archive(text, "CD144", 80, 80, 80, 80, 1);
+        onsite_data(text);
         break;
     case 8:
-        card_archive(text, "VOKSA", 28, 28, 28, 28, 1);
+        card_archive(text, "CD144", 80, 80, 80, 80, 1);
         break;
     case 9:
-        card_archive(text, "3280FB", 318, 318, 636, 636, 24);
+        card_archive(text, "VOKSA", 28, 28, 28, 28, 1);
         break;
     case 10:
+        card_archive(text, "3280FB", 318, 318, 636, 636, 24);
+        break;
+    case 11:
         card_archive(text, "3280VB", 1230, 0, 0, 12000, 24);
         break;
     default: {

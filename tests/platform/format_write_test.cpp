@@ -73,6 +73,26 @@ TEST(FormatWrite, Errors)
     EXPECT_EQ(st, Status::bad_format);
 }
 
+// A value too wide for its field is no failure, but the writer can tell.
+TEST(FormatWrite, OverflowedFieldsAreReported)
+{
+    struct Case {
+        const char* fmt;
+        double x;
+        bool overflowed;
+    } cases[] = {{"(F5.1)", 9999.0, true}, {"(F6.1)", 9999.0, false}, {"(I2)", 100.0, true}, {"(E7.1)", 1.0, false}};
+    FormatCache cache;
+    for (const Case& c : cases) {
+        const Format* f = cache.get(c.fmt);
+        ASSERT_NE(f, nullptr);
+        const Value v = std::string_view(c.fmt) == "(I2)" ? Value(static_cast<int>(c.x)) : Value(c.x);
+        std::string out;
+        bool overflowed = !c.overflowed;
+        EXPECT_EQ(write_formatted(*f, std::span<const Value>(&v, 1), out, &overflowed), Status::ok) << c.fmt;
+        EXPECT_EQ(overflowed, c.overflowed) << c.fmt << " " << out;
+    }
+}
+
 // Fields wider than the writer builds are asterisks under G as under F
 // and E; a field of 10 columns cannot show 420 decimals in any case.
 TEST(FormatWrite, HugeDigitCountsWriteAsterisks)

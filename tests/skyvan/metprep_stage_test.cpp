@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/stages.hpp"
 #include "skyvan/metprep/metprep.hpp"
@@ -143,6 +144,41 @@ TEST_F(MetprepStageTest, OneDayThenTheEnd)
     EXPECT_TRUE(has_line(screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
     s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 25U);
+}
+
+// The ONSITE records of the merged file's header reach the day's onsite
+// settings: the threshold, the first DELTA_TEMP pair and what READ declares.
+TEST_F(MetprepStageTest, OnsiteHeaderRecordsReachTheDay)
+{
+    const std::string onsite = "*% ONSITE\n*$    READ 1 OSYR OSMO OSDY OSHR MHGT WS01\n*$    FORMAT 1 (4I2,2F6.1)\n"
+                               "*$    OSHEIGHTS 10\n*$    THRESHOLD 0.7\n*$    DELTA_TEMP 1 2.0 10.0\n";
+    write_file(dir / "merged.dat", "*% UPPERAIR\n*% SURFACE\n" + onsite + "***\n" + master(8, 2, 29, 60));
+    platform::OpenSpec spec;
+    spec.file = (dir / "merged.dat").string();
+    spec.status = platform::FileStatus::old_file;
+    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, spec)));
+    // The header records are copied to the runstream copy files, made in
+    // the current folder: the scratch folder here.
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    int st = 0;
+    skyvan::mpproc(*s, st, 3);
+    s->io.units.close(s->units.DEV70);
+    s->io.units.close(s->units.DEV75);
+    fs::current_path(home);
+    ASSERT_EQ(st, 2);
+    int ierr = 0;
+    skyvan::ostest(*s, 3, ierr);  // as the checks after setup make it
+    ASSERT_EQ(ierr, 0);
+    skyvan::fetch(*s, st);
+    EXPECT_EQ(st, 2);
+    const skyvan::OnsiteDay& o = s->osday;
+    EXPECT_EQ(o.THRESHOLD, 0.7F);
+    EXPECT_EQ(o.DTLOW, 2.0F);
+    EXPECT_EQ(o.DTHIGH, 10.0F);
+    EXPECT_TRUE(o.MHGTREAD);
+    EXPECT_TRUE(s->stations.OSMIX);
+    EXPECT_EQ(o.NL, 1);
 }
 
 TEST_F(MetprepStageTest, SurfaceHourChecks)

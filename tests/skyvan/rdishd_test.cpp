@@ -491,5 +491,80 @@ TEST_F(RdishdTest, MalformedReports)
     }
 }
 
+TEST_F(RdishdTest, ShortLayout)
+{
+    // Control section of 33 columns: no elevation in the archive; the
+    // altimeter is moved over the LOCATION elevation, the sea level
+    // pressure is not derived.
+    elevation(1541.0F);
+    const std::string line = "0018010230999992021010512004FM-15" +
+                             mandatory(270, "1N", 51, 1200, 9000, 10, -20, 99999) + "ADDMA1101321999999";
+    read_lines_as_archive({line});
+    ASSERT_EQ(hours.size(), 1u);
+    EXPECT_EQ(hours[0].hr, 12);
+    EXPECT_EQ(hours[0].value(TMPD), 10);
+    EXPECT_EQ(hours[0].value(WDIR), 27);
+    EXPECT_EQ(hours[0].value(PRES), 8450);
+    EXPECT_EQ(hours[0].value(SLVP), 99999);
+    EXPECT_EQ(coded("W46").size(), 2u);
+    EXPECT_EQ(s->asos.CALL4, "2701");  // columns 34-37, whatever they hold
+}
+
+TEST_F(RdishdTest, DiscardFileThatCannotBeOpened)
+{
+    fs::create_directory(dir / "Discarded_ISHD_Records.dat");
+    read_lines_as_archive({at("0100", "FM-15")});
+    EXPECT_EQ(kount, 0);
+    EXPECT_EQ(istat, 0);
+    EXPECT_TRUE(hours.empty());
+    EXPECT_EQ(msgs, std::vector<std::string>({"         SURFACE    W48 RDISHD  :Error opening discarded ISHD record file!"}));
+}
+
+// The SURFACE stage 1 of a whole run on an ISHD archive: extraction with
+// its header records, then the QA copy.
+TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchive)
+{
+    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    fs::copy_file(DATA / "010230-99999-2021", dir / "010230.isd");
+    const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
+                                          "SURFACE\n   DATA 010230.isd ISHD\n   EXTRACT sf.ext\n   QAOUT sf.qa\n"
+                                          "   XDATES 2021/1/1 TO 2021/12/31\n   LOCATION 010230 69.056N 18.540E 0\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 SFEXT   :   195 SURFACE records extracted"));
+    EXPECT_TRUE(has_line(run.messages, "         SURFACE    W48 RDISHD  : The # of discarded records is:               "
+                                       "110.  See 'Discarded_ISHD_Records.dat' file."));
+    const auto ext = read_lines(dir / "sf.ext");
+    const auto eoh = std::find(ext.begin(), ext.end(), "*** EOH: END OF SURFACE EXTRACT HEADERS");
+    ASSERT_NE(eoh, ext.end());
+    EXPECT_EQ(*(eoh - 1), "*  SURFACE OBSERVATION EXTRACTION");
+    ASSERT_EQ(ext.end() - eoh, 1 + 2 * 195);
+    EXPECT_EQ(*(eoh + 1), " 21010101    -9 10135 10039   999 09999 09999 00300 00300 00300 00300");
+    EXPECT_EQ(*(eoh + 2), "         00300 09999 00000 00099 00999 99999     6   999   -44    69    11    54  N");
+    const auto qa = read_lines(dir / "sf.qa");
+    const auto qeoh = std::find(qa.begin(), qa.end(), "*** EOH: END OF SURFACE QA HEADERS");
+    ASSERT_NE(qeoh, qa.end());
+    EXPECT_TRUE(std::equal(eoh + 1, ext.end(), qeoh + 1, qa.end()));
+    EXPECT_EQ(read_lines(dir / "Discarded_ISHD_Records.dat").at(2), " Discarded records for 00:50 follow:  ");
+}
+
+// The same for an archive in GMT of a station seven hours west: the
+// extract shifted to local standard time.
+TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchiveShiftedToLocalTime)
+{
+    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    fs::copy_file(DATA / "720538-00164-2021", dir / "720538.isd");
+    const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
+                                          "SURFACE\n   DATA 720538.isd ISHD\n   EXTRACT sf.ext\n   QAOUT sf.qa\n"
+                                          "   XDATES 2021/1/1 TO 2021/12/31\n   LOCATION 00164 40.167N 105.167W 7\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(holding(run.messages, " W06 ").empty());
+    EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 SFEXT   :   166 SURFACE records extracted"));
+    const auto ext = read_lines(dir / "sf.ext");
+    const auto eoh = std::find(ext.begin(), ext.end(), "*** EOH: END OF SURFACE EXTRACT HEADERS");
+    ASSERT_NE(eoh, ext.end());
+    ASSERT_EQ(ext.end() - eoh, 1 + 2 * 166);
+    EXPECT_EQ((eoh + 1)->substr(0, 9), " 20123118");
+}
+
 }  // namespace
 }  // namespace skyvan_test

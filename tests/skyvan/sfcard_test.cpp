@@ -85,6 +85,33 @@ TEST_F(InFolderTest, SurfaceExtractBeforeData)
     EXPECT_EQ(s->asos.SF_STATION, "14735   ");
 }
 
+// EXTRACT naming a file that does not exist yet, before DATA: DATA opens
+// it; with no DATA the QA finds no file.
+TEST_F(InFolderTest, SurfaceExtractOfANewFileWaitsForData)
+{
+    write_file(dir / "sf.arc", "\n");
+    take("SURFACE", 1, 1);
+    take("   EXTRACT new.ext", 2, 1);
+    EXPECT_EQ(s->run.STATUS(SURFACE, EXTRACT), 2);
+    EXPECT_FALSE(fs::exists(dir / "new.ext"));
+    take("   DATA sf.arc CD144", 3, 1);
+    EXPECT_TRUE(s->io.units.is_open(s->units.SF_EXTRACT));
+    EXPECT_TRUE(fs::exists(dir / "new.ext"));
+    EXPECT_FALSE(s->surface.EXTRACT_PENDING);
+
+    fresh_state();
+    take("SURFACE", 1, 1);
+    take("   EXTRACT other.ext", 2, 1);
+    s->run.STATUS(SURFACE, QAOUT) = 2;
+    s->run.STATUS(SURFACE, LOCATION) = 2;
+    int ierr = 0;
+    sfqast(*s, ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "         SURFACE    E08 SFQAST  : Failed to open EXTRACT file on the SURFACE pathway",
+                              "         JOB        E26 SFQAST  : SUMMARY: SURFACE 'EXTRACT' MISSING/IN ERROR"}));
+}
+
 // The checks after setup: DATA without XDATES, QA without LOCATION.
 TEST_F(SkyvanTest, SurfaceCompletenessChecks)
 {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the example's met files, example.sfc and example.pfl: two summer
-days (1 and 2 July 2016) of made-up but self-consistent hours in the layout
-of the met preprocessor's surface and profile files. A clear day: a stable
-night, a convective boundary layer growing to about 1500 m in the
-afternoon, light south-westerly winds. Run it in examples/ to remake them."""
+"""Two summer days (1 and 2 July 2016) of made-up but self-consistent hours
+in the layout of the met preprocessor's surface and profile files, from
+which make_met_corpus.py cuts the seeds of the met fuzz target. A clear
+day: a stable night, a convective boundary layer growing to about 1500 m
+in the afternoon, light south-westerly winds. Run on its own it writes the
+two days as met.sfc and met.pfl."""
 import math
 
 RHOCP = 1205.0      # air density times specific heat, J/(m3 K)
@@ -64,7 +65,7 @@ def main():
             v = hour_values(day, h)
             sfc.append(surface_line(16, 7, day, jday, h, v))
             pfl.append(profile_line(16, 7, day, h, v))
-    for name, lines in (("example.sfc", sfc), ("example.pfl", pfl)):
+    for name, lines in (("met.sfc", sfc), ("met.pfl", pfl)):
         with open(name, "w") as f:
             f.write("\n".join(lines) + "\n")
 

@@ -1,0 +1,388 @@
+// The onsite hour assembly: observations read one at a time, checked for
+// order, duplicates and gaps, kept to the XDATES window and gathered into
+// hours; the observation that ends an hour opens the next one.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "common/text_io.hpp"
+#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/qa.hpp"
+#include "skyvan/onsite/buffer.hpp"
+#include "skyvan/onsite/stage.hpp"
+
+namespace skyvan {
+
+namespace {
+
+constexpr int OSHEIGHTS_KEY = 16;
+constexpr std::array<int, 12> IDYMAX = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+int code_of(const Onsite& o, int v) { return static_cast<int>(std::lround(o.OSQA(v, 2))); }
+
+struct Assembly {
+    State& s;
+    Onsite& o;
+    int& kount;
+    int nhours;
+    int& istat;
+
+    int buf(int v) { return hour_date(s, READ_REGION, v); }
+    float& obs(int v, int l) { return hour_value(s, READ_REGION, v, l); }
+    int nlev() const { return std::clamp(o.NLEV, 0, Onsite::MAXLEV); }
+    long long date_key() const { return o.OSCYR * 10000LL + o.OSCMO * 100LL + o.OSCDY; }
+
+    void say(long long key, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> v)
+    {
+        errhdl(s, key, "ONSITE", code, "OSNEXT  ", common::write_text<120>(s.io.formats, fmt, v).view());
+    }
+    // A message that ends the stage.
+    void stop(long long key, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> v)
+    {
+        say(key, code, fmt, v);
+        istat = 1;
+    }
+
+    // The open hour cleared: missing values, no counts, no calms, no label.
+    void clear()
+    {
+        for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+            hour_cell(s, v, 0) = o.missing(v);
+            hour_count(s, v, 0) = 0;
+        }
+        for (int v = 15; v <= 29; ++v) {
+            for (int l = 1; l <= nlev(); ++l) {
+                hour_cell(s, v, l) = o.OSQA(v, 2);
+                hour_count(s, v, l) = 0;
+            }
+        }
+        std::fill(o.NCALM.begin(), o.NCALM.end(), 0);
+        o.OSCDY = code_of(o, 52);
+        o.OSCMO = code_of(o, 53);
+        o.OSCYR = code_of(o, 54);
+        o.OSCHR = code_of(o, 55);
+        o.OSCMN = code_of(o, 56);
+    }
+
+    bool hour_open() const { return o.OSCDY != code_of(o, 52); }
+
+    // Every tower value of the hour and of the observation missing.
+    void tower_missing()
+    {
+        for (int v = 15; v <= 29; ++v) {
+            for (int l = 1; l <= nlev(); ++l) {
+                hour_cell(s, v, l) = obs(v, l) = o.OSQA(v, 2);
+                hour_count(s, v, l) = 0;
+            }
+        }
+    }
+
+    // The hour opened with the observation in the read buffer.
+    void open()
+    {
+        o.OSCDY = buf(52);
+        o.OSCMO = buf(53);
+        o.OSCYR = buf(54);
+        o.OSCHR = buf(55);
+        o.OSCMN = buf(56);
+        for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+            const float x = obs(v, 0);
+            hour_cell(s, v, 0) = x;
+            if (!is_missing(s, v, x)) hour_count(s, v, 0) = 1;
+        }
+        const bool heights_from_data = s.run.STATUS(ONSITE, OSHEIGHTS_KEY) != 2;
+        for (int l = 1; l <= nlev(); ++l) {
+            const auto il = static_cast<std::size_t>(l - 1);
+            const float ws = obs(23, l);
+            if (is_missing(s, 23, ws)) {
+                hour_cell(s, 23, l) = ws;
+            } else if (ws < o.OSCALM) {
+                hour_cell(s, 23, l) = 0.5F * o.OSCALM;
+                hour_count(s, 23, l) = 1;
+                o.NCALM[il] = 1;
+                for (int v : {22, 16, 17, 18, 19, 20}) hour_cell(s, v, l) = obs(v, l) = o.OSQA(v, 2);
+            } else {
+                hour_cell(s, 23, l) = ws;
+                hour_count(s, 23, l) = 1;
+            }
+            for (int v = 15; v <= 29; ++v) {
+                if (v == 23) continue;
+                const float x = obs(v, l);
+                float& c = hour_cell(s, v, l);
+                if (is_missing(s, v, x)) {
+                    c = x;
+                    if (v == 22) reference_direction(s, l) = x;
+                    continue;
+                }
+                if (v >= 16 && v <= 20) {
+                    c = x * x;
+                } else {
+                    c = x;
+                    if (v == 22) reference_direction(s, l) = x;
+                }
+                if (v == 15 && heights_from_data) {
+                    const float prev = o.OSHTPREV[il] = o.OSHT[il];
+                    o.OSHT[il] = x;
+                    if (std::fabs(x - prev) > 0.01F && prev > 0.0F) {
+                        o.OSHTVARY = 1;
+                        say(date_key(), "W50",
+                            "(' ONSITE height level ',I2,' of ',F7.2,'m for hour ',I3.2,' differs from ','previous hour (',"
+                            "F7.2,'m)')",
+                            {l, x, o.OSCHR, prev});
+                    }
+                }
+                if (v == 15 && l > 1 && o.OSHT[il - 1] > o.OSHT[il]) {
+                    say(date_key(), "W50", "(' ONSITE height level ',I2,' is lower ','than level ',I2,'; ',F7.2,' vs. ',F7.2)",
+                        {l, l - 1, o.OSHT[il], o.OSHT[il - 1]});
+                    say(date_key(), "W50", "('  All heights and data will be set to ','missing for hour ',I3.2,'!')",
+                        {o.OSCHR});
+                    tower_missing();
+                    return;
+                }
+                hour_count(s, v, l) = 1;
+            }
+        }
+    }
+
+    // The label advanced by one hour (hours 1 to 24).
+    void advance()
+    {
+        if (++o.OSCHR <= 24) return;
+        o.OSCHR = 1;
+        ++o.OSCDY;
+        const int y = o.OSCYR;
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);  // 00 too
+        const int mo = std::clamp(o.OSCMO, 1, 12);
+        const int last = o.OSCMO == 2 ? (leap ? 29 : 28) : IDYMAX[static_cast<std::size_t>(mo - 1)];
+        if (o.OSCDY <= last) return;
+        o.OSCDY = 1;
+        if (++o.OSCMO > 12) {
+            o.OSCMO = 1;
+            ++o.OSCYR;
+        }
+    }
+
+    // The order of the observation after the one before; false when it
+    // stops the stage.
+    bool sequence(int d)
+    {
+        const int h = buf(55), m = buf(56), pd = o.IPREVDAY, ph = o.IPREVHOUR, pm = o.IPREVMIN;
+        const bool sub = o.OSAVG > 1;
+        const int step = static_cast<int>(std::lround(60.0F / static_cast<float>(o.OSAVG)));
+        const int yr = buf(54), mo = buf(53), dy = buf(52);
+        auto out_of_sequence = [&] {
+            if (sub) stop(kount, "E54", "(' ONSITE data is out-of-sequence at ','(Yr,Mn,Dy,Hr,Mn): ',5I3 )", {yr, mo, dy, h, m});
+            else stop(kount, "E54", "(' ONSITE data is out-of-sequence at ','(Yr,Mn,Dy,Hr):',4I4 )", {yr, mo, dy, h});
+            return false;
+        };
+        int days = -1, hours = 0, minutes = -1;
+        if (d < pd) return out_of_sequence();
+        if (d == pd) {
+            if (h < ph) return out_of_sequence();
+            if (h == ph) {
+                if (!sub) {
+                    stop(kount, "E57", "(' Duplicated date, with 1 OBS/HOUR, in ONSITE data ','at (Yr,Mn,Dy,Hr): ', 4I4 )",
+                         {yr, mo, dy, h});
+                    return false;
+                }
+                if (m < pm) return out_of_sequence();
+                if (m == pm) {
+                    stop(kount, "E57", "(' Duplicated date, with ',I2,' OBS/HOUR, in ','ONSITE data at (Yr,Mn,Dy,Hr,Mn): ', 5I3 )",
+                         {o.OSAVG, yr, mo, dy, h, m});
+                    return false;
+                }
+                if (m - pm > step) minutes = m - pm - step;
+            } else if (h - ph > 1) {
+                if (sub) {
+                    minutes = 60 * (h - ph) + m - pm - step;
+                } else {
+                    days = 0;
+                    hours = h - ph - 1;
+                }
+            } else if (sub && m + 60 - pm > step) {
+                minutes = m - pm + 60 - step;
+            }
+        } else if (d == pd + 1) {
+            const int r = h + 24 - ph;
+            if (!sub && r > 1) {
+                days = h > ph ? 1 : 0;
+                hours = h > ph ? h - ph - 1 : r - 1;
+            } else if (sub && r > 1) {
+                minutes = 60 * r + m - pm - step;
+            } else if (sub && h == ph - 23 && m + 60 - pm > step) {
+                minutes = m - pm + 60 - step;
+            }
+        } else {
+            days = ph < h ? d - pd : d - pd - 1;
+            hours = ph < h ? h - ph - 1 : 23 - (ph - h);
+        }
+        if (days >= 0 || minutes >= 0) {
+            const std::string_view code = d - pd > 366 ? "E59" : "W59";
+            if (minutes >= 0) {
+                say(kount, code,
+                    "(' Data gap of ',I2,' hrs & ',I2,' mins ','with ',I2,' OBS/HOUR in ONSITE data at ','(Yr,Mn,Dy,Hr,Mn): ',"
+                    "5I3 )",
+                    {minutes / 60, minutes % 60, o.OSAVG, yr, mo, dy, h, m});
+            } else {
+                say(kount, code, "(' Data gap of ',I4,' days and ',I3,' hours ','in ONSITE data at (Yr,Mn,Dy,Hr):', 4I4 )",
+                    {days, hours, yr, mo, dy, h});
+            }
+            if (code == "E59") {
+                istat = 1;
+                return false;
+            }
+            o.DATAGAP = 1;
+        }
+        remember(d);
+        return true;
+    }
+
+    void remember(int d)
+    {
+        o.IPREVDAY = d;
+        o.IPREVHOUR = buf(55);
+        if (o.OSAVG > 1) o.IPREVMIN = buf(56);
+    }
+
+    // The range checks of an observation of sub-hourly data (of hourly
+    // data only the wind direction); false when a date field is invalid.
+    bool observation_qa()
+    {
+        const QaAudit& q = s.qaaudit;
+        const bool sub = o.OSAVG > 1;
+        const int yr = buf(54), mo = buf(53), dy = buf(52), hr = buf(55), mn = buf(56);
+        auto test = [&](int v, int l) {
+            int itype = 6;
+            realqa(s, ONSITE, static_cast<int>(std::lround(o.qa(v, 1))), o.qa(v, 2), o.qa(v, 3), o.qa(v, 4), obs(v, l),
+                   vnames(v), yr, mo, dy, hr, mn, l, itype);
+        };
+        for (int v = 1; sub && v <= 14; ++v) {
+            if (q.OSAUD[static_cast<std::size_t>(v - 1)] == 1) test(v, 0);
+        }
+        for (int v = 15; v <= 29; ++v) {
+            if (q.OSAUD[static_cast<std::size_t>(v - 1)] != 1 || (!sub && v != 22)) continue;
+            for (int l = 1; l <= nlev(); ++l) {
+                if (q.OSVAUD(l, v - 14) == 1) test(v, l);
+            }
+        }
+        for (int v = 30; sub && v <= 34; ++v) {
+            if (q.OSAUD[static_cast<std::size_t>(v - 1)] == 1) test(v, 0);
+        }
+        if (!sub) return true;
+        bool good = true;
+        for (int v = 52; v <= 56; ++v) {
+            auto col = [&](int k) { return static_cast<int>(std::lround(o.OSQA(v, k))); };
+            int itype = 6;
+            inteqa(s, ONSITE, col(1), col(2), col(3), col(4), buf(v), vnames(v), yr, mo, dy, hr, itype);
+            good = good && itype == 0;
+        }
+        if (!good) {
+            stop(kount, "E50", "(' Invalid date value for OSGYR, OSGMO,',' OSGDY, OSGHR, or OSGMN: ',5I4)",
+                 {yr, mo, dy, hr, mn});
+        }
+        return good;
+    }
+
+    // The open hour made hourly values; istat 2, or 1 on an error.
+    void close()
+    {
+        oshrav(s, nhours, istat);
+        o.DATAGAP = 0;
+        if (istat != 1) istat = 2;
+        int& cday = s.work.IWORK1[1203];
+        o.OSCJD = julian(o.OSCYR, o.OSCMO, o.OSCDY);
+        chrond(s, "ONSITE", o.OSCYR, o.OSCJD, cday);
+        if (cday < 0) {
+            stop(0, "E50", "(' Invalid chronological day for OSGYR, OSGMO,',' OSGDY: ',3I4)", {o.OSCYR, o.OSCMO, o.OSCDY});
+            return;
+        }
+        const long long label = 24LL * (cday - 1) + o.OSCHR;
+        const long long next = 24LL * (s.work.IWORK1[1202] - 1) + buf(55);
+        if (label > next) {
+            stop(kount, "E54", "(1X,'Observations are NOT sequenced in time at ','(YR/MN/DY/HR/MN): ',5I4 )",
+                 {o.OSCYR, o.OSCMO, o.OSCDY, o.OSCHR, o.OSCMN});
+        }
+    }
+
+    // The last hour: at the end of the data or of the window.
+    void last()
+    {
+        if (o.OSAVG > 1) advance();
+        oshrav(s, nhours, istat);
+        if (istat != 1) istat = 3;
+    }
+
+    void run()
+    {
+        clear();
+        if (nhours > 0) open();
+        for (;;) {
+            int rst = 0;
+            osfill(s, ONSITE, kount, s.units.OS_DATA, rst);
+            if (rst >= 1 && rst <= 3) {
+                istat = 1;
+                return;
+            }
+            if (rst == 4) return last();
+            bool incomplete = false;
+            for (int v = 52; v <= 55; ++v) incomplete = incomplete || static_cast<float>(buf(v)) == o.OSQA(v, 2);
+            if (incomplete) continue;
+            int& jday = s.work.IWORK1[1201];
+            int& cday = s.work.IWORK1[1202];
+            jday = julian(buf(54), buf(53), buf(52));
+            chrond(s, "ONSITE", buf(54), jday, cday);
+            if (cday < 0) {
+                return stop(kount, "E50", "(' Invalid chronological day for OSGYR, OSGMO,',' OSGDY: ',3I4)",
+                            {buf(54), buf(53), buf(52)});
+            }
+            if (o.IPREVDAY == 0) remember(cday);
+            else if (!sequence(cday)) return;
+            if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
+                if (cday < s.work.IWORK1[1199]) continue;
+                if (cday > s.work.IWORK1[1200]) return last();
+            }
+            if (!observation_qa()) return;
+            // Which hour the observation belongs to.
+            if (buf(52) == o.OSCDY && buf(53) == o.OSCMO && buf(54) == o.OSCYR && buf(55) == o.OSCHR) {
+                ossums(s);
+                continue;
+            }
+            if (o.OSAVG == 1) {
+                if (!hour_open()) {
+                    open();
+                    continue;
+                }
+                return close();
+            }
+            if (buf(56) == 0) {
+                ossums(s);
+                continue;
+            }
+            if (!hour_open()) {
+                open();
+                continue;
+            }
+            if (o.DATAGAP == 1) {
+                advance();
+            } else {
+                o.OSCDY = buf(52);
+                o.OSCMN = buf(56);
+                o.OSCMO = buf(53);
+                o.OSCYR = buf(54);
+                o.OSCHR = buf(55);
+            }
+            return close();
+        }
+    }
+};
+
+}  // namespace
+
+void osnext(State& s, int& kount, int nhours, int& istat)
+{
+    Assembly{s, s.onsite, kount, nhours, istat}.run();
+}
+
+}  // namespace skyvan

@@ -1,0 +1,130 @@
+// The onsite QA stage: its driver (ospath) and the loop over the hours
+// (osqack), which assesses each hour, counts it for the audit and writes
+// it to the QAOUT file.
+#include <cmath>
+#include <string>
+
+#include "common/text_io.hpp"
+#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/qa.hpp"
+#include "skyvan/framework/stages.hpp"
+#include "skyvan/onsite/buffer.hpp"
+#include "skyvan/onsite/stage.hpp"
+
+namespace skyvan {
+
+namespace {
+
+// The header records at the start of unit iunit passed over, so that the
+// unit stands at the first record that is not one: a record beginning
+// "***" ends the header, and is passed over too when past_end is set.
+// false on a read error.
+bool pass_header(State& s, int iunit, bool past_end)
+{
+    platform::Units& u = s.io.units;
+    u.rewind(iunit);
+    int count = 0;
+    std::string rec;
+    for (;;) {
+        const platform::Status st = u.read_line(iunit, rec, 3);
+        if (st == platform::Status::end_of_file) break;
+        if (!platform::ok(st)) return false;
+        if (rec.starts_with("***") && past_end) return true;
+        if (!rec.starts_with("*") || rec.starts_with("***")) break;
+        ++count;
+    }
+    u.rewind(iunit);
+    for (int i = 0; i < count; ++i) u.read_line(iunit, rec, 3);
+    return true;
+}
+
+}  // namespace
+
+void ospath(State& s)
+{
+    s.pos.PROCESSED = ONSITE;
+    const int st = s.run.PATHSTAT[ONSITE - 1];
+    if ((st != 2 && st != 3) || s.run.STATUS(JOB, CHK_SYNTAX) != 0) return;
+    s.io.write(s.units.IPRT, "( ' ' )");
+    int istat = 0;
+    osqack(s, istat);
+    if (istat == 1) {
+        s.run.PATHSTAT[ONSITE - 1] = -1;
+        s.run.PRCERR = 1;
+    }
+}
+
+void osqack(State& s, int& istat)
+{
+    Onsite& o = s.onsite;
+    QaAudit& q = s.qaaudit;
+    int kount = 0, nhours = 0;
+    auto say = [&](long long key, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> v = {}) {
+        errhdl(s, key, "ONSITE", code, "OSQACK  ", common::write_text<120>(s.io.formats, fmt, v).view());
+    };
+    if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
+        const PathSetup& p = s.path(ONSITE);
+        chrond(s, "ONSITE", p.YR1, o.OSXJD1, s.work.IWORK1[1199]);
+        chrond(s, "ONSITE", p.YR2, o.OSXJD2, s.work.IWORK1[1200]);
+    }
+    // A header that cannot be read ends the stage as failed, with nothing
+    // written.
+    if (!pass_header(s, s.units.OS_DATA, true)) {
+        say(kount, "E51", "(' Error reading HEADER records: ONSITE ''DATA'' file.')");
+        istat = 1;
+        return;
+    }
+    // The QA header records replace whatever follows this run's header.
+    const int qaout = s.units.OS_QAOUT;
+    if (!pass_header(s, qaout, false)) {
+        say(kount, "E51", "(' Error reading HEADER records: ONSITE ''QAOUT'' file.')");
+        istat = 1;
+        return;
+    }
+    s.io.write(qaout, "('*  OS     ON-SITE QUALITY ASSESSMENT ')");
+    s.io.write(qaout, "('*** EOH: END OF ON-SITE QA HEADERS')");
+
+    const int nlev = std::clamp(o.NLEV, 0, Onsite::MAXLEV);
+    for (;;) {
+        osnext(s, kount, nhours, istat);
+        if (istat == 1) return;
+        if (o.OSCHR == 1) {
+            s.io.write(s.units.IPRT, "( '+  Stage 1: QA''ing on-site data for ','month/day/year ', 3(I2.2,:,'/') )",
+                       {o.OSCMO, o.OSCDY, o.OSCYR});
+        }
+        const long long key = o.OSCYR * 10000LL + o.OSCMO * 100LL + o.OSCDY;
+        // The range test of variable v (level l) with its QA entry.
+        auto test = [&](int v, int l) {
+            int itype = 5;
+            realqa(s, ONSITE, static_cast<int>(std::lround(o.qa(v, 1))), o.qa(v, 2), o.qa(v, 3), o.qa(v, 4),
+                   hour_cell(s, v, l), vnames(v), o.OSCYR, o.OSCMO, o.OSCDY, o.OSCHR, 99, l, itype);
+            return itype;
+        };
+        auto quiet = [&](int v) { return q.OSNOMS[static_cast<std::size_t>(v - 1)] == 1; };
+        for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+            if (q.os_flag(v) != 1) continue;
+            const int result = v <= 14 && is_missing(s, v, hour_cell(s, v, 0)) ? QA_MISSING : test(v, 0);
+            if (result == QA_MISSING && !quiet(v)) say(key, "Q59", "(1X,A4,' missing for HR: ',I3.2)", {vnames(v), o.OSCHR});
+            ++q.OSAUDT(v, result + 1);
+        }
+        // Tower variables where READ declares them.
+        for (int v = 15; v <= 29; ++v) {
+            if (q.os_flag(v) != 1) continue;
+            for (int l = 1; l <= nlev; ++l) {
+                if (q.OSVAUD(l, v - 14) != 1) continue;
+                const int result = test(v, l);
+                if (result == QA_MISSING && !quiet(v)) {
+                    say(key, "Q59", "(1X,A4,' missing for HR: ',I3.2,'; LEVEL : ',I2)", {vnames(v), o.OSCHR, l});
+                }
+                ++q.OSAUD2(l, v - 14, result + 1);
+            }
+        }
+        oswrte(s, kount, istat);
+        if (istat == 1) return;
+        ++nhours;
+        if (istat != 2) return;
+    }
+}
+
+}  // namespace skyvan
