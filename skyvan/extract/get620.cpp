@@ -359,7 +359,7 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
             const auto k = static_cast<std::size_t>(v - 1);
             for (int l = 1; l <= nlev; ++l) {
                 const float x = w2(s, l, v);
-                d.UAOBS(1, l, v) = x < -900.0F ? ua.UAMISS[k] : nint(x * FACTOR[k]);
+                d.UAOBS(1, l, v) = x < -900.0F ? s.qaaudit.UAMISS[k] : nint(x * FACTOR[k]);
             }
         }
         write_sounding(s, s.units.UA_EXTRACT, 1, nlev);

@@ -29,7 +29,6 @@ void set_range(State& s, int v, int incl, int missing, int lower, int upper)
     q.UAMISS[i] = missing;
     q.UALB[i] = lower;
     q.UAUB[i] = upper;
-    s.upperair.UAMISS[i] = missing;
 }
 
 void set_audit(State& s, int v, bool nomiss)

@@ -29,8 +29,6 @@ QaAudit::QaAudit()
 
 namespace {
 
-constexpr std::array<std::string_view, 10> UAVAR = {"UAPR", "UAHT", "UATT", "UATD", "UAWD",
-                                                     "UAWS", "UASS", "UADS", "UALR", "UADD"};
 // The packing factors of the surface variables 1 to 22 (5 to 13 are packed).
 constexpr std::array<int, QaAudit::SFVARS> CONCAT = {1,    1,    1,    1,    100, 1000, 1000, 1000, 1000, 1000, 1000,
                                                      1000, 1000, 100,  100,  1,   1,    1,    1,    1,    1,    1};
@@ -178,7 +176,7 @@ struct Audit {
                 if (q.UAAUD[i] != 1) continue;
                 const Counts c{q.UAAUDT(v, l, 1), q.UAAUDT(v, l, 2), q.UAAUDT(v, l, 3), q.UAAUDT(v, l, 4)};
                 if (c.total() == 0) continue;
-                row(UAVAR[i], c, static_cast<float>(q.UAMISS[i]), static_cast<float>(q.UALB[i]),
+                row(q.UAVAR[i], c, static_cast<float>(q.UAMISS[i]), static_cast<float>(q.UALB[i]),
                     static_cast<float>(q.UAUB[i]));
             }
         }

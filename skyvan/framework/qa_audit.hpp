@@ -17,18 +17,19 @@ struct QaAudit {
     // audited), counters UAAUDT(variable 1-10, height layer 1-10,
     // category), test values in the scaled integer units of the soundings
     // and the depth of the height layers in whole metres.
-    static constexpr int UAVARS = 12, UALAYERS = 10;
+    static constexpr int UAVARS = UA_VARS, UALAYERS = 10;
     std::array<int, UAVARS> UAAUD{};
     common::Array<int> UAAUDT;
-    std::array<int, UAVARS> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
-    std::array<int, UAVARS> UALB = {5000, 0, -350, -350, 0, 0, 0, 0, -2, 0, 50, 500};
-    std::array<int, UAVARS> UAUB = {10999, 5000, 350, 350, 360, 500, 5, 90, 5, 2, 500, 3500};
+    // The missing codes (which the METPREP soundings are also read with)
+    // and bounds; RANGE changes them.
+    std::array<int, UAVARS> UAMISS = upper_air_column(&UpperAirVariable::missing);
+    std::array<int, UAVARS> UALB = upper_air_column(&UpperAirVariable::lower);
+    std::array<int, UAVARS> UAUB = upper_air_column(&UpperAirVariable::upper);
     int UAINC = 500;
     // The variable names, inclusion flags (1 exclusive, 2 inclusive bounds)
     // and NO_MISSING flags of the same variables.
-    static constexpr std::array<std::string_view, UAVARS> UAVAR = {"UAPR", "UAHT", "UATT", "UATD", "UAWD", "UAWS",
-                                                                   "UASS", "UADS", "UALR", "UADD", "UAM1", "UAM2"};
-    std::array<int, UAVARS> UAINCL = {1, 2, 1, 1, 2, 1, 2, 2, 2, 2, 2, 2};
+    static constexpr std::array<std::string_view, UAVARS> UAVAR = upper_air_column(&UpperAirVariable::name);
+    std::array<int, UAVARS> UAINCL = upper_air_column(&UpperAirVariable::incl);
     std::array<int, UAVARS> UANOMS{};
 
     // Surface: variables 1-22 (the names 30 to 51), counters SFAUDT(variable,

@@ -116,13 +116,11 @@ struct PathSetup {
 };
 
 // Upper-air settings: the top height in whole metres (levels above the
-// first level above it are not extracted) and the missing codes of the
-// twelve upper-air variables UAPR, UAHT, UATT, UATD, UAWD, UAWS, UASS,
-// UADS, UALR, UADD, UAM1 and UAM2 (RANGE replaces one).
+// first level above it are not extracted); the missing codes of the
+// upper-air variables are the QaAudit's UAMISS.
 struct UpperAir {
     int UATOP = 5000;
     int WINDOW_START = 0, WINDOW_END = 0;  // the XDATES window as chronological days
-    std::array<int, 12> UAMISS = {99999, -99999, -9990, -9990, 999, 9990, -9999, -9999, -9999, -9999, -9999, -9999};
     std::string UASTATION = "--------";  // the LOCATION site, which the archive's stations are compared with
     int UAFMT = 0;  // the archive's format code (6201 for TD-6201)
     bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
@@ -316,6 +314,28 @@ struct AsosLookup {
 // none.
 struct IshdNotes {
     bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
+};
+
+// The SAMSON and HUSWO archives, text files whose header names the
+// variables. From the header on: the variable numbers in file order
+// (IDVAR, NVARS of them; SAMSON's five date fields not among them), the
+// record format built from them (SAMFMT for SAMSON), whether a SAMSON
+// file carries station pressure and its header's station elevation
+// (ELEV_USABLE when the header gives one). For the run: the once-only
+// date-range warning (after which HUSWO sky cover is missing), SAMSON's
+// open missing and accumulated precipitation periods, and the counts of
+// the ASOS sky-cover and ASOS-flag messages.
+struct TextArchive {
+    static constexpr int MAX_FIELDS = 26;  // header fields, the date fields counted
+    std::array<int, MAX_FIELDS> IDVAR{};
+    int NVARS = 0;
+    std::string FORMAT;
+    bool HAS_PRES = false;
+    bool ELEV_USABLE = false;
+    int HEADER_ELEV = 0;
+    bool RANGE_WARNED = false;
+    bool PRCP_MISSING = false, PRCP_ACCUM = false;
+    int NCLOUD_NOTES = 0, NFLAG_NOTES = 0;
 };
 
 // The METPREP settings: the files of the stage (the merged file is the
@@ -550,6 +570,7 @@ struct State {
     Copies copies;
     AsosLookup asos;
     IshdNotes ishd;
+    TextArchive textarc;
     Work work;
     Stations stations;
     SfcChars sfchar;

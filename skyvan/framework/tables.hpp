@@ -104,6 +104,41 @@ inline constexpr std::array<int, SF_VARS> surface_column(int SurfaceVariable::*f
     return c;
 }
 
+// The upper-air variables by number as the program starts: name, missing
+// code, lower and upper bound (scaled integer units of the soundings) and
+// range-inclusion flag (1 exclusive, 2 inclusive bounds). The first six
+// are the sounding values, the first ten are the ones audited.
+struct UpperAirVariable {
+    std::string_view name;
+    int missing, lower, upper, incl;
+};
+inline constexpr int UA_VARS = 12;
+
+inline constexpr std::array<UpperAirVariable, UA_VARS> UPPER_AIR_VARIABLES = {{
+    {"UAPR", 99999, 5000, 10999, 1},  // pressure, tenths of mb
+    {"UAHT", -99999, 0, 5000, 2},     // height, m
+    {"UATT", -9990, -350, 350, 1},    // temperature, tenths of degree C
+    {"UATD", -9990, -350, 350, 1},    // dew point
+    {"UAWD", 999, 0, 360, 2},         // wind direction, degrees
+    {"UAWS", 9990, 0, 500, 1},        // wind speed, tenths of m/s
+    {"UASS", -9999, 0, 5, 2},
+    {"UADS", -9999, 0, 90, 2},
+    {"UALR", -9999, -2, 5, 2},
+    {"UADD", -9999, 0, 2, 2},
+    {"UAM1", -9999, 50, 500, 2},
+    {"UAM2", -9999, 500, 3500, 2},
+}};
+// One field of every upper-air variable, 1-12 in order, the first n only
+// when n is given: upper_air_column(&UpperAirVariable::missing) gives the
+// missing codes.
+template <typename T, std::size_t N = UA_VARS>
+inline constexpr std::array<T, N> upper_air_column(T UpperAirVariable::*field)
+{
+    std::array<T, N> c{};
+    for (std::size_t i = 0; i < N; ++i) c[i] = UPPER_AIR_VARIABLES[i].*field;
+    return c;
+}
+
 // A set of pathways, one bit each.
 inline constexpr unsigned on(std::initializer_list<Path> paths)
 {

@@ -12,7 +12,7 @@
 namespace skyvan {
 
 // Missing codes of the sounding values and of the surface variables 30-51.
-inline constexpr std::array<int, 6> UA_MISSING = {99999, -99999, -9990, -9990, 999, 9990};
+inline constexpr std::array<int, 6> UA_MISSING = upper_air_column<int, 6>(&UpperAirVariable::missing);
 inline constexpr std::array<int, SF_VARS> SF_MISSING = surface_column(&SurfaceVariable::missing);
 
 // Sounding slots 1 to n: dates and hours -9, every level of every value

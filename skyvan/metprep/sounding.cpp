@@ -57,7 +57,7 @@ int build_profile(State& s, int isdg)
 {
     const Day& m = s.mrday;
     SoundingDay& p = s.sdg;
-    const std::array<int, 12>& miss = s.upperair.UAMISS;
+    const std::array<int, UA_VARS>& miss = s.qaaudit.UAMISS;
     const int nraw = std::clamp(m.UALEV(isdg), 0, Day::LEVELS);
     // Heights are above the first level; when its height is missing, above
     // the first level kept.

@@ -50,6 +50,7 @@ bool open_store(State& s, int i, std::string_view routine)
 {
     const Terrain& d = s.dem;
     s.prf.LOADED = 0;  // the profile arrays are the builder's from here
+    if (static_cast<std::size_t>(i) <= s.prf.BLOCKS.size()) s.prf.BLOCKS[static_cast<std::size_t>(i - 1)] = {};
     // The run's folder of the stores is made for the first store opened.
     const bool folder = s.fil.SCRATCH_DIR.blank() || make_scratch(s);
     const bool hooked = s.fil.FAIL_STORE_OPEN > 0 && ++s.fil.STORE_OPENS == s.fil.FAIL_STORE_OPEN;

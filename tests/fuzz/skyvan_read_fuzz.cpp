@@ -17,7 +17,9 @@
 //   7  an onsite DATA file read by osfill: its first two lines are the
 //      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data;
-//   8, 9, 10, 11  a surface archive extracted by getsfc as CD-144 (a
+//   8  a HUSWO surface archive (header line and records) of station 94849
+//      over 1990-1995;
+//   9, 10, 11, 12  a surface archive extracted by getsfc as CD-144 (a
 //      record a line), VOKSA, TD-3280 fixed-blocked (two records a block)
 //      and TD-3280 variable-blocked, for station 14735 over 1950-2048 with
 //      a commissioning date, so that the ASOS paths run too.
@@ -106,6 +108,19 @@ void ishd_archive(std::string_view text)
     skyvan::rdishd(*s, nrec, istat);
 }
 
+void huswo_archive(std::string_view text)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "94849   ";
+    s->archives.SF_FORMAT = "HUSWO";
+    skyvan::chrond(*s, "SURFACE", 1990, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 1995, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::sethus(*s, istat);
+    if (istat == 0) skyvan::rdhusw(*s, nrec, istat);
+}
+
 void surface_extract(std::string_view text)
 {
     const skyvan::Units u;
@@ -171,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 12) {
+    switch (data[0] % 13) {
     case 1:
         upperair_extract(text);
         break;
@@ -194,15 +209,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         onsite_data(text);
         break;
     case 8:
-        card_archive(text, "CD144", 80, 80, 80, 80, 1);
+        huswo_archive(text);
         break;
     case 9:
-        card_archive(text, "VOKSA", 28, 28, 28, 28, 1);
+        card_archive(text, "CD144", 80, 80, 80, 80, 1);
         break;
     case 10:
-        card_archive(text, "3280FB", 318, 318, 636, 636, 24);
+        card_archive(text, "VOKSA", 28, 28, 28, 28, 1);
         break;
     case 11:
+        card_archive(text, "3280FB", 318, 318, 636, 636, 24);
+        break;
+    case 12:
         card_archive(text, "3280VB", 1230, 0, 0, 12000, 24);
         break;
     default: {

@@ -77,7 +77,7 @@ TEST_F(SkyvanTest, RdlrecBadLengths)
 // the first sounding's surface.
 TEST_F(ArchiveTest, FixedBlockedSoundings)
 {
-    s->upperair.UAMISS[5] = 9999;  // RANGE UAWS 0 < 500 9999
+    s->qaaudit.UAMISS[5] = 9999;  // RANGE UAWS 0 < 500 9999
     const std::string arc =
         td6201(STATION, 95, 1, 1, 3, {{10000, 300, 150, 60, 180, 5}, {9500, -99999, 120, 50, 200, 6}, {9000, 1300, 100, 100, 270, 999}}) +
         "\n" + td6201(STATION, 95, 1, 1, 6, {{9800, 350, 50, 999, 90, 3}, {9700, 400, -123, 50, 999, 4}}) + "\n" +

@@ -25,7 +25,6 @@ TEST_F(InFolderTest, UpperairTableKeywords)
     EXPECT_EQ(q.UAMISS[3], -9999);
     EXPECT_EQ(q.UALB[3], -400);
     EXPECT_EQ(q.UAUB[3], 400);
-    EXPECT_EQ(s->upperair.UAMISS[3], -9999);
     EXPECT_EQ(s->run.PATHSTAT[UPPERAIR - 1], 0);
 
     take("   AUDIT XXXX UATT", 4, 1);
