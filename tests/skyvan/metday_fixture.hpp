@@ -32,12 +32,8 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{SURFACE_FILE_UNIT, "surface.out"}, std::pair{PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
+        open_new(SURFACE_FILE_UNIT, "surface.out");
+        open_new(PROFILE_FILE_UNIT, "profile.out");
         s->metprep.REFSUBNWS = 1;
         s->metprep.NWSWINDHT = 10.0F;
         date(97, 1, 1, 1);

@@ -63,13 +63,8 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{skyvan::SURFACE_FILE_UNIT, "surface.out"},
-                                  std::pair{skyvan::PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
+        open_new(skyvan::SURFACE_FILE_UNIT, "surface.out");
+        open_new(skyvan::PROFILE_FILE_UNIT, "profile.out");
         locate(UPPERAIR, "00013897", "  36.12N", "  86.68W", 6);
         locate(SURFACE, "13897   ", "  36.12N", "  86.68W", 6);
         s->stations.UADATA = s->stations.SFDATA = true;

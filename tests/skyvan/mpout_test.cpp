@@ -17,13 +17,8 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{skyvan::SURFACE_FILE_UNIT, "surface.out"},
-                                  std::pair{skyvan::PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
+        open_new(skyvan::SURFACE_FILE_UNIT, "surface.out");
+        open_new(skyvan::PROFILE_FILE_UNIT, "profile.out");
         s->path(UPPERAIR).SITEID = "UA000001";
         s->path(SURFACE).SITEID = "03860   ";
         s->path(ONSITE).SITEID = "        ";
