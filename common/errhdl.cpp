@@ -56,4 +56,18 @@ void errhdl(Context c, std::string_view pathwy, std::string_view modnam, std::st
     write_record(c, pathwy, inertp, inercd, modnam, msgtext(c.msg.ERRTAB, fit(inercd, 3)), inpmsg);
 }
 
+void msg_file_to_end(Context c)
+{
+    std::string line;
+    while (platform::ok(c.io.units.read_line(c.msg.IERUNT, line))) {
+    }
+    c.io.units.backspace(c.msg.IERUNT);
+}
+
+void msg_read_error(Context c, std::string_view modnam)
+{
+    msg_file_to_end(c);
+    errhdl(c, c.rs.PATH.view(), modnam, "E", "510", "ERRORMSG");
+}
+
 }  // namespace common

@@ -18,6 +18,15 @@ namespace common {
 void errhdl(Context c, std::string_view pathwy, std::string_view modnam, std::string_view inertp,
             std::string_view inercd, std::string_view inpmsg);
 
+// Reads the temporary message file to its end and steps back before the
+// end mark, so that the next record is appended (a write in mid-file would
+// cut off the records after it).
+void msg_file_to_end(Context c);
+
+// A read error on the temporary message file: E510 of modnam with
+// "ERRORMSG", recorded after the last record.
+void msg_read_error(Context c, std::string_view modnam);
+
 // The text of a code from table, blank-padded to 50 characters; the
 // system-error text for a code in no slot.
 std::string msgtext(std::span<const MessageEntry> table, std::string_view code);

@@ -40,25 +40,6 @@ platform::Status write_record(State& s, int unit, bool blank_first, const MsgRec
     return s.io.write(unit, fmt, {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
 }
 
-// Reads the file to its end and steps back before the end mark, so that
-// the next record is appended (a write in mid-file would cut off the
-// records after it).
-void to_end(State& s)
-{
-    std::string line;
-    while (platform::ok(s.io.units.read_line(s.msg.IERUNT, line))) {
-    }
-    s.io.units.backspace(s.msg.IERUNT);
-}
-
-// A read error on the temporary message file: recorded after the last
-// record.
-void read_error(State& s, std::string_view modnam)
-{
-    to_end(s);
-    errhdl(s, s.rs.PATH.view(), modnam, "E", "510", "ERRORMSG");
-}
-
 // The calm or missing hour dated in the detail counts when its day is
 // processed and, in a STARTEND run without restart, it lies in the window.
 bool hour_counts(State& s, const MsgRecord& m)
@@ -128,7 +109,7 @@ void terrst(State& s)
     while (true) {
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
-        if (!platform::ok(st)) return read_error(s, "TERRST");
+        if (!platform::ok(st)) return common::msg_read_error(s, "TERRST");
         float value = 0.0f;
         int status = 0;
         common::stonum(m.code, 3, value, status);
@@ -142,7 +123,7 @@ void terrst(State& s)
             if ((code == 440 || code == 460) && hour_counts(s, m)) ++(code == 440 ? g.ICLM : g.IMSG);
         }
     }
-    to_end(s);
+    common::msg_file_to_end(s);
 }
 
 void sumtbl(State& s, int unit)
@@ -163,7 +144,7 @@ void sumtbl(State& s, int unit)
     while (true) {
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
-        if (!platform::ok(st)) return read_error(s, "SUMTBL");
+        if (!platform::ok(st)) return common::msg_read_error(s, "SUMTBL");
         if (m.type != "E") continue;
         ++fatal;
         write_record(s, unit, true, m);
@@ -180,7 +161,7 @@ void sumtbl(State& s, int unit)
     while (true) {
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
-        if (!platform::ok(st)) return read_error(s, "SUMTBL");
+        if (!platform::ok(st)) return common::msg_read_error(s, "SUMTBL");
         if (m.type != "W") continue;
         ++warnings;
         if (s.opt.NOWARN) continue;
@@ -199,7 +180,7 @@ void sumtbl(State& s, int unit)
         putline(s, unit, " ** WARNINGS SUPPRESSED BY NOWARN OPTION **");
         putline(s, unit, "");
     }
-    to_end(s);
+    common::msg_file_to_end(s);
 }
 
 bool msgwrt(State& s)
@@ -228,12 +209,12 @@ bool msgwrt(State& s)
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
         if (!platform::ok(st)) {
-            read_error(s, "MSGWRT");
+            common::msg_read_error(s, "MSGWRT");
             return written;
         }
         written = platform::ok(write_record(s, unit, false, m)) && written;
     }
-    to_end(s);
+    common::msg_file_to_end(s);
     return written;
 }
 

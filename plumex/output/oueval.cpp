@@ -68,9 +68,8 @@ void ouqrnx(State& s)
     u.QXFILE = true;
     if (!r.fields(5, 6)) return;
     int hours = 0;
-    if (!period_hours(r, 3, hours)) return;
-    const int p = period_index(s, hours);
-    if (!r.require(p > 0, "203", "AVEPER")) return;
+    const int p = period_field(r, 3, hours);
+    if (p == 0) return;
     // Meant for 1-hour values, any period is taken.
     if (hours != 1) r.warning("296", r.detail("(2X,I4,2X)", {hours}));
     if (!r.require(++u.IQRNFL(p) == 1, "211")) return;

@@ -77,14 +77,6 @@ const DailyKind MXDYBYYR{
     &Output::IMDUNT_BYYR,
 };
 
-// The group of field 3, by its first 8 characters; 0 after E203.
-int record_group(const Record& r)
-{
-    const int g = group_index(r, 3);
-    r.require(g > 0, "203", "GRPID");
-    return g;
-}
-
 // The header block of group g's file on unit.
 void daily_header(State& s, const DailyKind& k, int g, int unit)
 {
@@ -108,7 +100,7 @@ void daily_file(State& s, const DailyKind& k)
     Output& u = s.out;
     u.*k.seen = true;
     if (!r.fields(4, 5)) return;
-    const int g = record_group(r);
+    const int g = group_field(r, 3);
     if (g == 0) return;
     if (!r.require(++(u.*k.count)(g) == 1, "211")) return;
 
@@ -166,7 +158,7 @@ void oumaxd_cont(State& s)
         return;
     }
     if (!r.fields(6, 8)) return;
-    const int g = record_group(r);
+    const int g = group_field(r, 3);
     if (g == 0) return;
     if (!r.require(u.MAXDCONT(g) != 1, "161", s.grp.GRPID(g))) return;
     u.MAXDCONT(g) = 1;

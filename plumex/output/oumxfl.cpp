@@ -29,12 +29,10 @@ void oumxfl(State& s)
     u.MXFILE = true;
     if (!r.fields(6, 7)) return;
 
-    int hours = 0;
-    if (!period_hours(r, 3, hours)) return;
-    const int p = period_index(s, hours);
-    if (!r.require(p > 0, "203", "AVEPER")) return;
-    const int g = group_index(r, 4);
-    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int p = period_field(r, 3);
+    if (p == 0) return;
+    const int g = group_field(r, 4);
+    if (g == 0) return;
     if (!r.require(++u.MAXFLE(g, p) == 1, "211")) return;
     if (!r.real(5, u.THRESH(g, p))) return;
 

@@ -52,8 +52,8 @@ void perplt(State& s)
     Output& u = s.out;
     u.ANPLOT = true;
     if (!r.fields(5, 6)) return;
-    const int g = group_index(r, 4);
-    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int g = group_field(r, 4);
+    if (g == 0) return;
     if (!r.require(++u.IANPLT(g) == 1, "211")) return;
 
     FileRequest q;
@@ -78,12 +78,10 @@ void ouplot(State& s)
     if (long_term_record(r, perplt)) return;
     if (!r.fields(6, 7)) return;
 
-    int hours = 0;
-    if (!period_hours(r, 3, hours)) return;
-    const int p = period_index(s, hours);
-    if (!r.require(p > 0, "203", "AVEPER")) return;
-    const int g = group_index(r, 4);
-    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int p = period_field(r, 3);
+    if (p == 0) return;
+    const int g = group_field(r, 4);
+    if (g == 0) return;
     const int n = rank_field(r);
     if (!r.require(n >= 1 && n <= u.NHIVAL && u.NHIAVE(n, p) == 1, "203", "HIVALU")) return;
     if (!r.require(++u.IPLTFL(n, g, p) == 1, "211")) return;

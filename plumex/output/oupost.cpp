@@ -113,8 +113,8 @@ void perpst(State& s)
     Record r(s, "PERPST");
     Output& u = s.out;
     u.ANPOST = true;
-    const int g = group_index(r, 4);
-    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int g = group_field(r, 4);
+    if (g == 0) return;
     if (!r.require(++u.IANPST(g) == 1, "211")) return;
     if (!post_form(r, u.IANFRM(g))) return;
 
@@ -141,12 +141,10 @@ void oupost(State& s)
     if (!r.fields(6, 7)) return;
     if (long_term_record(r, perpst)) return;
 
-    int hours = 0;
-    if (!period_hours(r, 3, hours)) return;
-    const int p = period_index(s, hours);
-    if (!r.require(p > 0, "203", "AVEPER")) return;
-    const int g = group_index(r, 4);
-    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int p = period_field(r, 3);
+    if (p == 0) return;
+    const int g = group_field(r, 4);
+    if (g == 0) return;
     if (!post_form(r, u.IPSFRM(g, p))) return;
     if (!r.require(++u.IPSTFL(g, p) == 1, "211")) return;
 

@@ -79,11 +79,10 @@ void ourank(State& s)
     u.RKFILE = true;
     if (!r.fields(5, 6)) return;
 
-    int hours = 0;
-    if (!period_hours(r, 3, hours)) return;
-    const int p = period_index(s, hours);
+    const int p = period_field(r, 3);
+    if (p == 0) return;
     // A second record for the period leaves the first one's request.
-    if (!r.require(p > 0 && u.IRNKFL(p) != 1, "203", "AVEPER")) return;
+    if (!r.require(u.IRNKFL(p) != 1, "203", "AVEPER")) return;
     u.IRNKFL(p) = 1;
     if (!r.integer(4, u.IRKVAL(p))) return;
 

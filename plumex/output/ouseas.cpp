@@ -111,8 +111,8 @@ void ouseas(State& s)
     u.SEASONHR = true;
     if (!r.fields(4, 5)) return;
 
-    const int g = group_index(r, 3);
-    if (!r.require(g > 0, "203", "GRPID")) return;
+    const int g = group_field(r, 3);
+    if (g == 0) return;
     if (!r.require(++u.ISEAHR(g) == 1, "211")) return;
 
     FileRequest q;

@@ -37,14 +37,13 @@ void oumaxdly(State& s);      // MAXDAILY (oumaxdly.cpp)
 void oumxdly_byyr(State& s);  // MXDYBYYR (oumaxdly.cpp)
 void oumaxd_cont(State& s);   // MAXDCONT (oumaxdly.cpp)
 
-// The length in hours of the averaging period of field i: 720 for MONTH
-// in a run with monthly averages, otherwise the field read as a number
-// and taken to the nearest integer. False after E208.
-bool period_hours(const Record& r, int i, int& hours);
-
-// The index (from 1) of the first averaging period of the given length,
-// 0 when the run has none.
-int period_index(const State& s, int hours);
+// The averaging period of field i: the index (from 1) of the run's first
+// period of its length, which goes to hours (720 for MONTH in a run with
+// monthly averages, otherwise the field read as a number and taken to the
+// nearest integer). 0 after E208, or after E203 with "AVEPER" when the run
+// has no period of that length.
+int period_field(const Record& r, int i, int& hours);
+int period_field(const Record& r, int i);
 
 // A PERIOD or ANNUAL field 3 (a long-term file): handed to long_term when
 // the run has averages of that kind, else E203 with " AVEPER ". False
@@ -52,8 +51,8 @@ int period_index(const State& s, int hours);
 bool long_term_record(const Record& r, void (*long_term)(State& s));
 
 // The index (from 1) of the first source group whose id is the first
-// eight characters of field i, 0 when none has it.
-int group_index(const Record& r, int i);
+// eight characters of field i; 0 after E203 with "GRPID" when none has it.
+int group_field(const Record& r, int i);
 
 // The rank of a rank word, FIRST to TENTH or 1ST to 10TH; 0 for any other
 // text.

@@ -131,21 +131,24 @@ void rectable_ranks(const Record& r, int i, std::vector<bool>& chosen)
 
 }  // namespace
 
-bool period_hours(const Record& r, int i, int& hours)
+int period_field(const Record& r, int i, int& hours)
 {
     if (r.is(i, "MONTH") && r.s.opt.MONTH) {
         hours = 720;
-        return true;
+    } else if (!r.integer(i, hours)) {
+        return 0;
     }
-    return r.integer(i, hours);
+    for (int p = 1; p <= r.s.opt.NUMAVE; ++p) {
+        if (r.s.opt.KAVE(p) == hours) return p;
+    }
+    r.error("203", "AVEPER");
+    return 0;
 }
 
-int period_index(const State& s, int hours)
+int period_field(const Record& r, int i)
 {
-    for (int p = 1; p <= s.opt.NUMAVE; ++p) {
-        if (s.opt.KAVE(p) == hours) return p;
-    }
-    return 0;
+    int hours = 0;
+    return period_field(r, i, hours);
 }
 
 bool long_term_record(const Record& r, void (*long_term)(State& s))
@@ -160,13 +163,14 @@ bool long_term_record(const Record& r, void (*long_term)(State& s))
     return true;
 }
 
-int group_index(const Record& r, int i)
+int group_field(const Record& r, int i)
 {
     const State& s = r.s;
     const Text<8> id(r.field(i).view().substr(0, 8));
     for (int g = 1; g <= s.grp.NUMGRP; ++g) {
         if (s.grp.GRPID(g) == id) return g;
     }
+    r.error("203", "GRPID");
     return 0;
 }
 
@@ -209,10 +213,8 @@ void oumxvl(State& s)
     if (all) {
         for (int p = 1; p <= nave; ++p) u.MAXAVE(p) = 1;
     } else {
-        int hours = 0;
-        if (!period_hours(r, 3, hours)) return;
-        index = period_index(s, hours);
-        if (!r.require(index > 0, "203", "AVEPER")) return;
+        index = period_field(r, 3);
+        if (index == 0) return;
         u.MAXAVE(index) = 1;
     }
     if (!r.integer(4, s.rs.INUM)) return;
@@ -234,10 +236,8 @@ void oudaly(State& s)
         // MONTH after the first parameter: the monthly period when the run
         // has one, else passed over.
         if (i > 3 && r.is(i, "MONTH") && !s.opt.MONTH) continue;
-        int hours = 0;
-        if (!period_hours(r, i, hours)) return;
-        const int index = period_index(s, hours);
-        if (!r.require(index > 0, "203", "AVEPER")) return;
+        const int index = period_field(r, i);
+        if (index == 0) return;
         u.IDYTAB(index) = 1;
     }
     u.DAYTAB = true;

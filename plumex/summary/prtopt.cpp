@@ -586,11 +586,27 @@ void add_word(std::string& list, std::string_view word)
     list += common::trimr(word);
 }
 
-// The sectors of one input: hourly and non-hourly ones, and the fill and
-// non-hourly qualifier lists.
+// The lines of one input (background or ozone) after its first: of a
+// single sector, the hourly line; of several, the hourly and non-hourly
+// sectors; then the fill and non-hourly qualifier lists.
 struct SectorFormats {
-    std::string_view hourly, values, filled, varying;
+    std::string_view single_hourly, hourly, values, filled, varying;
 };
+constexpr SectorFormats BG_FORMATS{BG_HOURLY, BG_HOURLY_SECTORS, BG_VALUES_SECTORS, BG_FILLED, BG_VARYING};
+constexpr SectorFormats O3_FORMATS{O3_HOURLY, O3_HOURLY_SECTORS, O3_VALUES_SECTORS, O3_FILLED, O3_VARYING};
+
+// A single sector: its values hourly from a file, their gaps filled by
+// the qualifier flag when it is given, or varying by it.
+void single_sector_lines(State& s, int unit, const SectorFormats& f, bool from_file, const Text<8>& flag)
+{
+    if (from_file) {
+        put(s, unit, f.single_hourly);
+        if (!flag.blank()) put(s, unit, f.filled, {flag.trimmed()});
+    } else if (!flag.blank()) {
+        put(s, unit, f.varying, {flag.trimmed()});
+    }
+}
+
 struct SectorLists {
     const std::vector<double>& hourly;
     const std::vector<double>& values;
@@ -616,12 +632,7 @@ void background(State& s, int unit)
     for (int g = 1; g <= s.grp.NUMGRP; ++g) nbg += s.grp.GRP_BACK(g) ? 1 : 0;
     if (!b.L_BGSECTOR) {
         put(s, unit, BG_SINGLE, {nbg});
-        if (b.L_BGFILE[0]) {
-            put(s, unit, BG_HOURLY);
-            if (!b.BFLAG[0].blank()) put(s, unit, BG_FILLED, {b.BFLAG[0].trimmed()});
-        } else if (!b.BFLAG[0].blank()) {
-            put(s, unit, BG_VARYING, {b.BFLAG[0].trimmed()});
-        }
+        single_sector_lines(s, unit, BG_FORMATS, b.L_BGFILE[0], b.BFLAG[0]);
         return;
     }
     std::vector<double> all, hourly, values;
@@ -637,8 +648,7 @@ void background(State& s, int unit)
         }
     }
     put(s, unit, BG_SECTORS, {nbg, b.NUMBGSECTS, sector_list(all)});
-    sector_lines(s, unit, {BG_HOURLY_SECTORS, BG_VALUES_SECTORS, BG_FILLED, BG_VARYING},
-                 {hourly, values, filled, varying});
+    sector_lines(s, unit, BG_FORMATS, {hourly, values, filled, varying});
 }
 
 // 2: ozone.
@@ -648,12 +658,7 @@ void ozone(State& s, int unit)
     if (!(s.opt.OLM || s.opt.PVMRM)) return;
     if (!z.L_O3SECTOR) {
         put(s, unit, O3_SINGLE);
-        if (z.L_O3FILE[0]) {
-            put(s, unit, O3_HOURLY);
-            if (!z.O3FLAG[0].blank()) put(s, unit, O3_FILLED, {z.O3FLAG[0].trimmed()});
-        } else if (!z.O3FLAG[0].blank()) {
-            put(s, unit, O3_VARYING, {z.O3FLAG[0].trimmed()});
-        }
+        single_sector_lines(s, unit, O3_FORMATS, z.L_O3FILE[0], z.O3FLAG[0]);
         return;
     }
     std::vector<double> all, hourly, values;
@@ -669,8 +674,7 @@ void ozone(State& s, int unit)
         else if (z.L_O3VAL[k]) add_word(varying, "ANNUAL");
     }
     put(s, unit, O3_SECTORS, {z.NUMO3SECTS, sector_list(all)});
-    sector_lines(s, unit, {O3_HOURLY_SECTORS, O3_VALUES_SECTORS, O3_FILLED, O3_VARYING},
-                 {hourly, values, filled, varying});
+    sector_lines(s, unit, O3_FORMATS, {hourly, values, filled, varying});
 }
 
 // 3 - 4: run control, met version and the output options.

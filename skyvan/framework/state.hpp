@@ -217,7 +217,9 @@ struct Onsite {
 // ASOS winds. Slots are filled in reading order. The surface hours are
 // also the hours that the stage-1 surface readers, the time shift and the
 // surface QA fill (row 1, or rows 1-24 of a TD-3280 day), SFOBS(hour,
-// variable 30-51), with their ASOS flags.
+// variable 30-51), with their ASOS flags ("A" automated, "N" not), and
+// the day that METPREP reads from the merged file (its surface hours by
+// hour, the one-minute winds' mean speed and direction -999.0 for none).
 struct Day {
     static constexpr int SOUNDINGS = 48, LEVELS = 300, HOURS = 24;
     common::Array<int> UAOBS;  // (sounding, level, 6): pressure, height, temperature, dew point, direction, speed
@@ -231,6 +233,8 @@ struct Day {
     Day();
     int& SFOBS(int ihr, int ivar) { return sfobs(ihr, ivar - SF_FIRST + 1); }
     int SFOBS(int ihr, int ivar) const { return sfobs(ihr, ivar - SF_FIRST + 1); }
+    char& asos(int ihr) { return ASOSFLG[static_cast<std::size_t>(ihr - 1)]; }
+    char asos(int ihr) const { return ASOSFLG[static_cast<std::size_t>(ihr - 1)]; }
 };
 
 // The SURFACE stage 1: how the archive's records are read (record length,
@@ -246,6 +250,33 @@ struct Surface {
     int IYEAR = 0, IMONTH = 0, IDAY = 0, IHOUR = 0;  // two-digit year
     char QAFLAG = ' ';
     bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
+};
+
+// What the readers of card-image and element archives (CD-144, VOKSA,
+// SAMSON, TD-3280) keep for the run: the station of the first record
+// (taken once, as text and as the WBAN number), the valid dates of the
+// format and whether dates outside them were reported, the count of
+// VOKSA hours whose sky cover was set missing as automated, the count of
+// TD-3280 ASOS flag notes, and the TD-3280 day's hourly ASOS flags
+// (ISASOS24) with the date key they belong to and the hours that the
+// commissioning date made automated.
+struct SurfaceReader {
+    bool first_taken = false;
+    std::string station = std::string(5, ' ');
+    int valid_from = 0, valid_to = 0;
+    bool range_warned = false;
+    int nvoksa_asos = 0;
+    int nflag_notes = 0;
+    std::array<char, 24> ISASOS24 = filled_flags();
+    long long day_key = -1;
+    std::array<bool, 24> by_date{};
+
+    static std::array<char, 24> filled_flags()
+    {
+        std::array<char, 24> f{};
+        f.fill('N');
+        return f;
+    }
 };
 
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
@@ -462,26 +493,6 @@ struct SoundingDay {
     float& ptsum(int lev) { return PTSUM[static_cast<std::size_t>(lev - 1)]; }
 };
 
-// The surface hours of the METPREP day: the values of surface variables
-// 30 to 51 as scaled integers, SFOBS(hour, variable), and each hour's ASOS
-// flag ("A" automated, "N" not).
-struct SurfaceDay {
-    static constexpr int FIRST = 30, LAST = 51;
-    std::array<int, 24 * (LAST - FIRST + 1)> sfobs{};
-    Hourly<char> ISASOS24;
-    Hourly<float> MNSPD, MNDIR;  // the hour's mean one-minute ASOS wind (m/s, degrees), -999.0 for none
-    std::array<int, LAST - FIRST + 1> MISSING = surface_column(&SurfaceVariable::missing);
-
-    SurfaceDay()
-    {
-        MNSPD.fill(-999.0F);
-        MNDIR.fill(-999.0F);
-    }
-    int missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - FIRST)]; }
-    int& SFOBS(int ihr, int ivar) { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
-    int SFOBS(int ihr, int ivar) const { return sfobs[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - FIRST))]; }
-};
-
 // Tower variables of the onsite day, by position.
 enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
 
@@ -549,7 +560,6 @@ struct State {
     SfcChars sfchar;
     MetDay day;
     SoundingDay sdg;
-    SurfaceDay sfday;
     OnsiteDay osday;
     Persistence persist;
     Archives archives;
@@ -557,6 +567,7 @@ struct State {
     UpperAir upperair;
     SoundingReader uaread;
     Surface surface;
+    SurfaceReader sfread;
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;

@@ -188,20 +188,12 @@ bool onsite_hours(State& s, const DayReport& report)
     return true;
 }
 
-// The day read handed to the stage's hourly arrays: the surface values,
-// ASOS flags and one-minute winds, and the onsite tower with its levels,
-// the onsite scalars and surface-type values, their missing codes and
-// whether READ declares mixing heights.
+// The day read handed to the stage's onsite arrays (the surface hours
+// and one-minute winds are read where they stand): the onsite tower with
+// its levels, the onsite scalars and surface-type values, their missing
+// codes and whether READ declares mixing heights.
 void hand_over(State& s)
 {
-    const Day& d = s.mrday;
-    SurfaceDay& sf = s.sfday;
-    for (int h = 1; h <= MAX_HOURS; ++h) {
-        sf.ISASOS24(h) = d.ASOSFLG[static_cast<std::size_t>(h - 1)];
-        for (int v = SurfaceDay::FIRST; v <= SurfaceDay::LAST; ++v) sf.SFOBS(h, v) = d.SFOBS(h, v);
-        sf.MNSPD(h) = d.MNSPD(h);
-        sf.MNDIR(h) = d.MNDIR(h);
-    }
     const Onsite& o = s.onsite;
     OnsiteDay& t = s.osday;
     for (int v = 1; v <= 14; ++v) {

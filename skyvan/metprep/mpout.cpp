@@ -114,7 +114,7 @@ void profile_records(State& s)
         if (osdata && o.NL >= 1 && tower_measured(o, ihr)) {
             tower_records(s, ihr);
         } else if (s.metprep.REFSUBNWS == 1) {
-            const float tmpd = static_cast<float>(s.sfday.SFOBS(ihr, TMPD)) / 10.0F;
+            const float tmpd = static_cast<float>(s.mrday.SFOBS(ihr, TMPD)) / 10.0F;
             s.io.write(PROFILE_FILE_UNIT, PROFILE_FORMAT,
                        {d.MPYR, d.MPMO, d.MPDY, ihr, s.metprep.NWSWINDHT, 1, d.WDIR(ihr), d.WSPD(ihr), tmpd,
                         o.missing(SA), o.missing(SW)});
@@ -135,7 +135,7 @@ std::string wind_flag(const State& s, int ihr)
 {
     if (s.sfchar.KOVADATA == 1) return "KOVA-OS";
     const MetDay& d = s.day;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.sfday.ISASOS24(ihr))));
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.mrday.asos(ihr))));
     const bool nws = d.A1WNDFLG(ihr) == 1 || d.SFWNDFLG(ihr) == 1;
     std::string flag = s.metprep.ASOSADJ == 1 && c == 'A' && d.OSWNDFLG(ihr) == 0 && nws ? "ADJ" : "NAD";
     if (d.OSWNDFLG(ihr) == 1) return flag + "-OS ";

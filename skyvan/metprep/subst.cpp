@@ -26,8 +26,8 @@ constexpr float STANDARD_SLP = 1013.25F;  // mb
 bool differs(float v, float miss) { return std::abs(v - miss) > 0.01F; }
 
 // A surface value of the hour and whether it is present.
-int sf(const State& s, int ihr, int ivar) { return s.sfday.SFOBS(ihr, ivar); }
-bool sf_has(const State& s, int ihr, int ivar) { return sf(s, ihr, ivar) != s.sfday.missing(ivar); }
+int sf(const State& s, int ihr, int ivar) { return s.mrday.SFOBS(ihr, ivar); }
+bool sf_has(const State& s, int ihr, int ivar) { return sf(s, ihr, ivar) != surface_variable(ivar).missing; }
 
 bool tower_has(const State& s, int ihr, int lev, int ivar)
 {
@@ -170,7 +170,7 @@ bool onsite_wind(State& s, const Messages& msg, int& istat, int ihr, bool& calm)
 bool one_minute_wind(State& s, const Messages& msg, int ihr, bool calm, long long date)
 {
     MetDay& d = s.day;
-    SurfaceDay& f = s.sfday;
+    Day& f = s.mrday;
     const Metprep& m = s.metprep;
     const float spd = f.MNSPD(ihr), dir = f.MNDIR(ihr);
     if (!(spd >= 0.0F && spd < 900.0F && dir > 0.0F && dir < 900.0F)) return false;
@@ -191,7 +191,7 @@ bool one_minute_wind(State& s, const Messages& msg, int ihr, bool calm, long lon
         }
         return true;
     }
-    const char flag = static_cast<char>(std::toupper(static_cast<unsigned char>(f.ISASOS24(ihr))));
+    const char flag = static_cast<char>(std::toupper(static_cast<unsigned char>(f.asos(ihr))));
     if (flag == 'N' || (s.asos.COMMISSIONED > 0 && date < s.asos.COMMISSIONED)) {
         msg.hour(calm ? "W98" : "W99", " 1-min ASOS winds prior to commission date for hour: ");
     }
@@ -201,7 +201,7 @@ bool one_minute_wind(State& s, const Messages& msg, int ihr, bool calm, long lon
     d.A1WNDFLG(ihr) = 1;
     d.CALMFLG(ihr) = 0;
     d.GOTWND(ihr) = 1;
-    f.ISASOS24(ihr) = 'A';
+    f.asos(ihr) = 'A';
     if (s.stations.OSDATA) msg.hour("I81", " 1-min ASOS winds used as reference winds for hour: ");
     if (m.ASOSADJ == 1) d.WSPD(ihr) += ASOS_ADD;
     if (d.WSPD(ihr) < WSMIN) {
@@ -248,7 +248,7 @@ bool hourly_wind(State& s, const Messages& msg, int ihr, bool calm, long long da
     d.SFWNDFLG(ihr) = 1;
     d.CALMFLG(ihr) = 0;
     d.GOTWND(ihr) = 1;
-    const char flag = static_cast<char>(std::toupper(static_cast<unsigned char>(s.sfday.ISASOS24(ihr))));
+    const char flag = static_cast<char>(std::toupper(static_cast<unsigned char>(s.mrday.asos(ihr))));
     if (flag == 'A' && m.ASOSADJ == 1) d.WSPD(ihr) += ASOS_ADD;
     if (d.WSPD(ihr) > 0.0F && d.WSPD(ihr) < WSMIN) {
         msg(variable ? "W81" : "I81", "(A,F6.2,A,I3.2)",
@@ -404,11 +404,11 @@ void humidity(State& s, int ihr)
     } else if (sf_has(s, ihr, RHUM)) {
         d.RH(ihr) = static_cast<float>(sf(s, ihr, RHUM));
     } else if (d.GOTTMP(ihr) == 1 && d.GOTOSTMP(ihr) == 0) {
-        d.RH(ihr) = nwsdp ? humid(d.T(ihr) - 273.15F, dptp) : static_cast<float>(s.sfday.missing(RHUM));
+        d.RH(ihr) = nwsdp ? humid(d.T(ihr) - 273.15F, dptp) : static_cast<float>(surface_variable(RHUM).missing);
     } else if (nwst && nwsdp) {
         d.RH(ihr) = humid(static_cast<float>(sf(s, ihr, TMPD)) / 10.0F, dptp);
     } else {
-        d.RH(ihr) = static_cast<float>(s.sfday.missing(RHUM));
+        d.RH(ihr) = static_cast<float>(surface_variable(RHUM).missing);
     }
 }
 
@@ -455,7 +455,7 @@ void getccvr(State& s)
     MetDay& d = s.day;
     const OnsiteDay& o = s.osday;
     const int miss = common::nint(o.SKYMISS);
-    const int tmiss = s.sfday.missing(TSKC);
+    const int tmiss = surface_variable(TSKC).missing;
     s.persist.prev_cc = s.persist.next_cc;
     for (int ihr = 1; ihr <= 24; ++ihr) {
         const float os = o.OSSURF(ihr, TSKC);
@@ -539,7 +539,7 @@ void subst(State& s, int& istat, int ihr)
     } else if (!oswind && !calm && s.stations.OSDATA) {
         msg.hour("I71", " No ref wind (no SUBNWS option) for hour: ");
     }
-    if (!nws_hourly && d.A1WNDFLG(ihr) == 0) s.sfday.ISASOS24(ihr) = 'N';
+    if (!nws_hourly && d.A1WNDFLG(ihr) == 0) s.mrday.asos(ihr) = 'N';
 
     // Temperature gaps.
     if (!differs(d.T(ihr), TMISS) && m.TEMPSUB == 1) {

@@ -28,21 +28,6 @@ platform::Status read_record(State& s, MsgRecord& m)
                      {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
 }
 
-// Steps back before the end mark, so that the next record is appended.
-void to_end(State& s)
-{
-    std::string line;
-    while (platform::ok(s.io.units.read_line(s.msg.IERUNT, line))) {
-    }
-    s.io.units.backspace(s.msg.IERUNT);
-}
-
-void read_error(State& s)
-{
-    to_end(s);
-    common::errhdl(s, s.rs.PATH.view(), "TERRST", "E", "510", "ERRORMSG");
-}
-
 // Lists the records of one type; false after a read error.
 bool list(State& s, std::string_view type, bool& found)
 {
@@ -53,7 +38,7 @@ bool list(State& s, std::string_view type, bool& found)
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
         if (!platform::ok(st)) {
-            read_error(s);
+            common::msg_read_error(s, "TERRST");
             return false;
         }
         if (m.type != type) continue;
@@ -77,7 +62,7 @@ void terrst(State& s)
         const platform::Status st = read_record(s, m);
         if (st == platform::Status::end_of_file) break;
         if (!platform::ok(st)) {
-            read_error(s);
+            common::msg_read_error(s, "TERRST");
             return;
         }
         s.rs.PATH = m.path;

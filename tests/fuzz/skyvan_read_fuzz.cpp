@@ -19,10 +19,13 @@
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data;
 //   8  a HUSWO surface archive (header line and records) of station 94849
 //      over 1990-1995;
-//   9 to 12  the ASOS station list, as 0;
-//   13  a SAMSON surface archive of station 94846: its two header lines,
-//      then each record (cut or padded to 140 columns) decoded until one
-//      is refused.
+//   9, 10, 11, 12  a surface archive extracted by getsfc as CD-144 (a
+//      record a line), VOKSA, TD-3280 fixed-blocked (two records a block)
+//      and TD-3280 variable-blocked, for station 14735 over 1950-2048 with
+//      a commissioning date, so that the ASOS paths run too;
+//   13  a SAMSON surface archive of station 94846: its two header lines
+//      read by setsam, then its records extracted by getsfc over
+//      1950-2048.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -127,14 +130,11 @@ void samson_archive(std::string_view text)
     if (!s) return;
     s->path(skyvan::SURFACE).SITEID = "94846   ";
     s->archives.SF_FORMAT = "SAMSON";
-    int istat = 0;
+    skyvan::chrond(*s, "SURFACE", 1950, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 2048, 366, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
     skyvan::setsam(*s, istat);
-    std::string line;
-    for (int irec = 1; istat == 0 && platform::ok(s->io.units.read_line(s->archives.SF_UNIT, line, 140)); ++irec) {
-        line.resize(140, ' ');
-        int yr = 0, mo = 0, dy = 0, hr = 0;
-        skyvan::rdsams(*s, line, irec, yr, mo, dy, hr, istat);
-    }
+    if (istat == 0) skyvan::getsfc(*s, istat, 140, nrec, 140, 140, 140, 1);
 }
 
 void surface_extract(std::string_view text)
@@ -181,6 +181,21 @@ void onsite_data(std::string_view text)
     for (int n = 0; n < 100000 && istat == 0; ++n) skyvan::osfill(*s, skyvan::ONSITE, kount, u.OS_DATA, istat);
 }
 
+void card_archive(std::string_view text, const char* format, int lrec, int lrecl, int lblk, int lbuf, int nhrs)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->archives.SF_FORMAT = format;
+    s->path(skyvan::SURFACE).SITEID = "00014735";
+    s->path(skyvan::SURFACE).TADJ = 5;
+    skyvan::chrond(*s, "SURFACE", 1950, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 2048, 366, s->surface.WINDOW_END);
+    s->asos.SEARCHED = s->asos.FOUND = true;
+    s->asos.COMMISSIONED = 19900101;
+    int nrec = 0, istat = 0;
+    skyvan::getsfc(*s, istat, lrec, nrec, lrecl, lblk, lbuf, nhrs);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -211,6 +226,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 8:
         huswo_archive(text);
+        break;
+    case 9:
+        card_archive(text, "CD144", 80, 80, 80, 80, 1);
+        break;
+    case 10:
+        card_archive(text, "VOKSA", 28, 28, 28, 28, 1);
+        break;
+    case 11:
+        card_archive(text, "3280FB", 318, 318, 636, 636, 24);
+        break;
+    case 12:
+        card_archive(text, "3280VB", 1230, 0, 0, 12000, 24);
         break;
     case 13:
         samson_archive(text);

@@ -57,10 +57,7 @@ TEST_F(CheckTest, NothingToDoAndKeywordErrors)
 TEST_F(CheckTest, WithoutMessagesTheJobFails)
 {
     // the messages go to the screen, here a file of the scratch folder
-    platform::OpenSpec o;
-    o.file = (dir / "screen.out").string();
-    o.status = platform::FileStatus::replace;
-    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IPRT, o)));
+    open_new(s->units.IPRT, "screen.out");
     s->run.STATUS(JOB, MESSAGES) = 1;
     int istage = 1;
     test(*s, istage);

@@ -70,11 +70,16 @@ protected:
     void fresh_state()
     {
         s = std::make_unique<skyvan::State>();
-        platform::OpenSpec o;
-        o.file = (dir / "messages.out").string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IMSG, o)));
+        open_new(s->units.IMSG, "messages.out");
         s->run.STATUS(skyvan::JOB, skyvan::MESSAGES) = 2;
+    }
+    // Opens unit on the file name in the scratch folder, emptied.
+    void open_new(int unit, const std::string& name)
+    {
+        platform::OpenSpec o;
+        o.file = (dir / name).string();
+        o.status = platform::FileStatus::replace;
+        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
     }
     void TearDown() override
     {

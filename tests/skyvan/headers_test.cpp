@@ -107,13 +107,6 @@ TEST(HeaderGeneration, LettersAdvanceToZ)
 // pass hands them.
 class StageHeaderTest : public InFolderTest {
 protected:
-    void open(int unit, const std::string& name)
-    {
-        platform::OpenSpec o;
-        o.file = (dir / name).string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-    }
     Lines lines(int unit, const std::string& name)
     {
         s->io.units.flush(unit);
@@ -129,10 +122,10 @@ TEST_F(StageHeaderTest, ExtractAndQaFilesAndTheOnsiteFile)
     take("   NO_MISSING TMPD", 4);
     take("ONSITE", 5);
     take("   OBS/HOUR 1", 6);
-    open(s->units.UA_EXTRACT, "ua.ext");
-    open(s->units.UA_QAOUT, "ua.qa");
-    open(s->units.SF_QAOUT, "sf.qa");
-    open(s->units.OS_QAOUT, "os.qa");
+    open_new(s->units.UA_EXTRACT, "ua.ext");
+    open_new(s->units.UA_QAOUT, "ua.qa");
+    open_new(s->units.SF_QAOUT, "sf.qa");
+    open_new(s->units.OS_QAOUT, "os.qa");
     s->run.PATHSTAT = {1, 3, 2, 2, 0, 0};
     int istage = 1;
     skyvan::header(*s, istage);
@@ -150,7 +143,7 @@ TEST_F(StageHeaderTest, ExtractAndQaFilesAndTheOnsiteFile)
 TEST_F(StageHeaderTest, NegativePathStatusWritesNothing)
 {
     take("UPPERAIR", 1);
-    open(s->units.UA_QAOUT, "ua.qa");
+    open_new(s->units.UA_QAOUT, "ua.qa");
     s->run.PATHSTAT = {1, 2, -1, 0, 0, 0};
     int istage = 1;
     skyvan::header(*s, istage);

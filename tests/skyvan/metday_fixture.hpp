@@ -32,12 +32,8 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{SURFACE_FILE_UNIT, "surface.out"}, std::pair{PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
+        open_new(SURFACE_FILE_UNIT, "surface.out");
+        open_new(PROFILE_FILE_UNIT, "profile.out");
         s->metprep.REFSUBNWS = 1;
         s->metprep.NWSWINDHT = 10.0F;
         date(97, 1, 1, 1);
@@ -66,10 +62,10 @@ protected:
     {
         reset_day(*s);
         for (int h = 1; h <= 24; ++h) {
-            for (int v = 30; v <= 51; ++v) s->sfday.SFOBS(h, v) = s->sfday.missing(v);
-            s->sfday.ISASOS24(h) = 'N';
-            s->sfday.MNSPD(h) = -999.0F;
-            s->sfday.MNDIR(h) = -999.0F;
+            for (int v = 30; v <= 51; ++v) s->mrday.SFOBS(h, v) = surface_variable(v).missing;
+            s->mrday.asos(h) = 'N';
+            s->mrday.MNSPD(h) = -999.0F;
+            s->mrday.MNDIR(h) = -999.0F;
             for (int v = 1; v <= 14; ++v) s->osday.OSSCAL(h, v) = s->osday.scalar_missing(v);
             for (int v = 30; v <= 51; ++v) s->osday.OSSURF(h, v) = s->osday.surface_missing(v);
             for (int l = 1; l <= OnsiteDay::LEVELS; ++l) {
@@ -80,7 +76,7 @@ protected:
     // Every hour's surface value of variable v.
     void all(int v, int value)
     {
-        for (int h = 1; h <= 24; ++h) s->sfday.SFOBS(h, v) = value;
+        for (int h = 1; h <= 24; ++h) s->mrday.SFOBS(h, v) = value;
     }
     // The day's inputs as the hourly pass takes them.
     void inputs()

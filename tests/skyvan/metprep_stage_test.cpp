@@ -63,13 +63,8 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{skyvan::SURFACE_FILE_UNIT, "surface.out"},
-                                  std::pair{skyvan::PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
+        open_new(skyvan::SURFACE_FILE_UNIT, "surface.out");
+        open_new(skyvan::PROFILE_FILE_UNIT, "profile.out");
         locate(UPPERAIR, "00013897", "  36.12N", "  86.68W", 6);
         locate(SURFACE, "13897   ", "  36.12N", "  86.68W", 6);
         s->stations.UADATA = s->stations.SFDATA = true;
@@ -85,17 +80,32 @@ protected:
     // The stage over the merged file text; its status.
     int run(const std::string& text)
     {
+        open_merged(text);
+        ::testing::internal::CaptureStdout();
+        int istat = 0;
+        skyvan::mpmet(*s, istat);
+        screen = split_lines(::testing::internal::GetCapturedStdout());
+        return istat;
+    }
+    // The first day of the merged file text read (the stage reads on to
+    // the end of the file, which empties the day); its status.
+    int first_day(const std::string& text)
+    {
+        open_merged(text);
+        for (std::string tag(3, ' '); s->io.read(s->units.MERGED, "(A3)", {tag}) == platform::Status::ok && tag != "***";) {
+        }
+        int st = 0;
+        skyvan::fetch(*s, st);
+        return st;
+    }
+    void open_merged(const std::string& text)
+    {
         write_file(dir / "merged.dat", text);
         platform::OpenSpec o;
         o.file = (dir / "merged.dat").string();
         o.status = platform::FileStatus::old_file;
         s->io.units.close(s->units.MERGED);
         EXPECT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, o)));
-        ::testing::internal::CaptureStdout();
-        int istat = 0;
-        skyvan::mpmet(*s, istat);
-        screen = split_lines(::testing::internal::GetCapturedStdout());
-        return istat;
     }
     // The messages other than the ASOS lookup's.
     Lines notes()
@@ -208,10 +218,14 @@ TEST_F(MetprepStageTest, SurfaceHourChecks)
         if (want == 2) {
             ASSERT_EQ(got.size(), 2U);  // surface hours without REFLEVEL SUBNWS (W71), then the end
             got.clear();
-            EXPECT_EQ(s->sfday.ISASOS24(1), 'a');
-            EXPECT_EQ(s->sfday.ISASOS24(2), 'n');
         }
         EXPECT_EQ(got, c.texts) << c.day;
+        if (want == 2) {
+            SetUp();
+            EXPECT_EQ(first_day(HEADER + c.day), 2);
+            EXPECT_EQ(s->mrday.asos(1), 'a');
+            EXPECT_EQ(s->mrday.asos(2), 'n');
+        }
         TearDown();
     }
 }
@@ -220,37 +234,28 @@ TEST_F(MetprepStageTest, HourTwentyThreeStandsForHourTwentyFour)
 {
     std::string day = master(7, 12, 31, 365, 0, 23);
     for (int h = 1; h <= 23; ++h) day += surface_hour(7, 12, 31, h, h == 23 ? "A" : "N");
-    int st = 0;
-    write_file(dir / "merged.dat", HEADER + day);
-    platform::OpenSpec o;
-    o.file = (dir / "merged.dat").string();
-    o.status = platform::FileStatus::old_file;
-    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, o)));
-    int count = 0;
-    for (std::string tag(3, ' '); s->io.read(s->units.MERGED, "(A3)", {tag}) == platform::Status::ok && tag != "***";) ++count;
-    skyvan::fetch(*s, st);
-    EXPECT_EQ(st, 2);
-    EXPECT_EQ(s->sfday.SFOBS(24, 30), 123);
-    EXPECT_EQ(s->sfday.SFOBS(24, 51), 123);
-    EXPECT_EQ(s->sfday.ISASOS24(24), 'A');
+    EXPECT_EQ(first_day(HEADER + day), 2);
+    EXPECT_EQ(s->mrday.SFOBS(24, 30), 123);
+    EXPECT_EQ(s->mrday.SFOBS(24, 51), 123);
+    EXPECT_EQ(s->mrday.asos(24), 'A');
     EXPECT_EQ(notes(), Lines{mp("1", "I70", " FETCH", " SWAPPED HR 23 INTO HR 24 FOR SURFACE OBS")});
 
     // Hours 1 to 22: hours 23 and 24 stay missing.
     SetUp();
     day = master(7, 12, 31, 365, 0, 22);
     for (int h = 1; h <= 22; ++h) day += surface_hour(7, 12, 31, h);
-    EXPECT_EQ(run(HEADER + day), 2);
-    EXPECT_EQ(s->sfday.SFOBS(23, 30), s->sfday.SFOBS(24, 30));
-    EXPECT_NE(s->sfday.SFOBS(24, 30), 122);
+    EXPECT_EQ(first_day(HEADER + day), 2);
+    EXPECT_EQ(s->mrday.SFOBS(23, 30), s->mrday.SFOBS(24, 30));
+    EXPECT_NE(s->mrday.SFOBS(24, 30), 122);
     EXPECT_TRUE(holding(messages(), "SWAPPED").empty());
 }
 
 TEST_F(MetprepStageTest, OneMinuteWindsReachTheHourlyArrays)
 {
-    EXPECT_EQ(run(HEADER + master(8, 1, 5, 5, 0, 0, 0, 1) + "8 1 5 3 1.5 270.0\n"), 2);
-    EXPECT_EQ(s->sfday.MNSPD(3), 1.5F);
-    EXPECT_EQ(s->sfday.MNDIR(3), 270.0F);
-    EXPECT_EQ(s->sfday.MNSPD(4), -999.0F);
+    EXPECT_EQ(first_day(HEADER + master(8, 1, 5, 5, 0, 0, 0, 1) + "8 1 5 3 1.5 270.0\n"), 2);
+    EXPECT_EQ(s->mrday.MNSPD(3), 1.5F);
+    EXPECT_EQ(s->mrday.MNDIR(3), 270.0F);
+    EXPECT_EQ(s->mrday.MNSPD(4), -999.0F);
 }
 
 TEST_F(MetprepStageTest, CountsBeyondTheDayArrays)

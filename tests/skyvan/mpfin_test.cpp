@@ -123,10 +123,7 @@ protected:
     Lines page()
     {
         s->io.units.close(s->units.IRPT);
-        platform::OpenSpec o;
-        o.file = (dir / "report.out").string();
-        o.status = platform::FileStatus::replace;
-        EXPECT_TRUE(platform::ok(s->io.units.open(s->units.IRPT, o)));
+        open_new(s->units.IRPT, "report.out");
         int istage = 3;
         ::testing::internal::CaptureStdout();
         skyvan::mpfin(*s, istage);

@@ -17,13 +17,8 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        for (auto [unit, name] : {std::pair{skyvan::SURFACE_FILE_UNIT, "surface.out"},
-                                  std::pair{skyvan::PROFILE_FILE_UNIT, "profile.out"}}) {
-            platform::OpenSpec o;
-            o.file = (dir / name).string();
-            o.status = platform::FileStatus::replace;
-            ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
-        }
+        open_new(skyvan::SURFACE_FILE_UNIT, "surface.out");
+        open_new(skyvan::PROFILE_FILE_UNIT, "profile.out");
         s->path(UPPERAIR).SITEID = "UA000001";
         s->path(SURFACE).SITEID = "03860   ";
         s->path(ONSITE).SITEID = "        ";
@@ -34,8 +29,8 @@ protected:
         d.MPJDY = 60;
         skyvan::reset_day(*s);
         for (int h = 1; h <= 24; ++h) {
-            s->sfday.SFOBS(h, skyvan::TMPD) = 999;
-            s->sfday.ISASOS24(h) = 'N';
+            s->mrday.SFOBS(h, skyvan::TMPD) = 999;
+            s->mrday.asos(h) = 'N';
         }
     }
     std::vector<std::string> file(const char* name, int unit)
@@ -170,7 +165,7 @@ TEST_F(MpoutTest, OnsiteTowerProfiles)
     }
     s->day.WDIR(7) = 220.0F;
     s->day.WSPD(7) = 3.6F;
-    s->sfday.SFOBS(7, skyvan::TMPD) = -52;
+    s->mrday.SFOBS(7, skyvan::TMPD) = -52;
     out();
     const auto prof = profile();
     ASSERT_EQ(prof.size(), 23u * 3u + 1u);
@@ -208,7 +203,7 @@ TEST_F(MpoutTest, WindAndSubstitutionFlags)
                                            {'A', 0, 0, 0, 1, 0, "NAD-SFC"}, {'N', 1, 0, 0, 1, 0, "NAD-SFC"},
                                            {'A', 1, 1, 0, 1, 0, "NAD-OS "}, {'A', 1, 0, 0, 0, 0, "NAD    "},
                                            {'N', 1, 0, 1, 0, 0, "NAD-A1 "}, {'A', 1, 0, 0, 1, 1, "KOVA-OS"}}) {
-        s->sfday.ISASOS24(3) = w.asos;
+        s->mrday.asos(3) = w.asos;
         s->metprep.ASOSADJ = w.adj;
         d.OSWNDFLG(3) = w.os;
         d.A1WNDFLG(3) = w.a1;

@@ -74,7 +74,7 @@ TEST_F(MppblTest, DayWithoutSurfaceOrOnsiteHours)
 {
     date(8, 2, 29, 60);
     s->metprep.NUMSFC = 0;
-    s->sfday.SFOBS(5, TMPD) = 150;
+    s->mrday.SFOBS(5, TMPD) = 150;
     EXPECT_EQ(run(), 2);
     const auto m = messages();
     EXPECT_TRUE(has_line(m, pbl("W71", " No surf data for BL calcs on Julian day: 060")));
@@ -98,9 +98,9 @@ TEST_F(MppblTest, DayWithoutSurfaceOrOnsiteHours)
 
 TEST_F(MppblTest, SubstitutionsAreNotedAndCounted)
 {
-    s->sfday.SFOBS(6, TSKC) = 303;
-    s->sfday.SFOBS(9, TSKC) = 606;
-    for (int h = 1; h <= 22; ++h) s->sfday.SFOBS(h, TMPD) = 100;
+    s->mrday.SFOBS(6, TSKC) = 303;
+    s->mrday.SFOBS(9, TSKC) = 606;
+    for (int h = 1; h <= 22; ++h) s->mrday.SFOBS(h, TMPD) = 100;
     EXPECT_EQ(run(), 2);
     const auto m = messages();
     EXPECT_TRUE(has_line(m, pbl("I90", " Missing CCVR substitution made for hour:  07")));
@@ -172,12 +172,12 @@ TEST_F(MppblTest, StableDayFromMeasuredFrictionVelocity)
 TEST_F(MppblTest, ScriptedNwsDay)
 {
     nws_day(0.5F);
-    s->sfday.SFOBS(2, WSPD) = 90;
-    s->sfday.SFOBS(4, WSPD) = 150;
+    s->mrday.SFOBS(2, WSPD) = 90;
+    s->mrday.SFOBS(4, WSPD) = 150;
     s->osday.OSSCAL(12, 8) = -10.0F;  // a measured net radiation
     for (int h = 14; h <= 16; ++h) {  // too long a gap to fill
-        s->sfday.SFOBS(h, TSKC) = s->sfday.missing(TSKC);
-        s->sfday.SFOBS(h, TMPD) = s->sfday.missing(TMPD);
+        s->mrday.SFOBS(h, TSKC) = skyvan::surface_variable(TSKC).missing;
+        s->mrday.SFOBS(h, TMPD) = skyvan::surface_variable(TMPD).missing;
     }
     EXPECT_EQ(run(), 2);
     const auto& d = s->day;
@@ -229,7 +229,7 @@ TEST_F(MppblTest, AdjustedStableHourKeepsItsLowestLength)
     // is 53.84 m, below 1100 u*^2.
     nws_day(0.1F);
     s->metprep.STBADJUST = 1;
-    s->sfday.SFOBS(2, WSPD) = 30;
+    s->mrday.SFOBS(2, WSPD) = 30;
     run();
     const auto& d = s->day;
     EXPECT_NEAR(d.USTAR(2), 0.2478F, 0.001F);
@@ -279,8 +279,8 @@ TEST_F(MppblTest, SectorLookupFailures)
     // No direction sector for a wind from 270 at hour 24: -1 on return.
     auto& c = s->sfchar.primary;
     c.OSWDS(1, 2) = 180.0F;
-    s->sfday.SFOBS(24, WSPD) = 50;
-    s->sfday.SFOBS(24, WDIR) = 27;
+    s->mrday.SFOBS(24, WSPD) = 50;
+    s->mrday.SFOBS(24, WDIR) = 27;
     s->metprep.IMETH[0] = 2;
     EXPECT_EQ(run(), -1);
     // No sector at all: E90 and 1.

@@ -200,10 +200,7 @@ TEST_F(MptestTest, SecondarySetWithOnsiteAndNwsData)
 
 TEST_F(MptestTest, SubstitutionsOnsiteAndNws)
 {
-    platform::OpenSpec o;
-    o.file = (dir / "surface.out").string();
-    o.status = platform::FileStatus::replace;
-    ASSERT_TRUE(platform::ok(s->io.units.open(skyvan::SURFACE_FILE_UNIT, o)));
+    open_new(skyvan::SURFACE_FILE_UNIT, "surface.out");
     onsite();
     primary({"0 360"});
     secondary({"0 360"});

@@ -23,18 +23,11 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        open(s->units.IRPT, "report.out");
-        open(s->units.IPRT, "screen.out");
+        open_new(s->units.IRPT, "report.out");
+        open_new(s->units.IPRT, "screen.out");
         s->run.STATUS(JOB, REPORT) = 2;
         s->job.RPTNAM = "report.out";
         s->job.MSGNAM = "messages.out";
-    }
-    void open(int unit, const char* name)
-    {
-        platform::OpenSpec o;
-        o.file = (dir / name).string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
     }
     std::vector<std::string> lines(int unit, const char* name)
     {

@@ -10,7 +10,9 @@
 
 #include "data/text_archives.hpp"
 #include "fixture.hpp"
+#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/extract/sfreaders.hpp"
+#include "skyvan/framework/dates.hpp"
 
 namespace skyvan_test {
 namespace {
@@ -372,6 +374,59 @@ TEST_F(SamsonTest, MalformedLines)
     fresh();
     read(samson_header1("94846", " 1x0"), samson_header2(vars), {});
     EXPECT_EQ(set_status, 1);
+}
+
+// The whole archive through setsam and the extraction loop, into the
+// extract file.
+TEST_F(SamsonTest, ExtractedByTheSurfaceLoop)
+{
+    s->path(SURFACE).SITEID = common::fit("94849", 8);  // commissioned on 1995-06-14
+    const std::vector<int> vars = {6, 7, 8, 21};
+    std::vector<SamsonHour> hs = {at(13, 23, {{21, "     2 "}}, 95), at(13, 24, {{21, "     0M"}}, 95),
+                                  at(14, 1, {{21, "     5 "}}, 95),  at(14, 2, {{21, "     0M"}}, 95),
+                                  at(14, 3, {{21, "     3 "}, {6, "8"}, {7, "3"}}, 95)};
+    for (auto& h : hs) h.mo = 6;
+    std::string text = samson_header1("94849", " 190") + "\n" + samson_header2(vars) + "\n";
+    for (const auto& h : hs) text += samson_line(h, vars) + "\n";
+    write_file(dir / "archive.txt", text);
+    platform::OpenSpec in;
+    in.file = (dir / "archive.txt").string();
+    in.status = platform::FileStatus::old_file;
+    ASSERT_TRUE(platform::ok(s->io.units.open(s->archives.SF_UNIT, in)));
+    platform::OpenSpec out;
+    out.file = (dir / "extract.dat").string();
+    out.status = platform::FileStatus::replace;
+    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.SF_EXTRACT, out)));
+    s->units.IPRT = 98;
+    platform::OpenSpec scr;
+    scr.file = (dir / "screen.out").string();
+    scr.status = platform::FileStatus::replace;
+    ASSERT_TRUE(platform::ok(s->io.units.open(98, scr)));
+    chrond(*s, "SURFACE", 1995, julian(1995, 6, 13), s->surface.WINDOW_START);
+    chrond(*s, "SURFACE", 1995, julian(1995, 6, 14), s->surface.WINDOW_END);
+    setsam(*s, set_status);
+    ASSERT_EQ(set_status, 0);
+    int istat = -1, nrec = 0;
+    getsfc(*s, istat, 140, nrec, 140, 140, 140, 1);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(nrec, 5);
+    s->io.units.rewind(s->units.SF_EXTRACT);
+    std::vector<SurfaceRecord> hours;
+    SurfaceRecord r;
+    while (platform::ok(read_surface_record(*s, s->units.SF_EXTRACT, r))) hours.push_back(r);
+    ASSERT_EQ(hours.size(), 5u);
+    // 2 x 25.4 = 50.8; the hours from the first "M" to the second are missing.
+    const std::vector<int> prcp = {51, -9, -9, -9, 76};
+    for (std::size_t i = 0; i < prcp.size(); ++i) EXPECT_EQ(hours[i].value(PRCP), prcp[i]) << "record " << i + 1;
+    // After the commissioning date the hours are automated, their sky cover
+    // missing.
+    EXPECT_EQ(hours[1].flag, 'N');
+    EXPECT_EQ(hours[2].flag, 'A');
+    EXPECT_EQ(hours[4].flag, 'A');
+    EXPECT_EQ(hours[4].value(TSKC), 9999);
+    EXPECT_EQ(hours[4].mo, 6);
+    EXPECT_EQ(hours[4].dy, 14);
+    EXPECT_EQ(hours[4].hr, 3);
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ TEST(RandomDigits, FixedDaysAndRange)
 
 TEST_F(SubstTest, CloudCoverFromSkyCoverAndItsGaps)
 {
-    s->sfday.SFOBS(1, TSKC) = 1008;  // opaque cover 8
-    s->sfday.SFOBS(2, TSKC) = 999;  // opaque missing, total 9
-    s->sfday.SFOBS(3, TSKC) = 9999;  // both missing, ASKY missing
-    s->sfday.SFOBS(6, TSKC) = 303;
-    s->sfday.SFOBS(9, TSKC) = 606;
+    s->mrday.SFOBS(1, TSKC) = 1008;  // opaque cover 8
+    s->mrday.SFOBS(2, TSKC) = 999;  // opaque missing, total 9
+    s->mrday.SFOBS(3, TSKC) = 9999;  // both missing, ASKY missing
+    s->mrday.SFOBS(6, TSKC) = 303;
+    s->mrday.SFOBS(9, TSKC) = 606;
     inputs();
     const auto r = records();
     ASSERT_EQ(r.size(), 24U);
@@ -76,10 +76,10 @@ TEST_F(SubstTest, CloudCoverFromSkyCoverAndItsGaps)
 
 TEST_F(SubstTest, CloudCoverOfHourOneFromTheDayBefore)
 {
-    s->sfday.SFOBS(24, TSKC) = 202;
+    s->mrday.SFOBS(24, TSKC) = 202;
     inputs();
     date(97, 1, 2, 2);
-    s->sfday.SFOBS(2, TSKC) = 606;
+    s->mrday.SFOBS(2, TSKC) = 606;
     inputs();
     EXPECT_EQ(s->day.CCVR(1), 4);  // between 2 of the day before's hour 24 and 6
     EXPECT_EQ(s->day.ICCVSUB(1), 1);
@@ -87,7 +87,7 @@ TEST_F(SubstTest, CloudCoverOfHourOneFromTheDayBefore)
 
 TEST_F(SubstTest, TemperatureGapsAtTheEndOfTheDay)
 {
-    for (int h = 1; h <= 22; ++h) s->sfday.SFOBS(h, TMPD) = 100 + h;  // hour 22: 12.2 C
+    for (int h = 1; h <= 22; ++h) s->mrday.SFOBS(h, TMPD) = 100 + h;  // hour 22: 12.2 C
     inputs();
     const auto r = records();
     EXPECT_NEAR(s->day.T(23), 285.35F, 1e-3F);
@@ -100,7 +100,7 @@ TEST_F(SubstTest, TemperatureGapsAtTheEndOfTheDay)
 TEST_F(SubstTest, TemperatureWithoutPersistence)
 {
     s->metprep.TEMPNOPERS = 1;
-    for (int h = 1; h <= 22; ++h) s->sfday.SFOBS(h, TMPD) = 100;
+    for (int h = 1; h <= 22; ++h) s->mrday.SFOBS(h, TMPD) = 100;
     inputs();
     const auto r = records();
     EXPECT_EQ(temperature(r[22]), " 999.0");
@@ -111,13 +111,13 @@ TEST_F(SubstTest, TemperatureWithoutPersistence)
 
 TEST_F(SubstTest, TemperatureInterpolationNeedsOneHeightAndAnUnfilledEarlierHour)
 {
-    for (int h = 1; h <= 24; ++h) s->sfday.SFOBS(h, TMPD) = 100;
-    s->sfday.SFOBS(5, TMPD) = 130;
-    s->sfday.SFOBS(6, TMPD) = 999;  // (5, 7): 13.0 and 10.0
-    s->sfday.SFOBS(9, TMPD) = 999;
-    s->sfday.SFOBS(10, TMPD) = 999;
-    s->sfday.SFOBS(11, TMPD) = 160;
-    for (int h = 14; h <= 16; ++h) s->sfday.SFOBS(h, TMPD) = 999;  // three hours: the middle one stays
+    for (int h = 1; h <= 24; ++h) s->mrday.SFOBS(h, TMPD) = 100;
+    s->mrday.SFOBS(5, TMPD) = 130;
+    s->mrday.SFOBS(6, TMPD) = 999;  // (5, 7): 13.0 and 10.0
+    s->mrday.SFOBS(9, TMPD) = 999;
+    s->mrday.SFOBS(10, TMPD) = 999;
+    s->mrday.SFOBS(11, TMPD) = 160;
+    for (int h = 14; h <= 16; ++h) s->mrday.SFOBS(h, TMPD) = 999;  // three hours: the middle one stays
     inputs();
     const auto& d = s->day;
     EXPECT_NEAR(d.T(6), 284.65F, 1e-3F);
@@ -186,9 +186,9 @@ TEST_F(SubstTest, NwsHourlyWinds)
         new_day();
         const std::size_t before = messages().size();
         s->metprep.ASOSADJ = c.asosadj;
-        s->sfday.SFOBS(5, WSPD) = c.wspd;
-        s->sfday.SFOBS(5, WDIR) = c.wdir;
-        s->sfday.ISASOS24(5) = c.asos;
+        s->mrday.SFOBS(5, WSPD) = c.wspd;
+        s->mrday.SFOBS(5, WDIR) = c.wdir;
+        s->mrday.asos(5) = c.asos;
         inputs();
         const auto r = records();
         ASSERT_EQ(r.size(), 24U);
@@ -209,7 +209,7 @@ TEST_F(SubstTest, VariableWindsBeginInJuly1996)
 {
     for (auto [yr, mo, dy, wanted] : {std::tuple{96, 6, 30, 0}, std::tuple{96, 7, 1, 1}}) {
         date(yr, mo, dy, 183);
-        s->sfday.SFOBS(5, WSPD) = 31;
+        s->mrday.SFOBS(5, WSPD) = 31;
         inputs();
         EXPECT_EQ(s->day.GOTWND(5), wanted);
         EXPECT_EQ(s->day.MISSFLG(5), wanted);
@@ -221,21 +221,21 @@ TEST_F(SubstTest, RandomisedDirections)
 {
     // 31 Dec 2004, hour 24 (digit 2); 2 Jan, hour 2 (digit 6).
     date(4, 12, 31, 366);
-    s->sfday.SFOBS(24, WSPD) = 50;
-    s->sfday.SFOBS(24, WDIR) = 1;
+    s->mrday.SFOBS(24, WSPD) = 50;
+    s->mrday.SFOBS(24, WDIR) = 1;
     inputs();
     EXPECT_EQ(s->day.WDIR(24), 8.0F);
     date(5, 1, 2, 2);
-    s->sfday.SFOBS(2, WSPD) = 50;
-    s->sfday.SFOBS(2, WDIR) = 36;
+    s->mrday.SFOBS(2, WSPD) = 50;
+    s->mrday.SFOBS(2, WDIR) = 36;
     inputs();
     EXPECT_EQ(s->day.WDIR(2), 2.0F);
     s->metprep.IMETH[0] = 2;
     date(5, 1, 2, 2);
-    s->sfday.SFOBS(2, WSPD) = 50;
-    s->sfday.SFOBS(2, WDIR) = 36;
-    s->sfday.SFOBS(3, WSPD) = 50;
-    s->sfday.SFOBS(3, WDIR) = 1;
+    s->mrday.SFOBS(2, WSPD) = 50;
+    s->mrday.SFOBS(2, WDIR) = 36;
+    s->mrday.SFOBS(3, WSPD) = 50;
+    s->mrday.SFOBS(3, WDIR) = 1;
     inputs();
     EXPECT_EQ(s->day.WDIR(2), 360.0F);
     EXPECT_EQ(s->day.WDIR(3), 10.0F);
@@ -315,10 +315,10 @@ TEST_F(SubstTest, OneMinuteWindsBefore2000AreNotUsed)
 {
     date(99, 12, 31, 365);
     for (int h = 1; h <= 24; ++h) {
-        s->sfday.MNSPD(h) = 3.0F;
-        s->sfday.MNDIR(h) = 200.0F;
-        s->sfday.SFOBS(h, WSPD) = 30;
-        s->sfday.SFOBS(h, WDIR) = 20;
+        s->mrday.MNSPD(h) = 3.0F;
+        s->mrday.MNDIR(h) = 200.0F;
+        s->mrday.SFOBS(h, WSPD) = 30;
+        s->mrday.SFOBS(h, WDIR) = 20;
     }
     inputs();
     inputs();  // a second day: hours 25 on
@@ -339,15 +339,15 @@ TEST_F(SubstTest, OneMinuteWindsBefore2000AreNotUsed)
 TEST_F(SubstTest, OneMinuteWindsFrom2000)
 {
     date(0, 1, 1, 1);
-    s->sfday.MNSPD(5) = 2.0F;
-    s->sfday.MNDIR(5) = 200.0F;
-    s->sfday.SFOBS(5, WSPD) = 30;
-    s->sfday.SFOBS(5, WDIR) = 20;
+    s->mrday.MNSPD(5) = 2.0F;
+    s->mrday.MNDIR(5) = 200.0F;
+    s->mrday.SFOBS(5, WSPD) = 30;
+    s->mrday.SFOBS(5, WDIR) = 20;
     inputs();
     const auto r = records();
     EXPECT_EQ(wind(r[4]), "   2.26  200.0   10.0");
     EXPECT_EQ(wind_flag(r[4]), "ADJ-A1 ");
-    EXPECT_EQ(s->sfday.ISASOS24(5), 'A');
+    EXPECT_EQ(s->mrday.asos(5), 'A');
     EXPECT_TRUE(has_line(messages(), msg("W99", " 1-min ASOS winds prior to commission date for hour:  05")));
 }
 
@@ -357,16 +357,16 @@ TEST_F(SubstTest, OneMinuteWindBelowTheThresholdGivesWayToTheHourlyWind)
     s->metprep.THR1MGIVEN = 1;
     s->metprep.THRSPD1M = 0.5F;
     s->metprep.IMETH[0] = 2;
-    s->sfday.MNSPD(5) = 0.2F;  // 0.457 adjusted
-    s->sfday.MNDIR(5) = 200.0F;
-    s->sfday.SFOBS(5, WSPD) = 30;
-    s->sfday.SFOBS(5, WDIR) = 20;
+    s->mrday.MNSPD(5) = 0.2F;  // 0.457 adjusted
+    s->mrday.MNDIR(5) = 200.0F;
+    s->mrday.SFOBS(5, WSPD) = 30;
+    s->mrday.SFOBS(5, WDIR) = 20;
     inputs();
     const auto r = records();
     EXPECT_EQ(wind(r[4]), "   3.00  200.0   10.0");
     EXPECT_EQ(wind_flag(r[4]), "NAD-SFC");
     EXPECT_EQ(s->persist.N1MINLOW, 1);
-    EXPECT_EQ(s->sfday.MNSPD(5), 0.0F);
+    EXPECT_EQ(s->mrday.MNSPD(5), 0.0F);
 }
 
 TEST_F(SubstTest, TowerTemperatureWithAnNwsWindStandsAlone)
@@ -381,8 +381,8 @@ TEST_F(SubstTest, TowerTemperatureWithAnNwsWindStandsAlone)
         o.OSVOBS(5, l, SA) = 10.0F;
         o.OSVOBS(5, l, SW) = 0.5F;
     }
-    s->sfday.SFOBS(5, WSPD) = 30;
-    s->sfday.SFOBS(5, WDIR) = 20;
+    s->mrday.SFOBS(5, WSPD) = 30;
+    s->mrday.SFOBS(5, WDIR) = 20;
     inputs();
     EXPECT_NEAR(s->day.T(5), 289.15F, 1e-3F);
     EXPECT_EQ(s->day.ZTREF(5), 10.0F);
@@ -402,8 +402,8 @@ TEST_F(SubstTest, StationPressure)
     s->stations.elevation[SURFACE - 1] = 250.0F;
     s->stations.elevation_given[SURFACE - 1] = true;
     all(TMPD, 150);
-    s->sfday.SFOBS(1, PRES) = 9876;
-    s->sfday.SFOBS(2, SLVP) = 10200;
+    s->mrday.SFOBS(1, PRES) = 9876;
+    s->mrday.SFOBS(2, SLVP) = 10200;
     inputs();
     const auto r = records();
     EXPECT_EQ(pressure(r[0]), "  988.");
@@ -434,14 +434,14 @@ TEST_F(SubstTest, EveryThousandthDefaultPressureIsReported)
 
 TEST_F(SubstTest, Precipitation)
 {
-    s->sfday.SFOBS(1, PRCP) = 127;
-    s->sfday.SFOBS(1, TMPD) = -10;
-    s->sfday.SFOBS(2, PWTH) = 9;
-    s->sfday.SFOBS(3, PRCP) = 0;
-    s->sfday.SFOBS(3, PWTH) = 1;
-    s->sfday.SFOBS(4, PRCP) = 50;
-    s->sfday.SFOBS(4, TMPD) = 20;
-    s->sfday.SFOBS(4, PWTH) = 2;
+    s->mrday.SFOBS(1, PRCP) = 127;
+    s->mrday.SFOBS(1, TMPD) = -10;
+    s->mrday.SFOBS(2, PWTH) = 9;
+    s->mrday.SFOBS(3, PRCP) = 0;
+    s->mrday.SFOBS(3, PWTH) = 1;
+    s->mrday.SFOBS(4, PRCP) = 50;
+    s->mrday.SFOBS(4, TMPD) = 20;
+    s->mrday.SFOBS(4, PWTH) = 2;
     inputs();
     const auto r = records();
     EXPECT_EQ(pcode(r[0]), "   22");
@@ -455,9 +455,9 @@ TEST_F(SubstTest, Precipitation)
 
 TEST_F(SubstTest, HumidityFromDewPoint)
 {
-    s->sfday.SFOBS(1, TMPD) = 200;
-    s->sfday.SFOBS(1, 48) = 100;
-    s->sfday.SFOBS(2, 49) = 70;
+    s->mrday.SFOBS(1, TMPD) = 200;
+    s->mrday.SFOBS(1, 48) = 100;
+    s->mrday.SFOBS(2, 49) = 70;
     inputs();
     EXPECT_NEAR(s->day.RH(1), 52.06F, 0.01F);
     EXPECT_NEAR(s->day.DEWPT(1), 283.15F, 1e-3F);

@@ -18,16 +18,9 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        open(s->units.IRPT, "report.out");
+        open_new(s->units.IRPT, "report.out");
         s->run.STATUS(skyvan::JOB, skyvan::REPORT) = 2;
-        open(s->units.DEV70, "dev70.tmp");
-    }
-    void open(int unit, const std::string& name)
-    {
-        platform::OpenSpec o;
-        o.file = (dir / name).string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
+        open_new(s->units.DEV70, "dev70.tmp");
     }
     std::vector<std::string> summary(int istage)
     {

@@ -83,10 +83,7 @@ protected:
     void SetUp() override
     {
         SkyvanTest::SetUp();
-        platform::OpenSpec o;
-        o.file = (dir / "extract.txt").string();
-        o.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->units.UA_EXTRACT, o)));
+        open_new(s->units.UA_EXTRACT, "extract.txt");
         auto& p = s->path(UPPERAIR);
         p.YR1 = 1995, p.MO1 = 6, p.DY1 = 1, p.YR2 = 1995, p.MO2 = 6, p.DY2 = 30;
         s->archives.UA_FORMAT = "6201FB  ";
