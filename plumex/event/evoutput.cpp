@@ -183,28 +183,33 @@ void prtdet(State& s)
         }
         if (p != 1) continue;
         e.NEWMET = true;
-        const HourStores& a = s.hs;
-        MetHour& m = s.met;
         for (int h = e.ISTAHR; h <= e.IENDHR; ++h) {
             s.met.IHOUR = h;
-            m.UREF = a.AUREF(h, 1);
-            m.UREFHT = a.AUREFHT(h, 1);
-            m.TA = a.ATA(h, 1);
-            m.TREFHT = a.ATREFHT(h, 1);
-            m.WDREF = a.AWDREF(h, 1);
-            m.SFCHF = a.ASFCHF(h, 1);
-            m.USTAR = a.AUSTAR(h, 1);
-            m.WSTAR = a.AWSTAR(h, 1);
-            m.ZICONV = a.AZICONV(h, 1);
-            m.ZIMECH = a.AZIMECH(h, 1);
-            m.OBULEN = a.AOBULEN(h, 1);
-            m.VPTGZI = a.AVPTGZI(h, 1);
-            m.SFCZ0 = a.ASFCZ0(h, 1);
-            m.BOWEN = a.ABOWEN(h, 1);
-            m.ALBEDO = a.AALBEDO(h, 1);
+            hour_scalars(s, h);
             metdet(s);
         }
     }
+}
+
+void hour_scalars(State& s, int h)
+{
+    const HourStores& a = s.hs;
+    MetHour& m = s.met;
+    m.UREF = a.AUREF(h, 1);
+    m.UREFHT = a.AUREFHT(h, 1);
+    m.TA = a.ATA(h, 1);
+    m.TREFHT = a.ATREFHT(h, 1);
+    m.WDREF = a.AWDREF(h, 1);
+    m.SFCHF = a.ASFCHF(h, 1);
+    m.USTAR = a.AUSTAR(h, 1);
+    m.WSTAR = a.AWSTAR(h, 1);
+    m.ZICONV = a.AZICONV(h, 1);
+    m.ZIMECH = a.AZIMECH(h, 1);
+    m.OBULEN = a.AOBULEN(h, 1);
+    m.VPTGZI = a.AVPTGZI(h, 1);
+    m.SFCZ0 = a.ASFCZ0(h, 1);
+    m.BOWEN = a.ABOWEN(h, 1);
+    m.ALBEDO = a.AALBEDO(h, 1);
 }
 
 void metdet(State& s)

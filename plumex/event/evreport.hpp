@@ -35,4 +35,8 @@ void prtdet(State& s);
 // table heading while NEWMET is on (NEWMET then off).
 void metdet(State& s);
 
+// The surface scalars of hour h of the day arrays (those metdet prints)
+// into the current-hour variables.
+void hour_scalars(State& s, int h);
+
 }  // namespace plumex

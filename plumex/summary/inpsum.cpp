@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plumex/framework/header.hpp"
 #include "plumex/summary/pages.hpp"
 
 namespace plumex {
@@ -49,5 +50,15 @@ void write_values(State& s, int unit, std::string_view fmt, std::span<const plat
 }
 
 void spacer_line(State& s, int unit) { s.io.write(unit, "(1X,' ')"); }
+
+void page_entry(State& s, int& count, int per_page, std::string_view title,
+                std::initializer_list<platform::Value> items)
+{
+    if (count % per_page == 0) {
+        header(s, s.fil.IOUNIT);
+        s.io.write(s.fil.IOUNIT, title, items);
+    }
+    ++count;
+}
 
 }  // namespace plumex

@@ -25,5 +25,10 @@ void text_line(State& s, int unit, std::initializer_list<std::string_view> texts
 void write_values(State& s, int unit, std::string_view fmt, std::span<const platform::Value> values);
 // The line of two blanks between sections.
 void spacer_line(State& s, int unit);
+// Counts one more entry of a listing on the report with per_page entries
+// to a page: before entries 1, per_page + 1, ... a page begins, the page
+// header, then the title under its format with the items.
+void page_entry(State& s, int& count, int per_page, std::string_view title,
+                std::initializer_list<platform::Value> items = {});
 
 }  // namespace plumex

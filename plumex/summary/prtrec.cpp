@@ -134,11 +134,7 @@ public:
 
     void add(std::string_view entry_fmt, std::initializer_list<Value> values)
     {
-        if (count_ % PER_PAGE == 0) {
-            header(s_, s_.fil.IOUNIT);
-            s_.io.write(s_.fil.IOUNIT, title_);
-        }
-        ++count_;
+        page_entry(s_, count_, PER_PAGE, title_);
         std::string entry;
         platform::write_internal(s_.io.formats, entry, HALF, entry_fmt, values);
         line_.replace(count_ % 2 == 1 ? 0 : HALF, HALF, entry);
@@ -232,10 +228,7 @@ void chkrec(State& s)
                 pnpoly(r.AXR(i), r.AYR(i), &src.AXVERT(1, k), &src.AYVERT(1, k), 4, inout);
                 if (inout != 1) continue;
             }
-            if (listed++ % PAIRS_PAGE == 0) {
-                header(s, unit);
-                s.io.write(unit, PAIR_TITLE);
-            }
+            page_entry(s, listed, PAIRS_PAGE, PAIR_TITLE);
             if (inout == 1) {
                 s.io.write(unit, PIT_LINE, {src.SRCID(k).view(), r.AXR(i), r.AYR(i)});
             } else {

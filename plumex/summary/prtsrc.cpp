@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "plumex/framework/header.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/summary/pages.hpp"
 #include "plumex/summary/srcpages.hpp"
@@ -197,17 +196,6 @@ std::vector<Value> row_items(const State& s, Table t, int i, const RowFields& f)
     return {};
 }
 
-// The row count of a table: opens a page with the title before rows 1,
-// 41, 81 ...
-void next_row(State& s, int& rows, std::string_view title, std::string_view unit_label)
-{
-    if (rows % ROWS_PER_PAGE == 0) {
-        header(s, s.fil.IOUNIT);
-        s.io.write(s.fil.IOUNIT, title, {unit_label});
-    }
-    ++rows;
-}
-
 // All buoyant lines in one table, each row with the fields of its own
 // source, then the averages of BLPINPUT.
 void buoyant_lines(State& s, std::string_view unit_label)
@@ -217,7 +205,7 @@ void buoyant_lines(State& s, std::string_view unit_label)
     for (int l = 1; l <= b.NBLINES; ++l) {
         const BlineParms& p = b.BLINEPARMS(l);
         const RowFields f = row_fields(s, p.LN_SRCNUM, p.LN_ELEV, false);
-        next_row(s, rows, BUOYLINE_TITLE, unit_label);
+        page_entry(s, rows, ROWS_PER_PAGE, BUOYLINE_TITLE, {unit_label});
         const Value items[] = {p.LN_SRCID.view(), f.part, p.LN_QS, p.LN_X1, p.LN_Y1, p.LN_X2,
                                p.LN_Y2, f.elev, p.LN_HS, f.urban, f.qual};
         report_items(s, BUOYLINE_ROW, items);
@@ -232,7 +220,7 @@ void buoyant_lines(State& s, std::string_view unit_label)
 
 void report_items(State& s, std::string_view fmt, std::span<const Value> items)
 {
-    if (const platform::Format* f = s.io.format(fmt)) s.io.write(s.fil.IOUNIT, *f, items);
+    write_values(s, s.fil.IOUNIT, fmt, items);
 }
 
 bool has_building(const State& s, int isrc)
@@ -259,7 +247,7 @@ void prtsrc(State& s)
             if (!selects(t, s.src.SRCTYP(i).view())) continue;
             const bool sigmas = t.table != Table::point && t.table != Table::openpit;
             const RowFields f = row_fields(s, i, s.src.AZS(i), sigmas);
-            next_row(s, rows, t.title, unit_label);
+            page_entry(s, rows, ROWS_PER_PAGE, t.title, {unit_label});
             const std::vector<Value> items = row_items(s, t.table, i, f);
             report_items(s, t.row, items);
         }

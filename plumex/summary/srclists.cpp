@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plumex/framework/header.hpp"
+#include "plumex/summary/pages.hpp"
 #include "plumex/summary/srcpages.hpp"
 
 namespace plumex {
@@ -93,11 +93,7 @@ void member_lists(State& s, const ListFamily& f)
         if (f.background && (*f.background)(g)) names(++n) = "BACKGROUND";
         const int nlines = (n - 1) / NAMES_PER_LINE + 1;
         for (int k = 1; k <= nlines; ++k) {
-            if (lines % LIST_LINES_PER_PAGE == 0) {
-                header(s, s.fil.IOUNIT);
-                s.io.write(s.fil.IOUNIT, f.title);
-            }
-            ++lines;
+            page_entry(s, lines, LIST_LINES_PER_PAGE, f.title);
             std::vector<Value> items;
             if (k == 1) {
                 items.emplace_back(f.ids(g).view());
@@ -115,11 +111,9 @@ void no2_ratios(State& s)
     const int n = s.src.NUMSRC;
     if (n <= 0) return;
     const int rows = (n - 1) / RATIOS_PER_ROW + 1;
+    int printed = 0;
     for (int r = 1; r <= rows; ++r) {
-        if ((r - 1) % RATIO_ROWS_PER_PAGE == 0) {
-            header(s, s.fil.IOUNIT);
-            s.io.write(s.fil.IOUNIT, RATIO_TITLE);
-        }
+        page_entry(s, printed, RATIO_ROWS_PER_PAGE, RATIO_TITLE);
         std::vector<Value> items;
         const int last = std::min(RATIOS_PER_ROW * r, n);
         for (int i = RATIOS_PER_ROW * (r - 1) + 1; i <= last; ++i) {
@@ -145,11 +139,7 @@ void deposition_data(State& s)
     for (int i = 1; i <= s.src.NUMSRC; ++i) {
         const int ncat = d.INPD(i);
         if (ncat <= 0 && !gases) continue;
-        if (printed % DEPOSITION_SOURCES_PER_PAGE == 0) {
-            header(s, s.fil.IOUNIT);
-            s.io.write(s.fil.IOUNIT, DEPOSITION_TITLE);
-        }
-        ++printed;
+        page_entry(s, printed, DEPOSITION_SOURCES_PER_PAGE, DEPOSITION_TITLE);
         s.io.write(s.fil.IOUNIT, DEPOSITION_SOURCE, {s.src.SRCID(i).view(), s.src.SRCTYP(i).view()});
         if (ncat > 0) {
             if (d.L_METHOD2(i)) {
@@ -174,11 +164,7 @@ void building_dimensions(State& s)
     int printed = 0;
     for (int i = 1; i <= c.NUMSRC; ++i) {
         if (!has_building(s, i)) continue;
-        if (printed % BUILDING_SOURCES_PER_PAGE == 0) {
-            header(s, s.fil.IOUNIT);
-            s.io.write(s.fil.IOUNIT, BUILDING_TITLE);
-        }
-        ++printed;
+        page_entry(s, printed, BUILDING_SOURCES_PER_PAGE, BUILDING_TITLE);
         std::vector<Value> items{c.SRCID(i).view()};
         const auto bh = c.ADSBH.column(i), bw = c.ADSBW.column(i), bl = c.ADSBL.column(i);
         const auto xa = c.ADSXADJ.column(i), ya = c.ADSYADJ.column(i);

@@ -11,6 +11,8 @@
 // flsfc before the next.
 #pragma once
 
+#include <string_view>
+
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
@@ -36,7 +38,17 @@ int ishwx(int mw1, int mw2);
 void setsam(State& s, int& istat);
 void sethus(State& s, int& istat);
 
-// HUSWO records: nrec the records read; istat 1 on an error.
+// HUSWO records: nrec the records extracted; istat 1 on an error.
 void rdhusw(State& s, int& nrec, int& istat);
+// The precipitation type of HUSWO's 8-character present weather (four
+// groups of kind and detail): 0 none, 1 liquid, 2 frozen, 3 both, 8
+// undetermined, 9 none reported (a blank field).
+int huswx(std::string_view field);
+// The sky cover (tenths, 99 missing) and the height of the layer that
+// sets it (77777 when none does) of HUSWO's three ASOS cloud layers of
+// the hour yr/mo/dy/hr, each a 2-digit coverage code and a 3-digit height
+// ("99999" for none); false when a layer does not read.
+bool doclds(State& s, int yr, int mo, int dy, int hr, std::string_view layer1, std::string_view layer2,
+            std::string_view layer3, int& sky, int& height);
 
 }  // namespace skyvan

@@ -303,6 +303,28 @@ struct IshdNotes {
     bool elevation_missing = false, elevation_differs = false, elevation_unconfirmed = false;
 };
 
+// The SAMSON and HUSWO archives, text files whose header names the
+// variables. From the header on: the variable numbers in file order
+// (IDVAR, NVARS of them; SAMSON's five date fields not among them), the
+// record format built from them (SAMFMT for SAMSON), whether a SAMSON
+// file carries station pressure and its header's station elevation
+// (ELEV_USABLE when the header gives one). For the run: the once-only
+// date-range warning (after which HUSWO sky cover is missing), SAMSON's
+// open missing and accumulated precipitation periods, and the counts of
+// the ASOS sky-cover and ASOS-flag messages.
+struct TextArchive {
+    static constexpr int MAX_FIELDS = 26;  // header fields, the date fields counted
+    std::array<int, MAX_FIELDS> IDVAR{};
+    int NVARS = 0;
+    std::string FORMAT;
+    bool HAS_PRES = false;
+    bool ELEV_USABLE = false;
+    int HEADER_ELEV = 0;
+    bool RANGE_WARNED = false;
+    bool PRCP_MISSING = false, PRCP_ACCUM = false;
+    int NCLOUD_NOTES = 0, NFLAG_NOTES = 0;
+};
+
 // The METPREP settings: the files of the stage (the merged file is the
 // pathway's DATA_FILE, the surface file its OUTPUT_FILE), the XDATES
 // window as Julian and chronological days (its dates are the pathway's
@@ -468,6 +490,7 @@ struct State {
     Copies copies;
     AsosLookup asos;
     IshdNotes ishd;
+    TextArchive textarc;
     Work work;
     Stations stations;
     SfcChars sfchar;

@@ -97,6 +97,10 @@ struct Files {
     Text<300> SCRATCH_DIR;
     bool SCRATCH_MADE = false;
     bool KEEP_TEMP_FILES = false;  // set by the tests: the stores outlive the run
+    // Test hooks: the n-th store opened, or the n-th elevation written, in
+    // the run fails as a missing folder or a full device would (0: none).
+    int FAIL_STORE_OPEN = 0, FAIL_STORE_WRITE = 0;
+    int STORE_OPENS = 0, STORE_WRITES = 0;
 };
 
 struct Header {
@@ -265,6 +269,15 @@ struct Profiles {
     int LOADED = 0;  // the terrain file whose index the arrays hold; 0: none
     // The work of the hill-height scans: nodes read, distances computed.
     std::int64_t NODES_READ = 0, DISTANCES = 0;
+    // What the hill-height scans know of each terrain file's store once
+    // they have read it whole (index i - 1; empty until then): per profile
+    // its largest node, and per block of NODE_BLOCK nodes of each profile,
+    // in store order, the block's largest node and the y of its first node
+    // as the walk along the profile reaches it.
+    struct NodeBlocks {
+        std::vector<double> profile_max, block_max, block_y;
+    };
+    std::vector<NodeBlocks> BLOCKS;
     double XNODE = 0, YNODE = 0, RDIST = 0;
     std::array<int, 2> NX{}, NY1{}, NY2{};
     std::array<double, 4> X{}, Y{};

@@ -25,6 +25,12 @@ namespace {
 
 constexpr std::string_view MODNAM = "CALCHC";
 constexpr double START = -1000.0;  // HEFMAX and HFDEMX before any node
+constexpr int NODE_BLOCK = 64;     // nodes of a block of the store's node maxima
+// The least meridian radius of curvature of the WGS84 ellipsoid (at the
+// equator), a (1 - e2): a geodesic is at least this times its change of
+// latitude (radians) long.
+constexpr double MERIDIAN_MIN = 6378137.0 * (1 - 0.0066943799901413165);
+constexpr double ARCSEC = PI / 648000;  // one arc-second in radians
 
 // Where the receptor lies against a file's corner box: 1 to 3 north
 // (east, middle, west), 4 to 6 in the middle band, 7 to 9 south.
@@ -230,46 +236,131 @@ private:
         return 0.1 * p_.RDIST;
     }
 
+    // The node maxima of file i's store (read whole on its first scan).
+    const Profiles::NodeBlocks& node_blocks(int i)
+    {
+        std::vector<Profiles::NodeBlocks>& all = p_.BLOCKS;
+        if (all.size() < static_cast<std::size_t>(i)) all.resize(static_cast<std::size_t>(i));
+        Profiles::NodeBlocks& b = all[static_cast<std::size_t>(i - 1)];
+        if (!b.profile_max.empty()) return b;
+        const double dym = d_.DYM(i);
+        std::int64_t rec = 0;
+        for (int j = 1; j <= p_.NUMPRF(i); ++j) {
+            const int nodes = p_.NODES(j);
+            read_nodes(s_, i, rec + 1, nodes, z_, buf_);
+            double y = p_.YBASE(j), top = -HUGE_VAL;
+            for (int k = 1; k <= nodes; ++k) {
+                if (k > 1) y += dym;  // as the walk along the profile adds it
+                const double z = z_[static_cast<std::size_t>(k - 1)];
+                if ((k - 1) % NODE_BLOCK == 0) {
+                    b.block_max.push_back(z);
+                    b.block_y.push_back(y);
+                }
+                b.block_max.back() = std::max(b.block_max.back(), z);
+                top = std::max(top, z);
+            }
+            b.profile_max.push_back(top);
+            rec += nodes;
+        }
+        return b;
+    }
+
+    // A distance (m) that no node of profile j of file i comes closer to
+    // the receptor than: its east-west offset in the plane of a UTM file;
+    // for a geographic file the geodesic to the profile at the receptor's
+    // latitude, less 1 % (the nearest point of a meridian lies a little
+    // poleward; far less than 1 % within a few degrees).
+    double lateral_bound(int i, int j, bool own)
+    {
+        const double xb = p_.XBASE(j);
+        if (d_.IPLAN(i) != 0) return std::abs(x_ - xb);
+        const double d = own ? p_.RDIST : geodesic(plat_[0], DTORAD * xb / 3600);
+        return d < 1.0e6 ? 0.99 * d : 0.0;
+    }
+
+    // The straight line through the ellipsoid from the receptor to the
+    // point of its latitude at longitude x (arc-seconds): never longer than
+    // the geodesic between them.
+    double parallel_chord(double x) const
+    {
+        const double a = 6378137.0, e2 = 0.0066943799901413165, sl = std::sin(plat_[0]);
+        const double radius = a / std::sqrt(1 - e2 * sl * sl) * std::cos(plat_[0]);
+        return 2 * radius * std::abs(std::sin((DTORAD * x / 3600 - plon_[0]) / 2));
+    }
+
+    // A node or a block of nodes that lies at least bound (m) away cannot
+    // rise a tenth of its distance above the receptor with zmax at most.
+    static bool too_far(double zmax, double zr, double bound)
+    {
+        return zmax - zr < 0.1 * bound * (1 - 1e-9) - 1e-6;
+    }
+
+    // The scan of file i. The nodes are those of the screens above, in
+    // store order; of them only a node above the best so far can change
+    // the result, so a profile, a block or a node that holds none, or
+    // that lies too far for its largest node, is passed over unread or
+    // without its distance (by the node maxima of the store).
     void scan(int i, bool own, int where)
     {
         if (!load_store(s_, i, MODNAM)) return;
         const int u = s_.fil.HDBG;
         const bool geo = d_.IPLAN(i) == 0;
-        const double zr = r_.AZELEV(irec_);
+        const double zr = r_.AZELEV(irec_), dym = d_.DYM(i);
+        const double ry = geo ? lat_ : y_;  // the receptor's y in the file's units
+        const Profiles::NodeBlocks& nb = node_blocks(i);
         bool found = false;
         s_.dem.IDEM = i;
         std::int64_t rec = 0;
+        std::size_t first_block = 0;
         const int nprf = p_.NUMPRF(i);
         for (int j = 1; j <= nprf; ++j) {
             const int nodes = p_.NODES(j);
-            if (profile_rise(i, j, own, where) > p_.MAXEL(j) - zr) {
-                rec += nodes;
-                continue;
-            }
-            read_nodes(s_, i, rec + 1, nodes, z_, buf_);
-            p_.NODES_READ += nodes;
-            for (int k = 1; k <= nodes; ++k) {
-                getnod(s_, j, k);
-                const double zn = z_[static_cast<std::size_t>(k - 1)];
-                // Only a node above the best so far can change the result;
-                // the others need no distance.
-                if (zn <= hefmax_) continue;
-                p_.RDIST = geo ? geodesic(DTORAD * p_.YNODE / 3600, DTORAD * p_.XNODE / 3600)
-                               : plane(p_.XNODE, p_.YNODE);
-                if (zn - zr < 0.1 * p_.RDIST) continue;
-                hefmax_ = zn;
-                r_.AZHILL(irec_) = zn;
-                if (!debug_) continue;
-                if (!found)
-                    s_.io.write(u, geo ? "(12X,'DEM    PROF   NODE      ','NODELAT     NODELON      DIST     ',"
-                                         "'ZNODE     RELEV    HEFMAX')"
-                                       : "(12X,'DEM    PROF   NODE      ',' NODE-Y      NODE-X      DIST     ',"
-                                         "'ZNODE     RELEV    HEFMAX')");
-                found = true;
-                s_.io.write(u, "(6X,I9,I8,I7,1X,2F12.2,4F10.2)",
-                            {i, j, k, p_.YNODE, p_.XNODE, p_.RDIST, zn, zr, hefmax_});
-            }
+            const std::size_t blocks = static_cast<std::size_t>((nodes + NODE_BLOCK - 1) / NODE_BLOCK);
+            const std::int64_t at = rec;
+            const std::size_t b0 = first_block;
             rec += nodes;
+            first_block += blocks;
+            const double top = nb.profile_max[static_cast<std::size_t>(j - 1)];
+            if (top <= hefmax_) continue;
+            // The profile screen of the own geographic file, decided first
+            // by the chord to the profile when that is far enough already.
+            if (own && geo && too_far(p_.MAXEL(j), zr, parallel_chord(p_.XBASE(j)))) continue;
+            if (profile_rise(i, j, own, where) > p_.MAXEL(j) - zr) continue;
+            const double lateral = lateral_bound(i, j, own);
+            if (too_far(top, zr, lateral)) continue;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const double bmax = nb.block_max[b0 + b];
+                if (bmax <= hefmax_) continue;
+                const int k0 = static_cast<int>(b) * NODE_BLOCK + 1, k1 = std::min(nodes, k0 + NODE_BLOCK - 1);
+                const double y0 = nb.block_y[b0 + b], y1 = y0 + (k1 - k0) * dym;
+                const double along = ry < y0 ? y0 - ry : (ry > y1 ? ry - y1 : 0.0);
+                const double bound = geo ? std::max(lateral, MERIDIAN_MIN * along * ARCSEC) : std::hypot(lateral, along);
+                if (too_far(bmax, zr, bound)) continue;
+                read_nodes(s_, i, at + k0, k1 - k0 + 1, z_, buf_);
+                p_.NODES_READ += k1 - k0 + 1;
+                p_.XNODE = p_.XBASE(j);
+                for (int k = k0; k <= k1; ++k) {
+                    p_.YNODE = k == k0 ? y0 : p_.YNODE + dym;
+                    const double zn = z_[static_cast<std::size_t>(k - k0)];
+                    if (zn <= hefmax_) continue;
+                    if (geo && too_far(zn, zr, std::max(lateral, MERIDIAN_MIN * std::abs(p_.YNODE - ry) * ARCSEC)))
+                        continue;
+                    p_.RDIST = geo ? geodesic(DTORAD * p_.YNODE / 3600, DTORAD * p_.XNODE / 3600)
+                                   : plane(p_.XNODE, p_.YNODE);
+                    if (zn - zr < 0.1 * p_.RDIST) continue;
+                    hefmax_ = zn;
+                    r_.AZHILL(irec_) = zn;
+                    if (!debug_) continue;
+                    if (!found)
+                        s_.io.write(u, geo ? "(12X,'DEM    PROF   NODE      ','NODELAT     NODELON      DIST     ',"
+                                             "'ZNODE     RELEV    HEFMAX')"
+                                           : "(12X,'DEM    PROF   NODE      ',' NODE-Y      NODE-X      DIST     ',"
+                                             "'ZNODE     RELEV    HEFMAX')");
+                    found = true;
+                    s_.io.write(u, "(6X,I9,I8,I7,1X,2F12.2,4F10.2)",
+                                {i, j, k, p_.YNODE, p_.XNODE, p_.RDIST, zn, zr, hefmax_});
+                }
+            }
         }
         close_index(s_, i);
         if (debug_ && !found) none_found(i);

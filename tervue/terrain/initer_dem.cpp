@@ -18,6 +18,7 @@
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 #include "tervue/terrain/demfile.hpp"
+#include "tervue/terrain/domain.hpp"
 #include "tervue/terrain/store.hpp"
 
 namespace tervue {
@@ -122,108 +123,6 @@ namespace {
 
 constexpr std::string_view MODNAM = "INITER_DEM";
 
-int spheroid_of(int nadd) { return (nadd == 1 || nadd == 5 || nadd == 6) ? 0 : 4; }
-
-bool other_group(int nada, int nadd)
-{
-    if (nada == 0 || nadd == nada) return false;
-    const bool a1 = nada == 1 || nada > 4, d1 = nadd == 1 || nadd > 4;
-    const bool a2 = nada >= 2 && nada <= 4, d2 = nadd >= 2 && nadd <= 4;
-    return (a1 && d2) || (a2 && d1);
-}
-
-enum class Verdict { keep, skip, end };
-
-// The domain limits of file i moved by its datum shift, and the zones of
-// a UTM domain.
-struct Limits {
-    int west_zone = 0, east_zone = 0;
-};
-
-Limits domain_limits(State& s, int i)
-{
-    Domain& d = s.dom;
-    Limits l;
-    if (!d.GOTDOMFLG) {
-        d.XDMNSHFT = d.YDMNSHFT = d.XDMXSHFT = d.YDMXSHFT = 0;
-        return l;
-    }
-    const double f = other_group(s.anc.NADA, s.dem.NADD(i)) ? 1.0 : 0.0;
-    if (s.cnr.TYPDEM == "LAT") {
-        d.XDMNSHFT = d.DOMLL[1][0] + f * d.XDMNDIFS;
-        d.YDMNSHFT = d.DOMLL[0][0] + f * d.YDMNDIFS;
-        d.XDMXSHFT = d.DOMLL[1][2] + f * d.XDMXDIFS;
-        d.YDMXSHFT = d.DOMLL[0][2] + f * d.YDMXDIFS;
-    } else {
-        d.XDMNSHFT = d.XDMIN + f * d.XDMNDIFM;
-        d.YDMNSHFT = d.YDMIN + f * d.YDMNDIFM;
-        d.XDMXSHFT = d.XDMAX + f * d.XDMXDIFM;
-        d.YDMXSHFT = d.YDMAX + f * d.YDMXDIFM;
-        l.west_zone = f == 0 ? d.ZONMIN : d.ZONMIN_SHFT;
-        l.east_zone = f == 0 ? d.ZONMAX : d.ZONMAX_SHFT;
-    }
-    return l;
-}
-
-// Geographic (arc-seconds, west negative) to UTM with the zone from the
-// longitude: easting, northing and zone.
-void to_utm(int nadd, double x, double y, double& east, double& north, int& zone)
-{
-    double lon = x, lat = y;
-    east = north = 0;
-    utmgeo(GEO_TO_UTM, 0, zone, east, north, lon, lat, spheroid_of(nadd));
-}
-
-// UTM in zone to geographic: longitude and latitude in arc-seconds.
-void to_geo(int nadd, int zone, double x, double y, double& lon, double& lat)
-{
-    double e = x, n = y;
-    int unused = 0;
-    lon = lat = 0;
-    utmgeo(UTM_TO_GEO, zone, unused, e, n, lon, lat, spheroid_of(nadd));
-}
-
-Verdict profile_test(const State& s, int i, int p, const Limits& l)
-{
-    const Domain& d = s.dom;
-    const double xb = s.prf.XBASE(p), yb = s.prf.YBASE(p);
-    const bool lat = s.cnr.TYPDEM == "LAT", geo = s.dem.IPLAN(i) == 0;
-    double x = xb;
-    int zone = s.dem.IZO(i);
-    if (!lat && geo) {
-        double n = 0;
-        to_utm(s.dem.NADD(i), xb, yb, x, n, zone);
-    } else if (lat && !geo) {
-        double y = 0;
-        to_geo(s.dem.NADD(i), s.dem.IZO(i), xb, yb, x, y);
-    }
-    bool skip = true, end = true;
-    if (!lat && l.west_zone != l.east_zone) {
-        skip = zone == l.west_zone;
-        end = zone == l.east_zone;
-    }
-    if (skip && x < d.XDMNSHFT) return Verdict::skip;
-    if (end && x > d.XDMXSHFT) return Verdict::end;
-    return Verdict::keep;
-}
-
-Verdict node_test(const State& s, int i, int p)
-{
-    const Domain& d = s.dom;
-    const bool lat = s.cnr.TYPDEM == "LAT", geo = s.dem.IPLAN(i) == 0;
-    double y = s.prf.YNODE;
-    if (!lat && geo) {
-        double e = 0;
-        int zone = 0;
-        to_utm(s.dem.NADD(i), s.prf.XBASE(p), s.prf.YNODE, e, y, zone);
-    } else if (lat && !geo) {
-        double x = 0;
-        to_geo(s.dem.NADD(i), s.dem.IZO(i), s.prf.XBASE(p), s.prf.YNODE, x, y);
-    }
-    if (y > d.YDMXSHFT) return Verdict::end;
-    return y >= d.YDMNSHFT ? Verdict::keep : Verdict::skip;
-}
-
 double to_metres(const State& s, int i, int p, int v)
 {
     if (v <= -9000) return v;
@@ -317,7 +216,7 @@ bool build(State& s, int i)
         base[static_cast<std::size_t>(p)] = {f.XBASE(p), f.YBASE(p)};
         f.MAXEL(p) *= d.ELUNIT(i) == 1 ? FEET : 1.0;
         if (s.dom.GOTDOMFLG) {
-            const Verdict v = profile_test(s, i, p, lim);
+            const Verdict v = profile_test(s, i, f.XBASE(p), f.YBASE(p), lim);
             if (v == Verdict::skip) continue;
             if (v == Verdict::end) break;
         }
@@ -326,7 +225,7 @@ bool build(State& s, int i)
         for (int n = 1; n <= f.NODES(p); ++n) {
             getnod(s, p, n);
             if (s.dom.GOTDOMFLG) {
-                const Verdict v = node_test(s, i, p);
+                const Verdict v = node_test(s, i, f.XBASE(p), f.YNODE);
                 if (v == Verdict::end) break;
                 if (v == Verdict::skip) continue;
             }

@@ -50,9 +50,11 @@ bool open_store(State& s, int i, std::string_view routine)
 {
     const Terrain& d = s.dem;
     s.prf.LOADED = 0;  // the profile arrays are the builder's from here
+    if (static_cast<std::size_t>(i) <= s.prf.BLOCKS.size()) s.prf.BLOCKS[static_cast<std::size_t>(i - 1)] = {};
     // The run's folder of the stores is made for the first store opened.
     const bool folder = s.fil.SCRATCH_DIR.blank() || make_scratch(s);
-    if (!folder ||
+    const bool hooked = s.fil.FAIL_STORE_OPEN > 0 && ++s.fil.STORE_OPENS == s.fil.FAIL_STORE_OPEN;
+    if (!folder || hooked ||
         !platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::unknown)))) {
         store_error(s, routine, "500", "IDR", d.IDRUNT(i));
         return false;
@@ -73,7 +75,8 @@ bool writez(State& s, int i, std::int64_t r, double e)
 {
     std::array<std::uint8_t, STORE_RECL> b;
     std::memcpy(b.data(), &e, STORE_RECL);
-    if (platform::ok(s.io.units.write_direct(s.dem.IDRUNT(i), r, b))) return true;
+    const bool hooked = s.fil.FAIL_STORE_WRITE > 0 && ++s.fil.STORE_WRITES == s.fil.FAIL_STORE_WRITE;
+    if (!hooked && platform::ok(s.io.units.write_direct(s.dem.IDRUNT(i), r, b))) return true;
     store_error(s, "WRITEZ", "520", "IDR", s.dem.IDRUNT(i));
     return false;
 }

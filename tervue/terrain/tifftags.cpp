@@ -369,15 +369,7 @@ void Reader::run()
         return;
     }
     // 3: the file as 1-byte records.
-    platform::OpenSpec o;
-    o.file = file_;
-    o.status = platform::FileStatus::old_file;
-    o.action = platform::Action::read;
-    o.form = platform::Form::unformatted;
-    o.access = platform::Access::direct;
-    o.recl = 1;
-    o.regular_only = true;
-    if (!platform::ok(s_.io.units.open(unit_, o))) {
+    if (!open_bytes(s_, unit_, file_)) {
         problem({" There was a problem opening the file:", " " + file_}, true);
         common::errhdl(s_, PATHWY, MODNAM, "E", "500", "TIF File");
         t_.TIFFERR = true;
@@ -495,6 +487,19 @@ void Reader::run()
 }
 
 }  // namespace
+
+bool open_bytes(State& s, int unit, const std::string& file)
+{
+    platform::OpenSpec o;
+    o.file = file;
+    o.status = platform::FileStatus::old_file;
+    o.action = platform::Action::read;
+    o.form = platform::Form::unformatted;
+    o.access = platform::Access::direct;
+    o.recl = 1;
+    o.regular_only = true;
+    return platform::ok(s.io.units.open(unit, o));
+}
 
 int typelength(std::int64_t t) { return t >= 1 && t <= 12 ? TYPELENGTHS[static_cast<std::size_t>(t)] : 0; }
 

@@ -16,7 +16,9 @@
 //      assessed by the surface QA with every variable audited;
 //   7  an onsite DATA file read by osfill: its first two lines are the
 //      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
-//      2 (WD01 HT01), "FREE" for the free form, the rest the data.
+//      2 (WD01 HT01), "FREE" for the free form, the rest the data;
+//   8  a HUSWO surface archive (header line and records) of station 94849
+//      over 1990-1995.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -102,6 +104,19 @@ void ishd_archive(std::string_view text)
     skyvan::rdishd(*s, nrec, istat);
 }
 
+void huswo_archive(std::string_view text)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->path(skyvan::SURFACE).SITEID = "94849   ";
+    s->archives.SF_FORMAT = "HUSWO";
+    skyvan::chrond(*s, "SURFACE", 1990, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 1995, 365, s->surface.WINDOW_END);
+    int nrec = 0, istat = 0;
+    skyvan::sethus(*s, istat);
+    if (istat == 0) skyvan::rdhusw(*s, nrec, istat);
+}
+
 void surface_extract(std::string_view text)
 {
     const skyvan::Units u;
@@ -152,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 1:
         upperair_extract(text);
         break;
@@ -173,6 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 7:
         onsite_data(text);
+        break;
+    case 8:
+        huswo_archive(text);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;

@@ -111,6 +111,7 @@ protected:
         }
         feed("RE FINISHED");
     }
+    void model_takes_the_files();
 };
 
 TEST_F(TervueFilesTest, IncludedIntoPlumexGiveTheSameReceptorsAndSources)
@@ -255,6 +256,28 @@ double hill_scale(double x, double y, double z)
     return best;
 }
 
+// plumex on tervue's two files of the hill runs (sources STK1 and VOL1):
+// a whole run without a message, and its setup holds tervue's places and
+// values.
+void TervueFilesTest::model_takes_the_files()
+{
+    const std::string so = "SO INCLUDED " + (dir / "run.src").string();
+    const std::string re = "RE INCLUDED " + (dir / "run.rec").string();
+    const plumex_test::PlumexRun model = plumex_test::run_plumex(
+        dir,
+        "CO STARTING\nCO TITLEONE Hill run\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
+        "CO RUNORNOT NOT\nCO FINISHED\nSO STARTING\n" + so +
+            "\nSO SRCPARAM STK1 1.0 30.0 400.0 10.0 2.0\nSO SRCPARAM VOL1 1.0 10.0 5.0 3.0\nSO SRCGROUP ALL\n"
+            "SO FINISHED\nRE STARTING\n" + re + "\nRE FINISHED\n" + plumex_test::me_pathway(dir) +
+            "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n",
+        dir / "model.out");
+    EXPECT_EQ(model.status, 0);
+    EXPECT_EQ(model.ids(), std::vector<std::string>{});
+    read_back(dir / "run.src", dir / "run.rec");
+    EXPECT_EQ(message_ids(), std::vector<std::string>{});
+    expect_as_left(*s, false);
+}
+
 // A whole tervue run on the DEM: discrete receptors, a Cartesian and a
 // polar network and two sources get the terrain's elevations and hill
 // heights; a plumex run takes both files in without a message and holds
@@ -289,23 +312,40 @@ TEST_F(TervueFilesTest, DemRunGivesPlumexTheTerrainsValues)
     EXPECT_NEAR(left.zs[0], hill_elevation(1000, 1000), 1e-6);
     EXPECT_NEAR(left.zs[1], hill_elevation(300, 1500), 1e-6);
 
-    // plumex on both files: a whole run without a message, and its setup
-    // holds tervue's places and values.
-    const std::string so = "SO INCLUDED " + (dir / "run.src").string();
-    const std::string re = "RE INCLUDED " + (dir / "run.rec").string();
-    const plumex_test::PlumexRun model = plumex_test::run_plumex(
-        dir,
-        "CO STARTING\nCO TITLEONE Hill run\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
-        "CO RUNORNOT NOT\nCO FINISHED\nSO STARTING\n" + so +
-            "\nSO SRCPARAM STK1 1.0 30.0 400.0 10.0 2.0\nSO SRCPARAM VOL1 1.0 10.0 5.0 3.0\nSO SRCGROUP ALL\n"
-            "SO FINISHED\nRE STARTING\n" + re + "\nRE FINISHED\n" + plumex_test::me_pathway(dir) +
-            "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n",
-        dir / "model.out");
-    EXPECT_EQ(model.status, 0);
-    EXPECT_EQ(model.ids(), std::vector<std::string>{});
-    read_back(dir / "run.src", dir / "run.rec");
-    EXPECT_EQ(message_ids(), std::vector<std::string>{});
-    expect_as_left(*s, false);
+    model_takes_the_files();
+}
+
+// The same terrain as two NED tiles (tests/tervue/fixtures/make_neds.py):
+// the west one of the nodes of easting 500000 to 501000 in strips, the
+// east one of 501000 to 502000 in tiles, big-endian. No location lies on
+// the shared column, so none is in both.
+TEST_F(TervueFilesTest, NedRunGivesPlumexTheTerrainsValues)
+{
+    for (const char* tile : {"hill_west.tif", "hill_east.tif"})
+        fs::copy_file(fs::path(TERVUE_FIXTURE_DIR) / "ned" / tile, dir / tile);
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE Hill run\nCO DATATYPE NED\nCO DATAFILE hill_west.tif\n"
+        "CO DATAFILE hill_east.tif\nCO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION STK1 POINT 950.0 1000.0\nSO LOCATION VOL1 VOLUME 1300.0 1500.0\nSO FINISHED\n"
+        "RE STARTING\nRE DISCCART 1200.0 1000.0\nRE DISCCART 150.5 220.25\nRE DISCCART 0.0 2000.0\nRE DISCCART 0.0 0.0\n"
+        "RE DISCCART 1950.0 37.5\nRE DISCCART 1999.0 1999.0\nRE GRIDCART CG1 STA\n"
+        "RE GRIDCART CG1 XYINC 100.0 4 400.0 200.0 3 400.0\nRE GRIDCART CG1 END\nRE FINISHED\n"
+        "OU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n";
+    tervue::Phases ph = tervue::PHASES;
+    ph.inpsum = take_left;
+    const tervue_test::TervueRun run = tervue_test::run_text(dir, runstream, ph);
+    EXPECT_EQ(run.status, 0);
+    for (const tervue_test::Message& m : run.messages()) ADD_FAILURE() << m.record;
+    ASSERT_EQ(left.x.size(), 6u + 12u);
+    for (std::size_t k = 0; k < left.x.size(); ++k) {
+        EXPECT_NEAR(left.elev[k], hill_elevation(left.x[k], left.y[k]), 1e-6) << k;
+        EXPECT_NEAR(left.hill[k], hill_scale(left.x[k], left.y[k], left.elev[k]), 1e-9) << k;
+    }
+    ASSERT_EQ(left.zs.size(), 2u);
+    EXPECT_NEAR(left.zs[0], hill_elevation(950, 1000), 1e-6);
+    EXPECT_NEAR(left.zs[1], hill_elevation(1300, 1500), 1e-6);
+
+    model_takes_the_files();
 }
 
 }  // namespace

@@ -520,50 +520,54 @@ TEST_F(RdishdTest, DiscardFileThatCannotBeOpened)
     EXPECT_EQ(msgs, std::vector<std::string>({"         SURFACE    W48 RDISHD  :Error opening discarded ISHD record file!"}));
 }
 
-// The SURFACE stage 1 of a whole run on an ISHD archive: extraction with
-// its header records, then the QA copy.
+// A whole run of the SURFACE stage 1 (extraction, then QA) on a copy of
+// the archive file with the LOCATION record's fields location.
+SkyvanRun surface_stage(const fs::path& dir, const std::string& file, const std::string& location)
+{
+    fs::copy_file(DATA / file, dir / "archive.isd");
+    return run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
+                           "SURFACE\n   DATA archive.isd ISHD\n   EXTRACT sf.ext\n   QAOUT sf.qa\n"
+                           "   XDATES 2021/1/1 TO 2021/12/31\n   LOCATION " + location + "\n");
+}
+
+// The data records of a stage file, after its header records ending with
+// eoh; empty when there is no such record.
+std::vector<std::string> data_records(const fs::path& file, const std::string& eoh)
+{
+    const auto lines = read_lines(file);
+    const auto at = std::find(lines.begin(), lines.end(), eoh);
+    return at == lines.end() ? std::vector<std::string>() : std::vector<std::string>(at + 1, lines.end());
+}
+
 TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchive)
 {
     if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
-    fs::copy_file(DATA / "010230-99999-2021", dir / "010230.isd");
-    const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
-                                          "SURFACE\n   DATA 010230.isd ISHD\n   EXTRACT sf.ext\n   QAOUT sf.qa\n"
-                                          "   XDATES 2021/1/1 TO 2021/12/31\n   LOCATION 010230 69.056N 18.540E 0\n");
+    const SkyvanRun run = surface_stage(dir, "010230-99999-2021", "010230 69.056N 18.540E 0");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 SFEXT   :   195 SURFACE records extracted"));
     EXPECT_TRUE(has_line(run.messages, "         SURFACE    W48 RDISHD  : The # of discarded records is:               "
                                        "110.  See 'Discarded_ISHD_Records.dat' file."));
-    const auto ext = read_lines(dir / "sf.ext");
-    const auto eoh = std::find(ext.begin(), ext.end(), "*** EOH: END OF SURFACE EXTRACT HEADERS");
-    ASSERT_NE(eoh, ext.end());
-    EXPECT_EQ(*(eoh - 1), "*  SURFACE OBSERVATION EXTRACTION");
-    ASSERT_EQ(ext.end() - eoh, 1 + 2 * 195);
-    EXPECT_EQ(*(eoh + 1), " 21010101    -9 10135 10039   999 09999 09999 00300 00300 00300 00300");
-    EXPECT_EQ(*(eoh + 2), "         00300 09999 00000 00099 00999 99999     6   999   -44    69    11    54  N");
-    const auto qa = read_lines(dir / "sf.qa");
-    const auto qeoh = std::find(qa.begin(), qa.end(), "*** EOH: END OF SURFACE QA HEADERS");
-    ASSERT_NE(qeoh, qa.end());
-    EXPECT_TRUE(std::equal(eoh + 1, ext.end(), qeoh + 1, qa.end()));
+    EXPECT_TRUE(has_line(read_lines(dir / "sf.ext"), "*  SURFACE OBSERVATION EXTRACTION"));
+    const auto ext = data_records(dir / "sf.ext", "*** EOH: END OF SURFACE EXTRACT HEADERS");
+    ASSERT_EQ(ext.size(), 2u * 195);
+    EXPECT_EQ(ext[0], " 21010101    -9 10135 10039   999 09999 09999 00300 00300 00300 00300");
+    EXPECT_EQ(ext[1], "         00300 09999 00000 00099 00999 99999     6   999   -44    69    11    54  N");
+    EXPECT_EQ(data_records(dir / "sf.qa", "*** EOH: END OF SURFACE QA HEADERS"), ext);
     EXPECT_EQ(read_lines(dir / "Discarded_ISHD_Records.dat").at(2), " Discarded records for 00:50 follow:  ");
 }
 
-// The same for an archive in GMT of a station seven hours west: the
-// extract shifted to local standard time.
+// An archive in GMT of a station seven hours west: the extract is shifted
+// to local standard time.
 TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchiveShiftedToLocalTime)
 {
     if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
-    fs::copy_file(DATA / "720538-00164-2021", dir / "720538.isd");
-    const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
-                                          "SURFACE\n   DATA 720538.isd ISHD\n   EXTRACT sf.ext\n   QAOUT sf.qa\n"
-                                          "   XDATES 2021/1/1 TO 2021/12/31\n   LOCATION 00164 40.167N 105.167W 7\n");
+    const SkyvanRun run = surface_stage(dir, "720538-00164-2021", "00164 40.167N 105.167W 7");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(holding(run.messages, " W06 ").empty());
     EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 SFEXT   :   166 SURFACE records extracted"));
-    const auto ext = read_lines(dir / "sf.ext");
-    const auto eoh = std::find(ext.begin(), ext.end(), "*** EOH: END OF SURFACE EXTRACT HEADERS");
-    ASSERT_NE(eoh, ext.end());
-    ASSERT_EQ(ext.end() - eoh, 1 + 2 * 166);
-    EXPECT_EQ((eoh + 1)->substr(0, 9), " 20123118");
+    const auto ext = data_records(dir / "sf.ext", "*** EOH: END OF SURFACE EXTRACT HEADERS");
+    ASSERT_EQ(ext.size(), 2u * 166);
+    EXPECT_EQ(ext[0].substr(0, 9), " 20123118");
 }
 
 }  // namespace

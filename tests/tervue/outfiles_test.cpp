@@ -313,8 +313,10 @@ TEST(TervueReceptorFile, WholeRuns)
     EXPECT_EQ(body, (Lines{"RE ELEVUNIT METERS", "RE GRIDCART C1 STA", "RE GRIDCART C1 XPNTS 0 100 200",
                            "RE GRIDCART C1 YPNTS 500 550", row("GRIDCART", "C1", "ELEV ", 1, 1.0, 3),
                            row("GRIDCART", "C1", "ELEV ", 2, 4.0, 3),
-                           // No terrain stored: each hill height is the receptor's elevation.
-                           row("GRIDCART", "C1", "HILL ", 1, 1.0, 3), row("GRIDCART", "C1", "HILL ", 2, 4.0, 3),
+                           // Each hill height is the stand-in terrain's highest node,
+                           // 100 + 66 + 66 at its north-east corner.
+                           "   GRIDCART C1       HILL    1    232.0    232.0    232.0",
+                           "   GRIDCART C1       HILL    2    232.0    232.0    232.0",
                            "RE GRIDCART C1 END"}));
 
     if (fs::exists("/dev/full")) {

@@ -21,24 +21,26 @@ using tervue_test::TerrainSet;
 
 using Messages = std::vector<std::string>;
 
-// Anchor: user (0, 0) is UTM (500000, yanchor) in zone, datum nada.
-void anchor(tervue::State& s, int zone, double yanchor, int nada)
+// The files' corners converted and checked (cnrcnv, chkadj), then the
+// anchor: user (0, 0) is UTM (500000, yanchor) in zone, datum nada.
+tervue::State& convert_and_anchor(TerrainSet& t, int zone, double yanchor, int nada)
 {
+    tervue::cnrcnv(*t.s);
+    tervue::chkadj(*t.s);
+    tervue::State& s = *t.s;
     s.anc.XAUSER = s.anc.YAUSER = 0;
     s.anc.XATERR = 500000.0;
     s.anc.YATERR = yanchor;
     s.anc.ZATERR = zone;
     s.anc.NADA = nada;
+    return s;
 }
 
 TEST(Reccnv, AnchorShiftOwnZoneAndHemisphere)
 {
     TerrainSet t("reccnv_zones", 1, 3);
     t.geographic(-81, 35, 1, 1);
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
-    tervue::State& s = *t.s;
-    anchor(s, 17, 4000000.0, 4);
+    tervue::State& s = convert_and_anchor(t, 17, 4000000.0, 4);
     tervue::Receptors& r = s.rec;
     r.NUMREC = 3;
     r.AXR(1) = 1000.0;
@@ -90,10 +92,7 @@ TEST(Reccnv, Nad83AnchorOverNad27FilesShiftsBackward)
     TerrainSet t("reccnv_shift", 1, 1);
     open_grid(t);
     t.geographic(-99.5, 35, 1, 1, 1);
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
-    tervue::State& s = *t.s;
-    anchor(s, 14, 3900000.0, 4);
+    tervue::State& s = convert_and_anchor(t, 14, 3900000.0, 4);
     s.ctl.L_NEEDNADCON = true;
     s.opt.RECDBG = true;
     s.fil.RECDET_FILE = (t.dir / "RECDETAIL.OUT").string();
@@ -121,10 +120,7 @@ TEST(Srccnv, TheSourceTwin)
 {
     TerrainSet t("srccnv", 1, 1, 1);
     t.geographic(-81, 35, 1, 1);
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
-    tervue::State& s = *t.s;
-    anchor(s, 17, 4000000.0, 0);
+    tervue::State& s = convert_and_anchor(t, 17, 4000000.0, 0);
     s.opt.SRCDBG = true;
     s.fil.SRCDET_FILE = (t.dir / "SRCDETAIL.OUT").string();
     s.src.NUMSRC = 1;
@@ -184,11 +180,8 @@ TEST(Demrec, FirstPassCodesAndResolutionOrder)
             if (f.utm) t.utm(17, 500000.0, 3870000.0, 520000.0, 3890000.0, 1, f.dy);
             else t.geographic(-81, 35, 0.25, 0.25, 1, f.dy);
         }
-        tervue::cnrcnv(*t.s);
-        tervue::chkadj(*t.s);
+        tervue::State& s = convert_and_anchor(t, 17, 0, 0);
         t.new_messages();
-        tervue::State& s = *t.s;
-        anchor(s, 17, 0, 0);
         place(s, 1, -80.890329423, 35.064467108, 510000.0, 3880000.0);
         tervue::demrec(s);
         EXPECT_EQ(t.new_messages(), c.expected);
@@ -204,10 +197,7 @@ TEST(Demrec, OnASharedEdgeBothFilesHoldIt)
     TerrainSet t("demrec_edge", 2, 2);
     t.geographic(-81, 35, 0.125, 0.125);
     t.geographic(-80.875, 35, 0.125, 0.125);
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
-    tervue::State& s = *t.s;
-    anchor(s, 17, 0, 4);
+    tervue::State& s = convert_and_anchor(t, 17, 0, 4);
     place(s, 1, -80.875, 35.05);
     place(s, 2, -80.80, 35.05);
     tervue::demrec(s);
@@ -224,10 +214,7 @@ TEST(Demrec, OutsideEveryFileIsFatal)
 {
     TerrainSet t("demrec_out", 1, 1);
     t.geographic(-81, 35, 0.125, 0.125);
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
-    tervue::State& s = *t.s;
-    anchor(s, 17, 0, 0);
+    tervue::State& s = convert_and_anchor(t, 17, 0, 0);
     s.opt.RECDBG = true;
     s.fil.RECNDEM_FILE = (t.dir / "RECNDEM.OUT").string();
     place(s, 1, -82, 35.05, 408000.0, 3880000.0);
@@ -275,11 +262,8 @@ TEST(Demrec, SecondPassWithinHalfTheShift)
         TerrainSet t("demrec_gap", 2, 1);
         t.geographic(-81, 35, 0.25, 0.25, 1);
         t.geographic(-80.875, 35, 0.125, 0.25, 1);
-        tervue::cnrcnv(*t.s);
-        tervue::chkadj(*t.s);
+        tervue::State& s = convert_and_anchor(t, 17, 0, 4);
         t.new_messages();
-        tervue::State& s = *t.s;
-        anchor(s, 17, 0, 4);
         place(s, 1, -80.75 - c.margin / 3600.0, 35.1);
         s.rec.XRDIFS(1) = 100.0;
         tervue::demrec(s);
@@ -300,11 +284,8 @@ TEST(Demrec, FilesWithoutCornersHoldNothing)
     t.geographic(-81, 35, 0.125, 0.125);
     t.geographic(-81, 35, 0.125, 0.125);
     t.s->dem.CUNIT(2) = 0;  // its header gave no usable unit
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
+    tervue::State& s = convert_and_anchor(t, 17, 0, 0);
     t.new_messages();
-    tervue::State& s = *t.s;
-    anchor(s, 17, 0, 0);
     place(s, 1, -80.95, 35.05);
     tervue::demrec(s);
     EXPECT_EQ(t.new_messages(), Messages{});  // no W332: file 2 does not hold it
@@ -320,10 +301,7 @@ TEST(Demsrc, TheSourceTwin)
 {
     TerrainSet t("demsrc", 1, 1, 2);
     t.geographic(-81, 35, 0.125, 0.125);
-    tervue::cnrcnv(*t.s);
-    tervue::chkadj(*t.s);
-    tervue::State& s = *t.s;
-    anchor(s, 17, 0, 0);
+    tervue::State& s = convert_and_anchor(t, 17, 0, 0);
     tervue::Sources& r = s.src;
     r.NUMSRC = 2;
     r.SRCID(1) = "STACK1";

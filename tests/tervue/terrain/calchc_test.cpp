@@ -3,8 +3,11 @@
 // ellipsoid distances of a geographic file and the debug file.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/tervue/terrain/grid_set.hpp"
 #include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/distll.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 
 namespace tervue_test {
@@ -155,6 +158,48 @@ TEST(Calchc, DebugFile)
     EXPECT_TRUE(has("The Critical Hill Height for Receptor:     1 is   180.00 meters."));
     EXPECT_TRUE(has("Elevation missing (-9999.0) for receptor:        2 ; no Hill Height Scale calculation made!"));
     EXPECT_EQ(s.rec.AZHILL(2), -9999.0);
+}
+
+
+// A rough geographic file of 150 x 150 nodes (blocks of nodes, profiles
+// and nodes passed over unread or without a distance) gives every
+// receptor the highest node of the 10 % test over all nodes, by a scan
+// of every node on the ellipsoid.
+TEST(Calchc, RoughGeographicFileAgainstEveryNode)
+{
+    const int n = 150;
+    GridSet t("calchc_rough", 1, 40, 3, n);
+    const double w = -81 * 3600.0, south = 36 * 3600.0;
+    auto height = [](int j, int k) {
+        const double a = std::sin(0.21 * j) * std::cos(0.17 * k), b = std::sin(0.037 * (j * k % 97));
+        return std::round(10 * (300 + 60 * a + 25 * b + ((j - 90) * (j - 90) + (k - 40) * (k - 40) < 30 ? 90 : 0))) / 10;
+    };
+    std::vector<Profile> ps;
+    for (int j = 0; j < n; ++j) {
+        Profile p{w + j, south, {}};
+        for (int k = 0; k < n; ++k) p.z.push_back(height(j, k));
+        ps.push_back(p);
+    }
+    t.add(ps, 1, 1, false);
+    for (int r = 1; r <= 40; ++r) {
+        t.receptor(r, 0, 0);
+        t.s->rec.RLON(r) = w + 3.5 + (r * 37 % 143);
+        t.s->rec.RLAT(r) = south + 2.25 + (r * 53 % 145);
+        t.s->rec.AZELEV(r) = 280 + r % 7 * 10;
+        tervue::calchc(*t.s, r);
+        const double d2r = tervue::DTORAD / 3600;
+        double best = t.s->rec.AZELEV(r);
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) {
+                const double z = height(j, k);
+                if (z <= best) continue;
+                const double d = tervue::distll({t.s->rec.RLAT(r) * d2r, (south + k) * d2r},
+                                                {t.s->rec.RLON(r) * d2r, (w + j) * d2r});
+                if (z - t.s->rec.AZELEV(r) >= 0.1 * d) best = z;
+            }
+        EXPECT_EQ(t.s->rec.AZHILL(r), best) << r;
+    }
+    EXPECT_LT(t.s->prf.NODES_READ, 40 * n * n / 4);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A state for the terrain tests that checks NED GeoTIFF files (made by
 // tiff_builder.hpp or checked in) with the map-detail file in the test's
-// folder.
+// folder, and one that also builds their stores there.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "tests/tervue/fixture.hpp"
 #include "tests/tervue/tiff_builder.hpp"
 #include "tervue/framework/phases.hpp"
+#include "tervue/terrain/store.hpp"
 
 namespace tervue_test {
 
@@ -58,6 +59,63 @@ struct NedSet : Handlers {
         std::vector<std::string> out;
         for (const Message& m : records())
             out.push_back(m.id() + " " + std::string(common::trimr(common::triml(m.detail()))));
+        return out;
+    }
+};
+
+// NED files checked, their corners converted, and their stores built in
+// the test's folder.
+struct NedBuild : NedSet {
+    explicit NedBuild(const std::string& name, int ndem = 3) : NedSet(name, ndem)
+    {
+        s->fil.MAPPARAMS_FILE = (dir / "mapparams.out").string();
+        s->fil.DOMDET_FILE = (dir / "domdet.out").string();
+        s->anc.ZATERR = 11;  // the zone of ned_tiff()
+    }
+    int file(const Tiff& g)
+    {
+        const int i = add(g);
+        tervue::Terrain& d = s->dem;
+        d.DIRFIL(i) = (dir / ("ned" + std::to_string(i) + ".dir")).string();
+        d.IDXFIL(i) = (dir / ("ned" + std::to_string(i) + ".idx")).string();
+        d.IDRUNT(i) = 3 * i + 99;
+        d.IDXUNT(i) = 3 * i + 100;
+        return i;
+    }
+    // The check and the corners, as setup runs them.
+    void check()
+    {
+        tervue::State& st = *s;
+        ::testing::internal::CaptureStdout();
+        tervue::nedchk(st);
+        platform::OpenSpec o;
+        o.file = st.fil.MAPPARAMS_FILE.str();
+        o.status = platform::FileStatus::replace;
+        st.io.units.open(st.fil.MAPK, o);
+        tervue::cnrcnv(st);
+        tervue::chkadj(st);
+        st.io.units.close(st.fil.MAPK);
+        ::testing::internal::GetCapturedStdout();
+    }
+    std::string build()
+    {
+        ::testing::internal::CaptureStdout();
+        tervue::initer_ned(*s);
+        return ::testing::internal::GetCapturedStdout();
+    }
+    // The stored nodes of file i, profile by profile from the west, each
+    // from the south.
+    std::vector<std::vector<double>> nodes(int i)
+    {
+        tervue::State& st = *s;
+        std::vector<std::vector<double>> out;
+        if (!tervue::load_index(st, i)) return out;
+        std::int64_t r = 0;
+        for (int p = 1; p <= st.prf.NUMPRF(i); ++p) {
+            out.emplace_back();
+            for (int n = 1; n <= st.prf.NODES(p); ++n) out.back().push_back(tervue::readz(st, i, ++r));
+        }
+        tervue::close_index(st, i);
         return out;
     }
 };

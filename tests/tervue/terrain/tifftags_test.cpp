@@ -260,6 +260,23 @@ TEST(Tifftags, MissingFileAndUnwritableDebugListing)
     EXPECT_EQ(d.codes(), std::vector<std::string>{"E500 TIFDEBUG"});
 }
 
+TEST(Tifftags, UnwritableMapDetailFileEndsTheReading)
+{
+    NedSet t("mapdet");
+    t.add(ned_tiff());
+    tervue::State& s = *t.s;
+    // The map-detail unit is not open: the first line cannot be written.
+    ::testing::internal::CaptureStdout();
+    tervue::read_tifftags(s, s.dem.DEMFIL(1).view(), s.dem.IDMUNT(1), s.fil.MAPDET_FILE.view(), s.fil.DEMK, false,
+                          s.dem.TIFFDBGFIL(1).view(), s.dem.ITIFFDBG_UNT(1));
+    const std::string screen = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(s.tif.TIFFERR);
+    EXPECT_EQ(t.codes(), std::vector<std::string>{"E520 MAPDET"});
+    EXPECT_NE(screen.find(" There was a problem writing to the file:\n " + s.fil.MAPDET_FILE.str().substr(0, s.fil.MAPDET_FILE.len_trim())),
+              std::string::npos);
+    EXPECT_FALSE(s.io.units.inquire_unit(s.dem.IDMUNT(1)).opened);
+}
+
 TEST(Tifftags, ValueListPastTheMemoryLimitIsAnAllocationError)
 {
     NedSet t("alloc");

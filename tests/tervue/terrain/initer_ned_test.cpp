@@ -1,0 +1,305 @@
+// The NED store builder: strips and tiles into the south-up raster, the
+// sample decoding, the conversion to metres, the domain's file, column and
+// node tests, the listings, and the failures of the file, the store and
+// the raster's allocation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/tervue/terrain/ned_set.hpp"
+
+namespace tervue_test {
+namespace {
+
+using Grid = std::vector<std::vector<double>>;
+
+// The grid of ned_tiff(): profile c (from 0), node r from the south.
+Grid ned_grid()
+{
+    Grid g(4);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) g[static_cast<std::size_t>(c)].push_back(100 + 3 * c + 7 * (2 - r));
+    return g;
+}
+
+TEST(IniterNed, StripsIntoTheSouthUpGridInBothByteOrders)
+{
+    for (bool big : {false, true}) {
+        NedBuild t("strips");
+        t.file(ned_tiff(big));
+        t.check();
+        ASSERT_TRUE(t.codes().empty()) << big;
+        const std::string screen = t.build();
+        tervue::State& s = *t.s;
+        EXPECT_FALSE(s.msg.RUNERR);
+        EXPECT_EQ(s.prf.NUMPRF(1), 4);
+        EXPECT_EQ(s.prf.MAXPRF, 4);
+        EXPECT_EQ(t.nodes(1), ned_grid()) << big;
+        EXPECT_EQ(s.dem.ELEVMN(1), 100.0);
+        EXPECT_EQ(s.dem.ELEVMX(1), 100.0 + 9 + 14);
+        EXPECT_NE(screen.find(" Exiting INITER_NED"), std::string::npos);
+        // The index: x and y of each profile's south node in arc-seconds.
+        ASSERT_TRUE(tervue::load_index(s, 1));
+        EXPECT_NEAR(s.prf.XBASE(2), -432000 + 1.0 / 6 + 1.0 / 3, 1e-6);
+        EXPECT_NEAR(s.prf.YBASE(2), 144000 - 1.0 / 6 - 2.0 / 3, 1e-6);
+        EXPECT_EQ(s.prf.NODES(2), 3);
+        EXPECT_EQ(s.prf.IZONP(2), 11);
+        EXPECT_EQ(s.prf.MAXEL(2), 117.0);
+        tervue::close_index(s, 1);
+        const std::vector<std::string> m = read_lines(t.dir / "mapparams.out");
+        const auto at = std::find(m.begin(), m.end(), " MIN and MAX Elevations for NED files:");
+        ASSERT_NE(at, m.end());
+        EXPECT_EQ(at[2], " NED File #:      1");
+        EXPECT_EQ(at[4], "   Min. Elevation:    100.0 meters");
+        EXPECT_EQ(at[5], "   Max. Elevation:    123.0 meters");
+    }
+}
+
+// A strip file whose last strip is short, with a strip list longer than
+// the raster needs: reading ends at the south row.
+TEST(IniterNed, ShortLastStripEndsAtTheSouthRow)
+{
+    NedBuild t("short");
+    Tiff g = ned_tiff();
+    g.set(278, 3, {2});
+    g.set(273, 4, {8, 24, 0});  // a third strip at byte 0 that must not be read
+    t.file(g);
+    t.check();
+    ASSERT_TRUE(t.codes().empty());
+    t.build();
+    EXPECT_EQ(t.nodes(1), ned_grid());
+}
+
+// 5 x 3 samples in tiles of 4 x 2: two tiles across, two down; what the
+// tiles hold beyond the raster (9999) is never read.
+TEST(IniterNed, TilesBeyondTheRasterAreNotRead)
+{
+    Tiff g = ned_tiff();
+    g.drop(273).drop(278).set(256, 3, {5}).set(322, 3, {4}).set(323, 3, {2}).set(324, 4, {});
+    auto sample = [](int col, int row) { return 100 + 3 * col + 7 * row; };  // from the north-west, 0-based
+    g.pieces.clear();
+    for (int tr = 0; tr < 2; ++tr)
+        for (int tc = 0; tc < 2; ++tc) {
+            std::string tile;
+            for (int j = 0; j < 2; ++j)
+                for (int l = 0; l < 4; ++l) {
+                    const int col = 4 * tc + l, row = 2 * tr + j;
+                    tile += g.i16(col < 5 && row < 3 ? sample(col, row) : 9999);
+                }
+            g.pieces.push_back(tile);
+        }
+    NedBuild t("tiles");
+    t.file(g);
+    t.check();
+    ASSERT_TRUE(t.codes().empty());
+    t.build();
+    Grid want(5);
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 3; ++r) want[static_cast<std::size_t>(c)].push_back(sample(c, 2 - r));
+    EXPECT_EQ(t.nodes(1), want);
+    EXPECT_EQ(t.s->dem.ELEVMX(1), sample(4, 2));
+}
+
+// One changed sample of each type: its stored value.
+TEST(IniterNed, SampleDecodingAndMissingValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int bits, format;
+        double sample, stored;
+    } cases[] = {
+        {"Int16 -10000", 16, 2, -10000, -9999.0},
+        {"Int16 -9000", 16, 2, -9000, -9000.0},
+        {"UInt16 40000", 16, 1, 40000, 40000.0},
+        {"Float32 NaN", 32, 3, nan, -9999.0},
+        {"Float32 -3.4e38", 32, 3, -3.4e38, -9999.0},
+        {"Float32 12.5", 32, 3, 12.5, 12.5},
+        {"Int32 -70000", 32, 2, -70000, -9999.0},
+        {"UInt32 70000", 32, 1, 70000, 70000.0},
+        {"Float64 1234.25", 64, 3, 1234.25, 1234.25},
+        {"Byte 200", 8, 1, 200, 200.0},
+        {"SByte -3", 8, 2, -3, -3.0},
+    };
+    for (const Case& c : cases) {
+        for (bool big : {false, true}) {
+            Tiff g = ned_tiff(big);
+            g.set(258, 3, {c.bits}).set(339, 3, {c.format});
+            const int bytes = c.bits / 8;
+            auto put = [&](double v) {
+                std::string out;
+                std::uint64_t b = 0;
+                if (c.format == 3 && bytes == 4) {
+                    const float f = static_cast<float>(v);
+                    std::uint32_t u = 0;
+                    std::memcpy(&u, &f, 4);
+                    b = u;
+                } else if (c.format == 3 && bytes == 8) {
+                    std::memcpy(&b, &v, 8);
+                } else {
+                    b = static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
+                }
+                g.put(out, b, bytes);
+                return out;
+            };
+            std::string strip1, strip2;
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 4; ++col) (r < 2 ? strip1 : strip2) += put(r == 0 && col == 1 ? c.sample : 50);
+            g.pieces = {strip1, strip2};
+            NedBuild t("samples");
+            t.file(g);
+            t.check();
+            t.build();
+            const Grid n = t.nodes(1);
+            ASSERT_EQ(n.size(), 4u) << c.name;
+            EXPECT_EQ(n[1][2], c.stored) << c.name << (big ? " big" : " little");  // north row, column 2
+            EXPECT_EQ(n[0][2], 50.0) << c.name;
+            EXPECT_EQ(t.s->dem.ELEVMN(1), std::min(50.0, c.stored)) << c.name;
+        }
+    }
+}
+
+TEST(IniterNed, FeetAndScaleAndReferenceElevation)
+{
+    Tiff g = ned_tiff();
+    g.key(4099, 9002).set_reals(33550, {1.0 / 10800, 1.0 / 10800, 0.5}).set_reals(33922, {0, 0, 0, -120, 40, 20});
+    g.pieces[0].replace(0, 2, g.i16(-10000));  // the north-west sample is missing
+    NedBuild t("feet");
+    t.file(g);
+    t.check();
+    ASSERT_TRUE(t.codes().empty());
+    t.build();
+    const Grid n = t.nodes(1);
+    const Grid raw = ned_grid();
+    for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t r = 0; r < 3; ++r) {
+            const double want = c == 0 && r == 2 ? -9999.0 : 0.3048 * (20 + 0.5 * raw[c][r]);
+            EXPECT_DOUBLE_EQ(n[c][r], want) << c << " " << r;
+        }
+    EXPECT_EQ(t.s->dem.ELEVMN(1), -9999.0);
+}
+
+// A domain set as the geodesy leaves it for geographic data: its corners
+// in arc-seconds.
+void domain(tervue::State& s, double west, double south, double east, double north)
+{
+    s.dom.GOTDOMFLG = true;
+    s.dom.DOMLL[1][0] = west;
+    s.dom.DOMLL[0][0] = south;
+    s.dom.DOMLL[1][2] = east;
+    s.dom.DOMLL[0][2] = north;
+    platform::OpenSpec o;
+    o.file = s.fil.DOMDET_FILE.str();
+    o.status = platform::FileStatus::replace;
+    s.io.units.open(s.fil.DOMK, o);
+}
+
+TEST(IniterNed, DomainKeepsTheColumnsAndRowsWithinIt)
+{
+    const double third = 1.0 / 3.0, x0 = -432000 + third / 2, y0 = 144000 - third / 2 - 2 * third;
+    NedBuild t("domain");
+    t.file(ned_tiff());
+    t.check();
+    // Columns 2 and 3, rows 1 and 2.
+    domain(*t.s, x0 + third - 1e-6, y0 - 0.01, x0 + 2.5 * third, y0 + third);
+    t.build();
+    EXPECT_EQ(t.nodes(1), (Grid{{117, 110}, {120, 113}}));
+    EXPECT_EQ(t.s->prf.NUMPRF(1), 2);
+    const std::vector<std::string> l = read_lines(t.dir / "domdet.out");
+    ASSERT_GE(l.size(), 10u);
+    EXPECT_EQ(l[0], "From INITER_NED:");
+    EXPECT_EQ(l[2], "Information on Direct Access Files Within User-specified Domain:");
+    EXPECT_EQ(l[4], "No. of NED Files =      1");
+    EXPECT_EQ(l[6], "Direct Access File for NED File No.      1 Contains       2 Profiles.");
+    EXPECT_EQ(l[8].substr(0, 45), " XBASE, YBASE and NODES for First Profile:   ");
+    EXPECT_EQ(l[9].substr(0, 45), " XBASE, YBASE and NODES for Last  Profile:   ");
+    EXPECT_EQ(l[9].substr(l[9].size() - 7), "      2");
+
+    // Between two rows: no profile.
+    NedBuild b("between");
+    b.file(ned_tiff());
+    b.check();
+    domain(*b.s, x0 - 10, y0 + 0.1, x0 + 10, y0 + 0.2);
+    b.build();
+    EXPECT_EQ(b.s->prf.NUMPRF(1), 0);
+    EXPECT_FALSE(b.s->dem.L_NEDSKIP(1));
+    const std::vector<std::string> bl = read_lines(b.dir / "domdet.out");
+    EXPECT_EQ(bl[6], "Direct Access File for NED File No.      1 Contains       0 Profiles.");
+    EXPECT_EQ(bl[7], "");
+}
+
+TEST(IniterNed, FileWhoseEastCornersAreOnTheDomainsWestLimitIsSkipped)
+{
+    NedBuild t("skip");
+    t.file(ned_tiff());
+    t.check();
+    const tervue::Corners& c = t.s->cnr;
+    domain(*t.s, c.NELON_ARCS(1), c.SWLAT_ARCS(1), c.NELON_ARCS(1) + 100, c.NELAT_ARCS(1));
+    t.build();
+    EXPECT_EQ(t.codes(), std::vector<std::string>{"W380 1"});
+    EXPECT_TRUE(t.s->dem.L_NEDSKIP(1));
+    EXPECT_FALSE(t.s->msg.RUNERR);
+    EXPECT_EQ(t.records()[0].routine(), "INITER");
+    const std::vector<std::string> m = read_lines(t.dir / "mapparams.out");
+    EXPECT_NE(std::find(m.begin(), m.end(), "   This file is outside the domain."), m.end());
+    EXPECT_NE(std::find(m.begin(), m.end(), "   Elevation data were not processed."), m.end());
+}
+
+// The failures: the file that changed since its check, the store through
+// the test hooks, and the raster past the memory limit. Each is recorded
+// and sets RUNERR; the next file is still built.
+TEST(IniterNed, Failures)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(NedBuild&);
+        std::string code;
+    } cases[] = {
+        {"file cut short", [](NedBuild& t) { fs::resize_file(std::string(t.s->dem.DEMFIL(1).trimmed()), 20); },
+         "E510 NED#   1"},
+        {"file gone", [](NedBuild& t) { fs::remove(std::string(t.s->dem.DEMFIL(1).trimmed())); }, "E500 NED#   1"},
+        {"store open", [](NedBuild& t) { t.s->fil.FAIL_STORE_OPEN = 1; }, "E500 IDR00102"},
+        {"store write", [](NedBuild& t) { t.s->fil.FAIL_STORE_WRITE = 3; }, "E520 IDR00102"},
+        {"raster allocation", [](NedBuild& t) { t.s->sz.ALLOC_LIMIT = 12; }, "E482 NED#   1"},
+    };
+    for (const Case& c : cases) {
+        NedBuild t("fail");
+        Tiff g = ned_tiff();
+        g.set(256, 3, {5});  // 15 samples: one file above the allocation limit
+        t.file(g);
+        t.file(ned_tiff());
+        t.check();
+        ASSERT_TRUE(t.codes().empty()) << c.name;
+        c.arrange(t);
+        t.build();
+        EXPECT_EQ(t.codes(), std::vector<std::string>{c.code}) << c.name;
+        EXPECT_TRUE(t.s->msg.RUNERR) << c.name;
+        EXPECT_EQ(t.nodes(2), ned_grid()) << c.name;
+    }
+}
+
+// A whole run whose store write fails: the run ends with its summaries.
+TEST(IniterNed, WholeRunWithAFailingStoreWrite)
+{
+    const fs::path dir = scratch_dir("nedrun");
+    tervue::Phases ph = tervue::PHASES;
+    ph.initer_ned = [](tervue::State& s) {
+        s.fil.FAIL_STORE_WRITE = 2;
+        tervue::initer_ned(s);
+    };
+    std::string co = CO_MANDATORY;
+    co.replace(co.find("RUNORNOT NOT"), 12, "RUNORNOT RUN");
+    const TervueRun run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + RE_OU, ph);
+    EXPECT_NE(run.status, 0);
+    const std::vector<Message> m = run.messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].id(), "E520");
+    EXPECT_EQ(common::triml(m[0].detail()), "IDR00102");
+    EXPECT_NE(std::find(run.report.begin(), run.report.end(), "    *** TERVUE Finishes UN-successfully ***"),
+              run.report.end());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tervue_test
