@@ -36,6 +36,11 @@ int ishwx(int mw1, int mw2);
 // SAMSON and HUSWO headers, read before the records: istat 1 when the
 // station check or a variable number fails.
 void setsam(State& s, int& istat);
+// One SAMSON record (140 columns, the irec-th of the archive) that getsfc
+// read: its date and hour (2-digit year), its values into row 1 of SFOBS
+// and the hour's ASOS flag (asosrec); istat 1 on a decoding error or a
+// second set of headers.
+void rdsams(State& s, std::string_view line, int irec, int& iyear, int& imonth, int& iday, int& ihour, int& istat);
 void sethus(State& s, int& istat);
 
 // HUSWO records: nrec the records extracted; istat 1 on an error.

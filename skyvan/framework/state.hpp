@@ -262,6 +262,33 @@ struct Surface {
     bool EXTRACT_PENDING = false;  // EXTRACT named a new file before DATA, which opens it
 };
 
+// What the readers of card-image and element archives (CD-144, VOKSA,
+// SAMSON, TD-3280) keep for the run: the station of the first record
+// (taken once, as text and as the WBAN number), the valid dates of the
+// format and whether dates outside them were reported, the count of
+// VOKSA hours whose sky cover was set missing as automated, the count of
+// TD-3280 ASOS flag notes, and the TD-3280 day's hourly ASOS flags
+// (ISASOS24) with the date key they belong to and the hours that the
+// commissioning date made automated.
+struct SurfaceReader {
+    bool first_taken = false;
+    std::string station = std::string(5, ' ');
+    int valid_from = 0, valid_to = 0;
+    bool range_warned = false;
+    int nvoksa_asos = 0;
+    int nflag_notes = 0;
+    std::array<char, 24> ISASOS24 = filled_flags();
+    long long day_key = -1;
+    std::array<bool, 24> by_date{};
+
+    static std::array<char, 24> filled_flags()
+    {
+        std::array<char, 24> f{};
+        f.fill('N');
+        return f;
+    }
+};
+
 // The DATA keyword of UPPERAIR and SURFACE (the file names are the
 // pathways' DATA_FILE): the archive units, format words and blocking
 // factors, and the ASOS flag of an ISHD surface archive.
@@ -502,6 +529,7 @@ struct State {
     UpperAir upperair;
     SoundingReader uaread;
     Surface surface;
+    SurfaceReader sfread;
     Onsite onsite;
     Day mrday;  // the merge's day arrays
     Metprep metprep;

@@ -437,7 +437,9 @@ void gencar(State& s)
     n.JCOUNT = common::nint(v[4]);
     n.YDELTA = v[5];
     // Both counts are tested, each one negative noted.
-    if (!(count_of_points(r, n.ICOUNT, "XYINC") & count_of_points(r, n.JCOUNT, "XYINC"))) return;
+    const bool icount_ok = count_of_points(r, n.ICOUNT, "XYINC");
+    const bool jcount_ok = count_of_points(r, n.JCOUNT, "XYINC");
+    if (!icount_ok || !jcount_ok) return;
     if (n.ICOUNT > s.sz.IXM) {
         r.error("225", limit_detail(r, s.sz.IXM));
         n.RECERR = true;

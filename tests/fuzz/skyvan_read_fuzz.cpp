@@ -18,7 +18,11 @@
 //      FORMAT texts of READ records 1 (OSYR OSMO OSDY OSHR WS01 TT01) and
 //      2 (WD01 HT01), "FREE" for the free form, the rest the data;
 //   8  a HUSWO surface archive (header line and records) of station 94849
-//      over 1990-1995.
+//      over 1990-1995;
+//   9, 10, 11, 12  a surface archive extracted by getsfc as CD-144 (a
+//      record a line), VOKSA, TD-3280 fixed-blocked (two records a block)
+//      and TD-3280 variable-blocked, for station 14735 over 1950-2048 with
+//      a commissioning date, so that the ASOS paths run too.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -161,13 +165,28 @@ void onsite_data(std::string_view text)
     for (int n = 0; n < 100000 && istat == 0; ++n) skyvan::osfill(*s, skyvan::ONSITE, kount, u.OS_DATA, istat);
 }
 
+void card_archive(std::string_view text, const char* format, int lrec, int lrecl, int lblk, int lbuf, int nhrs)
+{
+    auto s = stage1_state(skyvan::Archives{}.SF_UNIT, text, skyvan::Units{}.SF_EXTRACT, "");
+    if (!s) return;
+    s->archives.SF_FORMAT = format;
+    s->path(skyvan::SURFACE).SITEID = "00014735";
+    s->path(skyvan::SURFACE).TADJ = 5;
+    skyvan::chrond(*s, "SURFACE", 1950, 1, s->surface.WINDOW_START);
+    skyvan::chrond(*s, "SURFACE", 2048, 366, s->surface.WINDOW_END);
+    s->asos.SEARCHED = s->asos.FOUND = true;
+    s->asos.COMMISSIONED = 19900101;
+    int nrec = 0, istat = 0;
+    skyvan::getsfc(*s, istat, lrec, nrec, lrecl, lblk, lbuf, nhrs);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 9) {
+    switch (data[0] % 13) {
     case 1:
         upperair_extract(text);
         break;
@@ -191,6 +210,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 8:
         huswo_archive(text);
+        break;
+    case 9:
+        card_archive(text, "CD144", 80, 80, 80, 80, 1);
+        break;
+    case 10:
+        card_archive(text, "VOKSA", 28, 28, 28, 28, 1);
+        break;
+    case 11:
+        card_archive(text, "3280FB", 318, 318, 636, 636, 24);
+        break;
+    case 12:
+        card_archive(text, "3280VB", 1230, 0, 0, 12000, 24);
         break;
     default: {
         std::vector<skyvan::StationLine> lines;

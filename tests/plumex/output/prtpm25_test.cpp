@@ -14,6 +14,7 @@ using plumex_test::disccart_records;
 using plumex_test::f;
 using plumex_test::gridcart_records;
 using plumex_test::network_pages;
+using plumex_test::page_numbers;
 using plumex_test::pages_of;
 using plumex_test::points;
 using plumex_test::read_lines;
@@ -232,11 +233,7 @@ TEST_F(Pm25Test, SummaryFileGetsTheSummaryPagesWithItsOwnPageNumbers)
     plumex::output(*s);
     s->io.units.flush(s->fil.ISUMUNT);
     const V summary = read_lines(dir / "summary.out");
-    V numbers;
-    for (const std::string& l : summary) {
-        if (l.find("PAGE") != std::string::npos) numbers.push_back(l.substr(119));
-    }
-    EXPECT_EQ(numbers, (V{"PAGE   1", "PAGE   2"}));
+    EXPECT_EQ(page_numbers(summary), (V{"PAGE   1", "PAGE   2"}));
     // The report: five pages of tables, then the same two summary pages.
     const auto report_pages = pages();
     ASSERT_EQ(report_pages.size(), 7u);

@@ -11,6 +11,7 @@ namespace {
 
 using plumex_test::blanks;
 using plumex_test::disccart_records;
+using plumex_test::page_numbers;
 using plumex_test::pages_of;
 using plumex_test::read_lines;
 using plumex_test::TableRun;
@@ -231,11 +232,7 @@ TEST_F(PrtsumTest, SummaryFileCountsItsOwnPages)
     plumex::prtsum(*s, s->fil.ISUMUNT);
     s->io.units.flush(s->fil.ISUMUNT);
     const V summary = read_lines(dir / "summary.out");
-    V numbers;
-    for (const std::string& l : summary) {
-        if (l.find("PAGE") != std::string::npos) numbers.push_back(l.substr(119));
-    }
-    EXPECT_EQ(numbers, (V{"PAGE   1", "PAGE   2"}));
+    EXPECT_EQ(page_numbers(summary), (V{"PAGE   1", "PAGE   2"}));
     const auto report_pages = pages();
     ASSERT_EQ(report_pages.size(), 4u);
     EXPECT_EQ(pages_of(summary), (std::vector<V>{report_pages[2], report_pages[3]}));

@@ -41,6 +41,16 @@ inline std::string disccart_records(int n)
     return t;
 }
 
+// The page numbers of a report ("PAGE   1" ...), from its header lines.
+inline std::vector<std::string> page_numbers(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> numbers;
+    for (const std::string& l : lines) {
+        if (l.find("PAGE") != std::string::npos) numbers.push_back(l.substr(119));
+    }
+    return numbers;
+}
+
 // The lines of the pages of a report, each page without its page header.
 inline std::vector<std::vector<std::string>> pages_of(const std::vector<std::string>& lines)
 {
