@@ -47,6 +47,16 @@ Onsite::Onsite()
     OSVOBS.allocate({HOURS, MAXLEV, 15});
 }
 
+bool Onsite::declared(int v) const
+{
+    for (int r = 1; r <= NREAD; ++r) {
+        for (int i = 1; i <= OSDNUM[static_cast<std::size_t>(r - 1)]; ++i) {
+            if (OSDVAR(r, i) == v) return true;
+        }
+    }
+    return false;
+}
+
 Day::Day()
 {
     UAOBS.allocate({SOUNDINGS, LEVELS, 6});

@@ -156,13 +156,14 @@ struct SoundingReader {
 // settings, the QA table's missing codes and bounds, the label of the hour
 // being assembled and the hours of the day (24 slots). The LOCATION texts,
 // the XDATES dates and the file names are the pathway's PathSetup; the
-// audit flags and counters are the QaAudit's.
+// audit flags and counters are the QaAudit's. METPREP reads the day it
+// processes from these hours.
 //
 // Variables are numbered as the names of VNAMES: 1-14 scalars, 15-29
 // tower variables (one value a level), 30-51 surface-type values, 52-56
 // OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
-    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3;
+    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3, TOWER_VARS = 15;
     // The layout (READ, FORMAT) and the counts that the setup checks derive
     // from it.
     int NREAD = 0;  // READ records that declare variables (0: the layout is not declared)
@@ -208,6 +209,15 @@ struct Onsite {
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
     float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
+    // The missing code of tower variable iv (1-15, HT to V3).
+    float tower_missing(int iv) const { return OSQA(14 + iv, 2); }
+    // The tower levels the hours hold.
+    int levels() const { return std::clamp(NLEV, 0, MAXLEV); }
+    // The surface-type value of variable v (30-51) of an hour.
+    float& OSSURF(int ihr, int ivar) { return OSSFOBS(ihr, ivar - 29); }
+    float OSSURF(int ihr, int ivar) const { return OSSFOBS(ihr, ivar - 29); }
+    // Whether a READ record declares variable v.
+    bool declared(int v) const;
     // Column k (1-4) of variable v's QA entry (TSKC's own entry).
     float qa(int v, int k) const { return v == 34 ? OSQATS[static_cast<std::size_t>(k - 1)] : OSQA(v, k); }
 };
@@ -494,55 +504,8 @@ struct SoundingDay {
 };
 
 // Tower variables of the onsite day, by position.
-enum TowerVar : int { HT = 1, SA, SE, SV, SW, SU, TT, WD, WS, VV, DP, RH, V1, V2, V3 };
-
-// The onsite tower of the METPREP day: the levels declared NL (at most 50),
-// the values OSVOBS(hour, level, tower variable) and the missing code of
-// each tower variable, with the sky-cover missing setting.
-struct OnsiteDay {
-    static constexpr int LEVELS = 50, VARS = 15;
-    int NL = 0;
-    std::array<float, 24 * LEVELS * VARS> osvobs{};
-    std::array<float, VARS> MISSING = {9999.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 99.0F, 999.0F,
-                                       99.0F, 99.0F, 99.0F, 999.0F, 99.0F, 99.0F, 99.0F};
-    float SKYMISS = 99.0F;
-    // The scalars (variables 1 to 14) and the surface-type values
-    // (variables 30 to 51) of each hour with their missing codes; the
-    // OSHEIGHTS level heights (m) when given, the calm threshold (m/s), the
-    // first DELTA_TEMP pair of heights (m) and whether READ declares MHGT.
-    std::array<float, 24 * 14> osscal{};
-    std::array<float, 24 * 22> ossurf{};
-    std::array<float, 14> SCALMISS = {999.0F, 999.0F, 9999.0F, 999.0F, 999.0F, 999.0F, 9999.0F,
-                                      999.0F, 99.0F,   99.0F,  99.0F,  99.0F,  99.0F,   99.0F};
-    std::array<float, 22> SURFMISS = {-9.0F,   99999.0F, 99999.0F, 999.0F,  99.0F,   9999.0F, 9999.0F, 9999.0F,
-                                      9999.0F, 9999.0F,  9999.0F,  9999.0F, 9999.0F, 99.0F,   999.0F,  99999.0F,
-                                      999.0F,  999.0F,   999.0F,   999.0F,  999.0F,  999.0F};
-    std::array<float, LEVELS> OSHT{};
-    bool OSHTGIVEN = false, MHGTREAD = false;
-    float THRESHOLD = 0.0F;
-    float DTLOW = 0.0F, DTHIGH = 0.0F;
-
-    OnsiteDay()
-    {
-        for (int v = 1; v <= 14; ++v) std::fill_n(osscal.begin() + 24 * (v - 1), 24, scalar_missing(v));
-        for (int v = 30; v <= 51; ++v) std::fill_n(ossurf.begin() + 24 * (v - 30), 24, surface_missing(v));
-    }
-    float& OSVOBS(int ihr, int lev, int ivar) { return osvobs[index(ihr, lev, ivar)]; }
-    float OSVOBS(int ihr, int lev, int ivar) const { return osvobs[index(ihr, lev, ivar)]; }
-    float missing(int ivar) const { return MISSING[static_cast<std::size_t>(ivar - 1)]; }
-    float& OSSCAL(int ihr, int ivar) { return osscal[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 1))]; }
-    float OSSCAL(int ihr, int ivar) const { return osscal[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 1))]; }
-    float& OSSURF(int ihr, int ivar) { return ossurf[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 30))]; }
-    float OSSURF(int ihr, int ivar) const { return ossurf[static_cast<std::size_t>(ihr - 1 + 24 * (ivar - 30))]; }
-    float scalar_missing(int ivar) const { return SCALMISS[static_cast<std::size_t>(ivar - 1)]; }
-    float surface_missing(int ivar) const { return SURFMISS[static_cast<std::size_t>(ivar - 30)]; }
-
-private:
-    static std::size_t index(int ihr, int lev, int ivar)
-    {
-        return static_cast<std::size_t>(ihr - 1 + 24 * (lev - 1 + LEVELS * (ivar - 1)));
-    }
-};
+inline constexpr int HT = 1, SA = 2, SE = 3, SV = 4, SW = 5, SU = 6, TT = 7, WD = 8, WS = 9, VV = 10, DP = 11, RH = 12,
+                     V1 = 13, V2 = 14, V3 = 15;
 
 struct State {
     platform::Io io;
@@ -560,7 +523,6 @@ struct State {
     SfcChars sfchar;
     MetDay day;
     SoundingDay sdg;
-    OnsiteDay osday;
     Persistence persist;
     Archives archives;
     std::array<PathSetup, NPATH> paths;

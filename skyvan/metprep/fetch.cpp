@@ -188,41 +188,6 @@ bool onsite_hours(State& s, const DayReport& report)
     return true;
 }
 
-// The day read handed to the stage's onsite arrays (the surface hours
-// and one-minute winds are read where they stand): the onsite tower with
-// its levels, the onsite scalars and surface-type values, their missing
-// codes and whether READ declares mixing heights.
-void hand_over(State& s)
-{
-    const Onsite& o = s.onsite;
-    OnsiteDay& t = s.osday;
-    for (int v = 1; v <= 14; ++v) {
-        t.SCALMISS[static_cast<std::size_t>(v - 1)] = o.missing(v);
-        for (int h = 1; h <= MAX_HOURS; ++h) t.OSSCAL(h, v) = o.OSSOBS(h, v);
-    }
-    for (int v = 30; v <= 51; ++v) {
-        t.SURFMISS[static_cast<std::size_t>(v - 30)] = o.missing(v);
-        for (int h = 1; h <= MAX_HOURS; ++h) t.OSSURF(h, v) = o.OSSFOBS(h, v - 29);
-    }
-    t.MHGTREAD = false;
-    for (int r = 1; r <= o.NREAD; ++r) {
-        for (int i = 1; i <= o.OSDNUM[static_cast<std::size_t>(r - 1)]; ++i) t.MHGTREAD = t.MHGTREAD || o.OSDVAR(r, i) == 3;
-    }
-    t.NL = std::min(o.NLEV, OnsiteDay::LEVELS);
-    t.THRESHOLD = o.OSCALM;
-    t.DTLOW = o.OSLL[0];
-    t.DTHIGH = o.OSUL[0];
-    t.OSHTGIVEN = s.run.STATUS(ONSITE, 16) == 2;  // OSHEIGHTS accepted
-    if (t.OSHTGIVEN) std::copy_n(o.OSHT.begin(), OnsiteDay::LEVELS, t.OSHT.begin());
-    for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {
-        t.MISSING[static_cast<std::size_t>(iv - 1)] = o.missing(14 + iv);
-        for (int l = 1; l <= t.NL; ++l) {
-            for (int h = 1; h <= MAX_HOURS; ++h) t.OSVOBS(h, l, iv) = o.OSVOBS(h, l, iv);
-        }
-    }
-    t.SKYMISS = o.missing(34);
-}
-
 }  // namespace
 
 void mpproc(State& s, int& istat, int istage)
@@ -355,7 +320,6 @@ void fetch(State& s, int& istat)
         !onsite_hours(s, report)) {
         return;
     }
-    hand_over(s);
     istat = STAGE_GO_ON;
 }
 

@@ -126,7 +126,7 @@ struct Page {
         }
         if (m.STBBULKRN == 1) {
             option("SBL PROCESSING", "BULKRN", "The Bulk Richardson method is used");
-            const float lo = s.osday.DTLOW, hi = s.osday.DTHIGH;
+            const float lo = s.onsite.OSLL[0], hi = s.onsite.OSUL[0];
             write("(T38,' Delta-T heights (m): ',2F8.2)", {lo, hi});
             if (std::fabs(hi - lo) > 15.0F || lo > 5.0F || hi > 20.0F) {
                 message("W86", text("(' Delta-T height range may not be appropriate for BULKRN method. DT01 heights (m):',2F8.2)",

@@ -16,13 +16,11 @@
 #include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/mppbl.hpp"
 #include "skyvan/metprep/radiation.hpp"
+#include "skyvan/onsite/cards.hpp"
 
 namespace skyvan {
 
 namespace {
-
-// The ONSITE keyword OSHEIGHTS.
-constexpr int OSHEIGHTS = 16;
 
 // The merged file's header block read past: false after E22 when the
 // file ends inside it.
@@ -93,7 +91,7 @@ void clear_onsite_hours(State& s)
             o.OSSFOBS(h, v - 29) = v <= 34 ? o.missing(v) : static_cast<float>(SF_MISSING[static_cast<std::size_t>(v - 30)]);
         }
         for (int iv = 1; iv <= 15; ++iv) {
-            for (int l = 1; l <= o.NLEV; ++l) o.OSVOBS(h, l, iv) = o.missing(HT - 1 + iv);
+            for (int l = 1; l <= o.NLEV; ++l) o.OSVOBS(h, l, iv) = o.tower_missing(iv);
         }
     }
 }
@@ -230,12 +228,12 @@ void htkey(State& s, int& istat)
 {
     istat = STAGE_GO_ON;
     const MetDay& d = s.day;
-    OnsiteDay& o = s.osday;
+    Onsite& o = s.onsite;
     const Report report{s, day_date(d), "HTKEY   ", METPREP};
-    const float missing = o.missing(HT);
-    const bool osheights = s.run.STATUS(ONSITE, OSHEIGHTS) == 2;
+    const float missing = o.tower_missing(HT);
+    const bool osheights = s.run.STATUS(ONSITE, KEY_OSHEIGHTS) == 2;
     for (int h = 1; h <= 24; ++h) {
-        for (int l = 2; l <= o.NL; ++l) {
+        for (int l = 2; l <= o.levels(); ++l) {
             const float here = o.OSVOBS(h, l, HT), below = o.OSVOBS(h, l - 1, HT);
             if (!(std::fabs(here - missing) > 0.01F && here < below)) continue;
             if (osheights) {
@@ -246,8 +244,8 @@ void htkey(State& s, int& istat)
                 report("W50", "(' ONSITE height level ',I2,' is lower than level ',I2,'; ',F7.2,' vs. ',F7.2,' meters:')",
                        {l, l - 1, here, below});
                 report("W50", "('  All heights and data will be set to missing for this hour!')");
-                for (int iv = 1; iv <= OnsiteDay::VARS; ++iv) {
-                    for (int k = 1; k <= o.NL; ++k) o.OSVOBS(h, k, iv) = o.missing(iv);
+                for (int iv = 1; iv <= Onsite::TOWER_VARS; ++iv) {
+                    for (int k = 1; k <= o.levels(); ++k) o.OSVOBS(h, k, iv) = o.tower_missing(iv);
                 }
             }
             break;

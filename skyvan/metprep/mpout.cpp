@@ -78,16 +78,13 @@ void debug_table(State& s, int imodel)
 
 constexpr std::string_view PROFILE_FORMAT = "(3(I2,1X),I2,1X,F7.1,1X,I1,1X,F7.1,1X,F8.2,3(1X,F8.2))";
 
-// The tower levels of the day, never beyond the arrays.
-int levels(const OnsiteDay& o) { return std::clamp(o.NL, 0, OnsiteDay::LEVELS); }
-
 // Whether a level of the hour holds a measured tower wind, temperature or
 // turbulence value.
-bool tower_measured(const OnsiteDay& o, int ihr)
+bool tower_measured(const Onsite& o, int ihr)
 {
-    for (int lev = 1; lev <= levels(o); ++lev) {
+    for (int lev = 1; lev <= o.levels(); ++lev) {
         for (int ivar : {WD, WS, TT, SA, SW}) {
-            if (std::fabs(o.OSVOBS(ihr, lev, ivar) - o.missing(ivar)) > 0.01F) return true;
+            if (std::fabs(o.OSVOBS(ihr, lev, ivar) - o.tower_missing(ivar)) > 0.01F) return true;
         }
     }
     return false;
@@ -96,8 +93,8 @@ bool tower_measured(const OnsiteDay& o, int ihr)
 void tower_records(State& s, int ihr)
 {
     const MetDay& d = s.day;
-    const OnsiteDay& o = s.osday;
-    const int nl = levels(o);
+    const Onsite& o = s.onsite;
+    const int nl = o.levels();
     for (int lev = 1; lev <= nl; ++lev) {
         s.io.write(PROFILE_FILE_UNIT, PROFILE_FORMAT,
                    {d.MPYR, d.MPMO, d.MPDY, ihr, o.OSVOBS(ihr, lev, HT), lev == nl ? 1 : 0, o.OSVOBS(ihr, lev, WD),
@@ -108,16 +105,16 @@ void tower_records(State& s, int ihr)
 void profile_records(State& s)
 {
     const MetDay& d = s.day;
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     const bool osdata = s.stations.OSDATA;
     for (int ihr = 1; ihr <= 24; ++ihr) {
-        if (osdata && o.NL >= 1 && tower_measured(o, ihr)) {
+        if (osdata && o.levels() >= 1 && tower_measured(o, ihr)) {
             tower_records(s, ihr);
         } else if (s.metprep.REFSUBNWS == 1) {
             const float tmpd = static_cast<float>(s.mrday.SFOBS(ihr, TMPD)) / 10.0F;
             s.io.write(PROFILE_FILE_UNIT, PROFILE_FORMAT,
                        {d.MPYR, d.MPMO, d.MPDY, ihr, s.metprep.NWSWINDHT, 1, d.WDIR(ihr), d.WSPD(ihr), tmpd,
-                        o.missing(SA), o.missing(SW)});
+                        o.tower_missing(SA), o.tower_missing(SW)});
             if (osdata) {
                 errhdl(s, day_key(d), "METPREP", "I71", " MPOUT",
                        common::write_text<120>(s.io.formats, "(' NWS data subst''d for ONSITE profile',' at HR: ',I3.2)",

@@ -68,7 +68,7 @@ private:
     {
         return SurfaceHour{d.WSPD(ihr), d.ZREF(ihr), d.T(ihr), d.Z0(ihr), d.RHO(ihr), d.HFLUX(ihr), d.CCVR(ihr)};
     }
-    StableOptions stable_options() const { return StableOptions{s.metprep.STBADJUST == 1, s.osday.missing(WS)}; }
+    StableOptions stable_options() const { return StableOptions{s.metprep.STBADJUST == 1, s.onsite.tower_missing(WS)}; }
 
     // false when no set of surface characteristics could be chosen.
     bool hour(int ihr);
@@ -103,19 +103,19 @@ void Pass::day()
 
 bool Pass::hour(int ihr)
 {
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     const Metprep& m = s.metprep;
     HourFlags f;
     d.GOTWND(ihr) = 0;
-    if (differs(o.OSSCAL(ihr, INSO), o.scalar_missing(INSO)) && o.OSSCAL(ihr, INSO) > 0.0F) {
-        d.QR(ihr) = o.OSSCAL(ihr, INSO);
+    if (differs(o.OSSOBS(ihr, INSO), o.missing(INSO)) && o.OSSOBS(ihr, INSO) > 0.0F) {
+        d.QR(ihr) = o.OSSOBS(ihr, INSO);
         f.gotsol = true;
     }
-    if (differs(o.OSSCAL(ihr, NRAD), o.scalar_missing(NRAD))) {
-        d.RN(ihr) = o.OSSCAL(ihr, NRAD);
+    if (differs(o.OSSOBS(ihr, NRAD), o.missing(NRAD))) {
+        d.RN(ihr) = o.OSSOBS(ihr, NRAD);
         f.gotnet = true;
     }
-    if (m.STBBULKRN == 1 && differs(o.OSSCAL(ihr, DT01), o.scalar_missing(DT01))) f.gotdt = true;
+    if (m.STBBULKRN == 1 && differs(o.OSSOBS(ihr, DT01), o.missing(DT01))) f.gotdt = true;
 
     subst(s, istat, ihr);
     if (istat == 1) {
@@ -219,7 +219,7 @@ void Pass::radiation_and_type(int ihr, HourFlags& f)
 
 void Pass::convective(int ihr, HourFlags& f, bool& go_on)
 {
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     if (f.gotnet) {
         d.HFLUX(ihr) = heat(d.RN(ihr), d.BOWEN(ihr));
     } else {
@@ -242,8 +242,8 @@ void Pass::convective(int ihr, HourFlags& f, bool& go_on)
         go_on = false;
         return;
     }
-    const float ustr = o.OSSCAL(ihr, USTR);
-    if (std::abs(ustr - o.scalar_missing(USTR)) >= 0.01F) {
+    const float ustr = o.OSSOBS(ihr, USTR);
+    if (std::abs(ustr - o.missing(USTR)) >= 0.01F) {
         d.USTAR(ihr) = ustr;
         d.MOL(ihr) = -(ustr * ustr * ustr * d.T(ihr) * d.RHO(ihr) * 1004.0F) / (d.HFLUX(ihr) * 3.92262F);
     } else {
@@ -256,7 +256,7 @@ void Pass::convective(int ihr, HourFlags& f, bool& go_on)
 
 void Pass::stable(int ihr, HourFlags& f, bool& go_on)
 {
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     const Metprep& m = s.metprep;
     if (!windy(ihr)) {
         hour_msg("I71", " Calm wind - No BL calculations for hour: ", ihr);
@@ -265,12 +265,12 @@ void Pass::stable(int ihr, HourFlags& f, bool& go_on)
     }
     bool done = false;
     if (m.STBBULKRN == 1 && f.gotdt) {
-        const float dt = o.OSSCAL(ihr, DT01);
-        const float dth = dt + 0.0098F * (o.DTHIGH - o.DTLOW);
+        const float dt = o.OSSOBS(ihr, DT01);
+        const float dth = dt + 0.0098F * (o.OSUL[0] - o.OSLL[0]);
         if (d.OSWNDFLG(ihr) == 1) {
             if (dth > 0.0F || d.GOTSKY(ihr) == 0 || f.eq_ccvr) {
                 SurfaceScales out;
-                bulkri(s, key, ihr, inputs(ihr), d.ANGD(ihr), d.ACRT(ihr), dt, d.T(ihr), o.DTLOW, o.DTHIGH,
+                bulkri(s, key, ihr, inputs(ihr), d.ANGD(ihr), d.ACRT(ihr), dt, d.T(ihr), o.OSLL[0], o.OSUL[0],
                        stable_options(), out);
                 d.USTAR(ihr) = out.USTAR;
                 d.THSTAR(ihr) = out.THSTAR;
@@ -289,8 +289,8 @@ void Pass::stable(int ihr, HourFlags& f, bool& go_on)
             go_on = false;
             return;
         }
-        const float ustr = o.OSSCAL(ihr, USTR);
-        if (differs(ustr, o.scalar_missing(USTR))) {
+        const float ustr = o.OSSOBS(ihr, USTR);
+        if (differs(ustr, o.missing(USTR))) {
             const float n = static_cast<float>(d.CCVR(ihr)) / 10.0F;
             d.USTAR(ihr) = ustr;
             d.THSTAR(ihr) = 0.09F * (1.0F - 0.5F * n * n);
@@ -343,17 +343,17 @@ void Pass::stable(int ihr, HourFlags& f, bool& go_on)
 
 void Pass::mechanical_height(int ihr)
 {
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     const bool have_u = differs(d.USTAR(ihr), -9.0F);
-    if (!have_u && !o.MHGTREAD) return;
+    if (!have_u && !o.declared(MHGT)) return;
     float zi = have_u ? std::min(sblht(d.USTAR(ihr)), ZIMAX) : -999.0F;
     bool osmix = false;
-    if (o.MHGTREAD && differs(o.OSSCAL(ihr, MHGT), o.scalar_missing(MHGT))) {
+    if (o.declared(MHGT) && differs(o.OSSOBS(ihr, MHGT), o.missing(MHGT))) {
         osmix = true;
         if (d.MOL(ihr) > 0.0F) {
-            zi = std::min(o.OSSCAL(ihr, MHGT), ZIMAX);
+            zi = std::min(o.OSSOBS(ihr, MHGT), ZIMAX);
         } else {
-            d.ZICONV(ihr) = o.OSSCAL(ihr, MHGT);
+            d.ZICONV(ihr) = o.OSSOBS(ihr, MHGT);
         }
     }
     if (osmix) {
@@ -385,7 +385,7 @@ void reset_day(State& s)
     d.IPCODE.fill(9999);
     d.PAMT.fill(-9.0F);
     d.DEWPT.fill(999.0F);
-    d.CCVRMISS = static_cast<int>(std::lround(s.osday.SKYMISS));
+    d.CCVRMISS = static_cast<int>(std::lround(s.onsite.missing(TSKC)));
     d.CCVR.fill(d.CCVRMISS);
     for (auto* a : {&d.OSWNDFLG, &d.A1WNDFLG, &d.SFWNDFLG, &d.ITMPSUB, &d.ITMPNOPER, &d.ICCVSUB, &d.ICCVNOPER, &d.PBL,
                     &d.GOTWND, &d.CALMFLG, &d.MISSFLG, &d.GOTTMP, &d.GOTOSTMP, &d.GOTSKY}) {

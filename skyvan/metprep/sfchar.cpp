@@ -214,21 +214,17 @@ bool in_order(State& s, const Report& report, int iper, int isec)
                                             ");Prev SECT index = (", f.SECT_PREV, ") for 'SITE_CHAR2'"});
         return false;
     }
-    if (iper != f.FREQ_PREV && iper != f.FREQ_PREV + 1 && f.FREQ_PREV != c.OSNFRQ) {
-        report("E06", "(A,I2,A,I2,A)", {" FREQ index (", iper, ") is out of order; Previous index = (", f.FREQ_PREV,
-                                       ") for 'SITE_CHAR2'"});
-        f.FREQ_PREV = iper;
-        return false;
-    }
-    f.FREQ_PREV = iper;
-    if (isec != f.SECT_PREV && isec != f.SECT_PREV + 1 && f.SECT_PREV != c.OSNSEC) {
-        report("E06", "(A,I2,A,I2,A)", {" SECTOR index (", isec, ") is out of order; Previous index = (", f.SECT_PREV,
-                                       ") for 'SITE_CHAR2'"});
-        f.SECT_PREV = isec;
-        return false;
-    }
-    f.SECT_PREV = isec;
-    return true;
+    // An index repeats the one before, steps one on from it or starts over
+    // after the last; it becomes the one before either way.
+    auto steps = [&](std::string_view what, int index, int& prev, int last) {
+        const bool ok = index == prev || index == prev + 1 || prev == last;
+        if (!ok) {
+            report("E06", "(A,I2,A,I2,A)", {what, index, ") is out of order; Previous index = (", prev, ") for 'SITE_CHAR2'"});
+        }
+        prev = index;
+        return ok;
+    };
+    return steps(" FREQ index (", iper, f.FREQ_PREV, c.OSNFRQ) && steps(" SECTOR index (", isec, f.SECT_PREV, c.OSNSEC);
 }
 
 void site_char(State& s, const Twin& w, int kount, std::string_view card, int& istat)

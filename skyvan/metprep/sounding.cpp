@@ -15,6 +15,7 @@ namespace skyvan {
 namespace {
 
 constexpr int NO_HOUR = -99;
+constexpr int MHGT = 3;  // the onsite mixing height
 constexpr float ZICAP = 4000.0F;  // m
 
 long long day_key(const MetDay& d) { return d.MPYR * 10000LL + d.MPMO * 100 + d.MPDY; }
@@ -148,7 +149,7 @@ void daily_pass(State& s, const SoundingSearch& where)
     MetDay& d = s.day;
     SoundingDay& p = s.sdg;
     // Onsite mixing heights declared: the onsite READ holds MHGT.
-    const bool osmix = s.stations.OSMIX || s.osday.MHGTREAD;
+    const bool osmix = s.stations.OSMIX || s.onsite.declared(MHGT);
     p.ISDG = 0;
     p.NLEV = 0;
     p.ZTOP = 0.0F;
@@ -241,8 +242,7 @@ void daily_pass(State& s, const SoundingSearch& where)
 
     // Encroachment of the heated layer, in 15-minute steps.
     const int mend = hs.ILAST * 60;
-    constexpr int MHGT = 3;
-    const float osmiss = s.osday.scalar_missing(MHGT);
+    const float osmiss = s.onsite.missing(MHGT);
     float hsum = 0.0F, q = 0.0F, zi = 0.0F;
     for (int t = hs.MSTART + 15; t <= mend; t += 15) {
         inthf(smh, t, q, hsum);
@@ -253,7 +253,7 @@ void daily_pass(State& s, const SoundingSearch& where)
         cblht(s, isdg, nlev, sumhf_scaled, zi);
         if (t % 60 != 0) continue;
         if (d.MFLAG(ih) == "CBL") {
-            const float os = osmix ? s.osday.OSSCAL(ih, MHGT) : osmiss;
+            const float os = osmix ? s.onsite.OSSOBS(ih, MHGT) : osmiss;
             if (osmix && std::fabs(os - osmiss) > 0.001F) {
                 d.ZICONV(ih) = os;
             } else {

@@ -8,6 +8,7 @@
 #include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/irnd.hpp"
 #include "skyvan/metprep/sfchar.hpp"
+#include "skyvan/onsite/cards.hpp"
 
 namespace skyvan {
 
@@ -31,15 +32,15 @@ bool sf_has(const State& s, int ihr, int ivar) { return sf(s, ihr, ivar) != surf
 
 bool tower_has(const State& s, int ihr, int lev, int ivar)
 {
-    return differs(s.osday.OSVOBS(ihr, lev, ivar), s.osday.missing(ivar));
+    return differs(s.onsite.OSVOBS(ihr, lev, ivar), s.onsite.tower_missing(ivar));
 }
 
 // The hour's tower heights replaced by the OSHEIGHTS heights when given.
 void osheights(State& s, int ihr)
 {
-    OnsiteDay& o = s.osday;
-    if (!o.OSHTGIVEN) return;
-    for (int lev = 1; lev <= o.NL; ++lev) o.OSVOBS(ihr, lev, HT) = o.OSHT[static_cast<std::size_t>(lev - 1)];
+    Onsite& o = s.onsite;
+    if (s.run.STATUS(ONSITE, KEY_OSHEIGHTS) != 2) return;
+    for (int lev = 1; lev <= o.levels(); ++lev) o.OSVOBS(ihr, lev, HT) = o.OSHT[static_cast<std::size_t>(lev - 1)];
 }
 
 // A filled gap: the value between the bracket a (earlier) and b of hour
@@ -113,15 +114,15 @@ struct Messages {
 // set for a calm.
 bool onsite_wind(State& s, const Messages& msg, int& istat, int ihr, bool& calm)
 {
-    OnsiteDay& o = s.osday;
+    Onsite& o = s.onsite;
     MetDay& d = s.day;
     osheights(s, ihr);
     bool found = false, calmlev = false;
     float calmht = 0.0F;
-    for (int lev = 1; lev <= o.NL && !found; ++lev) {
+    for (int lev = 1; lev <= o.levels() && !found; ++lev) {
         if (!tower_has(s, ihr, lev, WS)) continue;
         const float ws = o.OSVOBS(ihr, lev, WS);
-        if (ws < o.THRESHOLD) {
+        if (ws < o.OSCALM) {
             if (!calmlev) calmht = o.OSVOBS(ihr, lev, HT);
             calmlev = true;
             continue;
@@ -156,10 +157,10 @@ bool onsite_wind(State& s, const Messages& msg, int& istat, int ihr, bool& calm)
         d.GOTWND(ihr) = 1;
         calm = true;
     }
-    for (int lev = 1; lev <= o.NL; ++lev) {
-        if (tower_has(s, ihr, lev, WS) && o.OSVOBS(ihr, lev, WS) < o.THRESHOLD) {
-            o.OSVOBS(ihr, lev, WS) = o.missing(WS);
-            o.OSVOBS(ihr, lev, WD) = o.missing(WD);
+    for (int lev = 1; lev <= o.levels(); ++lev) {
+        if (tower_has(s, ihr, lev, WS) && o.OSVOBS(ihr, lev, WS) < o.OSCALM) {
+            o.OSVOBS(ihr, lev, WS) = o.tower_missing(WS);
+            o.OSVOBS(ihr, lev, WD) = o.tower_missing(WD);
         }
     }
     return found;
@@ -321,10 +322,10 @@ float reduced(float slp, float z)
 bool station_pressure(State& s, int ihr, float& p)
 {
     const MetDay& d = s.day;
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     const bool nws_pres = sf_has(s, ihr, PRES), nws_slvp = sf_has(s, ihr, SLVP);
-    const bool os_pres = differs(o.OSSURF(ihr, PRES), o.surface_missing(PRES));
-    const bool os_slvp = differs(o.OSSURF(ihr, SLVP), o.surface_missing(SLVP));
+    const bool os_pres = differs(o.OSSURF(ihr, PRES), o.missing(PRES));
+    const bool os_slvp = differs(o.OSSURF(ihr, SLVP), o.missing(SLVP));
     const float npres = static_cast<float>(sf(s, ihr, PRES)) / 10.0F;
     const float nslvp = static_cast<float>(sf(s, ihr, SLVP)) / 10.0F;
     const float opres = o.OSSURF(ihr, PRES) / 10.0F;
@@ -384,13 +385,13 @@ bool station_pressure(State& s, int ihr, float& p)
 void humidity(State& s, int ihr)
 {
     MetDay& d = s.day;
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     bool gotdp = false, gotrh = false;
     float dp = 0.0F, rh = 0.0F;
-    for (int lev = 1; lev <= o.NL && !gotdp; ++lev) {
+    for (int lev = 1; lev <= o.levels() && !gotdp; ++lev) {
         if (tower_has(s, ihr, lev, DP)) gotdp = true, dp = o.OSVOBS(ihr, lev, DP);
     }
-    for (int lev = 1; lev <= o.NL && !gotrh; ++lev) {
+    for (int lev = 1; lev <= o.levels() && !gotrh; ++lev) {
         if (tower_has(s, ihr, lev, RH)) gotrh = true, rh = o.OSVOBS(ihr, lev, RH);
     }
     const bool nwsdp = sf_has(s, ihr, DPTP), nwst = sf_has(s, ihr, TMPD);
@@ -416,13 +417,13 @@ void humidity(State& s, int ihr)
 void precipitation(State& s, int ihr)
 {
     MetDay& d = s.day;
-    const OnsiteDay& o = s.osday;
+    const Onsite& o = s.onsite;
     const int pw = sf(s, ihr, PWTH);
     d.IPCODE(ihr) = pw == 1 || pw == 3 ? 11 : pw == 2 ? 22 : pw == 9 ? 99 : pw;
     bool onsite = true;
-    if (differs(o.OSSCAL(ihr, PAMT), o.scalar_missing(PAMT))) {
-        d.PAMT(ihr) = o.OSSCAL(ihr, PAMT) * 10.0F;
-    } else if (differs(o.OSSURF(ihr, PRCP), o.surface_missing(PRCP))) {
+    if (differs(o.OSSOBS(ihr, PAMT), o.missing(PAMT))) {
+        d.PAMT(ihr) = o.OSSOBS(ihr, PAMT) * 10.0F;
+    } else if (differs(o.OSSURF(ihr, PRCP), o.missing(PRCP))) {
         d.PAMT(ihr) = o.OSSURF(ihr, PRCP) / 100.0F;
     } else if (sf_has(s, ihr, PRCP)) {
         onsite = false;
@@ -453,8 +454,8 @@ long long full_date(const MetDay& d)
 void getccvr(State& s)
 {
     MetDay& d = s.day;
-    const OnsiteDay& o = s.osday;
-    const int miss = common::nint(o.SKYMISS);
+    const Onsite& o = s.onsite;
+    const int miss = common::nint(o.missing(TSKC));
     const int tmiss = surface_variable(TSKC).missing;
     s.persist.prev_cc = s.persist.next_cc;
     for (int ihr = 1; ihr <= 24; ++ihr) {
@@ -482,7 +483,7 @@ void getccvr(State& s)
 void gettemp(State& s)
 {
     MetDay& d = s.day;
-    OnsiteDay& o = s.osday;
+    Onsite& o = s.onsite;
     s.persist.prev_tt = s.persist.next_tt;
     for (int ihr = 1; ihr <= 24; ++ihr) {
         osheights(s, ihr);
@@ -490,7 +491,7 @@ void gettemp(State& s)
         d.GOTOSTMP(ihr) = 0;
         d.T(ihr) = TMISS;
         d.ZTREF(ihr) = -9.0F;
-        for (int lev = 1; lev <= o.NL; ++lev) {
+        for (int lev = 1; lev <= o.levels(); ++lev) {
             if (!tower_has(s, ihr, lev, TT) || !tower_has(s, ihr, lev, HT)) continue;
             const float ht = o.OSVOBS(ihr, lev, HT);
             if (ht > d.Z0(ihr) && ht <= 100.0F) {
@@ -519,12 +520,12 @@ void gettemp(State& s)
 void subst(State& s, int& istat, int ihr)
 {
     MetDay& d = s.day;
-    OnsiteDay& o = s.osday;
+    Onsite& o = s.onsite;
     const Metprep& m = s.metprep;
     istat = 2;
     const Messages msg{s, ihr};
     const long long date = full_date(d);
-    d.CCVRMISS = common::nint(o.SKYMISS);
+    d.CCVRMISS = common::nint(o.missing(TSKC));
     for (auto* a : {&d.GOTWND, &d.CALMFLG, &d.MISSFLG, &d.OSWNDFLG, &d.A1WNDFLG, &d.SFWNDFLG}) (*a)(ihr) = 0;
     d.WSPD(ihr) = TMISS;
     d.WDIR(ihr) = TMISS;
@@ -556,11 +557,11 @@ void subst(State& s, int& istat, int ihr)
     }
 
     // A tower temperature beside a wind from elsewhere stands alone.
-    if (d.GOTTMP(ihr) == 1 && d.GOTOSTMP(ihr) == 1 && d.OSWNDFLG(ihr) == 0 && o.NL > 1) {
-        for (int lev = 1; lev <= o.NL; ++lev) {
-            if (differs(o.OSVOBS(ihr, lev, HT), d.ZTREF(ihr))) o.OSVOBS(ihr, lev, TT) = o.missing(TT);
-            o.OSVOBS(ihr, lev, SA) = o.missing(SA);
-            o.OSVOBS(ihr, lev, SW) = o.missing(SW);
+    if (d.GOTTMP(ihr) == 1 && d.GOTOSTMP(ihr) == 1 && d.OSWNDFLG(ihr) == 0 && o.levels() > 1) {
+        for (int lev = 1; lev <= o.levels(); ++lev) {
+            if (differs(o.OSVOBS(ihr, lev, HT), d.ZTREF(ihr))) o.OSVOBS(ihr, lev, TT) = o.tower_missing(TT);
+            o.OSVOBS(ihr, lev, SA) = o.tower_missing(SA);
+            o.OSVOBS(ihr, lev, SW) = o.tower_missing(SW);
         }
         msg.hour("I85", " On-site reference temp only (no profile) used with off-site WS for hour: ");
     }

@@ -107,6 +107,13 @@ protected:
         s->io.units.flush(s->units.IMSG);
         return read_lines(dir / "messages.out");
     }
+    // The onsite READ layout: one record that declares the mixing height.
+    void read_mixing_height()
+    {
+        s->onsite.NREAD = 1;
+        s->onsite.OSDNUM[0] = 1;
+        s->onsite.OSDVAR(1, 1) = 3;  // MHGT
+    }
 
     fs::path dir;
     std::unique_ptr<skyvan::State> s;

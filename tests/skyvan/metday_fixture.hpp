@@ -66,10 +66,10 @@ protected:
             s->mrday.asos(h) = 'N';
             s->mrday.MNSPD(h) = -999.0F;
             s->mrday.MNDIR(h) = -999.0F;
-            for (int v = 1; v <= 14; ++v) s->osday.OSSCAL(h, v) = s->osday.scalar_missing(v);
-            for (int v = 30; v <= 51; ++v) s->osday.OSSURF(h, v) = s->osday.surface_missing(v);
-            for (int l = 1; l <= OnsiteDay::LEVELS; ++l) {
-                for (int v = 1; v <= OnsiteDay::VARS; ++v) s->osday.OSVOBS(h, l, v) = s->osday.missing(v);
+            for (int v = 1; v <= 14; ++v) s->onsite.OSSOBS(h, v) = s->onsite.missing(v);
+            for (int v = 30; v <= 51; ++v) s->onsite.OSSURF(h, v) = s->onsite.missing(v);
+            for (int l = 1; l <= Onsite::MAXLEV; ++l) {
+                for (int v = 1; v <= Onsite::TOWER_VARS; ++v) s->onsite.OSVOBS(h, l, v) = s->onsite.tower_missing(v);
             }
         }
     }

@@ -182,13 +182,13 @@ TEST_F(MetprepStageTest, OnsiteHeaderRecordsReachTheDay)
     ASSERT_EQ(ierr, 0);
     skyvan::fetch(*s, st);
     EXPECT_EQ(st, 2);
-    const skyvan::OnsiteDay& o = s->osday;
-    EXPECT_EQ(o.THRESHOLD, 0.7F);
-    EXPECT_EQ(o.DTLOW, 2.0F);
-    EXPECT_EQ(o.DTHIGH, 10.0F);
-    EXPECT_TRUE(o.MHGTREAD);
+    const skyvan::Onsite& o = s->onsite;
+    EXPECT_EQ(o.OSCALM, 0.7F);
+    EXPECT_EQ(o.OSLL[0], 2.0F);
+    EXPECT_EQ(o.OSUL[0], 10.0F);
+    EXPECT_TRUE(o.declared(3));  // MHGT
     EXPECT_TRUE(s->stations.OSMIX);
-    EXPECT_EQ(o.NL, 1);
+    EXPECT_EQ(o.NLEV, 1);
 }
 
 TEST_F(MetprepStageTest, SurfaceHourChecks)
@@ -356,8 +356,8 @@ TEST_F(MetprepStageTest, OnsiteMixingHeightsTakeTheMetprepZone)
 
 TEST_F(MetprepStageTest, TowerLevelBelowTheOneUnder)
 {
-    auto& o = s->osday;
-    o.NL = 3;
+    auto& o = s->onsite;
+    o.NLEV = 3;
     // Hour 7 of the day read: heights 10, 60, 40; the others in order.
     s->day.MPYR = 8;
     s->day.MPMO = 1;

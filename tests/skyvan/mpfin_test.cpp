@@ -185,8 +185,8 @@ TEST_F(MpfinTest, BulkRichardsonShowsTheDeltaTHeightsAndWarnsOutsideTheirRange)
         bool warns;
     };
     for (const Case c : {Case{6, 12, true}, Case{2, 12, false}, Case{2, 30, true}, Case{3, 18, false}}) {
-        s->osday.DTLOW = c.lo;
-        s->osday.DTHIGH = c.hi;
+        s->onsite.OSLL[0] = c.lo;
+        s->onsite.OSUL[0] = c.hi;
         char heights[40];
         std::snprintf(heights, sizeof heights, "%8.2f%8.2f", static_cast<double>(c.lo), static_cast<double>(c.hi));
         const std::size_t before = holding(messages(), "W86").size();

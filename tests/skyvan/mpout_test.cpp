@@ -52,7 +52,7 @@ protected:
         using namespace skyvan;
         const int vars[] = {HT, WD, WS, TT, SA, SW};
         for (int h = 1; h <= 24; ++h) {
-            for (int k = 0; k < 6; ++k) s->osday.OSVOBS(h, lev, vars[k]) = v[static_cast<std::size_t>(k)];
+            for (int k = 0; k < 6; ++k) s->onsite.OSVOBS(h, lev, vars[k]) = v[static_cast<std::size_t>(k)];
         }
     }
 };
@@ -154,14 +154,14 @@ TEST_F(MpoutTest, OnsiteTowerProfiles)
     s->stations.OSDATA = true;
     s->metprep.REFSUBNWS = 1;
     s->metprep.NWSWINDHT = 6.1F;
-    s->osday.NL = 3;
+    s->onsite.NLEV = 3;
     level(1, {10.0F, 180.0F, 2.5F, 15.25F, 12.0F, 0.35F});
     level(2, {50.0F, 185.0F, 4.0F, 14.5F, 99.0F, 99.0F});
     level(3, {100.0F, 190.0F, 5.75F, 13.0F, 8.5F, 0.5F});
     // Hour 7: every tower value missing.
     for (int lev = 1; lev <= 3; ++lev) {
         using namespace skyvan;
-        for (int v : {WD, WS, TT, SA, SW}) s->osday.OSVOBS(7, lev, v) = s->osday.missing(v);
+        for (int v : {WD, WS, TT, SA, SW}) s->onsite.OSVOBS(7, lev, v) = s->onsite.tower_missing(v);
     }
     s->day.WDIR(7) = 220.0F;
     s->day.WSPD(7) = 3.6F;
@@ -181,7 +181,7 @@ TEST_F(MpoutTest, OnsiteTowerProfiles)
 TEST_F(MpoutTest, TowerWithoutSubstitutionKeepsMissingCodes)
 {
     s->stations.OSDATA = true;
-    s->osday.NL = 2;
+    s->onsite.NLEV = 2;
     level(1, {10.0F, 999.0F, 99.0F, 99.0F, 99.0F, 99.0F});
     level(2, {60.0F, 999.0F, 99.0F, 99.0F, 99.0F, 99.0F});
     out();

@@ -37,9 +37,9 @@ protected:
     {
         s->stations.OSDATA = true;
         s->metprep.NUMOS = 24;
-        auto& o = s->osday;
-        o.NL = 1;
-        o.THRESHOLD = 0.5F;
+        auto& o = s->onsite;
+        o.NLEV = 1;
+        o.OSCALM = 0.5F;
         for (int m = 1; m <= 12; ++m) s->sfchar.primary.OSSFC(m, 1, 3) = 0.1F;
         for (int h = 1; h <= 24; ++h) {
             o.OSVOBS(h, 1, HT) = 10.0F;
@@ -47,8 +47,8 @@ protected:
             o.OSVOBS(h, 1, WD) = 180.0F;
             o.OSVOBS(h, 1, TT) = 20.0F;
             o.OSSURF(h, PRES) = 10000.0F;
-            o.OSSCAL(h, 8) = rn;
-            o.OSSCAL(h, 2) = ustar;
+            o.OSSOBS(h, 8) = rn;
+            o.OSSOBS(h, 2) = ustar;
         }
     }
     // A day of NWS hours: NORAND, roughness z0, every hour a wind of
@@ -117,8 +117,8 @@ TEST_F(MppblTest, SubstitutionsAreNotedAndCounted)
 TEST_F(MppblTest, ConvectiveDayFromMeasuredNetRadiationAndFrictionVelocity)
 {
     onsite_day(400.0F, 0.5F);
-    s->osday.MHGTREAD = true;
-    for (int h = 1; h <= 24; ++h) s->osday.OSSCAL(h, 3) = 1200.0F;
+    read_mixing_height();
+    for (int h = 1; h <= 24; ++h) s->onsite.OSSOBS(h, 3) = 1200.0F;
     EXPECT_EQ(run(), 2);
     const auto& d = s->day;
     for (int h : {1, 12, 24}) {
@@ -138,7 +138,7 @@ TEST_F(MppblTest, ConvectiveDayFromMeasuredNetRadiationAndFrictionVelocity)
 TEST_F(MppblTest, ConvectiveHourWithoutHeatFlux)
 {
     onsite_day(400.0F, 0.5F);
-    s->osday.OSSCAL(5, 8) = 0.0F;
+    s->onsite.OSSOBS(5, 8) = 0.0F;
     run();
     EXPECT_EQ(s->day.HFLUX(5), 0.1F);
     EXPECT_EQ(s->day.MOL(5), -8888.0F);
@@ -150,8 +150,8 @@ TEST_F(MppblTest, StableDayFromMeasuredFrictionVelocity)
     onsite_day(0.0F, 0.2F);
     s->metprep.ANG.fill(-0.2F);
     for (int h = 1; h <= 24; ++h) {
-        s->osday.OSSCAL(h, 8) = s->osday.scalar_missing(8);
-        s->osday.OSSURF(h, TSKC) = 5.0F;
+        s->onsite.OSSOBS(h, 8) = s->onsite.missing(8);
+        s->onsite.OSSURF(h, TSKC) = 5.0F;
     }
     EXPECT_EQ(run(), 2);
     const auto& d = s->day;
@@ -174,7 +174,7 @@ TEST_F(MppblTest, ScriptedNwsDay)
     nws_day(0.5F);
     s->mrday.SFOBS(2, WSPD) = 90;
     s->mrday.SFOBS(4, WSPD) = 150;
-    s->osday.OSSCAL(12, 8) = -10.0F;  // a measured net radiation
+    s->onsite.OSSOBS(12, 8) = -10.0F;  // a measured net radiation
     for (int h = 14; h <= 16; ++h) {  // too long a gap to fill
         s->mrday.SFOBS(h, TSKC) = skyvan::surface_variable(TSKC).missing;
         s->mrday.SFOBS(h, TMPD) = skyvan::surface_variable(TMPD).missing;
@@ -256,12 +256,12 @@ TEST_F(MppblTest, FirstHourElevationSpansMidnight)
 TEST_F(MppblTest, HoursThatEndEarly)
 {
     onsite_day(400.0F, 0.5F);
-    s->osday.OSVOBS(3, 1, TT) = s->osday.missing(TT);  // no temperature; hour 2 fills it
-    s->osday.OSVOBS(4, 1, TT) = s->osday.missing(TT);
-    s->osday.OSVOBS(5, 1, TT) = s->osday.missing(TT);
+    s->onsite.OSVOBS(3, 1, TT) = s->onsite.tower_missing(TT);  // no temperature; hour 2 fills it
+    s->onsite.OSVOBS(4, 1, TT) = s->onsite.tower_missing(TT);
+    s->onsite.OSVOBS(5, 1, TT) = s->onsite.tower_missing(TT);
     s->metprep.TEMPSUB = 0;
-    s->osday.OSSURF(8, PRES) = s->osday.surface_missing(PRES);  // pressure from the standard atmosphere
-    s->osday.OSVOBS(10, 1, WS) = 0.2F;  // a calm
+    s->onsite.OSSURF(8, PRES) = s->onsite.missing(PRES);  // pressure from the standard atmosphere
+    s->onsite.OSVOBS(10, 1, WS) = 0.2F;  // a calm
     run();
     const auto m = messages();
     EXPECT_TRUE(has_line(m, pbl("I71", " Missing temperature for hour:  03")));

@@ -180,12 +180,12 @@ TEST_F(SoundingTest, HeatIntegrationOverAnExtendedSounding)
 
 TEST_F(SoundingTest, OnsiteMixingHeightsWinOverTheSounding)
 {
-    s->osday.MHGTREAD = true;
+    read_mixing_height();
     sounding(1, 20, 7, LOW);
-    const float miss = s->osday.scalar_missing(3);
-    for (int h = 1; h <= 24; ++h) s->osday.OSSCAL(h, 3) = miss;
-    s->osday.OSSCAL(9, 3) = 850.0F;
-    s->osday.OSSCAL(12, 3) = 5200.0F;
+    const float miss = s->onsite.missing(3);
+    for (int h = 1; h <= 24; ++h) s->onsite.OSSOBS(h, 3) = miss;
+    s->onsite.OSSOBS(9, 3) = 850.0F;
+    s->onsite.OSSOBS(12, 3) = 5200.0F;
     skyvan::daily_pass(*s, west(1));
     EXPECT_EQ(s->day.ZICONV(9), 850.0F);
     EXPECT_EQ(s->day.ZICONV(12), 4000.0F);

@@ -7,6 +7,7 @@
 #include "metday_fixture.hpp"
 #include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/irnd.hpp"
+#include "skyvan/onsite/cards.hpp"
 
 namespace skyvan_test {
 namespace {
@@ -131,8 +132,8 @@ TEST_F(SubstTest, TemperatureInterpolationNeedsOneHeightAndAnUnfilledEarlierHour
 
 TEST_F(SubstTest, FilledHourOneIsOnsiteOnlyWhenTheDayBeforeWasToo)
 {
-    auto& o = s->osday;
-    o.NL = 1;
+    auto& o = s->onsite;
+    o.NLEV = 1;
     // Day 1: NWS temperatures (2 m); day 2: tower temperatures at 2 m but
     // for hour 1.
     all(TMPD, 100);
@@ -245,9 +246,9 @@ TEST_F(SubstTest, TowerWindsWithoutSubstitution)
 {
     s->metprep.REFSUBNWS = 0;
     s->stations.OSDATA = true;
-    auto& o = s->osday;
-    o.NL = 3;
-    o.THRESHOLD = 0.5F;
+    auto& o = s->onsite;
+    o.NLEV = 3;
+    o.OSCALM = 0.5F;
     const float ht[] = {5.0F, 30.0F, 120.0F}, ws[] = {2.0F, 0.3F, 3.0F};
     for (int l = 1; l <= 3; ++l) {
         o.OSVOBS(5, l, HT) = ht[l - 1];
@@ -270,9 +271,9 @@ TEST_F(SubstTest, TowerWindsWithoutSubstitution)
 TEST_F(SubstTest, OsheightsReplaceTheTowerHeights)
 {
     s->stations.OSDATA = true;
-    auto& o = s->osday;
-    o.NL = 2;
-    o.OSHTGIVEN = true;
+    auto& o = s->onsite;
+    o.NLEV = 2;
+    s->run.STATUS(skyvan::ONSITE, skyvan::KEY_OSHEIGHTS) = 2;
     o.OSHT[0] = 10.0F;
     o.OSHT[1] = 50.0F;
     o.OSVOBS(5, 1, HT) = 3.0F;  // below 7 roughness lengths as read
@@ -288,9 +289,9 @@ TEST_F(SubstTest, OsheightsReplaceTheTowerHeights)
 TEST_F(SubstTest, SlowTowerWindIsRaised)
 {
     s->stations.OSDATA = true;
-    auto& o = s->osday;
-    o.NL = 1;
-    o.THRESHOLD = 0.2F;
+    auto& o = s->onsite;
+    o.NLEV = 1;
+    o.OSCALM = 0.2F;
     o.OSVOBS(5, 1, HT) = 30.0F;
     o.OSVOBS(5, 1, WS) = 0.25F;
     o.OSVOBS(5, 1, WD) = 90.0F;
@@ -372,9 +373,9 @@ TEST_F(SubstTest, OneMinuteWindBelowTheThresholdGivesWayToTheHourlyWind)
 TEST_F(SubstTest, TowerTemperatureWithAnNwsWindStandsAlone)
 {
     s->stations.OSDATA = true;
-    auto& o = s->osday;
-    o.NL = 2;
-    o.THRESHOLD = 0.5F;
+    auto& o = s->onsite;
+    o.NLEV = 2;
+    o.OSCALM = 0.5F;
     for (int l = 1; l <= 2; ++l) {
         o.OSVOBS(5, l, HT) = l == 1 ? 10.0F : 60.0F;
         o.OSVOBS(5, l, TT) = 15.0F + static_cast<float>(l);
@@ -416,7 +417,7 @@ TEST_F(SubstTest, OnsitePressureWithTheSurfaceElevationAloneIsTakenAsItIs)
     s->stations.elevation[SURFACE - 1] = 250.0F;
     s->stations.elevation_given[SURFACE - 1] = true;
     all(TMPD, 150);
-    s->osday.OSSURF(3, PRES) = 9500.0F;  // onsite SLVP stays missing
+    s->onsite.OSSURF(3, PRES) = 9500.0F;  // onsite SLVP stays missing
     inputs();
     EXPECT_NEAR(s->day.P(3), 950.0F, 1e-3F);
 }
