@@ -163,10 +163,10 @@ TEST_F(MetprepStageTest, OnsiteHeaderRecordsReachTheDay)
     const std::string onsite = "*% ONSITE\n*$    READ 1 OSYR OSMO OSDY OSHR MHGT WS01\n*$    FORMAT 1 (4I2,2F6.1)\n"
                                "*$    OSHEIGHTS 10\n*$    THRESHOLD 0.7\n*$    DELTA_TEMP 1 2.0 10.0\n";
     write_file(dir / "merged.dat", "*% UPPERAIR\n*% SURFACE\n" + onsite + "***\n" + master(8, 2, 29, 60));
-    platform::OpenSpec spec;
-    spec.file = (dir / "merged.dat").string();
-    spec.status = platform::FileStatus::old_file;
-    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, spec)));
+    platform::OpenSpec merged;
+    merged.file = (dir / "merged.dat").string();
+    merged.status = platform::FileStatus::old_file;
+    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, merged)));
     // The header records are copied to the runstream copy files, made in
     // the current folder: the scratch folder here.
     const fs::path home = fs::current_path();
