@@ -230,7 +230,7 @@ void rdhusw(State& s, int& nrec, int& istat)
     std::string wban_field(5, ' '), date_field(11, ' ');
     std::vector<platform::Target> targets = {platform::Target(wban_field), platform::Target(date_field)};
     for (std::string& v : text) targets.emplace_back(v);
-    auto missing = [&](int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; };
+    auto missing = [&](int ivar) { return surface_missing(s, ivar); };
 
     flsfc(s, 1);
     std::string line;

@@ -204,9 +204,6 @@ int moved(int mode, float z, int tenths_hpa, int missing)
     return whole == missing || std::abs(whole) > 9999 ? missing : whole * 10;
 }
 
-// The missing code of a surface variable in the QA table.
-int sf_missing(const State& s, int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; }
-
 // Where the station elevation stands for the pressures: the height z and
 // whether a pressure may be moved over it.
 struct Elevation {
@@ -219,7 +216,7 @@ struct Elevation {
 bool convert(Pass& p, const Report& r, const std::array<std::string, GROUPS.size()>& g, const Elevation& e,
              SurfaceRecord& h)
 {
-    auto miss = [&](int var) { return sf_missing(p.s, var); };
+    auto miss = [&](int var) { return surface_missing(p.s, var); };
     for (int var : {PRCP, SLVP, PRES, CLHT, TSKC, PWTH, ASKY, HZVS, TMPD, DPTP, RHUM, WDIR, WSPD}) h.value(var) = miss(var);
     int depth = 0, total = 0, opaque = 0, altimeter = 0, station = 0, mw1 = 0, mw2 = 0;
     std::array<int, 6> gd{}, ga{};
@@ -491,9 +488,9 @@ void rdishd(State& s, int& kount, int& istat)
         if (same_hour && kount > 0) {
             if (kind == Kind::special && p.routine_seen) continue;
             if (p.routine_seen &&
-                ((h.value(WSPD) == sf_missing(s, WSPD) && p.kept_wspd != sf_missing(s, WSPD)) ||
-                 (h.value(WDIR) == sf_missing(s, WDIR) && p.kept_wdir != sf_missing(s, WDIR)) ||
-                 (h.value(TMPD) == sf_missing(s, TMPD) && p.kept_temp != sf_missing(s, TMPD)))) {
+                ((h.value(WSPD) == surface_missing(s, WSPD) && p.kept_wspd != surface_missing(s, WSPD)) ||
+                 (h.value(WDIR) == surface_missing(s, WDIR) && p.kept_wdir != surface_missing(s, WDIR)) ||
+                 (h.value(TMPD) == surface_missing(s, TMPD) && p.kept_temp != surface_missing(s, TMPD)))) {
                 std::string text;
                 const std::array<platform::Value, 6> items = {" Skipping NONSPEC record for ", yr4, mo, dy, hr,
                                                               static_cast<int>(moved_on)};

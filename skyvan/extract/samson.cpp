@@ -13,6 +13,7 @@
 #include "common/text_io.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
+#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/extract/textarc.hpp"
 #include "skyvan/framework/dates.hpp"
@@ -238,7 +239,7 @@ void rdsams(State& s, std::string_view line, int irec, int& iyear, int& imonth, 
     // The values.
     flsfc(s, 1);
     Day& m = s.mrday;
-    auto missing = [&](int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; };
+    auto missing = [&](int ivar) { return surface_missing(s, ivar); };
     int total = 99, opaque = 99;
     for (int k = 0; k < t.NVARS; ++k) {
         const int id = t.IDVAR[static_cast<std::size_t>(k)];

@@ -49,4 +49,7 @@ platform::Status read_record_lines(State& s, int unit, std::string& line1, std::
 // of the day's dates.
 void put_hour(State& s, const SurfaceRecord& r, int ihr);
 
+// The missing code of surface variable ivar in the QA table.
+inline int surface_missing(const State& s, int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; }
+
 }  // namespace skyvan

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
@@ -37,9 +38,6 @@ struct Overpunch {
 // with fmt.
 void sfsay(State& s, std::string_view modnam, long long key, std::string_view code, std::string_view fmt,
            std::initializer_list<platform::Value> items = {});
-
-// The missing code of surface variable ivar in the QA table.
-inline int surface_missing(const State& s, int ivar) { return s.qaaudit.SFMISS[QaAudit::sf(ivar)]; }
 
 // A converted value x (-9999 when the conversion refused its input) held
 // as the nearest integer to x * factor; the missing code for a refused
