@@ -100,6 +100,19 @@ void require(State& s, int ipath, int ikey, std::string_view modnam, int& ierr)
     ierr = 1;
 }
 
+void extract_checks(State& s, int ipath, std::string_view modnam, int& ierr)
+{
+    ierr = 0;
+    for (int ikey : {DATA, EXTRACT, XDATES, LOCATION}) require(s, ipath, ikey, modnam, ierr);
+}
+
+void qa_checks(State& s, int ipath, bool pending, std::string_view modnam, int& ierr)
+{
+    ierr = 0;
+    pending_extract(s, ipath, pending, modnam);
+    for (int ikey : {EXTRACT, QAOUT, LOCATION}) require(s, ipath, ikey, modnam, ierr);
+}
+
 void stage1(State& s, int ipath, void (*extract)(State&, int&), void (*qa)(State&, int&))
 {
     s.pos.PROCESSED = ipath;

@@ -61,6 +61,15 @@ void pending_extract(State& s, int ipath, bool pending, std::string_view modnam)
 // error after setup, under pathway JOB and routine modnam; ierr 1.
 void require(State& s, int ipath, int ikey, std::string_view modnam, int& ierr);
 
+// The checks after setup of a pathway that extracts: DATA, EXTRACT, XDATES
+// and LOCATION each required (require); ierr 1 when one failed, else 0.
+void extract_checks(State& s, int ipath, std::string_view modnam, int& ierr);
+
+// The checks after setup of a pathway's QA: an extract still pending
+// (pending_extract), then EXTRACT, QAOUT and LOCATION each required; ierr 1
+// when one failed, else 0.
+void qa_checks(State& s, int ipath, bool pending, std::string_view modnam, int& ierr);
+
 // The stage-1 driver of ipath: nothing unless its path status is 1 to 6
 // and CHK_SYNTAX was not given; the extraction when the status is 1 or 3,
 // the QA when it is 2 or 3, each after a blank screen line. A step that

@@ -83,18 +83,9 @@ float surface_longitude(std::string_view text)
     return east ? -value : value;
 }
 
-void sfexst(State& s, int& ierr)
-{
-    ierr = 0;
-    for (int ikey : {DATA, EXTRACT, XDATES, LOCATION}) require(s, SURFACE, ikey, "SFEXST", ierr);
-}
+void sfexst(State& s, int& ierr) { extract_checks(s, SURFACE, "SFEXST", ierr); }
 
-void sfqast(State& s, int& ierr)
-{
-    ierr = 0;
-    pending_extract(s, SURFACE, s.surface.EXTRACT_PENDING, "SFQAST");
-    for (int ikey : {EXTRACT, QAOUT, LOCATION}) require(s, SURFACE, ikey, "SFQAST", ierr);
-}
+void sfqast(State& s, int& ierr) { qa_checks(s, SURFACE, s.surface.EXTRACT_PENDING, "SFQAST", ierr); }
 
 void sfpath(State& s) { stage1(s, SURFACE, sfext, sfqasm); }
 

@@ -21,18 +21,9 @@ void say(State& s, std::string_view code, std::string_view fmt, std::initializer
 
 }  // namespace
 
-void uaexst(State& s, int& ierr)
-{
-    ierr = 0;
-    for (int ikey : {DATA, EXTRACT, XDATES, LOCATION}) require(s, UPPERAIR, ikey, "UAEXST", ierr);
-}
+void uaexst(State& s, int& ierr) { extract_checks(s, UPPERAIR, "UAEXST", ierr); }
 
-void uaqast(State& s, int& ierr)
-{
-    ierr = 0;
-    pending_extract(s, UPPERAIR, s.upperair.EXTRACT_PENDING, "UAQAST");
-    for (int ikey : {EXTRACT, QAOUT, LOCATION}) require(s, UPPERAIR, ikey, "UAQAST", ierr);
-}
+void uaqast(State& s, int& ierr) { qa_checks(s, UPPERAIR, s.upperair.EXTRACT_PENDING, "UAQAST", ierr); }
 
 void uapath(State& s) { stage1(s, UPPERAIR, uaext, uaqasm); }
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "skyvan/extract/sfcfile.hpp"
+#include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/setup.hpp"
 #include "skyvan/framework/skyvan.hpp"
@@ -74,11 +76,16 @@ protected:
         s->run.STATUS(skyvan::JOB, skyvan::MESSAGES) = 2;
     }
     // Opens unit on the file name in the scratch folder, emptied.
-    void open_new(int unit, const std::string& name)
+    void open_new(int unit, const std::string& name) { open_file(unit, name, platform::FileStatus::replace); }
+    // Opens unit on the file name in the scratch folder (or on name itself
+    // when it is an absolute path) with status st.
+    void open_file(int unit, const fs::path& name, platform::FileStatus st,
+                   platform::Action action = platform::Action::readwrite)
     {
         platform::OpenSpec o;
         o.file = (dir / name).string();
-        o.status = platform::FileStatus::replace;
+        o.status = st;
+        o.action = action;
         ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
     }
     void TearDown() override
@@ -113,6 +120,49 @@ protected:
         s->onsite.NREAD = 1;
         s->onsite.OSDNUM[0] = 1;
         s->onsite.OSDVAR(1, 1) = 3;  // MHGT
+    }
+
+    // The SURFACE station id (fitted to 8 columns), adjustment 0, archive
+    // format fmt.
+    void surface_station(const std::string& id, const std::string& fmt)
+    {
+        skyvan::PathSetup& p = s->path(skyvan::SURFACE);
+        p.SITEID = common::fit(id, 8);
+        p.TADJ = 0;
+        s->archives.SF_FORMAT = fmt;
+    }
+    // The SURFACE station's elevation z, given.
+    void surface_elevation(float z)
+    {
+        s->stations.elevation[skyvan::SURFACE - 1] = z;
+        s->stations.elevation_given[skyvan::SURFACE - 1] = true;
+    }
+    // The SURFACE window from day j1 of year y1 to day j2 of year y2.
+    void surface_window(int y1, int j1, int y2, int j2)
+    {
+        skyvan::chrond(*s, "SURFACE", y1, j1, s->surface.WINDOW_START);
+        skyvan::chrond(*s, "SURFACE", y2, j2, s->surface.WINDOW_END);
+    }
+    // The units of an extraction: the archive at path (read), extract.dat
+    // and the screen unit 98 on screen.out (both emptied).
+    void open_extraction(const fs::path& archive,
+                         platform::Action action = platform::Action::readwrite)
+    {
+        ASSERT_NO_FATAL_FAILURE(open_file(s->archives.SF_UNIT, archive, platform::FileStatus::old_file, action));
+        ASSERT_NO_FATAL_FAILURE(open_file(s->units.SF_EXTRACT, "extract.dat", platform::FileStatus::replace));
+        s->units.IPRT = 98;
+        open_file(98, "screen.out", platform::FileStatus::replace);
+    }
+    // The hours written to the extract file, which is rewound, read through
+    // and closed.
+    std::vector<skyvan::SurfaceRecord> extracted_hours()
+    {
+        s->io.units.rewind(s->units.SF_EXTRACT);
+        std::vector<skyvan::SurfaceRecord> out;
+        skyvan::SurfaceRecord r;
+        while (platform::ok(skyvan::read_surface_record(*s, s->units.SF_EXTRACT, r))) out.push_back(r);
+        s->io.units.close(s->units.SF_EXTRACT);
+        return out;
     }
 
     fs::path dir;

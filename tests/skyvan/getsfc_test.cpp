@@ -30,30 +30,20 @@ protected:
     // no commissioning date (the table counts as searched).
     void prepare()
     {
-        PathSetup& p = s->path(SURFACE);
-        p.SITEID = "00014735";
-        p.TADJ = 0;
-        p.DATA_FILE = (dir / "archive.txt").string();
+        surface_station("00014735", "CD144");
+        s->path(SURFACE).DATA_FILE = (dir / "archive.txt").string();
         window(1990, 1, 1999, 365);
-        s->stations.elevation_given[SURFACE - 1] = true;
-        s->stations.elevation[SURFACE - 1] = 85.0F;
+        surface_elevation(85.0F);
         s->asos.SEARCHED = true;
-        s->archives.SF_FORMAT = "CD144";
         flsfc(*s, 24);
     }
     // A new run state, as SetUp leaves it, with its MESSAGES file emptied.
     void fresh()
     {
-        s = std::make_unique<State>();
-        open(s->units.IMSG, "messages.out", platform::FileStatus::replace);
-        s->run.STATUS(JOB, MESSAGES) = 2;
+        fresh_state();
         prepare();
     }
-    void window(int y1, int j1, int y2, int j2)
-    {
-        chrond(*s, "SURFACE", y1, j1, s->surface.WINDOW_START);
-        chrond(*s, "SURFACE", y2, j2, s->surface.WINDOW_END);
-    }
+    void window(int y1, int j1, int y2, int j2) { surface_window(y1, j1, y2, j2); }
     // Every hour after the commissioning date ymd is automated.
     void commissioned(int ymd)
     {
@@ -66,11 +56,8 @@ protected:
     {
         s->archives.SF_FORMAT = fmt;
         write_file(dir / "archive.txt", text);
-        open(s->archives.SF_UNIT, "archive.txt", platform::FileStatus::old_file);
-        open(s->units.SF_EXTRACT, "extract.dat", platform::FileStatus::replace);
-        open(98, "screen.out", platform::FileStatus::replace);
-        open(s->units.DEV70, "dev70.out", platform::FileStatus::replace);
-        s->units.IPRT = 98;
+        open_extraction("archive.txt");
+        open_file(s->units.DEV70, "dev70.out", platform::FileStatus::replace);
         nrec = 0;
         if (fmt == "VOKSA") {
             getsfc(*s, istat, 28, nrec, 28, 28, 28, 1);
@@ -82,22 +69,11 @@ protected:
             getsfc(*s, istat, 1230, nrec, 0, 0, 12000, 24);
         }
         for (int u : {s->archives.SF_UNIT, 98, s->units.DEV70}) s->io.units.close(u);
-        s->io.units.rewind(s->units.SF_EXTRACT);
-        hours.clear();
-        SurfaceRecord r;
-        while (platform::ok(read_surface_record(*s, s->units.SF_EXTRACT, r))) hours.push_back(r);
-        s->io.units.close(s->units.SF_EXTRACT);
+        hours = extracted_hours();
         extract = read_lines(dir / "extract.dat");
         screen = read_lines(dir / "screen.out");
         dev70 = read_lines(dir / "dev70.out");
         msgs = messages();
-    }
-    void open(int unit, const std::string& name, platform::FileStatus st)
-    {
-        platform::OpenSpec o;
-        o.file = (dir / name).string();
-        o.status = st;
-        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
     }
     // The texts of the messages with code code from routine modnam.
     std::vector<std::string> texts(const std::string& code, const std::string& modnam = "GETSFC") const

@@ -28,18 +28,13 @@ protected:
     // elevation given.
     void prepare()
     {
-        PathSetup& p = s->path(SURFACE);
-        p.SITEID = common::fit("94849", 8);
-        p.TADJ = 0;
-        s->archives.SF_FORMAT = "HUSWO";
-        s->stations.elevation[SURFACE - 1] = 210.0F;
-        s->stations.elevation_given[SURFACE - 1] = true;
+        surface_station("94849", "HUSWO");
+        surface_elevation(210.0F);
         window(1990, 1, 1, 1995, 12, 31);
     }
     void window(int y1, int m1, int d1, int y2, int m2, int d2)
     {
-        chrond(*s, "SURFACE", y1, julian(y1, m1, d1), s->surface.WINDOW_START);
-        chrond(*s, "SURFACE", y2, julian(y2, m2, d2), s->surface.WINDOW_END);
+        surface_window(y1, julian(y1, m1, d1), y2, julian(y2, m2, d2));
     }
     void fresh()
     {
@@ -54,18 +49,12 @@ protected:
         std::string text = head + "\n";
         for (const auto& l : lines) text += l + "\n";
         write_file(dir / "archive.txt", text);
-        open(s->archives.SF_UNIT, "archive.txt", platform::FileStatus::old_file);
-        open(s->units.SF_EXTRACT, "extract.dat", platform::FileStatus::replace);
-        s->units.IPRT = 98;
-        open(98, "screen.out", platform::FileStatus::replace);
+        open_extraction("archive.txt");
         sethus(*s, set_status);
         if (set_status == 0) rdhusw(*s, nrec, istat);
         s->io.units.close(s->archives.SF_UNIT);
         s->io.units.close(98);
-        s->io.units.rewind(s->units.SF_EXTRACT);
-        SurfaceRecord r;
-        while (platform::ok(read_surface_record(*s, s->units.SF_EXTRACT, r))) hours.push_back(r);
-        s->io.units.close(s->units.SF_EXTRACT);
+        for (const auto& h : extracted_hours()) hours.push_back(h);
         screen = read_lines(dir / "screen.out");
         msgs = messages();
     }
@@ -74,13 +63,6 @@ protected:
         std::vector<std::string> lines;
         for (const auto& h : hs) lines.push_back(huswo_line(h, vars));
         read(huswo_header(vars), lines);
-    }
-    void open(int unit, const std::string& name, platform::FileStatus st)
-    {
-        platform::OpenSpec o;
-        o.file = (dir / name).string();
-        o.status = st;
-        ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
     }
     // The message lines of routine modnam with code code.
     std::vector<std::string> coded(const std::string& code, const std::string& modnam = "RDHUSW  ") const

@@ -62,11 +62,8 @@ protected:
     // The SURFACE station, window 2021/1/1 to 2021/12/31, adjustment 0.
     void station(const std::string& id)
     {
-        PathSetup& p = s->path(SURFACE);
-        p.SITEID = common::fit(id, 8);
-        p.TADJ = 0;
-        chrond(*s, "SURFACE", 2021, 1, s->surface.WINDOW_START);
-        chrond(*s, "SURFACE", 2021, 365, s->surface.WINDOW_END);
+        surface_station(id, "ISHD");
+        surface_window(2021, 1, 2021, 365);
     }
     // A new run state, as SetUp leaves it.
     void fresh()
@@ -75,35 +72,14 @@ protected:
         station("010230");
         hours.clear();
     }
-    void elevation(float z)
-    {
-        s->stations.elevation[SURFACE - 1] = z;
-        s->stations.elevation_given[SURFACE - 1] = true;
-    }
     // Reads the archive at path into extract.dat.
     void read(const fs::path& path)
     {
-        platform::OpenSpec in;
-        in.file = path.string();
-        in.status = platform::FileStatus::old_file;
-        in.action = platform::Action::read;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->archives.SF_UNIT, in)));
-        platform::OpenSpec out;
-        out.file = (dir / "extract.dat").string();
-        out.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->units.SF_EXTRACT, out)));
-        s->units.IPRT = 98;
-        platform::OpenSpec scr;
-        scr.file = (dir / "screen.out").string();
-        scr.status = platform::FileStatus::replace;
-        ASSERT_TRUE(platform::ok(s->io.units.open(98, scr)));
+        ASSERT_NO_FATAL_FAILURE(open_extraction(path, platform::Action::read));
         rdishd(*s, kount, istat);
         s->io.units.close(s->archives.SF_UNIT);
         s->io.units.close(98);
-        s->io.units.rewind(s->units.SF_EXTRACT);
-        SurfaceRecord r;
-        while (platform::ok(read_surface_record(*s, s->units.SF_EXTRACT, r))) hours.push_back(r);
-        s->io.units.close(s->units.SF_EXTRACT);
+        for (const auto& h : extracted_hours()) hours.push_back(h);
         extract = read_lines(dir / "extract.dat");
         discard = read_lines(dir / "Discarded_ISHD_Records.dat");
         screen = read_lines(dir / "screen.out");
@@ -237,7 +213,7 @@ TEST_F(RdishdTest, LocationElevationKeepsTheSeaLevelPressureMissing)
 {
     if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
     station("00164");
-    elevation(1541.0F);
+    surface_elevation(1541.0F);
     read(DATA / "720538-00164-2021");
     const SurfaceRecord* h = hour(1, 1, 1);
     ASSERT_NE(h, nullptr);
@@ -417,7 +393,7 @@ TEST_F(RdishdTest, AutomatedHours)
 
 TEST_F(RdishdTest, StationElevationNotes)
 {
-    elevation(100.0F);
+    surface_elevation(100.0F);
     read_lines_as_archive({at("0100", "FM-15"), at("0200", "FM-15")});
     EXPECT_EQ(coded("W46"), std::vector<std::string>({"20210105 SURFACE    W46 RDISHD  : SURFACE elev on LOCATION "
                                                       "keyword (  100.00) differs from elev in ISHD file (   77.00)."}));
@@ -425,7 +401,7 @@ TEST_F(RdishdTest, StationElevationNotes)
     EXPECT_EQ(hours[0].value(SLVP), 10130);
 
     fresh();
-    elevation(80.0F);
+    surface_elevation(80.0F);
     const std::string missing = report("20210105", "0100", "FM-15", FULL, "", 9999);
     read_lines_as_archive({missing, missing});
     EXPECT_EQ(coded("W46"),
@@ -496,7 +472,7 @@ TEST_F(RdishdTest, ShortLayout)
     // Control section of 33 columns: no elevation in the archive; the
     // altimeter is moved over the LOCATION elevation, the sea level
     // pressure is not derived.
-    elevation(1541.0F);
+    surface_elevation(1541.0F);
     const std::string line = "0018010230999992021010512004FM-15" +
                              mandatory(270, "1N", 51, 1200, 9000, 10, -20, 99999) + "ADDMA1101321999999";
     read_lines_as_archive({line});

@@ -43,16 +43,8 @@ protected:
     }
     void prepare()
     {
-        PathSetup& p = s->path(SURFACE);
-        p.SITEID = common::fit("94846", 8);
-        p.TADJ = 0;
-        s->archives.SF_FORMAT = "SAMSON";
-        elevation(190.0F);
-    }
-    void elevation(float z)
-    {
-        s->stations.elevation[SURFACE - 1] = z;
-        s->stations.elevation_given[SURFACE - 1] = true;
+        surface_station("94846", "SAMSON");
+        surface_elevation(190.0F);
     }
     void fresh()
     {
@@ -66,10 +58,7 @@ protected:
     void read(const std::string& head1, const std::string& head2, const std::vector<std::string>& lines)
     {
         write_file(dir / "archive.txt", head1 + "\n" + head2 + "\n");
-        platform::OpenSpec o;
-        o.file = (dir / "archive.txt").string();
-        o.status = platform::FileStatus::old_file;
-        ASSERT_TRUE(platform::ok(s->io.units.open(s->archives.SF_UNIT, o)));
+        open_file(s->archives.SF_UNIT, "archive.txt", platform::FileStatus::old_file);
         setsam(*s, set_status);
         s->io.units.close(s->archives.SF_UNIT);
         if (set_status == 0) {
@@ -247,7 +236,7 @@ TEST_F(SamsonTest, StationPressureFromTheHeaderElevation)
 
     // LOCATION's elevation: a missing pressure stays missing.
     fresh();
-    elevation(100.0F);
+    surface_elevation(100.0F);
     read({at(1, 1, {{11, "9999"}})}, all_vars(), " 100");
     EXPECT_EQ(got.at(0).v.at(PRES), 99999);
     EXPECT_TRUE(coded("W46", "SETSAM  ").empty());
@@ -286,13 +275,13 @@ TEST_F(SamsonTest, StationAndElevationChecks)
               "         SURFACE    E47 SETSAM  : ERROR converting SURFACE station ID (KORD) onLOCATION keyword to integer.");
     // Elevations 3 % and 1 % apart.
     fresh();
-    elevation(103.0F);
+    surface_elevation(103.0F);
     read({at(1, 1)}, all_vars(), " 100");
     EXPECT_EQ(set_status, 0);
     EXPECT_EQ(coded("W46", "SETSAM  ").at(0), "         SURFACE    W46 SETSAM  : SURFACE elev on LOCATION keyword (  "
                                               "103.00) differs from elev in SAMSON file (  100.00).");
     fresh();
-    elevation(101.0F);
+    surface_elevation(101.0F);
     read({at(1, 1)}, all_vars(), " 100");
     EXPECT_TRUE(coded("W46", "SETSAM  ").empty());
     // No elevation anywhere.
@@ -389,31 +378,15 @@ TEST_F(SamsonTest, ExtractedByTheSurfaceLoop)
     std::string text = samson_header1("94849", " 190") + "\n" + samson_header2(vars) + "\n";
     for (const auto& h : hs) text += samson_line(h, vars) + "\n";
     write_file(dir / "archive.txt", text);
-    platform::OpenSpec in;
-    in.file = (dir / "archive.txt").string();
-    in.status = platform::FileStatus::old_file;
-    ASSERT_TRUE(platform::ok(s->io.units.open(s->archives.SF_UNIT, in)));
-    platform::OpenSpec out;
-    out.file = (dir / "extract.dat").string();
-    out.status = platform::FileStatus::replace;
-    ASSERT_TRUE(platform::ok(s->io.units.open(s->units.SF_EXTRACT, out)));
-    s->units.IPRT = 98;
-    platform::OpenSpec scr;
-    scr.file = (dir / "screen.out").string();
-    scr.status = platform::FileStatus::replace;
-    ASSERT_TRUE(platform::ok(s->io.units.open(98, scr)));
-    chrond(*s, "SURFACE", 1995, julian(1995, 6, 13), s->surface.WINDOW_START);
-    chrond(*s, "SURFACE", 1995, julian(1995, 6, 14), s->surface.WINDOW_END);
+    ASSERT_NO_FATAL_FAILURE(open_extraction("archive.txt"));
+    surface_window(1995, julian(1995, 6, 13), 1995, julian(1995, 6, 14));
     setsam(*s, set_status);
     ASSERT_EQ(set_status, 0);
     int istat = -1, nrec = 0;
     getsfc(*s, istat, 140, nrec, 140, 140, 140, 1);
     EXPECT_EQ(istat, 0);
     EXPECT_EQ(nrec, 5);
-    s->io.units.rewind(s->units.SF_EXTRACT);
-    std::vector<SurfaceRecord> hours;
-    SurfaceRecord r;
-    while (platform::ok(read_surface_record(*s, s->units.SF_EXTRACT, r))) hours.push_back(r);
+    const std::vector<SurfaceRecord> hours = extracted_hours();
     ASSERT_EQ(hours.size(), 5u);
     // 2 x 25.4 = 50.8; the hours from the first "M" to the second are missing.
     const std::vector<int> prcp = {51, -9, -9, -9, 76};
