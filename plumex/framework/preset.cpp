@@ -537,7 +537,9 @@ void set_window(State& s)
     if (s.sz.ISYEAR > 99) {
         m.ISTRT_CENT = s.sz.ISYEAR / 100;
         m.ISTRT_WIND = std::max(s.sz.ISYEAR % 100 - 1, 0);
-        if (m.ISTRT_CENT > 20 && m.ISTRT_WIND > 47) {
+        // Any year past 2148 (not only those ending in 49 to 99) lies
+        // beyond the dates the program can hold.
+        if (m.ISTRT_CENT > 21 || (m.ISTRT_CENT > 20 && m.ISTRT_WIND > 47)) {
             errhdl(s, r.PATH.view(), "SET_WINDOW", "E", "365", r.KEYWRD.view());
             m.ISTRT_CENT = 21;
             m.ISTRT_WIND = 47;

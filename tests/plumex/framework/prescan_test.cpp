@@ -147,6 +147,10 @@ TEST_F(PrescanTest, TwoDigitYearWindow)
         {"88", 19, 50, {"ME|W360|8|SET_WINDOW|SURFDATA"}},
         {"2150", 21, 47, {"ME|E365|8|SET_WINDOW|SURFDATA"}},
         {"2148", 21, 47, {}},
+        // Past the dates the program can hold although the last two digits
+        // are below 49: the same message and window.
+        {"2250", 21, 47, {"ME|E365|8|SET_WINDOW|SURFDATA"}},
+        {"2147483647", 21, 47, {"ME|E365|8|SET_WINDOW|SURFDATA"}},
         {"XX", 19, 50, {}},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // of the series (tm_series.py works them from the formulas).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tervue/geodesy/utmgeo.hpp"
 
 namespace {
@@ -45,6 +47,14 @@ TEST(UtmZone, FromTheLongitudeInUtmgeoAndUtmZone)
         SCOPED_TRACE(c.lon);
         EXPECT_EQ(to_utm(c.lon, 40.0).zone_out, c.utmgeo_zone);
         EXPECT_EQ(utm_zone(c.lon), c.utm_zone);
+    }
+    // A damaged file's longitude far out of range: an out-of-range zone whose
+    // negation (the southern hemisphere) is still a number.
+    for (double lon : {-1e300, 1e300, -1e12}) {
+        SCOPED_TRACE(lon);
+        const int z = utm_zone(lon);
+        EXPECT_TRUE(z < 1 || z > 60);
+        EXPECT_GT(z, std::numeric_limits<int>::min());
     }
 }
 
