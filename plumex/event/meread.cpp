@@ -170,7 +170,10 @@ Step surface(const Record& r, int h, bool& read)
     m.IYR = full_year(s, m.IYEAR);
     m.IYEAR %= 100;
     s.hs.LAST_SFCDATE = m.IYR * 1000000LL + m.IMONTH * 10000 + m.IDAY * 100 + m.IHOUR;
-    if (m.IHOUR < h) {
+    // An hour past 24 can never be the expected one: held back, it would
+    // come again at every hour of every later day and the event loop would
+    // never end. Its date is the date problem that ends the day.
+    if (m.IHOUR < h || m.IHOUR > 24) {
         r.error("490", r.detail("(2X,3I2)", {m.IMONTH, m.IDAY, m.IHOUR}));
         return Step::day_ends;
     }

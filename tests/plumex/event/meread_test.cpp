@@ -127,6 +127,22 @@ TEST_F(MereadTest, EarlierSurfaceHourEndsTheDayAndTheNextDayReadsOn)
     EXPECT_EQ(s->met.FULLDATE, 1988030624);
 }
 
+TEST_F(MereadTest, SurfaceHourPast24EndsTheDayAndIsPassed)
+{
+    // Held back as a later hour it would never be read: the day reader
+    // would return the same day for ever.
+    files(sfc_hours(3, 5, 1, 3) + sfc(3, 5, 25) + sfc_hours(3, 6, 1, 24),
+          pfl_hours(3, 5, 1, 3) + pfl_hours(3, 6, 1, 24));
+    plumex::meread(*s);
+    EXPECT_EQ(msgs(), V{"MX|E490|0|MEREAD|3 525"});
+    EXPECT_EQ(flags(), flags_until(3));
+    EXPECT_EQ(s->met.FULLDATE, 1988030524);
+    plumex::meread(*s);
+    EXPECT_EQ(msgs().size(), 1u);
+    EXPECT_EQ(flags(), flags_until(24));
+    EXPECT_EQ(s->met.FULLDATE, 1988030624);
+}
+
 TEST_F(MereadTest, EarlierProfileHourEndsTheDay)
 {
     files(sfc_hours(3, 5, 1, 24), pfl_hours(3, 5, 1, 3) + pfl(3, 5, 3) + pfl_hours(3, 5, 5, 24));
