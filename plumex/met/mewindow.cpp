@@ -176,9 +176,11 @@ void end_of_year_period(State& s)
     } else if (m.ISMN <= 1) {
         m.IENDMN = 12;
         m.IENDDY = 31;
-    } else {
+    } else if (m.ISMN <= 12) {
         // The month before the start month; for a start on 1 March the
         // February of the following year, which ends the one-year period.
+        // (A start month past 12 has had its E203 and has no month before
+        // it: the end is left.)
         m.IENDMN = m.ISMN - 1;
         m.IENDDY = IDYMAX[static_cast<std::size_t>(m.IENDMN - 1)];
         if (m.IENDMN == 2 && !leap_year(m.ISYR + 1)) m.IENDDY = 28;

@@ -393,6 +393,8 @@ TEST_F(MesetTest, BadDatesOfTheWindow)
     };
     const Case cases[] = {
         {"2010 13 1 2010 12 31", {"E203 MONTH", "E203 MONTH = 13"}},
+        // The month before such a start month is no month either.
+        {"2010 14 1 2010 12 31", {"E203 MONTH", "E203 MONTH = 14"}},
         {"2010 2 30 2010 12 31", {"E203 DAY", "E203 DAY=30 MO= 2"}},
         {"2010 1 1 0 2010 12 31 25", {"E203 HOUR", "E203 HOUR"}},
         {"2010 1 X 2010 12 31", {"E208 STARTEND"}},
