@@ -142,7 +142,8 @@ void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
         if (irec == 1) {
             ++kount;
             if (platform::ok(st)) {
-                int sum = 0, seen = 0;
+                long long sum = 0;  // wide: large values in a damaged file
+                int seen = 0;
                 for (std::size_t i = 0; i < it.var.size() && seen < 4; ++i) {
                     if (!is_date(it.var[i])) continue;
                     sum += it.ival[i];

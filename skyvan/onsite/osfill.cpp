@@ -60,10 +60,11 @@ struct Line {
             else hour_value(s, READ_REGION, v, is_tower(v) ? l : 0) = x;
         }
     }
-    // The sum of the first four date items.
-    int date_sum() const
+    // The sum of the first four date items (wide: four large values in a
+    // damaged file do not overflow it).
+    long long date_sum() const
     {
-        int sum = 0;
+        long long sum = 0;
         for (std::size_t k = 0; k < std::min<std::size_t>(ints.size(), 4); ++k) sum += ints[k];
         return sum;
     }

@@ -275,6 +275,18 @@ TEST_F(OnsiteStageTest, UnreadableQaoutHeader)
 
 // Lines that do not fit their layout end the observations with a message,
 // whatever the layout.
+TEST_F(OnsiteStageTest, DateItemsOfADamagedLineDoNotAddUpToZero)
+{
+    // 2147483647 + 2147483647 + 2 is 2^32: not a blank record, whatever
+    // the width of an integer.
+    setup({"READ 1 OSYR OSMO OSDY OSHR WS01", "FORMAT 1 FREE", "OSHEIGHTS 10", "THRESHOLD 0.5"},
+          "2147483647 2147483647 2 0 3.0\n");
+    int st = 0;
+    skyvan::osfill(*s, ONSITE, kount, 31, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 23, 1), 3.0F);
+}
+
 TEST_F(OnsiteStageTest, MalformedLinesUnderAnyLayout)
 {
     const std::string wide(100000, '9');
