@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,13 @@ struct DayCounts {
     int yr = 0, mo = 0, dy = 0, sdg = 0, sf = 0, os = 0, mn = 0;
 };
 
-int yymmdd(int yr, int mo, int dy) { return (yr % 100) * 10000 + mo * 100 + dy; }
+// The date as YYMMDD; a damaged record's month or day past the integers
+// gives the nearest integer (a date no record has) rather than overflowing.
+int yymmdd(int yr, int mo, int dy)
+{
+    const long long d = (yr % 100) * 10000LL + mo * 100LL + dy;
+    return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // The work of one merge: the sources, the day's counts and the statistics.
 class Merger {
