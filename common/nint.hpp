@@ -17,4 +17,12 @@ inline int nint(double v)
     return static_cast<int>(r);
 }
 
+// A wide integer held within the integer range: beyond it, the nearest end.
+inline int clamp_to_int(long long v)
+{
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 }  // namespace common

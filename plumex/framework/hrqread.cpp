@@ -79,7 +79,7 @@ int full_date(const State& s, const std::array<int, 4>& date)
     long long year = date[0];
     if (year <= 99) year += year >= s.met.ISTRT_WIND ? s.met.ISTRT_CENT * 100LL : (s.met.ISTRT_CENT + 1) * 100LL;
     const long long d = year * 1000000 + date[1] * 10000LL + date[2] * 100LL + date[3];
-    return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return common::clamp_to_int(d);
 }
 
 // Steps after the source check: the record's values by the source's form.

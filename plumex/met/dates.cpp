@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "common/nint.hpp"
 #include "plumex/framework/calendar.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/met/meset.hpp"
@@ -23,8 +24,7 @@ constexpr int LAST_FULLDATE = 2147123124;  // the latest date an integer key hol
 int date_key(long long y, long long mo, long long d, long long h)
 {
     const long long k = y * 1000000 + mo * 10000 + d * 100 + h;
-    return static_cast<int>(std::clamp<long long>(k, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return common::clamp_to_int(k);
 }
 
 // Day of the week by the Gregorian rule: 0 Sunday to 6 Saturday.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "common/nint.hpp"
 #include "plumex/framework/calendar.hpp"
 #include "plumex/framework/fsplit.hpp"
 #include "plumex/framework/record.hpp"
@@ -27,8 +28,7 @@ int full_date(Record& r, int year, int month, int day, int hour)
     // stays within the integer range all the same.
     const std::int64_t d = std::int64_t{year} * 1000000 + std::int64_t{month} * 10000 +
                            std::int64_t{day} * 100 + hour;
-    return static_cast<int>(std::clamp<std::int64_t>(d, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return common::clamp_to_int(d);
 }
 
 // The month, day and hour checks of one end of the window.

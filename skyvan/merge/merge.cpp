@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "common/nint.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/sdgfile.hpp"
@@ -52,7 +52,7 @@ struct DayCounts {
 int yymmdd(int yr, int mo, int dy)
 {
     const long long d = (yr % 100) * 10000LL + mo * 100LL + dy;
-    return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return common::clamp_to_int(d);
 }
 
 // The work of one merge: the sources, the day's counts and the statistics.
