@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "plumex/event/event.hpp"
+#include "common/date_key.hpp"
 #include "plumex/framework/hrqread.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/hourloop/background.hpp"
@@ -23,7 +24,7 @@ namespace {
 constexpr double NO_VALUE = -99.0;  // an hour of the day without background yet
 
 // YYYYMMDDHH of hour h of the day whose hour 24 is FULLDATE.
-long long hour_date(const State& s, int h) { return s.met.FULLDATE / 100 * 100 + h; }
+long long hour_date(const State& s, int h) { return common::hour_key(s.met.FULLDATE / 100, h); }
 
 // The day of a date YYYYMMDDHH, at hour 00.
 long long day_of(long long date) { return date / 100 * 100; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "platform/format.hpp"
 #include "plumex/event/event.hpp"
@@ -169,7 +170,7 @@ Step surface(const Record& r, int h, bool& read)
     if (!platform::ok(read_record_values(m.METREC, date))) return after(r, platform::Status::bad_value, "SURFFILE");
     m.IYR = full_year(s, m.IYEAR);
     m.IYEAR %= 100;
-    s.hs.LAST_SFCDATE = m.IYR * 1000000LL + m.IMONTH * 10000 + m.IDAY * 100 + m.IHOUR;
+    s.hs.LAST_SFCDATE = common::date_key(m.IYR, m.IMONTH, m.IDAY, m.IHOUR);
     // An hour past 24 can never be the expected one: held back, it would
     // come again at every hour of every later day and the event loop would
     // never end. Its date is the date problem that ends the day.

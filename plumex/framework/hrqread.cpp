@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "common/date_key.hpp"
 #include "common/nint.hpp"
 #include "common/parse.hpp"
 #include "plumex/framework/reader.hpp"
@@ -78,8 +79,7 @@ int full_date(const State& s, const std::array<int, 4>& date)
 {
     long long year = date[0];
     if (year <= 99) year += year >= s.met.ISTRT_WIND ? s.met.ISTRT_CENT * 100LL : (s.met.ISTRT_CENT + 1) * 100LL;
-    const long long d = year * 1000000 + date[1] * 10000LL + date[2] * 100LL + date[3];
-    return common::clamp_to_int(d);
+    return common::date_key(year, date[1], date[2], date[3]);
 }
 
 // Steps after the source check: the record's values by the source's form.

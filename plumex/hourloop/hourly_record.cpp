@@ -1,3 +1,4 @@
+#include "common/date_key.hpp"
 #include "plumex/hourloop/hourly_record.hpp"
 
 #include <string>
@@ -15,7 +16,7 @@ platform::Status read_hourly_record(State& s, int unit, const platform::Format* 
 
 long long record_date(const State& s, int year, int month, int day, int hour)
 {
-    return static_cast<long long>(full_year(s, year)) * 1000000 + month * 10000LL + day * 100LL + hour;
+    return common::date_key(full_year(s, year), month, day, hour);
 }
 
 Text<5> sector_label(int isec) { return Text<5>("SECT" + std::to_string(isec)); }

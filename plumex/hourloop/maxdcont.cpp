@@ -1,4 +1,5 @@
 // The MAXDCONT pass, its hour replay and its file.
+#include "common/date_key.hpp"
 #include "plumex/hourloop/maxdcont.hpp"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ void replay_year(State& s, const HourRoutines& r, Work& w, int igrp, int irank, 
             m.IHOUR = hh;
             m.IYEAR = yy;
             m.IYR = year;
-            m.KURDAT = m.KURPFL = yy * 1000000 + mm * 10000 + dd * 100 + hh;
+            m.KURDAT = m.KURPFL = common::date_key(yy, mm, dd, hh);
             maxdcalc(s, r, w);
         }
     }

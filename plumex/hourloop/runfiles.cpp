@@ -117,13 +117,13 @@ void qrnxfl(State& s, int iave)
         bool reached = false;
         for (int g = 1; g <= ngrp && !reached; ++g) reached = ave(i, g, iave, 1) >= t;
         if (!reached) continue;
-        if (line + ngrp * 1000 + i > std::numeric_limits<std::int32_t>::max()) {
+        if (line + ngrp * 1000LL + i > std::numeric_limits<std::int32_t>::max()) {
             write_failed(r, "QRNFL", unit);
             return;
         }
         for (int g = 1; g <= ngrp; ++g) {
             const int k = ++u.IPAIR(iave);
-            u.IDCONC(iave, k) = static_cast<int>(line + g * 1000 + i);
+            u.IDCONC(iave, k) = static_cast<int>(line + g * 1000LL + i);
             u.QXCONC(iave, k) = ave(i, g, iave, 1) / emifac;
             if (k == QRNX_BUFFER && !write_buffer(s, iave, unit)) {
                 write_failed(r, "QRNFL", unit);

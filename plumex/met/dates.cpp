@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "common/date_key.hpp"
 #include "common/nint.hpp"
 #include "plumex/framework/calendar.hpp"
 #include "plumex/framework/record.hpp"
@@ -17,15 +18,6 @@ namespace {
 constexpr std::array<int, 12> SEASON = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 1};
 
 constexpr int LAST_FULLDATE = 2147123124;  // the latest date an integer key holds
-
-// The key y*1000000 + mo*10000 + d*100 + h, held within the integer range
-// (a date field far out of range gives the nearest limit, never a wrapped
-// value).
-int date_key(long long y, long long mo, long long d, long long h)
-{
-    const long long k = y * 1000000 + mo * 10000 + d * 100 + h;
-    return common::clamp_to_int(k);
-}
 
 // Day of the week by the Gregorian rule: 0 Sunday to 6 Saturday.
 int day_of_week(long long year, long long month, long long day)
@@ -134,15 +126,15 @@ void set_dates(State& s)
         m.L_LEAPYEAR = leap_year(m.IYR);
         m.JDAY_PREV = m.JDAY > 0 ? m.JDAY : 0;
         julian(s, m.IYR, m.IMONTH, m.IDAY, m.JDAY);
-        m.KURDAT = date_key(m.IYEAR, m.IMONTH, m.IDAY, m.IHOUR);
+        m.KURDAT = common::date_key(m.IYEAR, m.IMONTH, m.IDAY, m.IHOUR);
         if (m.IYR > 2147) {
             r.fatal("365", r.detail("('YR= ',I4)", {m.IYR}));
             m.FULLDATE = LAST_FULLDATE;
         } else {
-            m.FULLDATE = date_key(m.IYR, m.IMONTH, m.IDAY, m.IHOUR);
+            m.FULLDATE = common::date_key(m.IYR, m.IMONTH, m.IDAY, m.IHOUR);
         }
         if (m.KYEAR > 99) m.KYEAR %= 100;
-        m.KURPFL = date_key(m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR);
+        m.KURPFL = common::date_key(m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR);
     }
     // A month out of range has been reported by julian; the season stays.
     if (m.IMONTH >= 1 && m.IMONTH <= 12) m.ISEAS = SEASON[static_cast<std::size_t>(m.IMONTH - 1)];

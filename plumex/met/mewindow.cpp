@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "common/date_key.hpp"
 #include "common/nint.hpp"
 #include "plumex/framework/calendar.hpp"
 #include "plumex/framework/fsplit.hpp"
@@ -26,9 +27,7 @@ int full_date(Record& r, int year, int month, int day, int hour)
     }
     // Out-of-range months and days have been refused already; the date
     // stays within the integer range all the same.
-    const std::int64_t d = std::int64_t{year} * 1000000 + std::int64_t{month} * 10000 +
-                           std::int64_t{day} * 100 + hour;
-    return common::clamp_to_int(d);
+    return common::date_key(year, month, day, hour);
 }
 
 // The month, day and hour checks of one end of the window.

@@ -1,6 +1,7 @@
 // The commissioning lookup and the hourly automated flag.
 #include "skyvan/asos/asos.hpp"
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/dates.hpp"
@@ -56,8 +57,8 @@ void asosrec(State& s, int year, int month, int day, int hour, int jday, int tza
     if (tzadj != 0) gmtlst(iyr, imo, idy, ihr, tzadj);
     int yr4 = 0;
     yr2toyr4(iyr, yr4);
-    const long long stamp = yr4 * 1000000LL + imo * 10000LL + idy * 100LL + ihr;
-    if (stamp > a.COMMISSIONED * 100LL) {
+    const long long stamp = common::date_key(yr4, imo, idy, ihr);
+    if (stamp > common::hour_key(a.COMMISSIONED, 0)) {
         a.ASOSFLG = 'A';
         ++a.NASOSHR;
     }

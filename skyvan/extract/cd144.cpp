@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
@@ -180,12 +181,12 @@ void d144hd(State& s, std::string_view rec, std::string& station, int& iyear, in
     std::string id(5, ' ');
     if (!read(s, rec, "(A5,4I2)", {id, iyear, imonth, iday, ihour})) return;
     station = common::fit(id, 8);
-    const long long key = iyear * 10000LL + imonth * 100LL + iday;
+    const long long key = common::day_key(iyear, imonth, iday);
     istat = take_station(s, id, key, MODNAM);
     if (istat != 0) return;
     int yr4 = 0;
     yr2toyr4(iyear, yr4);
-    const long long ymd = yr4 * 10000LL + imonth * 100LL + iday;
+    const long long ymd = common::day_key(yr4, imonth, iday);
     if (!r.range_warned && (ymd < r.valid_from || ymd > r.valid_to)) {
         r.range_warned = true;
         sfsay(s, MODNAM, key, "W40",

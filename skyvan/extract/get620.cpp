@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/rdlrec.hpp"
@@ -293,7 +294,7 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
             hr0024(r.yr, jd, r.hr);
             greg(r.yr, jd, r.mo, r.dy);
         }
-        r.key = r.yr * 10000LL + r.mo * 100LL + r.dy;
+        r.key = common::day_key(r.yr, r.mo, r.dy);
         int chr = 0;
         chrond(s, "UPPERAIR", r.yr, julian(r.yr, r.mo, r.dy), chr);
         if (chr < 0) {

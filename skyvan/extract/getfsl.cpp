@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/sdgfile.hpp"
 #include "skyvan/extract/uapath.hpp"
@@ -197,7 +198,7 @@ void FslGroup::run()
             istat = 1;
             say(0, "E33", "(' UNABLE TO DETERMINE MONTH FOR SDG # ',i4)", {r.fsl_groups});
         }
-        key = static_cast<long long>(year) * 10000 + mo * 100 + dy;
+        key = common::day_key(year, mo, dy);
         int jday = julian(yr, mo, dy);
 
         std::string wban(5, ' '), wmo(5, ' ');

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/rdlrec.hpp"
 #include "skyvan/extract/sfcfile.hpp"
@@ -189,7 +190,7 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
                 (yr == p.last_yr &&
                  (mo < p.last_mo || (mo == p.last_mo && (dy < p.last_dy || (dy == p.last_dy && hr <= p.last_hr)))));
             if (earlier) {
-                p.say(yr * 10000LL + mo * 100LL + dy, "E44",
+                p.say(common::day_key(yr, mo, dy), "E44",
                       "(1X,A8,' data is out-of-sequence at ','(Yr,Mn,Dy,Hr): ',4I4 )", {std::string_view(p.name), yr, mo, dy, hr});
                 istat = 1;
                 return;
@@ -201,7 +202,7 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
             return;
         }
 
-        p.key = yr * 10000LL + mo * 100LL + dy;
+        p.key = common::day_key(yr, mo, dy);
         p.hour = hr;
         int yr4 = 0, ichr = 0;
         yr2toyr4(yr, yr4);

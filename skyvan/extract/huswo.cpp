@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "common/date_key.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
 #include "skyvan/extract/sfcfile.hpp"
@@ -164,7 +165,7 @@ bool doclds(State& s, int yr, int mo, int dy, int hr, std::string_view layer1, s
     case 99: sky = 99; break;
     default:
         sky = 99;
-        textarc_say(s, "DOCLDS", yr * 10000LL + mo * 100LL + dy, "W49",
+        textarc_say(s, "DOCLDS", common::day_key(yr, mo, dy), "W49",
                     "(' DOCLDS: ASOS cloud cover invalid for (yy/mm/dd/hh) ',4(I3.2:,'/'))", {yr, mo, dy, hr});
         break;
     }
@@ -249,7 +250,7 @@ void rdhusw(State& s, int& nrec, int& istat)
             break;
         }
         ++p.nread;
-        const long long key = d.yr * 10000LL + d.mo * 100LL + d.dy;
+        const long long key = common::day_key(d.yr, d.mo, d.dy);
         int jday = julian(d.yr4, d.mo, d.dy), ichr = 0;
         chrond(s, PATHNM, d.yr4, jday, ichr);
         if (ichr < 0 || d.hr < 0 || d.hr > 24) {
@@ -266,7 +267,7 @@ void rdhusw(State& s, int& nrec, int& istat)
         }
         p.have_last = true;
         p.last_yr = d.yr4, p.last_mo = d.mo, p.last_dy = d.dy, p.last_hr = d.hr;
-        warn_date_range(s, RDHUSW, key, d.yr4 * 10000 + d.mo * 100 + d.dy, VALID_FROM, VALID_TO);
+        warn_date_range(s, RDHUSW, key, common::day_key(d.yr4, d.mo, d.dy), VALID_FROM, VALID_TO);
 
         // The station: the first record's, and the same on every record.
         if (!station_taken) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
@@ -226,13 +227,13 @@ void rdsams(State& s, std::string_view line, int irec, int& iyear, int& imonth, 
         istat = 1;
         return;
     }
-    const long long key = iyear * 10000LL + imonth * 100LL + iday;
+    const long long key = common::day_key(iyear, imonth, iday);
     if (asam[4][0] == '9') {
         say(s, RDSAMS, key, "I47", "(' SAMSON data are ''MODELED'' on ',4(1X,I2))", {iyear, imonth, iday, ihour});
     }
     int yr4 = 0;
     yr2toyr4(iyear, yr4);
-    warn_date_range(s, RDSAMS, key, yr4 * 10000 + imonth * 100 + iday, VALID_FROM, VALID_TO);
+    warn_date_range(s, RDSAMS, key, common::day_key(yr4, imonth, iday), VALID_FROM, VALID_TO);
     asosrec(s, iyear, imonth, iday, ihour, julian(yr4, imonth, iday), s.path(SURFACE).TADJ);
     const bool automated = s.asos.ASOSFLG == 'A';
 

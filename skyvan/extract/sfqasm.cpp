@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/sfcfile.hpp"
@@ -171,7 +172,7 @@ void sfqasm(State& s, int& istat)
                        {r.mo, r.dy, r.yr});
         }
         write_surface_record(s, iqa, r);
-        a.key = julian(r.yr, r.mo, r.dy) * 100LL + r.hr;
+        a.key = common::hour_key(julian(r.yr, r.mo, r.dy), r.hr);
         a.hour();
     }
     say(s, 0, "I49", "SFQASM", "(' END OF FILE AFTER HOURLY OBS # ',I5)", {a.nread});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "common/date_key.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
 #include "skyvan/extract/sfdecode.hpp"
@@ -123,7 +124,7 @@ void d3280h(State& s, std::string_view text, std::string& station, int& iyear, i
         return failed();
     }
     station = common::fit(id, 8);
-    istat = take_station(s, id, iyear * 10000LL + imonth * 100LL + iday, "D3280H");
+    istat = take_station(s, id, common::day_key(iyear, imonth, iday), "D3280H");
     if (istat == 1) failed();
 }
 

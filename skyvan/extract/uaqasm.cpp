@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/sdgfile.hpp"
@@ -187,7 +188,7 @@ void uaqasm(State& s, int& istat)
         a.dy = sdg.dy;
         a.hr = sdg.hr;
         a.nlev = sdg.nlev;
-        a.key = a.yr * 10000LL + a.mo * 100LL + a.dy;
+        a.key = common::day_key(a.yr, a.mo, a.dy);
         flsdg(s, 1);
         d.UAYR(1) = a.yr;
         d.UAMO(1) = a.mo;
@@ -257,7 +258,7 @@ void htcalc(State& s, int& istat)
         const float ratio = static_cast<float>(d.UAOBS(1, l - 1, V_PR)) / static_cast<float>(d.UAOBS(1, l, V_PR));
         z[static_cast<std::size_t>(l - 1)] = z[static_cast<std::size_t>(l - 2)] + nint(14.635729F * (tv(l - 1) + tv(l)) * std::log(ratio));
     }
-    const long long key = d.UAYR(1) * 10000LL + d.UAMO(1) * 100LL + d.UADY(1);
+    const long long key = common::day_key(d.UAYR(1), d.UAMO(1), d.UADY(1));
     for (int l = 2; l <= nlev; ++l) {
         if (std::abs(d.UAOBS(1, l, V_HT) - z[static_cast<std::size_t>(l - 1)]) > 50) {
             say(s, key, "Q35", "HTCALC", "(' |CALC-OBS| SDG HTS > 50m: LVL ',i3,', HR: ',I2.2)", {l, d.UAHR(1)});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/record.hpp"
@@ -219,8 +220,8 @@ void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, in
     auto widen = [](int y) { return y < 50 ? y + 2000 : y < 100 ? y + 1900 : y; };
     start.year = widen(start.year);
     end.year = widen(end.year);
-    const int d1 = start.year * 10000 + start.month * 100 + start.day;
-    const int d2 = end.year * 10000 + end.month * 100 + end.day;
+    const int d1 = common::day_key(start.year, start.month, start.day);
+    const int d2 = common::day_key(end.year, end.month, end.day);
     if (d1 > d2) {
         report("E06", "(' START DATE (',I8,') AFTER END DATE (',I8,')')", {d1, d2});
         bad = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
 
@@ -37,7 +38,7 @@ std::string qa_code(char letter, int ipath, int result)
 
 long long date_key(int iyear, int imonth, int iday)
 {
-    return static_cast<long long>(iyear) * 10000 + imonth * 100 + iday;
+    return common::day_key(iyear, imonth, iday);
 }
 
 // Index of the bound messages: [inclusive][above].

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/date_key.hpp"
 #include "common/nint.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
@@ -51,8 +52,7 @@ struct DayCounts {
 // gives the nearest integer (a date no record has) rather than overflowing.
 int yymmdd(int yr, int mo, int dy)
 {
-    const long long d = (yr % 100) * 10000LL + mo * 100LL + dy;
-    return common::clamp_to_int(d);
+    return common::day_key(yr % 100, mo, dy);
 }
 
 // The work of one merge: the sources, the day's counts and the statistics.

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/date_key.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
@@ -65,7 +66,7 @@ void htkey(State& s, int& istat);
 // holds).
 inline long long day_date(const MetDay& d)
 {
-    return static_cast<long long>(d.MPYR) * 10000 + static_cast<long long>(d.MPMO) * 100 + d.MPDY;
+    return common::day_key(d.MPYR, d.MPMO, d.MPDY);
 }
 
 // Minutes after midnight of a clock time hours x 100 + minutes.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
@@ -24,7 +25,6 @@ std::string substitution_words(const Metprep& m)
     return words;
 }
 
-long long day_key(const MetDay& d) { return d.MPYR * 10000LL + d.MPMO * 100 + d.MPDY; }
 
 void hourly_records(State& s)
 {
@@ -116,7 +116,7 @@ void profile_records(State& s)
                        {d.MPYR, d.MPMO, d.MPDY, ihr, s.metprep.NWSWINDHT, 1, d.WDIR(ihr), d.WSPD(ihr), tmpd,
                         o.tower_missing(SA), o.tower_missing(SW)});
             if (osdata) {
-                errhdl(s, day_key(d), "METPREP", "I71", " MPOUT",
+                errhdl(s, common::day_key(d.MPYR, d.MPMO, d.MPDY), "METPREP", "I71", " MPOUT",
                        common::write_text<120>(s.io.formats, "(' NWS data subst''d for ONSITE profile',' at HR: ',I3.2)",
                                                {ihr}).view());
             }

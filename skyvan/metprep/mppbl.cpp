@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/date_key.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/mixht.hpp"
@@ -51,7 +52,7 @@ float mean_temperature(const MetDay& d)
 
 class Pass {
 public:
-    Pass(State& s, int& istat) : s(s), d(s.day), istat(istat), key(d.MPYR * 10000 + d.MPMO * 100 + d.MPDY) {}
+    Pass(State& s, int& istat) : s(s), d(s.day), istat(istat), key(common::day_key(d.MPYR, d.MPMO, d.MPDY)) {}
 
     void day();
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/record.hpp"
@@ -289,7 +290,7 @@ void lookup(State& s, const Twin& w, int ihr, float wdir, int& istat)
     }
     if (istat == 2) return;
     istat = -1;
-    errhdl(s, d.MPYR * 10000LL + d.MPMO * 100 + d.MPDY, "METPREP", "E77", w.sfcch,
+    errhdl(s, common::day_key(d.MPYR, d.MPMO, d.MPDY), "METPREP", "E77", w.sfcch,
            common::write_text<120>(s.io.formats, "(A,I3.2)", {std::string(w.no_sector), ihr}).view());
 }
 

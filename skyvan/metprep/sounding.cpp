@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
@@ -18,11 +19,10 @@ constexpr int NO_HOUR = -99;
 constexpr int MHGT = 3;  // the onsite mixing height
 constexpr float ZICAP = 4000.0F;  // m
 
-long long day_key(const MetDay& d) { return d.MPYR * 10000LL + d.MPMO * 100 + d.MPDY; }
 
 void note(State& s, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items)
 {
-    errhdl(s, day_key(s.day), "METPREP", code, " MPPBL", common::write_text<120>(s.io.formats, fmt, items).view());
+    errhdl(s, common::day_key(s.day.MPYR, s.day.MPMO, s.day.MPDY), "METPREP", code, " MPPBL", common::write_text<120>(s.io.formats, fmt, items).view());
 }
 
 // The Greenwich hour of the sounding to use for time zone zone (hours,
@@ -94,26 +94,26 @@ int select_sounding(State& s, const SoundingSearch& where, int cday)
     long long begin = NO_HOUR, end = NO_HOUR, target = NO_HOUR;
     if (sunris) {
         const int sr = static_cast<int>(where.sunrise);
-        begin = sr + mp.UAWBEG < 0 ? (cday - 1) * 100LL + 24 + sr + mp.UAWBEG : cday * 100LL + sr + mp.UAWBEG;
-        end = cday * 100LL + sr + mp.UAWEND;
-        target = cday * 100LL + sr;
+        begin = sr + mp.UAWBEG < 0 ? common::hour_key(cday - 1, 24 + sr + mp.UAWBEG) : common::hour_key(cday, sr + mp.UAWBEG);
+        end = common::hour_key(cday, sr + mp.UAWEND);
+        target = common::hour_key(cday, sr);
     } else {
         const int zone = site_zone(where);
         switch (zone == NO_HOUR ? NO_HOUR : sdg2use(zone)) {
         case 12:
-            begin = cday * 100LL + 12 + mp.UAWBEG;
-            end = cday * 100LL + 12 + mp.UAWEND;
-            target = cday * 100LL + 12;
+            begin = common::hour_key(cday, 12 + mp.UAWBEG);
+            end = common::hour_key(cday, 12 + mp.UAWEND);
+            target = common::hour_key(cday, 12);
             break;
         case 0:
-            begin = (cday - 1) * 100LL + 24 + mp.UAWBEG;
-            end = cday * 100LL + mp.UAWEND;
-            target = cday * 100LL;
+            begin = common::hour_key(cday - 1, 24 + mp.UAWBEG);
+            end = common::hour_key(cday, mp.UAWEND);
+            target = common::hour_key(cday, 0);
             break;
         case -12:
-            begin = (cday - 1) * 100LL + 12 + mp.UAWBEG;
-            end = (cday - 1) * 100LL + 12 + mp.UAWEND;
-            target = (cday - 1) * 100LL + 12;
+            begin = common::hour_key(cday - 1, 12 + mp.UAWBEG);
+            end = common::hour_key(cday - 1, 12 + mp.UAWEND);
+            target = common::hour_key(cday - 1, 12);
             break;
         default:
             return 0;
@@ -132,7 +132,7 @@ int select_sounding(State& s, const SoundingSearch& where, int cday)
                 --sday;
             }
         }
-        const long long key = sday * 100LL + hour;
+        const long long key = common::hour_key(sday, hour);
         if (key < begin || key > end) continue;
         if (key <= target) {
             chosen = i;
@@ -197,7 +197,7 @@ void daily_pass(State& s, const SoundingSearch& where)
             int yr4 = 0;
             yr2toyr4(d.MPYR, yr4);
             int iflag = 0;
-            xtndua(s, yr4 * 10000LL + d.MPMO * 100 + d.MPDY, ztop, isdg, nlev, dthdz, iflag);
+            xtndua(s, common::day_key(yr4, d.MPMO, d.MPDY), ztop, isdg, nlev, dthdz, iflag);
             if (iflag == 1) {
                 ++nlev;
                 extended = true;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/date_key.hpp"
 #include "common/nint.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/airprops.hpp"
@@ -447,7 +448,7 @@ void precipitation(State& s, int ihr)
 
 long long full_date(const MetDay& d)
 {
-    const long long ymd = d.MPYR * 10000LL + d.MPMO * 100 + d.MPDY;
+    const long long ymd = common::day_key(d.MPYR, d.MPMO, d.MPDY);
     return ymd + (ymd < 500000 ? 20000000 : 19000000);
 }
 

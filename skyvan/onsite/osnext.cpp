@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text_io.hpp"
+#include "common/date_key.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/qa.hpp"
@@ -32,7 +33,7 @@ struct Assembly {
     int buf(int v) { return hour_date(s, READ_REGION, v); }
     float& obs(int v, int l) { return hour_value(s, READ_REGION, v, l); }
     int nlev() const { return std::clamp(o.NLEV, 0, Onsite::MAXLEV); }
-    long long date_key() const { return o.OSCYR * 10000LL + o.OSCMO * 100LL + o.OSCDY; }
+    long long date_key() const { return common::day_key(o.OSCYR, o.OSCMO, o.OSCDY); }
 
     void say(long long key, std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> v)
     {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/text_io.hpp"
+#include "common/date_key.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/qa.hpp"
@@ -93,7 +94,7 @@ void osqack(State& s, int& istat)
             s.io.write(s.units.IPRT, "( '+  Stage 1: QA''ing on-site data for ','month/day/year ', 3(I2.2,:,'/') )",
                        {o.OSCMO, o.OSCDY, o.OSCYR});
         }
-        const long long key = o.OSCYR * 10000LL + o.OSCMO * 100LL + o.OSCDY;
+        const long long key = common::day_key(o.OSCYR, o.OSCMO, o.OSCDY);
         // The range test of variable v (level l) with its QA entry.
         auto test = [&](int v, int l) {
             int itype = 5;

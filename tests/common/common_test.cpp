@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/cmdline.hpp"
+#include "common/date_key.hpp"
 #include "common/datime.hpp"
 #include "common/runstream.hpp"
 #include "common/nint.hpp"
@@ -81,6 +82,30 @@ TEST(Nint, HalvesAwayFromZeroWithinTheIntRange)
         {2147483646.4, 2147483646}, {2147483646.5, max}, {4294967297.0, max}, {3.0e9, max},
         {-3.0e9, min}, {99999999999.0, max}, {inf, max}, {-inf, min}, {nan, 0}};
     for (auto [v, want] : cases) EXPECT_EQ(common::nint(v), want) << v;
+}
+
+TEST(DateKey, JoinsTheFieldsAndHoldsADamagedDateWithinTheIntRange)
+{
+    const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+    struct Case { long long y, mo, d, h; int want; };
+    const Case cases[] = {
+        {2020, 2, 29, 24, 2020022924}, {21, 1, 1, 1, 21010101}, {0, 0, 0, 0, 0},
+        {2147, 12, 31, 24, 2147123124}, {2148, 1, 1, 1, max},  // the last year an integer key holds
+        {2021, 999999, 1, 1, max},        // a damaged month: no overflow, no wrap
+        {2021, 1, 1, 1LL << 40, max}, {-2021, 1, 1, 1, -2020989899},
+        {-3000, 1, 1, 1, min}, {1LL << 62, 1LL << 62, 1LL << 62, 1LL << 62, max}};
+    for (const Case& c : cases) EXPECT_EQ(common::date_key(c.y, c.mo, c.d, c.h), c.want) << c.y << ' ' << c.mo;
+}
+
+TEST(DayKey, JoinsTheFieldsAndTheHourWithinTheIntRange)
+{
+    const int max = std::numeric_limits<int>::max();
+    EXPECT_EQ(common::day_key(2021, 12, 31), 20211231);
+    EXPECT_EQ(common::day_key(21, 1, 2), 210102);
+    EXPECT_EQ(common::day_key(2021, 99152729, 1), max);
+    EXPECT_EQ(common::day_key(1LL << 62, 1LL << 62, 1LL << 62), max);
+    EXPECT_EQ(common::hour_key(210102, 24), 21010224);
+    EXPECT_EQ(common::hour_key(99999999, 99), max);
 }
 
 TEST(Lwrupr, ChangesOnlyTheLettersAtoZ)

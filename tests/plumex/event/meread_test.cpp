@@ -3,6 +3,7 @@
 // year's header, the deposition inputs and the sectors of each hour.
 #include "plumex/event/event.hpp"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,18 @@ TEST_F(MereadTest, SurfaceHourPast24EndsTheDayAndIsPassed)
     EXPECT_EQ(msgs().size(), 1u);
     EXPECT_EQ(flags(), flags_until(24));
     EXPECT_EQ(s->met.FULLDATE, 1988030624);
+}
+
+TEST_F(MereadTest, DamagedSurfaceMonthKeepsTheDateKeyWithinTheIntRange)
+{
+    // 1988 * 1000000 + 999999 * 10000 is past the integers: the key of the
+    // last surface record read is held at the end of the range (UBSan
+    // reports the overflow of a key built in int).
+    files(sfc_hours(3, 5, 1, 3) + sfc(999999, 5, 4) + sfc_hours(3, 6, 1, 24),
+          pfl_hours(3, 5, 1, 3) + pfl_hours(3, 6, 1, 24));
+    plumex::meread(*s);
+    EXPECT_EQ(s->hs.LAST_SFCDATE, std::numeric_limits<int>::max());
+    EXPECT_EQ(flags(), flags_until(3));
 }
 
 TEST_F(MereadTest, EarlierProfileHourEndsTheDay)
