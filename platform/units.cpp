@@ -20,7 +20,7 @@ namespace {
 
 // Read-ahead for sequential reading and the size of the write buffer: large
 // enough that a result writer makes one system call per quarter megabyte.
-constexpr std::size_t big_chunk = 256 * 1024;
+constexpr std::size_t big_chunk = std::size_t{256} * 1024;
 // Read-ahead after a direct-access jump: random reads of a few bytes each
 // should not pull in a quarter megabyte every time.
 constexpr std::size_t jump_chunk = 4096;
