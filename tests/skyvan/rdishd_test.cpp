@@ -134,7 +134,7 @@ void summary(const std::vector<std::string>& msgs, const std::string& end, int r
 
 TEST_F(RdishdTest, Station010230ReadEndToEnd)
 {
-    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    ASSERT_TRUE(fs::exists(DATA / "010230-99999-2021")) << "the ISHD archives are not at " << DATA;
     read(DATA / "010230-99999-2021");
     EXPECT_EQ(istat, 0);
     EXPECT_EQ(kount, 195);
@@ -167,7 +167,7 @@ TEST_F(RdishdTest, Station010230ReadEndToEnd)
 
 TEST_F(RdishdTest, Station720538ReadEndToEnd)
 {
-    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    ASSERT_TRUE(fs::exists(DATA / "010230-99999-2021")) << "the ISHD archives are not at " << DATA;
     station("00164");
     read(DATA / "720538-00164-2021");
     EXPECT_EQ(istat, 0);
@@ -211,7 +211,7 @@ TEST_F(RdishdTest, Station720538ReadEndToEnd)
 
 TEST_F(RdishdTest, LocationElevationKeepsTheSeaLevelPressureMissing)
 {
-    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    ASSERT_TRUE(fs::exists(DATA / "010230-99999-2021")) << "the ISHD archives are not at " << DATA;
     station("00164");
     surface_elevation(1541.0F);
     read(DATA / "720538-00164-2021");
@@ -517,7 +517,7 @@ std::vector<std::string> data_records(const fs::path& file, const std::string& e
 
 TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchive)
 {
-    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    ASSERT_TRUE(fs::exists(DATA / "010230-99999-2021")) << "the ISHD archives are not at " << DATA;
     const SkyvanRun run = surface_stage(dir, "010230-99999-2021", "010230 69.056N 18.540E 0");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(has_line(run.messages, "         SURFACE    I49 SFEXT   :   195 SURFACE records extracted"));
@@ -536,7 +536,7 @@ TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchive)
 // to local standard time.
 TEST_F(SkyvanTest, SurfaceStageOfAnIshdArchiveShiftedToLocalTime)
 {
-    if (!fs::exists(DATA)) GTEST_SKIP() << "the ISHD archives are not at " << DATA;
+    ASSERT_TRUE(fs::exists(DATA / "010230-99999-2021")) << "the ISHD archives are not at " << DATA;
     const SkyvanRun run = surface_stage(dir, "720538-00164-2021", "00164 40.167N 105.167W 7");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(holding(run.messages, " W06 ").empty());
