@@ -108,6 +108,229 @@ Got number(State& s, std::string_view field, float missing, float& v)
 
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
 
+// The record layout of the header's variables: a text for each field, and
+// the first column of the last field (a shorter line does not reach it).
+struct Fields {
+    std::vector<std::string> text;
+    std::string wban_field = std::string(5, ' '), date_field = std::string(11, ' ');
+    std::vector<platform::Target> targets;
+    std::size_t last_start = 17;
+
+    explicit Fields(const TextArchive& t)
+    {
+        std::size_t col = 17;
+        for (int k = 0; k < t.NVARS; ++k) {
+            const Item& it = vfmt(t.IDVAR[static_cast<std::size_t>(k)]);
+            last_start = col + static_cast<std::size_t>(it.lead);
+            col = last_start + static_cast<std::size_t>(it.width + it.trail);
+            text.emplace_back(static_cast<std::size_t>(it.width), ' ');
+        }
+        targets = {platform::Target(wban_field), platform::Target(date_field)};
+        for (std::string& v : text) targets.emplace_back(v);
+    }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
+};
+
+// Records in time order: each later than the one before. False (E44) for
+// one that is not.
+bool in_sequence(Pass& p, const Stamp& d, long long key)
+{
+    if (p.have_last && std::array{d.yr4, d.mo, d.dy, d.hr} <= std::array{p.last_yr, p.last_mo, p.last_dy, p.last_hr}) {
+        p.say(key, "E44", "(' HUSWO data is out-of-sequence at (Yr,Mn,Dy,Hr): ',4I4)", {d.yr, d.mo, d.dy, d.hr});
+        return false;
+    }
+    p.have_last = true;
+    p.last_yr = d.yr4, p.last_mo = d.mo, p.last_dy = d.dy, p.last_hr = d.hr;
+    return true;
+}
+
+// The station of the archive: the first record's, which the LOCATION
+// station must contain, and the same on every later record.
+struct Station {
+    bool taken = false;
+    std::string wban = std::string(5, ' ');
+};
+bool same_station(Pass& p, const Stamp& d, long long key, Station& st)
+{
+    State& s = p.s;
+    if (st.taken) {
+        if (d.wban_text == st.wban) return true;
+        p.say(key, "E47", "(' Site ID mismatch within SURFACE data file: ',I5,' / ',I5)", {s.asos.ASOS_WBAN, d.wban});
+        return false;
+    }
+    st.taken = true;
+    st.wban = d.wban_text;
+    AsosLookup& a = s.asos;
+    a.ASOS_WBAN = d.wban;
+    a.CWBAN = d.wban_text;
+    a.WBAN_TAKEN = true;
+    const std::string& siteid = s.path(SURFACE).SITEID;
+    if (siteid.find(common::trimr(common::triml(d.wban_text))) == std::string::npos || common::is_blank(d.wban_text)) {
+        p.say(key, "E47", "(' Site ID mismatch between data file and LOCATION keyword. LOCATION = ',A5,'; SURFACE file = ',A5)",
+              {std::string_view(siteid), std::string_view(d.wban_text)});
+        return false;
+    }
+    return true;
+}
+
+// The hour's ASOS flag by the commissioning date, against the record's own
+// flag: a record marked ASOS is taken as ASOS, with a note where the date
+// says otherwise.
+char hour_flag(Pass& p, const Stamp& d, long long key, int jday)
+{
+    State& s = p.s;
+    asosrec(s, d.yr, d.mo, d.dy, d.hr, jday, s.path(SURFACE).TADJ);
+    char flag = s.asos.ASOSFLG;
+    const bool marked = d.indicator == "A";
+    if (marked && !s.asos.FOUND) {
+        p.flag_note(key, "(' Data flag = ASOS but CommissionDate not found; ASOS data flag used for hour: ',I2)", d.hr);
+        flag = 'A';
+    } else if (marked && flag != 'A') {
+        p.flag_note(key, "(' Data flag = ASOS prior to the Commission Date;  ASOS data flag used for hour: ',I2)", d.hr);
+        flag = 'A';
+    } else if (!marked && flag == 'A') {
+        p.flag_note(key, "(' Data flag does NOT = ASOS but Commission Date DOES; ASOS is assumed for hour: ',I2)", d.hr);
+    }
+    return flag;
+}
+
+// What the fields of one hour give beyond the day arrays' own cells: the
+// total and opaque sky cover, the three cloud layers, and the first
+// variable that does not decode.
+struct HourValues {
+    int total = 99, opaque = 99;
+    std::array<std::string_view, 3> layers = {"99999", "99999", "99999"};
+    int bad_id = 0;  // 0 while every field decodes
+};
+
+// The precipitation field: amount in hundredths of an inch and its flag
+// (D deleted, M missing, A accumulated).
+void store_precipitation(Pass& p, const std::string& f, HourValues& h)
+{
+    const char pflag = f[3];
+    if (pflag == 'D' || pflag == 'M') {
+        ++p.ndeleted;
+        return;
+    }
+    if (pflag == 'A') ++p.naccum;
+    float v = 0.0F;
+    if (number(p.s, std::string_view(f).substr(0, 3), -1.0F, v) == Got::bad) {
+        h.bad_id = 19;
+    } else if (!common::is_blank(f.substr(0, 3))) {
+        p.s.mrday.SFOBS(1, PRCP) = nearest(100.0F * v);
+        if (pflag != 'A' && v > 0.0F) ++p.nprcp;
+    }
+}
+
+// The present weather, counted by its kind.
+void store_weather(Pass& p, const std::string& f)
+{
+    const int w = huswx(f);
+    p.s.mrday.SFOBS(1, PWTH) = w;
+    int& counted = w == 9 ? p.npwth_none : w == 1 ? p.nliquid : w == 2 ? p.nfrozen : w == 3 ? p.nboth : p.nundet;
+    if (w != 0) ++counted;
+}
+
+// Variable id's field f into the hour: a value converted to the surface
+// variable's units, or left missing.
+void store_field(Pass& p, int id, const std::string& f, HourValues& h)
+{
+    Day& m = p.s.mrday;
+    float v = 0.0F;
+    auto take = [&](float code) {
+        const Got g = number(p.s, f, code, v);
+        if (g == Got::bad) h.bad_id = id;
+        return g == Got::value;
+    };
+    switch (id) {
+    case 3:
+    case 4: take(9999.0F); break;
+    case 5:
+        if (take(MISS_SKY)) h.total = nearest(v);
+        break;
+    case 6:
+        if (take(MISS_SKY)) h.opaque = nearest(v);
+        break;
+    case 7:
+        if (take(MISS_TEMP)) m.SFOBS(1, TMPD) = nearest(v * 10.0F);
+        break;
+    case 8:
+        if (take(MISS_TEMP)) m.SFOBS(1, DPTP) = nearest(v * 10.0F);
+        break;
+    case 9:
+        if (take(MISS_RH)) m.SFOBS(1, RHUM) = nearest(v);
+        break;
+    case 10:
+        if (take(MISS_PRES)) m.SFOBS(1, PRES) = nearest(v * 10.0F);
+        break;
+    case 11:
+        if (take(MISS_WDIR)) m.SFOBS(1, WDIR) = static_cast<int>(v / 10.0F);
+        break;
+    case 12:
+        if (take(MISS_WSPD)) m.SFOBS(1, WSPD) = nearest(v * 10.0F);
+        break;
+    case 13:
+        if (take(MISS_VIS)) m.SFOBS(1, HZVS) = nearest(v * 10.0F);
+        break;
+    case 14:
+        if (take(MISS_CEIL)) m.SFOBS(1, CLHT) = is_code(v, UNLIMITED) ? 300 : nearest(v / 100.0F);
+        break;
+    case 15: store_weather(p, f); break;
+    case 16:
+    case 17:
+    case 18: h.layers[static_cast<std::size_t>(id - 16)] = f; break;
+    case 19: store_precipitation(p, f, h); break;
+    default: break;  // 1, 2 and 20 hold nothing kept
+    }
+}
+
+// The hour's values from the record into row 1 of the day arrays; false
+// (E43) for a record that does not decode.
+bool decode_hour(Pass& p, Fields& fl, const std::string& line, const Stamp& d, long long key)
+{
+    State& s = p.s;
+    const TextArchive& t = s.textarc;
+    platform::TextSource src(std::string_view(line).substr(0, std::min(line.size(), LINE)));
+    const platform::Format* fmt = s.io.formats.get(t.FORMAT);
+    if (fmt == nullptr || line.size() < fl.last_start || !platform::ok(platform::read_formatted(*fmt, fl.targets, src))) {
+        p.say(key, "E43", "(' Error decoding variables from record buffer #',I5)", {p.nread});
+        return false;
+    }
+    HourValues h;
+    for (int k = 0; k < t.NVARS && h.bad_id == 0; ++k)
+        store_field(p, t.IDVAR[static_cast<std::size_t>(k)], fl.text[static_cast<std::size_t>(k)], h);
+    auto missing = [&](int ivar) { return surface_missing(s, ivar); };
+    int asky = missing(ASKY), acht = missing(ACHT);
+    if (h.bad_id == 0 && d.indicator == "A" && !t.RANGE_WARNED &&
+        !doclds(s, d.yr, d.mo, d.dy, d.hr, h.layers[0], h.layers[1], h.layers[2], asky, acht)) {
+        h.bad_id = 16;
+    }
+    if (h.bad_id != 0) {
+        p.say(key, "E43", "(' Error decoding  variable # ',I3,'  REC #',I5)", {h.bad_id, p.nread});
+        return false;
+    }
+    Day& m = s.mrday;
+    m.SFOBS(1, TSKC) = t.RANGE_WARNED ? missing(TSKC) : h.total * 100 + h.opaque;
+    m.SFOBS(1, ASKY) = asky;
+    m.SFOBS(1, ACHT) = acht;
+    return true;
+}
+
+// The counts of the extraction, at its end.
+void summarise(Pass& p)
+{
+    if (p.nextract == 0) p.say(0, "E44", "(' No records extracted!  Check extract dates.')");
+    p.say(0, "I49", "(' The # of records with none reported for PWTH is:   ',I5)", {p.npwth_none});
+    p.say(0, "I49", "(' The number of records with liquid precipitation is: ',I5)", {p.nliquid});
+    p.say(0, "I49", "(' The number of records with frozen precipitation is: ',I5)", {p.nfrozen});
+    p.say(0, "I49", "(' The # of hours with both liquid and frozen precip is',I5)", {p.nboth});
+    p.say(0, "I49", "(' The # of hours with an undetermined PWTH code is:  ',I5)", {p.nundet});
+    p.say(0, "I49", "(' The number of hours with valid non-zero precip is: ',I5)", {p.nprcp});
+    p.say(0, "I49", "(' The number of hours with an accumulation flag is:  ',I5)", {p.naccum});
+    p.say(0, "I49", "(' The # of hours with a deleted or missing flag is:  ',I5)", {p.ndeleted});
+}
+
 }  // namespace
 
 int huswx(std::string_view field)
@@ -210,33 +433,13 @@ void rdhusw(State& s, int& nrec, int& istat)
     istat = 0;
     nrec = 0;
     Pass p{s};
-    TextArchive& t = s.textarc;
     const int in = s.archives.SF_UNIT, out = s.units.SF_EXTRACT;
-    const int tzadj = s.path(SURFACE).TADJ;
-    const std::string& siteid = s.path(SURFACE).SITEID;
     const Surface& c = s.surface;
-
-    // The columns of the record's fields and the last field's first column.
-    std::vector<std::string> text;
-    std::size_t last_start = 17;
-    {
-        std::size_t col = 17;
-        for (int k = 0; k < t.NVARS; ++k) {
-            const Item& it = vfmt(t.IDVAR[static_cast<std::size_t>(k)]);
-            last_start = col + static_cast<std::size_t>(it.lead);
-            col = last_start + static_cast<std::size_t>(it.width + it.trail);
-            text.emplace_back(static_cast<std::size_t>(it.width), ' ');
-        }
-    }
-    std::string wban_field(5, ' '), date_field(11, ' ');
-    std::vector<platform::Target> targets = {platform::Target(wban_field), platform::Target(date_field)};
-    for (std::string& v : text) targets.emplace_back(v);
-    auto missing = [&](int ivar) { return surface_missing(s, ivar); };
+    Fields fields(s.textarc);
+    Station station;
 
     flsfc(s, 1);
     std::string line;
-    bool station_taken = false;
-    std::string station(5, ' ');
     for (;;) {
         const platform::Status rs = s.io.units.read_line(in, line, LINE);
         if (rs == platform::Status::end_of_file) {
@@ -251,41 +454,20 @@ void rdhusw(State& s, int& nrec, int& istat)
         }
         ++p.nread;
         const long long key = common::day_key(d.yr, d.mo, d.dy);
-        int jday = julian(d.yr4, d.mo, d.dy), ichr = 0;
+        const int jday = julian(d.yr4, d.mo, d.dy);
+        int ichr = 0;
         chrond(s, PATHNM, d.yr4, jday, ichr);
         if (ichr < 0 || d.hr < 0 || d.hr > 24) {
             p.say(key, "E42", "(' Error reading record number:              ',I5)", {p.nread});
             istat = 1;
             break;
         }
-
-        // In sequence: later than the hour before.
-        if (p.have_last && std::array{d.yr4, d.mo, d.dy, d.hr} <= std::array{p.last_yr, p.last_mo, p.last_dy, p.last_hr}) {
-            p.say(key, "E44", "(' HUSWO data is out-of-sequence at (Yr,Mn,Dy,Hr): ',4I4)", {d.yr, d.mo, d.dy, d.hr});
+        if (!in_sequence(p, d, key)) {
             istat = 1;
             break;
         }
-        p.have_last = true;
-        p.last_yr = d.yr4, p.last_mo = d.mo, p.last_dy = d.dy, p.last_hr = d.hr;
         warn_date_range(s, RDHUSW, key, common::day_key(d.yr4, d.mo, d.dy), VALID_FROM, VALID_TO);
-
-        // The station: the first record's, and the same on every record.
-        if (!station_taken) {
-            station_taken = true;
-            station = d.wban_text;
-            AsosLookup& a = s.asos;
-            a.ASOS_WBAN = d.wban;
-            a.CWBAN = d.wban_text;
-            a.WBAN_TAKEN = true;
-            if (siteid.find(common::trimr(common::triml(d.wban_text))) == std::string::npos ||
-                common::is_blank(d.wban_text)) {
-                p.say(key, "E47", "(' Site ID mismatch between data file and LOCATION keyword. LOCATION = ',A5,'; SURFACE file = ',A5)",
-                      {std::string_view(siteid), std::string_view(d.wban_text)});
-                istat = 1;
-                break;
-            }
-        } else if (d.wban_text != station) {
-            p.say(key, "E47", "(' Site ID mismatch within SURFACE data file: ',I5,' / ',I5)", {s.asos.ASOS_WBAN, d.wban});
+        if (!same_station(p, d, key, station)) {
             istat = 1;
             break;
         }
@@ -300,127 +482,11 @@ void rdhusw(State& s, int& nrec, int& istat)
             s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
                        {d.mo, d.dy, d.yr4});
         }
-
-        // The ASOS flag by the commissioning date, against the record's.
-        asosrec(s, d.yr, d.mo, d.dy, d.hr, jday, tzadj);
-        char flag = s.asos.ASOSFLG;
-        const bool marked = d.indicator == "A";
-        if (marked && !s.asos.FOUND) {
-            p.flag_note(key, "(' Data flag = ASOS but CommissionDate not found; ASOS data flag used for hour: ',I2)", d.hr);
-            flag = 'A';
-        } else if (marked && flag != 'A') {
-            p.flag_note(key, "(' Data flag = ASOS prior to the Commission Date;  ASOS data flag used for hour: ',I2)", d.hr);
-            flag = 'A';
-        } else if (!marked && flag == 'A') {
-            p.flag_note(key, "(' Data flag does NOT = ASOS but Commission Date DOES; ASOS is assumed for hour: ',I2)", d.hr);
-        }
-
-        // The values.
-        platform::TextSource src(std::string_view(line).substr(0, std::min(line.size(), LINE)));
-        const platform::Format* fmt = s.io.formats.get(t.FORMAT);
-        if (fmt == nullptr || line.size() < last_start || !platform::ok(platform::read_formatted(*fmt, targets, src))) {
-            p.say(key, "E43", "(' Error decoding variables from record buffer #',I5)", {p.nread});
+        const char flag = hour_flag(p, d, key, jday);
+        if (!decode_hour(p, fields, line, d, key)) {
             istat = 1;
             break;
         }
-        Day& m = s.mrday;
-        int total = 99, opaque = 99;
-        std::array<std::string_view, 3> layers = {"99999", "99999", "99999"};
-        bool bad = false;
-        int bad_id = 0;
-        for (int k = 0; k < t.NVARS && !bad; ++k) {
-            const int id = t.IDVAR[static_cast<std::size_t>(k)];
-            const std::string& f = text[static_cast<std::size_t>(k)];
-            float v = 0.0F;
-            auto take = [&](float code) {
-                const Got g = number(s, f, code, v);
-                if (g == Got::bad) {
-                    bad = true;
-                    bad_id = id;
-                }
-                return g == Got::value;
-            };
-            switch (id) {
-            case 3:
-            case 4: take(9999.0F); break;
-            case 5:
-                if (take(MISS_SKY)) total = nearest(v);
-                break;
-            case 6:
-                if (take(MISS_SKY)) opaque = nearest(v);
-                break;
-            case 7:
-                if (take(MISS_TEMP)) m.SFOBS(1, TMPD) = nearest(v * 10.0F);
-                break;
-            case 8:
-                if (take(MISS_TEMP)) m.SFOBS(1, DPTP) = nearest(v * 10.0F);
-                break;
-            case 9:
-                if (take(MISS_RH)) m.SFOBS(1, RHUM) = nearest(v);
-                break;
-            case 10:
-                if (take(MISS_PRES)) m.SFOBS(1, PRES) = nearest(v * 10.0F);
-                break;
-            case 11:
-                if (take(MISS_WDIR)) m.SFOBS(1, WDIR) = static_cast<int>(v / 10.0F);
-                break;
-            case 12:
-                if (take(MISS_WSPD)) m.SFOBS(1, WSPD) = nearest(v * 10.0F);
-                break;
-            case 13:
-                if (take(MISS_VIS)) m.SFOBS(1, HZVS) = nearest(v * 10.0F);
-                break;
-            case 14:
-                if (take(MISS_CEIL)) m.SFOBS(1, CLHT) = is_code(v, UNLIMITED) ? 300 : nearest(v / 100.0F);
-                break;
-            case 15: {
-                const int w = huswx(f);
-                m.SFOBS(1, PWTH) = w;
-                int& counted = w == 9   ? p.npwth_none
-                               : w == 1 ? p.nliquid
-                               : w == 2 ? p.nfrozen
-                               : w == 3 ? p.nboth
-                                        : p.nundet;
-                if (w != 0) ++counted;
-                break;
-            }
-            case 16:
-            case 17:
-            case 18: layers[static_cast<std::size_t>(id - 16)] = f; break;
-            case 19: {
-                const char pflag = f[3];
-                if (pflag == 'D' || pflag == 'M') {
-                    ++p.ndeleted;
-                    break;
-                }
-                if (pflag == 'A') ++p.naccum;
-                if (number(s, std::string_view(f).substr(0, 3), -1.0F, v) == Got::bad) {
-                    bad = true;
-                    bad_id = id;
-                } else if (!common::is_blank(f.substr(0, 3))) {
-                    m.SFOBS(1, PRCP) = nearest(100.0F * v);
-                    if (pflag != 'A' && v > 0.0F) ++p.nprcp;
-                }
-                break;
-            }
-            default: break;  // 1, 2 and 20 hold nothing kept
-            }
-        }
-        int asky = missing(ASKY), acht = missing(ACHT);
-        if (!bad && marked && !t.RANGE_WARNED &&
-            !doclds(s, d.yr, d.mo, d.dy, d.hr, layers[0], layers[1], layers[2], asky, acht)) {
-            bad = true;
-            bad_id = 16;
-        }
-        if (bad) {
-            p.say(key, "E43", "(' Error decoding  variable # ',I3,'  REC #',I5)", {bad_id, p.nread});
-            istat = 1;
-            break;
-        }
-        m.SFOBS(1, TSKC) = t.RANGE_WARNED ? missing(TSKC) : total * 100 + opaque;
-        m.SFOBS(1, ASKY) = asky;
-        m.SFOBS(1, ACHT) = acht;
-
         Surface& cur = s.surface;
         cur.IYEAR = d.yr, cur.IMONTH = d.mo, cur.IDAY = d.dy, cur.IHOUR = d.hr;
         write_surface_hour(s, out, 1, flag);
@@ -429,15 +495,7 @@ void rdhusw(State& s, int& nrec, int& istat)
     }
     nrec = p.nextract;
     if (istat == 1) return;
-    if (p.nextract == 0) p.say(0, "E44", "(' No records extracted!  Check extract dates.')");
-    p.say(0, "I49", "(' The # of records with none reported for PWTH is:   ',I5)", {p.npwth_none});
-    p.say(0, "I49", "(' The number of records with liquid precipitation is: ',I5)", {p.nliquid});
-    p.say(0, "I49", "(' The number of records with frozen precipitation is: ',I5)", {p.nfrozen});
-    p.say(0, "I49", "(' The # of hours with both liquid and frozen precip is',I5)", {p.nboth});
-    p.say(0, "I49", "(' The # of hours with an undetermined PWTH code is:  ',I5)", {p.nundet});
-    p.say(0, "I49", "(' The number of hours with valid non-zero precip is: ',I5)", {p.nprcp});
-    p.say(0, "I49", "(' The number of hours with an accumulation flag is:  ',I5)", {p.naccum});
-    p.say(0, "I49", "(' The # of hours with a deleted or missing flag is:  ',I5)", {p.ndeleted});
+    summarise(p);
 }
 
 }  // namespace skyvan
