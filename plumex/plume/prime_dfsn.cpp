@@ -81,258 +81,196 @@ int table_points(int m, int nskip, std::array<int, PRIME_NTAB>& g)
     return PRIME_NTAB;
 }
 
-void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, const PlumeHeight& h,
-          int unit, bool along)
+// What every step of one table build reads: the primary plume's start and
+// spreads, where the wake turbulence decays to ambient in each direction
+// and the plume's heights there, the cavity source's start and spreads,
+// and the step length.
+struct Reach {
+    double xi = 0, szi = 0, syi = 0;
+    double xaz = 0, xay = 0, xamx = 0, xamn = 0;
+    double zaz = 0, zay = 0;
+    double xbc = 0, xbend = 0, xd = 0, xdc = 0;
+    double szc0 = 0, syc0 = 0;  // syc0 widens once when the plume leaves the roof wide
+    bool lwak = false;          // the plume meets wake turbulence
+    bool lcav = false;          // a cavity source exists
+    double dx = 0;
+};
+
+// The growth coefficients of the wake spreads, carried from step to step.
+struct Growth {
+    double kz = 0, ky = 0, kzc = 0, kyc = 0;
+};
+
+// One step from xold to xb (distance d from the source, plume height zk):
+// the point pk after the point pv before it.
+struct Step {
+    double xold, xb, d, zk;
+    bool prim, cav;  // the primary plume and the cavity source have started
+    const Point& pv;
+    Point& pk;
+};
+
+// The whole step beyond both decay distances: ambient growth from the
+// virtual sources.
+void step_beyond(const State& s, Work& w, const Reach& r, const Step& t)
 {
     PrimeWork& p = w.prm;
-    const WakeXa xa = wake_xa(s, w, w, w.sink, p.XLB, p.RB);
-    const double xaz = xa.xaz, xay = xa.xay;
-    const double xamx = std::max(xaz, xay), xamn = std::min(xaz, xay);
+    if (r.lwak && t.xb > r.xi) {
+        p.VSIGZ = std::max(p.VSIGZ, r.szi);
+        p.VSIGY = std::max(p.VSIGY, r.syi);
+        t.pk.sz = std::hypot(sigzpr(s, w, w, w.sink, t.d, t.zk), p.VSIGZ);
+        t.pk.sy = std::hypot(sigypr(s, w, w, w.sink, t.d, t.zk), p.VSIGY);
+        t.pk.dsz = (t.pk.sz - t.pv.sz) / r.dx;
+    }
+    if (r.lcav && t.xb > r.xbc) {
+        p.VSIGZC = std::max(p.VSIGZC, r.szc0);
+        p.VSIGYC = std::max(p.VSIGYC, r.syc0);
+        t.pk.szc = std::hypot(sigzpr(s, w, w, w.sink, t.d, 0.0), p.VSIGZC);
+        t.pk.syc = std::hypot(sigypr(s, w, w, w.sink, t.d, 0.0), p.VSIGYC);
+    }
+}
 
-    p.VSIGY = p.VSIGZ = p.VSIGYC = p.VSIGZC = 0.0;
-    const double xbend = p.XLB + p.XLR;
-    const double xbc = std::min(std::max(xi, p.XLB), xbend);
-    const double xdc = xbc + p.XLR;
-    const double xd = xi + p.XLR;
+// The whole step inside both wakes: both spreads by the wake growth.
+void step_inside(const State& s, Work& w, const Reach& r, Growth& k, const Step& t)
+{
+    const PrimeWork& p = w.prm;
+    const WakeTurb q = wake_turb(s, w, w, 0.5 * (t.xold + t.xb), p.XLB, p.RB);
+    if (t.prim) {
+        const WakeSig g = wake_sig(t.xb, r.xd, t.xold, q.rz, q.ry, t.pv.sz, t.pv.sy, p.HB, p.WB, p.RB, k.kz, k.ky);
+        t.pk.sz = g.sz;
+        t.pk.sy = g.sy;
+        t.pk.dsz = g.dszdx;
+    }
+    if (t.cav) {
+        const WakeSig g = wake_sig(t.xb, r.xdc, t.xold, q.rz, q.ry, t.pv.szc, t.pv.syc, p.HB, p.WB, p.RB, k.kzc, k.kyc);
+        t.pk.szc = std::max(g.sz, r.szc0);
+        t.pk.syc = g.sy;
+    }
+}
 
-    const CavitySpread c0 = wake_cav0(p, syi);
-    const double szc0 = c0.sz;
-    double syc0 = c0.sy;
-    p.NCAV = 1;
-    p.XCAV[0] = xbc + p.XBADJ;
-    p.SZCAV[0] = szc0;
-    p.SYCAV[0] = syc0;
-    p.NWAK = 1;
-    p.XWAK[0] = xi + p.XBADJ;
-    p.SZWAK[0] = szi;
-    p.SYWAK[0] = syi;
-    p.DRWAK[0] = 0.0;
-
-    const bool lwak = xi < xamx;  // the plume meets wake turbulence
-    const bool lcav = xi < xbend; // a cavity source exists
-    bool recheck = lcav && xi < p.XLB;
-
-    if (!lwak) {
-        if (dbg) {
+// The vertical spreads of a step that the vertical wake reaches or ends
+// in; a call of the wake growth passes a scratch coefficient for the
+// lateral direction.
+void step_vertical(const State& s, Work& w, const Reach& r, Growth& k, const Step& t, bool along)
+{
+    PrimeWork& p = w.prm;
+    double scratch = 0;
+    if (t.xold < r.xaz && t.xb < r.xaz) {
+        const WakeTurb q = wake_turb(s, w, w, 0.5 * (t.xold + t.xb), p.XLB, p.RB);
+        if (t.prim) {
+            const WakeSig g = wake_sig(t.xb, r.xd, t.xold, q.rz, q.ry, t.pv.sz, t.pv.sy, p.HB, p.WB, p.RB, k.kz, scratch);
+            t.pk.sz = g.sz;
+            t.pk.dsz = g.dszdx;
+        }
+        if (t.cav) {
+            const WakeSig g =
+                wake_sig(t.xb, r.xdc, t.xold, q.rz, q.ry, t.pv.szc, t.pv.syc, p.HB, p.WB, p.RB, k.kzc, scratch);
+            t.pk.szc = std::max(g.sz, r.szc0);
+        }
+    } else if (t.xold < r.xaz) {
+        // The vertical wake ends within the step.
+        const WakeTurb q = wake_turb(s, w, w, 0.5 * (t.xold + r.xaz), p.XLB, p.RB);
+        if (r.lwak && r.xaz >= r.xi) {
+            const double sa =
+                wake_sig(r.xaz, r.xd, t.xold, q.rz, q.ry, t.pv.sz, t.pv.sy, p.HB, p.WB, p.RB, k.kz, scratch).sz;
+            const double sam = sigzpr(s, w, w, w.sink, r.xaz + p.XBADJ, r.zaz);
+            p.VSIGZ = virtual_sigma(sa, sam);
+            t.pk.sz = std::hypot(sigzpr(s, w, w, w.sink, t.d, t.zk), p.VSIGZ);
+            t.pk.dsz = (t.pk.sz - t.pv.sz) / r.dx;
+        }
+        if (r.lcav && r.xaz >= r.xbc) {
+            const double sa =
+                wake_sig(r.xaz, r.xdc, t.xold, q.rz, q.ry, t.pv.szc, t.pv.syc, p.HB, p.WB, p.RB, k.kzc, scratch).sz;
+            const double sam = sigzpr(s, w, w, w.sink, r.xaz + p.XBADJ, 0.0);
+            p.VSIGZC = virtual_sigma(sa, sam);
+            p.VSIGZC = std::max(p.VSIGZC, r.szc0);
+            t.pk.szc = std::hypot(sigzpr(s, w, w, w.sink, t.d, 0.0), p.VSIGZC);
+        }
+    } else {
+        if (t.prim) {
+            p.VSIGZ = std::max(r.szi, p.VSIGZ);
+            t.pk.sz = std::hypot(sigzpr(s, w, w, w.sink, t.d, t.zk), p.VSIGZ);
+            t.pk.dsz = (t.pk.sz - t.pv.sz) / r.dx;
+        }
+        if (t.cav) {
             if (along) {
-                prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN2:       NWAK = ", p.NWAK});
+                p.VSIGZC = std::max(p.VSIGZC, r.szc0);
+                t.pk.szc = std::hypot(sigzpr(s, w, w, w.sink, t.d, 0.0), p.VSIGZC);
             } else {
-                prm_rec(s, w.sink, unit, F::blank);
-                prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
-            }
-            prm_rec(s, w.sink, unit, F::ar, {"Z-dispersion reaches ambient at: ", xaz + p.XBADJ});
-            prm_rec(s, w.sink, unit, F::ar, {"Y-dispersion reaches ambient at: ", xay + p.XBADJ});
-            if (along) {
-                prm_rec(s, w.sink, unit, F::arrr, {"xadj, yadj, xi        (m)    = ", p.XBADJ, p.YBADJ, xi});
-            } else {
-                prm_rec(s, w.sink, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, xi});
-            }
-            prm_rec(s, w.sink, unit, F::a, {"Plume NOT altered by wake turbulence!"});
-            prm_rec(s, w.sink, unit, F::blank);
-        }
-        if (!lcav) return;
-    }
-
-    // Heights of the primary plume at the two decay distances.
-    const double zaz = h.at(xaz + p.XBADJ), zay = h.at(xay + p.XBADJ);
-
-    const double xstart = lcav ? std::min(xi, xbc) : xi;
-    const double xend = lcav ? std::max(xbend, xamx) : xamx;
-    const int np = std::min(common::nint((xend - xstart + 2.0) / 2.0) + 1, PRIME_MXNTR);
-    const double dx = (xend - xstart + 2.0) / (np - 1);
-
-    std::vector<Point> pt(static_cast<std::size_t>(np));
-    std::vector<double> dist(static_cast<std::size_t>(np));
-    dist[0] = p.XBADJ + xstart;
-    pt[0] = Point{szi, syi, 0.0, szc0, syc0};
-    int nws = 0, ncs = 0;
-    double kz = 0, ky = 0, kzc = 0, kyc = 0;  // growth coefficients, carried from step to step
-
-    for (int k = 2; k <= np; ++k) {
-        const auto i = static_cast<std::size_t>(k - 1);
-        const double xold = xstart + (k - 2) * dx;
-        const double xb = xstart + (k - 1) * dx;
-        const double d = p.XBADJ + xb;
-        dist[i] = d;
-        const Point& pv = pt[i - 1];
-        Point& pk = pt[i];
-        const bool prim = lwak && xb >= xi;
-        const bool cav = lcav && xb >= xbc;
-
-        // A cavity source wider than the building's floor when the plume
-        // leaves the roof wide.
-        if (recheck && xold >= p.XLB) {
-            const double syc1 = wake_cav0(p, lwak ? pv.sy : syi).sy;
-            if (syc1 > syc0) {
-                p.SYCAV[0] = syc1;
-                for (std::size_t j = 0; j < i; ++j) pt[j].syc = std::max(pt[j].syc, syc1);
-                syc0 = syc1;
-            }
-            recheck = false;
-        }
-
-        // Ahead of the start of each plume.
-        if (lwak && xb <= xi) {
-            pk.sz = pv.sz;
-            pk.sy = pv.sy;
-            pk.dsz = pv.dsz;
-            nws = k;
-        }
-        if (lcav && xb <= xbc) {
-            pk.szc = szc0;
-            pk.syc = syc0;
-            ncs = k;
-        }
-
-        const double zk = prim ? h.at(d) : 0.0;
-        if (xold > xamx) {
-            // The whole step beyond both decay distances.
-            if (lwak && xb > xi) {
-                p.VSIGZ = std::max(p.VSIGZ, szi);
-                p.VSIGY = std::max(p.VSIGY, syi);
-                pk.sz = std::hypot(sigzpr(s, w, w, w.sink, d, zk), p.VSIGZ);
-                pk.sy = std::hypot(sigypr(s, w, w, w.sink, d, zk), p.VSIGY);
-                pk.dsz = (pk.sz - pv.sz) / dx;
-            }
-            if (lcav && xb > xbc) {
-                p.VSIGZC = std::max(p.VSIGZC, szc0);
-                p.VSIGYC = std::max(p.VSIGYC, syc0);
-                pk.szc = std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC);
-                pk.syc = std::hypot(sigypr(s, w, w, w.sink, d, 0.0), p.VSIGYC);
-            }
-            continue;
-        }
-        if (xb < xamn) {
-            // The whole step inside both wakes.
-            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xb), p.XLB, p.RB);
-            if (prim) {
-                const WakeSig g = wake_sig(xb, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, kz, ky);
-                pk.sz = g.sz;
-                pk.sy = g.sy;
-                pk.dsz = g.dszdx;
-            }
-            if (cav) {
-                const WakeSig g = wake_sig(xb, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, kzc, kyc);
-                pk.szc = std::max(g.sz, szc0);
-                pk.syc = g.sy;
-            }
-            continue;
-        }
-
-        // The vertical and the lateral spreads each on its own, the
-        // vertical first; a call for one direction passes a scratch
-        // coefficient for the other.
-        double scratch = 0;
-        if (xold < xaz && xb < xaz) {
-            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xb), p.XLB, p.RB);
-            if (prim) {
-                const WakeSig g = wake_sig(xb, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, kz, scratch);
-                pk.sz = g.sz;
-                pk.dsz = g.dszdx;
-            }
-            if (cav) {
-                const WakeSig g =
-                    wake_sig(xb, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, kzc, scratch);
-                pk.szc = std::max(g.sz, szc0);
-            }
-        } else if (xold < xaz) {
-            // The vertical wake ends within the step.
-            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xaz), p.XLB, p.RB);
-            if (lwak && xaz >= xi) {
-                const double sa =
-                    wake_sig(xaz, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, kz, scratch).sz;
-                const double sam = sigzpr(s, w, w, w.sink, xaz + p.XBADJ, zaz);
-                p.VSIGZ = virtual_sigma(sa, sam);
-                pk.sz = std::hypot(sigzpr(s, w, w, w.sink, d, zk), p.VSIGZ);
-                pk.dsz = (pk.sz - pv.sz) / dx;
-            }
-            if (lcav && xaz >= xbc) {
-                const double sa =
-                    wake_sig(xaz, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, kzc, scratch).sz;
-                const double sam = sigzpr(s, w, w, w.sink, xaz + p.XBADJ, 0.0);
-                p.VSIGZC = virtual_sigma(sa, sam);
-                p.VSIGZC = std::max(p.VSIGZC, szc0);
-                pk.szc = std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC);
-            }
-        } else {
-            if (prim) {
-                p.VSIGZ = std::max(szi, p.VSIGZ);
-                pk.sz = std::hypot(sigzpr(s, w, w, w.sink, d, zk), p.VSIGZ);
-                pk.dsz = (pk.sz - pv.sz) / dx;
-            }
-            if (cav) {
-                if (along) {
-                    p.VSIGZC = std::max(p.VSIGZC, szc0);
-                    pk.szc = std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC);
-                } else {
-                    pk.szc = std::max(std::hypot(sigzpr(s, w, w, w.sink, d, 0.0), p.VSIGZC), szc0);
-                }
-            }
-        }
-
-        scratch = 0;
-        if (xold < xay && xb < xay) {
-            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xb), p.XLB, p.RB);
-            if (prim) {
-                pk.sy = wake_sig(xb, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, scratch, ky).sy;
-            }
-            if (cav) {
-                pk.syc = wake_sig(xb, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, scratch, kyc).sy;
-            }
-        } else if (xold < xay) {
-            const WakeTurb t = wake_turb(s, w, w, 0.5 * (xold + xay), p.XLB, p.RB);
-            if (lwak && xay >= xi) {
-                const double sa =
-                    wake_sig(xay, xd, xold, t.rz, t.ry, pv.sz, pv.sy, p.HB, p.WB, p.RB, scratch, ky).sy;
-                const double sam = sigypr(s, w, w, w.sink, xay + p.XBADJ, zay);
-                p.VSIGY = virtual_sigma(sa, sam);
-                pk.sy = std::hypot(sigypr(s, w, w, w.sink, d, zk), p.VSIGY);
-            }
-            if (lcav && xay >= xbc) {
-                const double sa =
-                    wake_sig(xay, xdc, xold, t.rz, t.ry, pv.szc, pv.syc, p.HB, p.WB, p.RB, scratch, kyc).sy;
-                const double sam = sigypr(s, w, w, w.sink, xay + p.XBADJ, 0.0);
-                p.VSIGYC = virtual_sigma(sa, sam);
-                pk.syc = std::hypot(sigypr(s, w, w, w.sink, d, 0.0), p.VSIGYC);
-            }
-        } else {
-            if (prim) {
-                p.VSIGY = std::max(syi, p.VSIGY);
-                pk.sy = std::hypot(p.VSIGY, sigypr(s, w, w, w.sink, d, zk));
-            }
-            if (cav) {
-                p.VSIGYC = std::max(p.VSIGYC, syc0);
-                pk.syc = std::hypot(sigypr(s, w, w, w.sink, d, 0.0), p.VSIGYC);
+                t.pk.szc = std::max(std::hypot(sigzpr(s, w, w, w.sink, t.d, 0.0), p.VSIGZC), r.szc0);
             }
         }
     }
+}
 
-    // The tables: entry 1 keeps the exact start.
-    std::array<int, PRIME_NTAB> g{};
-    const int mw = np - nws, mc = np - ncs;
-    if (lwak) {
-        p.NWAK = table_points(mw, nws, g);
-        for (int j = 2; j <= p.NWAK; ++j) {
-            const auto e = static_cast<std::size_t>(j - 1);
-            const auto q = static_cast<std::size_t>(g[e] - 1);
-            p.XWAK[e] = dist[q];
-            p.SZWAK[e] = pt[q].sz;
-            p.SYWAK[e] = pt[q].sy;
-            p.DRWAK[e] = 1.2533141373155 * pt[q].dsz;
+// The lateral spreads of the same step, after the vertical ones.
+void step_lateral(const State& s, Work& w, const Reach& r, Growth& k, const Step& t)
+{
+    PrimeWork& p = w.prm;
+    double scratch = 0;
+    if (t.xold < r.xay && t.xb < r.xay) {
+        const WakeTurb q = wake_turb(s, w, w, 0.5 * (t.xold + t.xb), p.XLB, p.RB);
+        if (t.prim) {
+            t.pk.sy = wake_sig(t.xb, r.xd, t.xold, q.rz, q.ry, t.pv.sz, t.pv.sy, p.HB, p.WB, p.RB, scratch, k.ky).sy;
+        }
+        if (t.cav) {
+            t.pk.syc =
+                wake_sig(t.xb, r.xdc, t.xold, q.rz, q.ry, t.pv.szc, t.pv.syc, p.HB, p.WB, p.RB, scratch, k.kyc).sy;
+        }
+    } else if (t.xold < r.xay) {
+        const WakeTurb q = wake_turb(s, w, w, 0.5 * (t.xold + r.xay), p.XLB, p.RB);
+        if (r.lwak && r.xay >= r.xi) {
+            const double sa =
+                wake_sig(r.xay, r.xd, t.xold, q.rz, q.ry, t.pv.sz, t.pv.sy, p.HB, p.WB, p.RB, scratch, k.ky).sy;
+            const double sam = sigypr(s, w, w, w.sink, r.xay + p.XBADJ, r.zay);
+            p.VSIGY = virtual_sigma(sa, sam);
+            t.pk.sy = std::hypot(sigypr(s, w, w, w.sink, t.d, t.zk), p.VSIGY);
+        }
+        if (r.lcav && r.xay >= r.xbc) {
+            const double sa =
+                wake_sig(r.xay, r.xdc, t.xold, q.rz, q.ry, t.pv.szc, t.pv.syc, p.HB, p.WB, p.RB, scratch, k.kyc).sy;
+            const double sam = sigypr(s, w, w, w.sink, r.xay + p.XBADJ, 0.0);
+            p.VSIGYC = virtual_sigma(sa, sam);
+            t.pk.syc = std::hypot(sigypr(s, w, w, w.sink, t.d, 0.0), p.VSIGYC);
+        }
+    } else {
+        if (t.prim) {
+            p.VSIGY = std::max(r.syi, p.VSIGY);
+            t.pk.sy = std::hypot(p.VSIGY, sigypr(s, w, w, w.sink, t.d, t.zk));
+        }
+        if (t.cav) {
+            p.VSIGYC = std::max(p.VSIGYC, r.syc0);
+            t.pk.syc = std::hypot(sigypr(s, w, w, w.sink, t.d, 0.0), p.VSIGYC);
         }
     }
-    if (lcav) {
-        p.NCAV = table_points(mc, ncs, g);
-        for (int j = 2; j <= p.NCAV; ++j) {
-            const auto e = static_cast<std::size_t>(j - 1);
-            const auto q = static_cast<std::size_t>(g[e] - 1);
-            p.XCAV[e] = dist[q];
-            p.SZCAV[e] = pt[q].szc;
-            p.SYCAV[e] = pt[q].syc;
-        }
-    }
+}
 
-    if (!dbg) return;
+// The trace of a plume that no wake turbulence reaches.
+void trace_unaltered(const State& s, Work& w, int unit, bool along, const Reach& r)
+{
+    const PrimeWork& p = w.prm;
+    if (along) {
+        prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN2:       NWAK = ", p.NWAK});
+    } else {
+        prm_rec(s, w.sink, unit, F::blank);
+        prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
+    }
+    prm_rec(s, w.sink, unit, F::ar, {"Z-dispersion reaches ambient at: ", r.xaz + p.XBADJ});
+    prm_rec(s, w.sink, unit, F::ar, {"Y-dispersion reaches ambient at: ", r.xay + p.XBADJ});
+    if (along) {
+        prm_rec(s, w.sink, unit, F::arrr, {"xadj, yadj, xi        (m)    = ", p.XBADJ, p.YBADJ, r.xi});
+    } else {
+        prm_rec(s, w.sink, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, r.xi});
+    }
+    prm_rec(s, w.sink, unit, F::a, {"Plume NOT altered by wake turbulence!"});
+    prm_rec(s, w.sink, unit, F::blank);
+}
+
+// The trace of the tables built: the virtual source spreads along the
+// plume, or the tables themselves.
+void trace_tables(const State& s, Work& w, int unit, bool along, const Reach& r, int nws, int ncs, int mw, int mc)
+{
+    const PrimeWork& p = w.prm;
     prm_rec(s, w.sink, unit, F::blank);
     if (along) {
         prm_rec(s, w.sink, unit, F::a, {"----- WAKE_DFSN2:"});
@@ -346,12 +284,12 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
         return;
     }
     prm_rec(s, w.sink, unit, F::ai, {"----- WAKE_DFSN:        NWAK = ", p.NWAK});
-    prm_rec(s, w.sink, unit, F::ar, {"Z-dispersion reaches ambient at: ", xaz + p.XBADJ});
-    prm_rec(s, w.sink, unit, F::ar, {"Y-dispersion reaches ambient at: ", xay + p.XBADJ});
-    prm_rec(s, w.sink, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, xi});
-    prm_rec(s, w.sink, unit, F::dfsn3, {"xbc, distc, xdc (m) = ", xbc, p.XLB + p.XBADJ, xdc});
-    prm_rec(s, w.sink, unit, F::alii, {"lwak,  nws,  npw    = ", lwak, nws, mw});
-    prm_rec(s, w.sink, unit, F::alii, {"lcav,  ncs,  npc    = ", lcav, ncs, mc});
+    prm_rec(s, w.sink, unit, F::ar, {"Z-dispersion reaches ambient at: ", r.xaz + p.XBADJ});
+    prm_rec(s, w.sink, unit, F::ar, {"Y-dispersion reaches ambient at: ", r.xay + p.XBADJ});
+    prm_rec(s, w.sink, unit, F::dfsn3, {"xadj, yadj, xi  (m) = ", p.XBADJ, p.YBADJ, r.xi});
+    prm_rec(s, w.sink, unit, F::dfsn3, {"xbc, distc, xdc (m) = ", r.xbc, p.XLB + p.XBADJ, r.xdc});
+    prm_rec(s, w.sink, unit, F::alii, {"lwak,  nws,  npw    = ", r.lwak, nws, mw});
+    prm_rec(s, w.sink, unit, F::alii, {"lcav,  ncs,  npc    = ", r.lcav, ncs, mc});
     prm_rec(s, w.sink, unit, F::blank);
     prm_rec(s, w.sink, unit, F::wak_head);
     for (int j = 1; j <= p.NWAK; ++j) {
@@ -365,6 +303,141 @@ void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, 
         prm_rec(s, w.sink, unit, F::cav_row, {j, p.XCAV[e], p.SZCAV[e], p.SYCAV[e]});
     }
     prm_rec(s, w.sink, unit, F::blank);
+}
+
+// The wake and cavity tables from the points stepped: entry 1 keeps the
+// exact start, the others are grid points after the plume's start.
+void fill_tables(PrimeWork& p, const Reach& r, const std::vector<Point>& pt, const std::vector<double>& dist, int mw,
+                 int nws, int mc, int ncs)
+{
+    std::array<int, PRIME_NTAB> g{};
+    if (r.lwak) {
+        p.NWAK = table_points(mw, nws, g);
+        for (int j = 2; j <= p.NWAK; ++j) {
+            const auto e = static_cast<std::size_t>(j - 1);
+            const auto q = static_cast<std::size_t>(g[e] - 1);
+            p.XWAK[e] = dist[q];
+            p.SZWAK[e] = pt[q].sz;
+            p.SYWAK[e] = pt[q].sy;
+            p.DRWAK[e] = 1.2533141373155 * pt[q].dsz;
+        }
+    }
+    if (r.lcav) {
+        p.NCAV = table_points(mc, ncs, g);
+        for (int j = 2; j <= p.NCAV; ++j) {
+            const auto e = static_cast<std::size_t>(j - 1);
+            const auto q = static_cast<std::size_t>(g[e] - 1);
+            p.XCAV[e] = dist[q];
+            p.SZCAV[e] = pt[q].szc;
+            p.SYCAV[e] = pt[q].syc;
+        }
+    }
+}
+
+void dfsn(const State& s, Work& w, bool dbg, double xi, double szi, double syi, const PlumeHeight& h,
+          int unit, bool along)
+{
+    PrimeWork& p = w.prm;
+    Reach r;
+    r.xi = xi, r.szi = szi, r.syi = syi;
+    const WakeXa xa = wake_xa(s, w, w, w.sink, p.XLB, p.RB);
+    r.xaz = xa.xaz, r.xay = xa.xay;
+    r.xamx = std::max(r.xaz, r.xay), r.xamn = std::min(r.xaz, r.xay);
+
+    p.VSIGY = p.VSIGZ = p.VSIGYC = p.VSIGZC = 0.0;
+    r.xbend = p.XLB + p.XLR;
+    r.xbc = std::min(std::max(xi, p.XLB), r.xbend);
+    r.xdc = r.xbc + p.XLR;
+    r.xd = xi + p.XLR;
+
+    const CavitySpread c0 = wake_cav0(p, syi);
+    r.szc0 = c0.sz;
+    r.syc0 = c0.sy;
+    p.NCAV = 1;
+    p.XCAV[0] = r.xbc + p.XBADJ;
+    p.SZCAV[0] = r.szc0;
+    p.SYCAV[0] = r.syc0;
+    p.NWAK = 1;
+    p.XWAK[0] = xi + p.XBADJ;
+    p.SZWAK[0] = szi;
+    p.SYWAK[0] = syi;
+    p.DRWAK[0] = 0.0;
+
+    r.lwak = xi < r.xamx;
+    r.lcav = xi < r.xbend;
+    bool recheck = r.lcav && xi < p.XLB;
+
+    if (!r.lwak) {
+        if (dbg) trace_unaltered(s, w, unit, along, r);
+        if (!r.lcav) return;
+    }
+
+    // Heights of the primary plume at the two decay distances.
+    r.zaz = h.at(r.xaz + p.XBADJ), r.zay = h.at(r.xay + p.XBADJ);
+
+    const double xstart = r.lcav ? std::min(xi, r.xbc) : xi;
+    const double xend = r.lcav ? std::max(r.xbend, r.xamx) : r.xamx;
+    const int np = std::min(common::nint((xend - xstart + 2.0) / 2.0) + 1, PRIME_MXNTR);
+    r.dx = (xend - xstart + 2.0) / (np - 1);
+
+    std::vector<Point> pt(static_cast<std::size_t>(np));
+    std::vector<double> dist(static_cast<std::size_t>(np));
+    dist[0] = p.XBADJ + xstart;
+    pt[0] = Point{szi, syi, 0.0, r.szc0, r.syc0};
+    int nws = 0, ncs = 0;
+    Growth k;
+
+    for (int n = 2; n <= np; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        const double xold = xstart + (n - 2) * r.dx;
+        const double xb = xstart + (n - 1) * r.dx;
+        const double d = p.XBADJ + xb;
+        dist[i] = d;
+        const Point& pv = pt[i - 1];
+        Point& pk = pt[i];
+
+        // A cavity source wider than the building's floor when the plume
+        // leaves the roof wide.
+        if (recheck && xold >= p.XLB) {
+            const double syc1 = wake_cav0(p, r.lwak ? pv.sy : syi).sy;
+            if (syc1 > r.syc0) {
+                p.SYCAV[0] = syc1;
+                for (std::size_t j = 0; j < i; ++j) pt[j].syc = std::max(pt[j].syc, syc1);
+                r.syc0 = syc1;
+            }
+            recheck = false;
+        }
+
+        // Ahead of the start of each plume.
+        if (r.lwak && xb <= xi) {
+            pk.sz = pv.sz;
+            pk.sy = pv.sy;
+            pk.dsz = pv.dsz;
+            nws = n;
+        }
+        if (r.lcav && xb <= r.xbc) {
+            pk.szc = r.szc0;
+            pk.syc = r.syc0;
+            ncs = n;
+        }
+
+        const bool prim = r.lwak && xb >= xi;
+        const Step t{xold, xb, d, prim ? h.at(d) : 0.0, prim, r.lcav && xb >= r.xbc, pv, pk};
+        if (xold > r.xamx) {
+            step_beyond(s, w, r, t);
+        } else if (xb < r.xamn) {
+            step_inside(s, w, r, k, t);
+        } else {
+            // The vertical and the lateral spreads each on its own, the
+            // vertical first.
+            step_vertical(s, w, r, k, t, along);
+            step_lateral(s, w, r, k, t);
+        }
+    }
+
+    const int mw = np - nws, mc = np - ncs;
+    fill_tables(p, r, pt, dist, mw, nws, mc, ncs);
+    if (dbg) trace_tables(s, w, unit, along, r, nws, ncs, mw, mc);
 }
 
 }  // namespace
