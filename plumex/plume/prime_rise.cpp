@@ -185,6 +185,98 @@ void reduce_trajectory(const Trajectory& t, int np, double yf, double rf, std::s
 
 namespace {
 
+// The traces of the numerical rise, apart from its steps.
+
+void trace_step_reset(const State& s, Work& w, int unit, double znf, double ds0)
+{
+    prm_rec(s, w.sink, unit, F::a, {"NUMRISE - initial step reset"});
+    prm_rec(s, w.sink, unit, F::ds_reset, {"znf,ds0,ds  :", znf, ds0, w.prm.DS});
+}
+
+// Where the plume enters the wake: in a step of the rise, or on the
+// extension along the streamlines.
+void trace_wake_entry(const State& s, Work& w, int unit, bool in_step, double zshown, double xbe, double szi,
+                      double syi)
+{
+    const PrimeWork& p = w.prm;
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::a, {"NUMRISE call to WAKE_DFSN"});
+    if (in_step) {
+        prm_rec(s, w.sink, unit, F::entry4, {"x,y,z,z+zcum: ", p.X, p.Y, p.Z, zshown});
+        prm_rec(s, w.sink, unit, F::entry3, {"ds,u,w      : ", p.DS, p.U, p.W});
+        prm_rec(s, w.sink, unit, F::entry2, {"xb,phi      : ", xbe, p.PHI});
+        prm_rec(s, w.sink, unit, F::entry2, {"szi,syi     : ", szi, syi});
+    } else {
+        prm_rec(s, w.sink, unit, F::entry4, {"x,y,z,z+zcum:", p.X, p.Y, p.Z, zshown});
+        prm_rec(s, w.sink, unit, F::entry2, {"xb,phi      :", xbe, p.PHI});
+        prm_rec(s, w.sink, unit, F::entry2, {"szi,syi     :", szi, syi});
+    }
+}
+
+// Step n of the rise (the first under the table's heading).
+void trace_step(const State& s, Work& w, int unit, int n, double zeff, const Seen& a, double dzdx, int ipos, double h)
+{
+    const PrimeWork& p = w.prm;
+    if (n == 1) {
+        prm_rec(s, w.sink, unit, F::empty);
+        prm_rec(s, w.sink, unit, F::step_head);
+    }
+    prm_rec(s, w.sink, unit, F::step_row,
+            {n,     p.X,   p.Y,  zeff,  p.R,    p.U,    p.V,      p.W,      p.USC,
+             p.PHI, p.DEN, p.TP, a.uap, a.m.ra, a.m.ta, a.duapdz, a.m.dpdz, (p.U / p.USC) * dzdx,
+             0.0,   ipos,  zeff - h});
+}
+
+// A rise that needs more trajectory points than the tables hold.
+void report_too_many_points(const State& s, Work& w, int eu, int np1)
+{
+    prm_rec(s, w.sink, eu, F::blank);
+    prm_rec(s, w.sink, eu, F::a, {"Error in Subr. NUMRISE -- NN too large:"});
+    prm_rec(s, w.sink, eu, F::ai, {"                          NN   = ", np1});
+    prm_rec(s, w.sink, eu, F::ai, {"                          MXNW = ", PRIME_MXNW});
+    prm_rec(s, w.sink, eu, F::blank);
+    prm_rec(s, w.sink, eu, F::a, {"Source parameters may be suspect."});
+    prm_rec(s, w.sink, eu, F::a, {"Do not use Veldran procedure for "});
+    prm_rec(s, w.sink, eu, F::a, {"capped/horizontal stacks with PRIME!"});
+    prm_rec(s, w.sink, eu, F::blank);
+}
+
+// The rise as it ends.
+struct RiseEnd {
+    double texit, fb, fm, xfin, xf, d15, xl, yf, zl, delz, rf, zcum;
+};
+void trace_rise_end(const State& s, Work& w, int unit, const RiseEnd& e)
+{
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::ar, {"      Initial Plume Temperature = ", e.texit});
+    prm_rec(s, w.sink, unit, F::ar, {"             Buoyancy flux (FB) = ", e.fb});
+    prm_rec(s, w.sink, unit, F::ar, {"             Momentum flux (FM) = ", e.fm});
+    prm_rec(s, w.sink, unit, F::ar, {"  Neutral dist. to final rise   = ", e.xfin});
+    prm_rec(s, w.sink, unit, F::ar, {"  Calc distance to final rise   = ", e.xf});
+    prm_rec(s, w.sink, unit, F::ar, {"Distance from final rise to 15R = ", e.d15});
+    prm_rec(s, w.sink, unit, F::ar, {"Total distance tabulated (XFIN) = ", e.xl});
+    prm_rec(s, w.sink, unit, F::ar, {"    Final Y displacement (YFIN) = ", e.yf});
+    prm_rec(s, w.sink, unit, F::ar, {"      Final plume height (ZFIN) = ", e.zl});
+    prm_rec(s, w.sink, unit, F::ar, {"     Final plume rise (DELZFIN) = ", e.delz});
+    prm_rec(s, w.sink, unit, F::ar, {"      Final plume radius (RFIN) = ", e.rf});
+    prm_rec(s, w.sink, unit, F::ar, {"Cumul. streamline adj. (ZCUMUL) = ", e.zcum});
+    prm_rec(s, w.sink, unit, F::blank);
+    prm_rec(s, w.sink, unit, F::ar, {"    Fraction of plume in CAVITY = ", w.prm.FQCAV});
+    prm_rec(s, w.sink, unit, F::blank);
+}
+
+// The trajectory of the plume's centre as the tables keep it.
+void trace_trajectory(const State& s, Work& w, int unit, int ntr, std::span<const double> xtr,
+                      std::span<const double> ytr, std::span<const double> ztr, std::span<const double> rtr)
+{
+    prm_rec(s, w.sink, unit, F::tr_head);
+    for (int i = 1; i <= ntr; ++i) {
+        const auto e = static_cast<std::size_t>(i - 1);
+        prm_rec(s, w.sink, unit, F::tr_row, {i, xtr[e], ytr[e], ztr[e], rtr[e], 0.8 * rtr[e]});
+    }
+    prm_rec(s, w.sink, unit, F::blank);
+}
+
 RiseStart start(const State& s, Work& w, double h, double reff, double texit, double vexit, bool capped,
                 bool horiz, double dsfact, Seen& a)
 {
@@ -253,10 +345,7 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
     const double ds1 = fr.znf > 0.1 ? 0.5 * fr.znf : 0.05;
     if (p.DS > ds1) {
         p.DS = ds1;
-        if (dbg) {
-            prm_rec(s, w.sink, unit, F::a, {"NUMRISE - initial step reset"});
-            prm_rec(s, w.sink, unit, F::ds_reset, {"znf,ds0,ds  :", fr.znf, ds0, p.DS});
-        }
+        if (dbg) trace_step_reset(s, w, unit, fr.znf, ds0);
     }
 
     p.USC = std::sqrt(p.U * p.U + p.W * p.W);
@@ -272,20 +361,7 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
 
     const auto enter_wake = [&](bool in_step, double zshown) {
         entry_spreads(s, w, h, szi, syi);
-        if (dbg) {
-            prm_rec(s, w.sink, unit, F::blank);
-            prm_rec(s, w.sink, unit, F::a, {"NUMRISE call to WAKE_DFSN"});
-            if (in_step) {
-                prm_rec(s, w.sink, unit, F::entry4, {"x,y,z,z+zcum: ", p.X, p.Y, p.Z, zshown});
-                prm_rec(s, w.sink, unit, F::entry3, {"ds,u,w      : ", p.DS, p.U, p.W});
-                prm_rec(s, w.sink, unit, F::entry2, {"xb,phi      : ", xbe, p.PHI});
-                prm_rec(s, w.sink, unit, F::entry2, {"szi,syi     : ", szi, syi});
-            } else {
-                prm_rec(s, w.sink, unit, F::entry4, {"x,y,z,z+zcum:", p.X, p.Y, p.Z, zshown});
-                prm_rec(s, w.sink, unit, F::entry2, {"xb,phi      :", xbe, p.PHI});
-                prm_rec(s, w.sink, unit, F::entry2, {"szi,syi     :", szi, syi});
-            }
-        }
+        if (dbg) trace_wake_entry(s, w, unit, in_step, zshown, xbe, szi, syi);
         wake_dfsn(s, w, dbg, xbe, szi, syi, p.Z, unit);
         numwake = p.NWAK;
     };
@@ -331,16 +407,7 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
             p.X = 0.0;
             p.S += p.DS;
         } else {
-            if (dbg && n <= 149) {
-                if (n == 1) {
-                    prm_rec(s, w.sink, unit, F::empty);
-                    prm_rec(s, w.sink, unit, F::step_head);
-                }
-                prm_rec(s, w.sink, unit, F::step_row,
-                        {n,     p.X,   p.Y,     zeff,  p.R,    p.U,    p.V,      p.W,      p.USC,
-                         p.PHI, p.DEN, p.TP,    a.uap, a.m.ra, a.m.ta, a.duapdz, a.m.dpdz, (p.U / p.USC) * dzdx,
-                         0.0,   ipos,  zeff - h});
-            }
+            if (dbg && n <= 149) trace_step(s, w, unit, n, zeff, a, dzdx, ipos, h);
             if (p.PHI <= max_wake_angle && ipos <= 3) {
                 if (!inwake) {
                     inwake = true;
@@ -353,16 +420,7 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
             if (n % c.NSTEP == 0) {
                 const int np1 = n / c.NSTEP;
                 if (np1 > PRIME_MXNW) {
-                    const int eu = error_unit(s, unit);
-                    prm_rec(s, w.sink, eu, F::blank);
-                    prm_rec(s, w.sink, eu, F::a, {"Error in Subr. NUMRISE -- NN too large:"});
-                    prm_rec(s, w.sink, eu, F::ai, {"                          NN   = ", np1});
-                    prm_rec(s, w.sink, eu, F::ai, {"                          MXNW = ", PRIME_MXNW});
-                    prm_rec(s, w.sink, eu, F::blank);
-                    prm_rec(s, w.sink, eu, F::a, {"Source parameters may be suspect."});
-                    prm_rec(s, w.sink, eu, F::a, {"Do not use Veldran procedure for "});
-                    prm_rec(s, w.sink, eu, F::a, {"capped/horizontal stacks with PRIME!"});
-                    prm_rec(s, w.sink, eu, F::blank);
+                    report_too_many_points(s, w, error_unit(s, unit), np1);
                     ierr = 1;
                     p.DS = ds0;
                     return;
@@ -437,38 +495,14 @@ void numrise(const State& s, Work& w, bool dbg, double h, double reff, double te
 
     const auto last = static_cast<std::size_t>(np - 1);
     const double xl = xt[last], zl = zt[last];
-    if (dbg) {
-        prm_rec(s, w.sink, unit, F::blank);
-        prm_rec(s, w.sink, unit, F::ar, {"      Initial Plume Temperature = ", texit});
-        prm_rec(s, w.sink, unit, F::ar, {"             Buoyancy flux (FB) = ", fb});
-        prm_rec(s, w.sink, unit, F::ar, {"             Momentum flux (FM) = ", fm});
-        prm_rec(s, w.sink, unit, F::ar, {"  Neutral dist. to final rise   = ", fr.xfin});
-        prm_rec(s, w.sink, unit, F::ar, {"  Calc distance to final rise   = ", xf});
-        prm_rec(s, w.sink, unit, F::ar, {"Distance from final rise to 15R = ", d15});
-        prm_rec(s, w.sink, unit, F::ar, {"Total distance tabulated (XFIN) = ", xl});
-        prm_rec(s, w.sink, unit, F::ar, {"    Final Y displacement (YFIN) = ", yf});
-        prm_rec(s, w.sink, unit, F::ar, {"      Final plume height (ZFIN) = ", zl});
-        prm_rec(s, w.sink, unit, F::ar, {"     Final plume rise (DELZFIN) = ", zl - h});
-        prm_rec(s, w.sink, unit, F::ar, {"      Final plume radius (RFIN) = ", rf});
-        prm_rec(s, w.sink, unit, F::ar, {"Cumul. streamline adj. (ZCUMUL) = ", zcum});
-        prm_rec(s, w.sink, unit, F::blank);
-        prm_rec(s, w.sink, unit, F::ar, {"    Fraction of plume in CAVITY = ", p.FQCAV});
-        prm_rec(s, w.sink, unit, F::blank);
-    }
+    if (dbg) trace_rise_end(s, w, unit, RiseEnd{texit, fb, fm, fr.xfin, xf, d15, xl, yf, zl, zl - h, rf, zcum});
 
     if (inwake) {
         wake_dfsn2(s, w, dbg, xbe, szi, syi, xtr.first(static_cast<std::size_t>(ntr)),
                    ztr.first(static_cast<std::size_t>(ntr)), unit);
     }
 
-    if (dbg) {
-        prm_rec(s, w.sink, unit, F::tr_head);
-        for (int i = 1; i <= ntr; ++i) {
-            const auto e = static_cast<std::size_t>(i - 1);
-            prm_rec(s, w.sink, unit, F::tr_row, {i, xtr[e], ytr[e], ztr[e], rtr[e], 0.8 * rtr[e]});
-        }
-        prm_rec(s, w.sink, unit, F::blank);
-    }
+    if (dbg) trace_trajectory(s, w, unit, ntr, xtr, ytr, ztr, rtr);
 }
 
 void prime_rise_setup(const State& s, Work& w)
