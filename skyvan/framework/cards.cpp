@@ -36,9 +36,10 @@ void latlon(State& s, int kount, int kind, std::string_view text, float& value, 
     istat = 2;
 }
 
-void loccrd(State& s, int kount, std::string_view card, std::string& site, std::string& lat,
-            std::string& lon, int& iadj, int& istat)
+LonLat loccrd(State& s, int kount, std::string_view card, std::string& site, std::string& lat,
+              std::string& lon, int& iadj, int& istat)
 {
+    LonLat decoded;
     const Report report{s, kount, "LOCCRD"};
     const int ipath = s.pos.IPATH;
     const int nfld = s.card.NFLD;
@@ -46,12 +47,12 @@ void loccrd(State& s, int kount, std::string_view card, std::string& site, std::
     iadj = 0;
     if (!count_fits(report, nfld, 4, 6, "LOCATION")) {
         istat = 1;
-        return;
+        return decoded;
     }
     if (ipath == METPREP && !(s.stations.OSMIX && !s.stations.UADATA)) {
         report("W03", "(' LOCATION keyword on METPREP pathway ','is OBSOLETE unless OSMIX and No UADATA;')");
         report("W03", "('  The LOCATION used for sunrise in CBL calcs is',' from ONSITE (if available) or SURFACE station.': )");
-        return;
+        return decoded;
     }
     bool bad = false;
     if (!word(s, 2, kount, card, 1, 8, 2, "SITE ID", site)) {
@@ -85,8 +86,7 @@ void loccrd(State& s, int kount, std::string_view card, std::string& site, std::
             latlon(s, kount, 1, lat, xlat, st1);
             latlon(s, kount, 2, lon, xlon, st2);
             if (st1 == 2 && st2 == 2) {
-                s.work.WORK1[0] = xlon;
-                s.work.WORK1[1] = xlat;
+                decoded = {xlon, xlat};
                 lon_good = true;
             } else {
                 bad = true;
@@ -138,6 +138,7 @@ void loccrd(State& s, int kount, std::string_view card, std::string& site, std::
         report("W51", "('  Recommend specifying station elevation.')");
     }
     istat = bad ? 1 : 2;
+    return decoded;
 }
 
 void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, int& idy1, int& iyr2,

@@ -11,12 +11,18 @@
 
 namespace skyvan {
 
+// The decoded coordinates of a LOCATION record, in degrees, north and west
+// positive; 0 where they do not read.
+struct LonLat {
+    float lon = 0.0F, lat = 0.0F;
+};
+
 // LOCATION: site identifier (8 columns, left-justified), latitude and
-// longitude texts (8 columns, right-justified) and the hour adjustment; the
-// decoded longitude and latitude go to WORK1(1) and WORK1(2), an elevation
-// of SURFACE or ONSITE to the stations' elevations.
-void loccrd(State& s, int kount, std::string_view card, std::string& site, std::string& lat,
-            std::string& lon, int& iadj, int& istat);
+// longitude texts (8 columns, right-justified) and the hour adjustment, and
+// an elevation of SURFACE or ONSITE to the stations' elevations; returns
+// the decoded longitude and latitude.
+LonLat loccrd(State& s, int kount, std::string_view card, std::string& site, std::string& lat,
+              std::string& lon, int& iadj, int& istat);
 
 // One coordinate text of 8 characters ending in N or S (kind 1) or W or E
 // (kind 2): value in degrees, north and west positive.

@@ -19,7 +19,7 @@ protected:
         s->pos.IPATH = ipath;
         feed(rec);
         int st = -1;
-        skyvan::loccrd(*s, 12, s->card.RUNST1, site, lat, lon, iadj, st);
+        decoded = skyvan::loccrd(*s, 12, s->card.RUNST1, site, lat, lon, iadj, st);
         return st;
     }
     int xdates(const std::string& rec)
@@ -38,9 +38,10 @@ protected:
         skyvan::rngcrd(*s, 7, s->card.RUNST1, name, incl, missing, lower, upper, st);
         return st;
     }
-    float lon_value() const { return s->work.WORK1[0]; }
-    float lat_value() const { return s->work.WORK1[1]; }
+    float lon_value() const { return decoded.lon; }
+    float lat_value() const { return decoded.lat; }
 
+    skyvan::LonLat decoded;
     std::string site = "unset", lat, lon, name;
     int iadj = -99, incl = 0, missing = 0, lower = 0, upper = 0;
     std::vector<int> d = std::vector<int>(6, -1);
@@ -49,7 +50,6 @@ protected:
 TEST_F(CardTest, LocationTakesEitherOrder)
 {
     for (const char* rec : {"LOCATION 03860 38.37N 82.55W 5", "LOCATION 03860 82.55W 38.37N 5"}) {
-        s->work.WORK1.fill(0.0F);
         EXPECT_EQ(location(SURFACE, rec), 2) << rec;
         EXPECT_EQ(site, "03860   ");
         EXPECT_EQ(lat, "  38.37N");
