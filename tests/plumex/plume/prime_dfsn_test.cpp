@@ -17,7 +17,8 @@ namespace {
 
 using plumex_test::PrimeTest;
 
-// Relative closeness to values worked from the formulas in a script.
+// Relative closeness to values worked from the formulas in a script (the
+// error functions and ambient laws: prime_dfsn_ref.py beside this file).
 #define EXPECT_REL(a, b) EXPECT_NEAR((a), (b), 1e-9 * std::fabs(b) + 1e-12)
 
 TEST(PrimeErf, ErrorFunctions)
