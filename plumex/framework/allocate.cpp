@@ -82,7 +82,7 @@ void setup_groups(State& s)
     BuoyantLine& bl = s.bl;
     Groups& gr = s.grp;
 
-    {  // 1: no report line of its own
+    {  // the averaging periods and output types: no report line of their own
         Group g(s);
         g(o.KAVE, {A})(o.CHRAVE, {A})(o.CHIDEP, {6, T})(o.OUTTYP, {T});
         setup_failed(s, g, "");

@@ -53,6 +53,24 @@ void gregor(State& s, int year, int month, int jday, int& iday)
     if (leap_year(year) && month > 2) --iday;
 }
 
+long long hour_after(long long date)
+{
+    const long long hour = date % 100;
+    if (hour < 24) return date + 1;
+    long long year = date / 1000000;
+    long long month = date / 10000 % 100;
+    long long day = date / 100 % 100 + 1;
+    const bool feb28 = month == 2 && day == 29 && !leap_year(static_cast<int>(year));
+    if (month < 1 || month > 12 || feb28 || day > IDYMAX[static_cast<std::size_t>(month - 1)]) {
+        day = 1;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return ((year * 100 + month) * 100 + day) * 100 + 1;
+}
+
 void pnpoly(double x, double y, const double* xv, const double* yv, int n, int& inout)
 {
     inout = -1;

@@ -21,6 +21,11 @@ void julian(State& s, int year, int month, int day, int& jday);
 // with iday unset for a month outside 1 to 12 or a day outside 1 to 366.
 void gregor(State& s, int year, int month, int jday, int& iday);
 
+// The hour after date (YYYYMMDDHH, hours 1 to 24): hour 24 is followed by
+// hour 1 of the next day, 31 December by 1 January, 28 February by 29
+// February only in a leap year.
+long long hour_after(long long date);
+
 // Point (x, y) against the polygon of the n vertices (xv, yv), closed
 // implicitly: inout -1 outside, 0 on a vertex or side, +1 inside.
 void pnpoly(double x, double y, const double* xv, const double* yv, int n, int& inout);

@@ -96,9 +96,10 @@ void note_input_names(State& s)
 
 enum class Read { eof, skip, handle };
 
-// One record of unit through the reader's rules (steps 2.1 to 2.7 of the
-// pre-scan). included: a record of an INCLUDED file (E510 on a read error,
-// column offset of the runstream kept).
+// One record of unit through the reader's rules: read, blank records and
+// the NO ECHO switch passed over, split into fields, its pathway and
+// keyword looked up. included: a record of an INCLUDED file (E510 on a
+// read error, column offset of the runstream kept).
 Read next_record(State& s, int unit, bool included)
 {
     Runstream& r = s.rs;

@@ -144,9 +144,9 @@ void no2_options(State& s)
     }
 }
 
-// Steps 9 and 10. The per-category working values of the source
-// calculations (EFRAC, QPART, PDIAM to ECOLL) and the depletion factors of
-// step 11 are the Work's: size_work gives them their starting values.
+// Deposition and urban inputs. The per-category working values of the
+// source calculations (EFRAC, QPART, PDIAM to ECOLL) and the depletion
+// factors are the Work's: size_work gives them their starting values.
 void deposition_and_urban(State& s)
 {
     Deposition& d = s.dep;

@@ -20,6 +20,13 @@ void hrloop(State& s, const YearEndOutput& out);
 // end, writes the restart file to SAVFIL or, by call parity, SAVFL2: a new
 // file beside it replaces it when complete (E500 or E520 leave the old one).
 void rsdump(State& s);
+// rsdump, true when it wrote the file.
+bool rsdump_saved(State& s);
+// In a MULTYEAR run with PERIOD averages: the save file that the end of the
+// run wrote before forming its list of the ten highest PERIOD averages takes
+// the list as it now stands into its last two records, every other record
+// as saved (E510 when the file does not read back as saved, E500 or E520).
+void rsdump_period_list(State& s);
 void maxdcont_loop(State& s);  // the MAXDCONT contribution pass
 
 }  // namespace plumex

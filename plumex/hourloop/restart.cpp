@@ -309,19 +309,17 @@ bool restored_values_fit(State& s, const Counts& c, int design_years)
 
 }  // namespace
 
-void rsdump(State& s)
+namespace {
+
+// Writes a save file through a new file beside target, which replaces it
+// only when complete: a failed save leaves the last good one. write puts
+// the records on the unit; false after E500 or E520.
+template <class Write>
+bool replace_save(const Record& r, int unit, const std::filesystem::path& target, Write write)
 {
-    Control& c = s.ctl;
-    ++c.NDUMP;
-    if (s.opt.MONTH && !s.met.ENDMON) return;
-    const bool first = c.SAVFIL.str() == c.SAVFL2.str() || c.NDUMP % 2 == 1;
-    const int unit = first ? s.fil.IDPUNT : s.fil.IDPUN2;
-    const std::filesystem::path target = save_target(first ? c.SAVFIL : c.SAVFL2);
-    // The dump goes to a new file beside the save file, which it replaces
-    // only when complete: a failed dump leaves the last good one.
+    State& s = r.s;
     std::filesystem::path temp = target;
     temp += ".part";
-    const Record r(s, "RSDUMP");
     platform::Units& u = s.io.units;
     platform::OpenSpec opts;
     opts.file = temp.string();
@@ -331,25 +329,89 @@ void rsdump(State& s)
     opts.fresh = true;
     if (!platform::ok(u.open(unit, opts))) {
         r.fatal("500", HINT_SAVE);
-        return;
+        return false;
     }
-    const bool written = write_dump(s, unit);
-    if (!written) {
+    if (!write(unit)) {
         u.close(unit, platform::Disposition::remove);
         r.fatal("520", HINT_SAVE);
-        return;
+        return false;
     }
     std::error_code ec;
     if (!platform::ok(u.close(unit))) {
         std::filesystem::remove(temp, ec);
         r.fatal("520", HINT_SAVE);
-        return;
+        return false;
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
         r.fatal("520", HINT_SAVE);
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool rsdump_saved(State& s)
+{
+    Control& c = s.ctl;
+    ++c.NDUMP;
+    if (s.opt.MONTH && !s.met.ENDMON) return false;
+    const bool first = c.SAVFIL.str() == c.SAVFL2.str() || c.NDUMP % 2 == 1;
+    const int unit = first ? s.fil.IDPUNT : s.fil.IDPUN2;
+    const Record r(s, "RSDUMP");
+    return replace_save(r, unit, save_target(first ? c.SAVFIL : c.SAVFL2),
+                        [&](int u) { return write_dump(s, u); });
+}
+
+void rsdump(State& s) { rsdump_saved(s); }
+
+void rsdump_period_list(State& s)
+{
+    if (!s.opt.PERIOD || !s.ctl.MULTYR) return;
+    const Record r(s, "RSDUMP");
+    platform::Units& u = s.io.units;
+    const int unit = s.fil.IDPUNT;
+    const std::filesystem::path target = save_target(s.ctl.SAVFIL);
+    platform::OpenSpec opts;
+    opts.file = target.string();
+    opts.status = platform::FileStatus::old_file;
+    opts.action = platform::Action::read;
+    opts.form = platform::Form::unformatted;
+    std::vector<Bytes> saved;
+    bool read = platform::ok(u.open(unit, opts));
+    for (Bytes b; read;) {
+        const Status st = u.read_record(unit, b);
+        if (st == Status::end_of_file) break;
+        read = platform::ok(st);
+        if (read) saved.push_back(b);
+    }
+    if (u.is_open(unit)) read = platform::ok(u.close(unit)) && read;
+    // The list closes the file: its two records take the new values in
+    // the same layout.
+    const std::vector<Content> list = records(s, run_counts(s), s.hr.NUMYRS);
+    const std::size_t n = saved.size();
+    if (!read || n < 2 || list.size() < 2) {
+        r.fatal("510", HINT_SAVE);
+        return;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Content& rec = list[list.size() - 2 + k];
+        platform::RecordWriter w;
+        encode(rec, w);
+        if (w.bytes().size() != saved[n - 2 + k].size()) {
+            r.fatal("510", HINT_SAVE);
+            return;
+        }
+        saved[n - 2 + k] = Bytes(w.bytes().begin(), w.bytes().end());
+    }
+    replace_save(r, unit, target, [&](int un) {
+        for (const Bytes& b : saved) {
+            if (!platform::ok(u.write_record(un, b))) return false;
+        }
+        return true;
+    });
 }
 
 void rsinit(State& s)

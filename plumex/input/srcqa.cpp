@@ -31,7 +31,8 @@ enum Column {
 
 int count(const State& s, int isrc, Column c) { return s.src.IWRK2(isrc, static_cast<int>(c)); }
 
-// A1: a source with building dimensions needs a full set of each.
+// Building dimensions complete: a source with building dimensions needs a
+// full set of each.
 void building(Record& r, int isrc)
 {
     const State& s = r.s;
@@ -48,9 +49,9 @@ void building(Record& r, int isrc)
     if (count(s, isrc, YBADJ) < s.sz.NSEC) r.error("247", id);
 }
 
-// A2: the factors the qualifier needs; an HOURLY source has the next
-// record of the hourly emission file read for it, the runstream line
-// number kept around the read.
+// Emission factors against their qualifier: the factors the qualifier
+// needs; an HOURLY source has the next record of the hourly emission file
+// read for it, the runstream line number kept around the read.
 void emission_variation(Record& r, int isrc)
 {
     State& s = r.s;
@@ -71,7 +72,8 @@ void emission_variation(Record& r, int isrc)
     }
 }
 
-// A4, A5: the particle categories, or the gas, of a deposition source.
+// Deposition inputs complete: the particle categories, or the gas, of a
+// deposition source.
 void particles_or_gas(Record& r, int isrc)
 {
     State& s = r.s;
@@ -100,7 +102,7 @@ void particles_or_gas(Record& r, int isrc)
     }
 }
 
-// A6: an AREAPOLY polygon closed, its size and its centroid.
+// An AREAPOLY polygon closed, its size and its centroid.
 void polygon(Record& r, int isrc)
 {
     Sources& c = r.s.src;
@@ -136,7 +138,7 @@ void polygon(Record& r, int isrc)
     c.AYCNTR(isrc) = sy / (6.0 * area);
 }
 
-// A8: counts by type.
+// The sources counted by type.
 void count_type(State& s, int isrc)
 {
     Sources& c = s.src;
@@ -155,7 +157,7 @@ void count_type(State& s, int isrc)
     }
 }
 
-// Part A, for one source; returns whether it is a buoyant line with hourly
+// The checks of one source; returns whether it is a buoyant line with hourly
 // emissions.
 bool check_source(Record& r, int isrc)
 {
@@ -197,7 +199,8 @@ bool has_members(const Array<int>& table, int j, int n)
     return false;
 }
 
-// B2, B3: buoyant lines.
+// The buoyant lines: hourly emissions for all of them or none, and each
+// line's first end not past its second.
 void buoyant_lines(Record& r, int hourly_lines)
 {
     const BuoyantLine& b = r.s.bl;
@@ -212,7 +215,7 @@ void buoyant_lines(Record& r, int hourly_lines)
     }
 }
 
-// B4: source groups, or the PSD groups.
+// Source groups, or the PSD groups.
 void groups(Record& r)
 {
     State& s = r.s;
@@ -241,7 +244,7 @@ void groups(Record& r)
     }
 }
 
-// B5: urban areas.
+// Urban areas.
 void urban_areas(Record& r)
 {
     const State& s = r.s;
@@ -257,7 +260,7 @@ void urban_areas(Record& r)
     }
 }
 
-// B6 to B8: OLM and PSD groups, and the NO2 options.
+// OLM and PSD groups, and the NO2 options.
 void no2_options(Record& r)
 {
     State& s = r.s;
@@ -294,7 +297,7 @@ void no2_options(Record& r)
     }
 }
 
-// B9: the background values of each sector against their qualifier, then
+// Background complete: the background values of each sector against their qualifier, then
 // the default units.
 void background(Record& r)
 {

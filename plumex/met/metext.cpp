@@ -285,8 +285,12 @@ void first_hour_checks(const Record& r)
             r.fatal("484", start());
         }
     } else if (s.ctl.RSTINP) {
-        if (m.ISDATE < m.FULLDATE) {
-            r.warning("485", start());
+        // Hours are missing when the first hour comes after the STARTEND
+        // start, or, without STARTEND, after the hour that follows the
+        // restart date; the detail is the first hour missing.
+        const long long missing = dated ? m.ISDATE : hour_after(m.ISDATE);
+        if (missing < m.FULLDATE) {
+            r.warning("485", r.detail("(I10.10)", {missing % 100000000}));
         } else if (!dated && m.FULLDATE < m.ISDATE) {
             r.fatal("487", start());
         }

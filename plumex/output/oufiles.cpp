@@ -88,6 +88,21 @@ Status next_date(State& s, const ResultKind& kind, int unit, int& date)
     return platform::read_internal(s.io.formats, field, "(I8)", {date});
 }
 
+// The full date YYYYMMDDHH of a record's date YYMMDDHH, its year taken
+// within 50 years of the restart date's year: the file of a chain holds
+// the records of the years before the restart, which the window of the
+// run's own met data would put a century later, and the records that a
+// run over the later years left in it stay later than the restart.
+long long widened(int date, long long restart)
+{
+    const long long year = restart / 1000000;
+    const long long yy = date / 1000000;
+    long long full = year - (year % 100) + yy;
+    if (full > year + 50) full -= 100;
+    if (full <= year - 50) full += 100;
+    return full * 1000000 + date % 1000000;
+}
+
 // Positions an existing continued file after its last record dated at or
 // before the restart date, so that the run's first record replaces the
 // first later one. False after E585, E500 or E510.
@@ -124,9 +139,7 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
             return false;
         }
         if (kind.whole_days) date = date / 100 * 100;
-        const int yy = date / 1000000;
-        const long long century = yy >= s.met.ISTRT_WIND ? s.met.ISTRT_CENT : s.met.ISTRT_CENT + 1;
-        if (century * 100000000LL + date > restart) {
+        if (widened(date, restart) > restart) {
             if (s.ctl.MULTYR) r.error(kind.past, r.detail("(I8.8)", {date}));
             break;
         }

@@ -17,7 +17,7 @@ namespace {
 
 using enum OuSlot;
 
-// 2. Some table or file keyword, or the PERIOD/ANNUAL tables.
+// Some table or file keyword, or the PERIOD/ANNUAL tables.
 void something_to_report(Record& r)
 {
     const State& s = r.s;
@@ -28,7 +28,7 @@ void something_to_report(Record& r)
     r.error("189", " ");
 }
 
-// 3. A table for every short-term averaging period.
+// A table for every short-term averaging period.
 void tables_of_every_period(Record& r)
 {
     const State& s = r.s;
@@ -42,8 +42,7 @@ void tables_of_every_period(Record& r)
     }
 }
 
-// 4 to 8: options that a restart, the design values or the receptors
-// exclude.
+// Options that a restart, the design values or the receptors exclude.
 void excluded_options(Record& r)
 {
     State& s = r.s;
@@ -65,7 +64,7 @@ void excluded_options(Record& r)
     if (given(s, EVALFILE) && s.rec.NUMARC == 0) r.error("256", "NUMARC=0");
 }
 
-// 9. Exponential values asked for without a result file to take them.
+// Exponential values asked for without a result file to take them.
 void exponential_values(Record& r)
 {
     const State& s = r.s;
@@ -75,7 +74,7 @@ void exponential_values(Record& r)
     if (given(s, FILEFORM) && u.FILE_FORMAT == "EXP" && !files) r.warning("399", "FILEFORM");
 }
 
-// 10. A header switched off for a file kind that no keyword asked for.
+// A header switched off for a file kind that no keyword asked for.
 void headers_of_absent_files(Record& r)
 {
     const State& s = r.s;
@@ -92,7 +91,7 @@ void headers_of_absent_files(Record& r)
     }
 }
 
-// 11. Names and units of the short-term plot files against those of the
+// Names and units of the short-term plot files against those of the
 // other options, for every group and period. The outcome of an entry
 // depends on its name and unit alone, so it is worked out once for each
 // distinct pair: the list of (group, period) whose comparisons conflict.

@@ -313,12 +313,19 @@ bool end_of_run(State& s)
 
     const bool yearly = o.ANNUAL || special_average(s);
     const bool multi_year = s.ctl.MULTYR && yearly;
+    // The save file holds the sums before the multi-year division; the
+    // list of the ten highest PERIOD averages that the next year carries
+    // on is formed later, and then written into it.
+    bool saved = false;
     if (multi_year && !runerr) {
-        rsdump(s);
+        saved = rsdump_saved(s) && !runerr;
         if (u.SEASONHR && !runerr && o.CONC) season_hour(s);
     }
     if (yearly && !runerr) years_check(s);
-    if ((o.PERIOD || o.ANNUAL) && !runerr && s.hr.NTOTHRS > 0) period_results(s);
+    if ((o.PERIOD || o.ANNUAL) && !runerr && s.hr.NTOTHRS > 0) {
+        period_results(s);
+        if (saved && o.PERIOD && !runerr) rsdump_period_list(s);
+    }
     if (s.ctl.MULTYR && !yearly && !runerr) rsdump(s);
     if (!multi_year && u.SEASONHR && o.CONC && !runerr) season_hour(s);
 

@@ -245,7 +245,7 @@ void put(State& s, int unit, std::string_view fmt, std::initializer_list<Value> 
 
 bool is_pollutant(const State& s, std::string_view name) { return s.opt.POLLUT.trimmed() == name; }
 
-// 2.2 - 2.3: output types and deposition logic.
+// Output types and deposition logic.
 void output_types(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -283,7 +283,7 @@ void output_types(State& s, int unit)
     spacer_line(s, unit);
 }
 
-// 2.4: rural or urban dispersion.
+// Rural or urban dispersion.
 void environment(State& s, int unit)
 {
     const Urban& u = s.urb;
@@ -302,7 +302,7 @@ void environment(State& s, int unit)
     spacer_line(s, unit);
 }
 
-// Item 6: the NO2 method.
+// The NO2 method.
 void no2_item(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -433,7 +433,7 @@ void user_options(State& s, int unit)
     }
 }
 
-// 2.6: the other options.
+// The other options.
 void other_options(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -506,7 +506,7 @@ std::string period_list(const State& s)
     return list;
 }
 
-// 2.7: flagpoles, pollutant and the special-processing note.
+// Flagpoles, pollutant and the special-processing note.
 void pollutant_notes(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -531,7 +531,7 @@ void pollutant_notes(State& s, int unit)
     }
 }
 
-// 2.8: the averaging periods.
+// The averaging periods.
 void averaging_periods(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -556,7 +556,7 @@ void averaging_periods(State& s, int unit)
     }
 }
 
-// 2.9: the source counts.
+// The source counts.
 void source_counts(State& s, int unit)
 {
     const Sources& c = s.src;
@@ -623,7 +623,7 @@ void sector_lines(State& s, int unit, const SectorFormats& f, const SectorLists&
     if (!common::is_blank(l.varying)) put(s, unit, f.varying, {common::trimr(l.varying)});
 }
 
-// 1: background.
+// Background.
 void background(State& s, int unit)
 {
     const Background& b = s.bg;
@@ -651,7 +651,7 @@ void background(State& s, int unit)
     sector_lines(s, unit, BG_FORMATS, {hourly, values, filled, varying});
 }
 
-// 2: ozone.
+// Ozone.
 void ozone(State& s, int unit)
 {
     const Ozone& z = s.o3;
@@ -677,7 +677,7 @@ void ozone(State& s, int unit)
     sector_lines(s, unit, O3_FORMATS, {hourly, values, filled, varying});
 }
 
-// 3 - 4: run control, met version and the output options.
+// Run control, met version and the output options.
 void run_and_outputs(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -705,7 +705,7 @@ void run_and_outputs(State& s, int unit)
     }
 }
 
-// 5 - 6: notes, miscellaneous inputs, units and storage.
+// Notes, miscellaneous inputs, units and storage.
 void notes_and_units(State& s, int unit)
 {
     const Options& o = s.opt;
@@ -737,7 +737,7 @@ void notes_and_units(State& s, int unit)
     }
 }
 
-// 7 - 8: files, restart, debug options and the multi-year notes.
+// Files, restart, debug options and the multi-year notes.
 void files_and_years(State& s, int unit)
 {
     const Control& c = s.ctl;

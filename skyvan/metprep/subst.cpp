@@ -111,8 +111,8 @@ struct Messages {
     void hour(std::string_view code, std::string_view text) const { (*this)(code, "(A,I3.2)", {text, ihr}); }
 };
 
-// The onsite reference wind of the hour (step 2); true for a wind, calm
-// set for a calm.
+// The onsite reference wind of the hour, the first choice of wind; true
+// for a wind, calm set for a calm.
 bool onsite_wind(State& s, const Messages& msg, int& istat, int ihr, bool& calm)
 {
     Onsite& o = s.onsite;
@@ -167,8 +167,8 @@ bool onsite_wind(State& s, const Messages& msg, int& istat, int ihr, bool& calm)
     return found;
 }
 
-// The hour's one-minute ASOS wind (step 3.1-3.2); true when the hour is
-// settled by it (used, or refused before 2000).
+// The hour's one-minute ASOS wind, the choice without an onsite wind;
+// true when the hour is settled by it (used, or refused before 2000).
 bool one_minute_wind(State& s, const Messages& msg, int ihr, bool calm, long long date)
 {
     MetDay& d = s.day;
@@ -213,7 +213,7 @@ bool one_minute_wind(State& s, const Messages& msg, int ihr, bool calm, long lon
     return true;
 }
 
-// The hour's NWS hourly wind (steps 3.3-3.5); true when it gave a wind
+// The hour's NWS hourly wind, the last choice; true when it gave a wind
 // or a calm.
 bool hourly_wind(State& s, const Messages& msg, int ihr, bool calm, long long date)
 {
@@ -319,7 +319,7 @@ float reduced(float slp, float z)
     return p;
 }
 
-// The hour's station pressure (step 6); false when it is the default.
+// The hour's station pressure; false when it is the default.
 bool station_pressure(State& s, int ihr, float& p)
 {
     const MetDay& d = s.day;
@@ -382,7 +382,7 @@ bool station_pressure(State& s, int ihr, float& p)
     return false;
 }
 
-// The hour's dew point and relative humidity (step 8).
+// The hour's dew point and relative humidity.
 void humidity(State& s, int ihr)
 {
     MetDay& d = s.day;
@@ -414,7 +414,7 @@ void humidity(State& s, int ihr)
     }
 }
 
-// The hour's precipitation code and amount (step 9).
+// The hour's precipitation code and amount.
 void precipitation(State& s, int ihr)
 {
     MetDay& d = s.day;

@@ -102,7 +102,7 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
     Profiles& p = s.prf;
     const std::string_view path = s.rs.PATH.view();
 
-    // 1. The debug file, made for the first location.
+    // The debug file, made for the first location.
     const Trace t(l);
     const int u = l.unit;
     if (l.debug && i == 1 && !s.io.units.is_open(u)) {
@@ -122,7 +122,7 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
         s.io.write(u, "(/A3,' FILE NAD:  ',I3,' ;  ANCHOR POINT NAD: ',I3/)", {typ, d.NADD(idem), s.anc.NADA});
     }
 
-    // 2 to 4. The location in the file's datum and zone.
+    // The location in the file's datum and zone.
     const double nadflg = datum_factor(s.anc.NADA, d.NADD(idem));
     const double lons = l.LON(i) + nadflg * l.XDIFS(i), lats = l.LAT(i) + nadflg * l.YDIFS(i);
     double xm = l.XU(i) + nadflg * l.XDIFM(i), ym = l.YU(i) + nadflg * l.YDIFM(i);
@@ -133,23 +133,23 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
         double lon = lons, lat = lats;
         utmgeo(GEO_TO_UTM, s.cnr.IZOND(idem), zone, xm, ym, lon, lat, sph);
     }
-    // 5. The search point in the file's units.
+    // The search point in the file's units.
     const bool utm = d.IPLAN(idem) == 1;
     const double x = utm ? xm : lons, y = utm ? ym : lats;
     if (debug)
         s.io.write(u, t.d6, {s.opt.TYPDAT.str(), s.cnr.IZOND(idem), lons, lats, lons / 3600, lats / 3600, xm, ym, zone});
 
-    // 6. The file's store.
+    // The file's store.
     p.JREC = {};
     if (!load_store(s, idem, l.routine)) return;
 
-    // 7. The cell.
+    // The cell.
     if (debug) s.io.write(u, t.d7, {i, idem});
     int ierr = 0;
     l.find(s, idem, i, ierr, x, y);
     recnum(s);
 
-    // 8. The corners, missing ones replaced by the mean of those present.
+    // The corners, missing ones replaced by the mean of those present.
     std::array<double, 4> z{};
     double sum = 0;
     int present = 0;
@@ -170,7 +170,7 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
             if (v <= -9000.0) v = sum / present;
     }
 
-    // 9. The cell in the trace.
+    // The cell in the trace.
     if (debug) {
         s.io.write(u, "(7X,'DEM RECNUM:',/11X,'IERR =',I3,/12X,'IP    JREC   NX   NY')", {ierr});
         s.io.write(u, "(12X,' 1',I8,2I5)", {p.JREC[0], p.NX[0], p.NY1[0]});
@@ -189,11 +189,11 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
         }
     }
 
-    // 10, 11. The value.
+    // The value.
     close_index(s, idem);
     const double zval = int2d(z, p.X, p.Y, x, y);
 
-    // 12, 13. The outcome.
+    // The outcome.
     const bool nad_gap = l.IN(i, idem) == 2;
     if (ierr == -3 && !nad_gap) l.IN(i, idem) = 3;
     const std::string typ = s.opt.TYPDAT.str();

@@ -361,14 +361,14 @@ bool Reader::list_values(const TagRec& r, bool is_key)
 
 void Reader::run()
 {
-    // 2: the processor's order.
+    // The processor's byte order.
     const char cpu = cpuend();
     if (cpu != 'L' && cpu != 'B') {
         problem({" The byte order of the processor could not be determined."});
         t_.TIFFERR = true;
         return;
     }
-    // 3: the file as 1-byte records.
+    // The file as 1-byte records.
     if (!open_bytes(s_, unit_, file_)) {
         problem({" There was a problem opening the file:", " " + file_}, true);
         common::errhdl(s_, PATHWY, MODNAM, "E", "500", "TIF File");
@@ -379,7 +379,7 @@ void Reader::run()
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file_, ec);
     t_.FILESIZE = ec ? 0 : static_cast<std::int64_t>(size);
-    // 4, 5.
+    // The first detail lines, and the debug file when asked for.
     if (!detail("") || !detail(" Attempting to read TIFF file header.")) return;
     if (debug_ && !s_.io.units.inquire_unit(dbg_).opened) {
         platform::OpenSpec d;
@@ -393,7 +393,7 @@ void Reader::run()
             return;
         }
     }
-    // 6, 7: the header.
+    // The header: byte order, magic number, first directory offset.
     if (!bytes(0, 8)) return;
     const char b0 = static_cast<char>(buf_[0]), b1 = static_cast<char>(buf_[1]);
     if (!((b0 == 'I' && b1 == 'I') || (b0 == 'M' && b1 == 'M'))) {
@@ -412,7 +412,7 @@ void Reader::run()
         return;
     }
     if (!detail_fmt("(A23,I12)", {" IFD Offset (bytes): ", ifd})) return;
-    // 8, 9: the first directory.
+    // The first directory.
     std::int64_t n = 0;
     if (!u16(ifd, n)) return;
     t_.TTAGS.clear();
@@ -422,7 +422,7 @@ void Reader::run()
     if (debug_ && (!dbg_free("TIFF Debug Data for File: ") || !dbg("") || !dbg(" " + file_) || !dbg("") ||
                    !dbg_free("**** TIFF Tags:")))
         return;
-    // 10: the entries.
+    // Its entries.
     std::int64_t q = ifd + 2;
     for (TagRec& r : t_.TTAGS) {
         if (!entry(r, q)) return;
@@ -440,7 +440,7 @@ void Reader::run()
         }
         q += 12;
     }
-    // 11, 12: the GeoKey directory.
+    // The GeoKey directory.
     if (!keys_.noted) {
         const std::string head = " Georeferencing information could not be found in the file: ";
         problem({head, " " + file_, " The file may not be a valid GeoTIFF file."});
@@ -466,7 +466,7 @@ void Reader::run()
     if (!obtain(k)) return;
     t_.GKEYS.resize(static_cast<std::size_t>(k));
     if (debug_ && (!dbg("") || !dbg_free("**** GeoKeys:"))) return;
-    // 13: the keys.
+    // The keys.
     q = keys_.start + 8;
     for (TagRec& r : t_.GKEYS) {
         if (!key(r, q)) return;
@@ -481,7 +481,7 @@ void Reader::run()
         }
         q += 8;
     }
-    // 14.
+    // Done: the files closed.
     s_.io.units.close(unit_);
     if (debug_) s_.io.units.close(dbg_);
 }

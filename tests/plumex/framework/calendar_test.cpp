@@ -71,6 +71,19 @@ TEST_F(CalendarTest, Gregor)
     EXPECT_EQ(msgs(), (V{"E203|GREGOR|       MONTH", "E203|GREGOR|    Juli Day"}));
 }
 
+TEST(HourAfter, DaysMonthsYearsAndLeapDays)
+{
+    const struct {
+        long long date, next;
+    } cases[] = {
+        {2019063023, 2019063024}, {2019063024, 2019070101}, {2019123124, 2020010101},
+        {2020022824, 2020022901}, {2019022824, 2019030101}, {2100022824, 2100030101},
+        {2000022824, 2000022901}, {2020022924, 2020030101}, {2019013124, 2019020101},
+        {2019043024, 2019050101},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plumex::hour_after(c.date), c.next) << c.date;
+}
+
 TEST(Pnpoly, SquareInsideOutsideAndBoundary)
 {
     const double xv[] = {0, 10, 10, 0};

@@ -1,6 +1,7 @@
 // The restart file: the records a dump writes for the run's counts and
 // switches, their reading back, the refusal of a file of another run, the
 // two save files, failed dumps, and the restart date against the window.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -253,6 +254,54 @@ TEST_F(RestartTest, EveryBlockReadsBackAsItWasSaved)
             EXPECT_EQ(q.IANHRS * 100 + q.IANCLM * 10 + q.IANMSG, 4821);
         }
     }
+}
+
+TEST_F(RestartTest, PeriodListFormedAfterTheSaveIsWrittenIntoIt)
+{
+    // The end of a design-value MULTYEAR year: the save holds the sums as
+    // they were, then the list of the ten highest PERIOD averages formed
+    // later replaces only the file's last two records.
+    const Study run{"1 PERIOD", 2, "SO2"};
+    set_up(run);
+    s->ctl.MULTYR = true;
+    ASSERT_TRUE(s->opt.SO2AVE);
+    plumex::Results& r = s->res;
+    pattern(r.HIVALU, [](int k) { return 0.5 * k; });
+    pattern(r.SUMHNH, [](int k) { return 1.0 + k; });
+    const std::vector<double> hivalu(r.HIVALU.begin(), r.HIVALU.end());
+    const std::vector<double> sumhnh(r.SUMHNH.begin(), r.SUMHNH.end());
+    ASSERT_TRUE(plumex::rsdump_saved(*s));
+    const Bytes saved = bytes_of(dir / "save.fil");
+    for (double& v : r.SUMHNH) v /= 2.0;  // the multi-year division
+    pattern(r.AMXVAL, [](int k) { return 7.0 * k; });
+    pattern(r.IMXLOC, [](int k) { return 1 + k % 2; });
+    const std::vector<double> amxval(r.AMXVAL.begin(), r.AMXVAL.end());
+    const std::vector<int> imxloc(r.IMXLOC.begin(), r.IMXLOC.end());
+    plumex::rsdump_period_list(*s);
+    EXPECT_EQ(loop_ids(), V{});
+    const Bytes listed = bytes_of(dir / "save.fil");
+    // The list: 10 values and 10 receptors of one group and type, each
+    // record framed by 4 bytes before and after.
+    const std::size_t tail = (8 + 10 * 8) + (8 + 10 * 4);
+    ASSERT_EQ(listed.size(), saved.size());
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end() - static_cast<long>(tail), listed.begin()));
+    EXPECT_FALSE(std::equal(saved.end() - static_cast<long>(tail), saved.end(), listed.end() - static_cast<long>(tail)));
+
+    set_up(run);
+    s->ctl.MULTYR = true;
+    init_from(dir / "save.fil");
+    EXPECT_EQ(loop_ids(), V{});
+    const plumex::Results& q = s->res;
+    EXPECT_EQ(std::vector<double>(q.HIVALU.begin(), q.HIVALU.end()), hivalu);
+    EXPECT_EQ(std::vector<double>(q.SUMHNH.begin(), q.SUMHNH.end()), sumhnh);
+    EXPECT_EQ(std::vector<double>(q.AMXVAL.begin(), q.AMXVAL.end()), amxval);
+    EXPECT_EQ(std::vector<int>(q.IMXLOC.begin(), q.IMXLOC.end()), imxloc);
+
+    // A save file that is no longer there: E510, the run stopped.
+    plumex_test::fs::remove(dir / "save.fil");
+    plumex::rsdump_period_list(*s);
+    EXPECT_EQ(loop_ids(), V{"E510 SAVEFILE"});
+    EXPECT_TRUE(s->msg.RUNERR);
 }
 
 TEST_F(RestartTest, FileOfAnotherRunIsRefusedWithNothingFilled)

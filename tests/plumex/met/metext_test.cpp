@@ -560,7 +560,9 @@ TEST_F(MetextTest, RestartDateAgainstTheFile)
     const Case cases[] = {
         {"restart before the file", false, 2010010101, {"E484 0010010101"}},
         {"restart within the file", false, 2010010205, {}},
-        {"MULTYEAR, restart before the file", true, 2010010101, {"W485 0010010101"}},
+        // Hours 2 to 24 of 1 January are missing: the first of them.
+        {"MULTYEAR, restart before the file", true, 2010010101, {"W485 0010010102"}},
+        {"MULTYEAR, restart the hour before the file", true, 2010010124, {}},
         {"MULTYEAR, file before the restart", true, 2010010205, {"E487 0010010205"}},
         {"MULTYEAR, restart at the file", true, 2010010201, {}},
     };

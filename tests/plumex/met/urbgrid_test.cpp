@@ -1,3 +1,5 @@
+// The expected values are worked from the formulas by urbgrid_ref.py beside
+// this file (python3 urbgrid_ref.py prints them).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The expected values are worked from the formulas by windgrid_ref.py beside
+// this file (python3 windgrid_ref.py prints them).
 #include <gtest/gtest.h>
 
 #include <cmath>

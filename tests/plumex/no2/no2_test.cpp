@@ -1,3 +1,5 @@
+// The expected shares and ratios are worked from the formulas by
+// no2_ref.py beside this file (python3 no2_ref.py prints them).
 // The OLM and ARM2 NO2 conversions: the hour's per-source NOx values
 // (CHI) turned into NO2 and added into the groups, with their debug
 // records.

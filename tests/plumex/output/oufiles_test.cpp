@@ -361,6 +361,47 @@ TEST_F(OufilesTest, RestartKeepsTheLinesUpToTheRestartDate)
     }
 }
 
+TEST_F(OufilesTest, ChainFileTakesItsYearsAroundTheRestartDate)
+{
+    // The third run of a chain over 2019 to 2021: its own met data begin in
+    // 2021 (century 20 from year 21 on), and the file holds the first two
+    // years. The two-digit years belong to the 50 years either side of the
+    // restart date, whatever the run's own met window.
+    struct Case {
+        const char* name;
+        int restart;
+        V dates;  // of the file's data lines
+        std::size_t kept;
+        V messages;
+    };
+    const std::vector<Case> cases = {
+        {"earlier years kept", 2020123124, {"19010101", "19123124", "20010101", "20123124"}, 4, {}},
+        {"a later year replaced", 2020123124, {"19123124", "20123124", "21010101", "21010102"}, 2,
+         {"E592 21010101"}},
+        {"across a century", 2000123124, {"99123124", "00123124", "01010101"}, 2, {"E592 01010101"}},
+        {"fifty years on", 2020123124, {"71010101", "70010101"}, 1, {"E592 70010101"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        plumex_test::restart_from(*s, dir, c.restart, c.restart / 100000000, 21);
+        s->ctl.MULTYR = true;
+        V lines = {"* header"};
+        for (const std::string& d : c.dates) lines.push_back(dated(d));
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        write_file(dir / "a.txt", text);
+        Entry e;
+        EXPECT_EQ(take_file(path("a.txt") + " 40", e, {}, TEXT_KIND, true), Taken::positioned)
+            << c.name;
+        EXPECT_EQ(message_ids(), c.messages) << c.name;
+        ASSERT_EQ(s->io.units.write_line(40, "the run's first record"), platform::Status::ok);
+        s->io.units.close(40);
+        V expected(lines.begin(), lines.begin() + 1 + static_cast<long>(c.kept));
+        expected.push_back("the run's first record");
+        EXPECT_EQ(read_lines(dir / "a.txt"), expected) << c.name;
+    }
+}
+
 TEST_F(OufilesTest, RestartOfAnUnformattedFile)
 {
     restart_from(2000010112);

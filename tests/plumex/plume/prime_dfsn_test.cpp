@@ -17,7 +17,8 @@ namespace {
 
 using plumex_test::PrimeTest;
 
-// Relative closeness to values worked from the formulas in a script.
+// Relative closeness to values worked from the formulas in a script
+// (prime_dfsn_ref.py beside this file prints them).
 #define EXPECT_REL(a, b) EXPECT_NEAR((a), (b), 1e-9 * std::fabs(b) + 1e-12)
 
 TEST(PrimeErf, ErrorFunctions)
@@ -110,7 +111,7 @@ using WakeTables = PrimeTest;
 
 // The tables of a plume entering the wake of the 25 x 15 x 60 m building
 // 20 m beyond its upwind face, 30 m high with spreads 2 and 3 m (the
-// numbers come from a script that follows the steps of the method).
+// numbers come from prime_dfsn_ref.py, which follows the method).
 TEST_F(WakeTables, PlumeEnteringOverTheRoof)
 {
     building();

@@ -2,7 +2,8 @@
 // top, and the rise at a distance. The stack throughout is the open stack of
 // 1.5 m, 12 m/s and 420 K in air of 285 K (FB 21.275865, FM 54.964286),
 // released at 50 m, 48.8 m after stack-tip downwash. Expected values are
-// worked from the formulas in double precision.
+// worked from the formulas in double precision by prise_ref.py beside this
+// file (python3 prise_ref.py prints them).
 #include "plumex/plume/prise.hpp"
 
 #include <cmath>
