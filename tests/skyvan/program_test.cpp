@@ -93,25 +93,37 @@ TEST_F(ProgramTest, MetprepRunOverOneDay)
     EXPECT_EQ(surface[0].substr(0, 20), "    36.12N    86.68W");
 }
 
-TEST_F(ProgramTest, MetprepRunWhoseLastHourHasNoSectorFails)
+TEST_F(ProgramTest, MetprepRunWhoseLastHourHasNoSectorGoesOn)
 {
-    // Hour 24 reports a direction of 370 degrees, which no sector holds.
-    std::string day;
-    for (int v : {8, 2, 29, 60, 0, 0, 0, 1, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
-    day += "\n";
-    for (int v : {8, 2, 29, 24}) day += common::right(std::to_string(v), 8) + " ";
-    day += "N\n";
-    const int values[22] = {-9,   99999, 99999, 999, 9999, 9999, 9999,  9999, 9999, 9999, 9999,
-                            9999, 9999,  99,    999, 99999, 150, 999,  999,  999,  37,   50};
-    for (int i = 0; i < 22; ++i) day += common::right(std::to_string(values[i]), 8) + (i % 10 == 9 || i == 21 ? "\n" : " ");
-    write_file(dir / "m.out", MERGED_HEADERS + day);
+    // Hour 24 of the first day reports a direction of 370 degrees, which
+    // no sector holds; the second day's hour 24 blows from 270 degrees.
+    // The failed lookup costs that hour alone, as at any other hour.
+    auto day = [](int mo, int dy, int jday, int wdir) {
+        std::string d;
+        for (int v : {8, mo, dy, jday, 0, 0, 0, 1, 0, 0}) d += common::right(std::to_string(v), 8) + " ";
+        d += "\n";
+        for (int v : {8, mo, dy, 24}) d += common::right(std::to_string(v), 8) + " ";
+        d += "N\n";
+        const int values[22] = {-9,   99999, 99999, 999, 9999, 9999, 9999,  9999, 9999, 9999, 9999,
+                                9999, 9999,  99,    999, 99999, 150, 999,  999,  999,  wdir, 50};
+        for (int i = 0; i < 22; ++i) d += common::right(std::to_string(values[i]), 8) + (i % 10 == 9 || i == 21 ? "\n" : " ");
+        return d;
+    };
+    write_file(dir / "m.out", MERGED_HEADERS + day(2, 29, 60, 37) + day(3, 1, 61, 27));
     const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n   OUTPUT s.out\n   PROFILE p.out\n" +
                                               "   METHOD REFLEVEL SUBNWS\n   METHOD WIND_DIR NORAND\n   NWS_HGT WIND 10\n" +
                                               "   FREQ_SECT ANNUAL 1\n   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.18 1.0 0.1\n");
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(has_line(run.messages, "   80229 METPREP    E77  SFCCH  : Cannot determine wind direction sector for HR:  24"));
-    EXPECT_EQ(run.state->run.PATHSTAT[skyvan::METPREP - 1], -1);
-    EXPECT_EQ(run.state->run.PRCERR, 1);
+    EXPECT_TRUE(holding(run.messages, "   80301 METPREP    E77").empty());
+    EXPECT_NE(run.state->run.PATHSTAT[skyvan::METPREP - 1], -1);
+    EXPECT_EQ(run.state->run.PRCERR, 0);
+    // The header line and both days' 24 hours, the second day's last.
+    const Lines surface = read_lines(dir / "s.out");
+    ASSERT_EQ(surface.size(), 49U);
+    EXPECT_EQ(surface[24].substr(0, 8) + surface[24].substr(13, 2), " 8  2 2924");
+    EXPECT_EQ(surface[48].substr(0, 8) + surface[48].substr(13, 2), " 8  3  124");
+    EXPECT_TRUE(has_line(run.screen, "+  Stage 3: Now processing month/day/year 03/01/08"));
 }
 
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
