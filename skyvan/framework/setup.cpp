@@ -47,7 +47,7 @@ void card(State& s, int& kount, int& istage)
     case UPPERAIR: uacard(s, kount, rec, istage, 0); break;
     case SURFACE: sfcard(s, kount, rec, istage, 0); break;
     case ONSITE: oscard(s, kount, rec, istage, 0); break;
-    case MERGE: mrcard(s, kount, rec, 0); break;
+    case MERGE: mrcard(s, kount, rec, istage, 0); break;
     case METPREP: mpcard(s, kount, rec); break;
     default: break;
     }

@@ -62,19 +62,43 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStops)
     EXPECT_NE(run_skyvan(dir, "", {"folder.inp"}).status, 0);
 }
 
-TEST_F(ProgramTest, MergeAndMetprepTakeStageTwo)
+TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranch)
 {
-    // MERGE OUTPUT holds unit 40, so METPREP DATA cannot open the merged
-    // file there: setup fails, and the message summary is stage 2's.
-    write_file(dir / "m.out", MERGED_HEADERS);
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "MERGE\n   OUTPUT m2.out\nMETPREP\n   DATA m.out\n");
-    EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(has_line(run.messages, "       7 METPREP    E08 GETFIL  : Failed to open DATA file on the METPREP pathway"));
-    EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
-    EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
-    // The summary of stage 2 has no stage title.
-    EXPECT_TRUE(holding(run.report, "PROCESSING METEOROLOGICAL DATA").empty());
-    EXPECT_TRUE(holding(run.report, "EXTRACT AND/OR QA").empty());
+    // A runstream with MERGE and METPREP (and the stage-1 QAOUT files a
+    // merge would read): the METPREP branch is processed with the message
+    // summary of stage 2; the merge is not run, so its output, whether
+    // another file or the merged file METPREP reads, is neither opened nor
+    // emptied.
+    std::string day;
+    for (int v : {8, 2, 29, 60, 0, 0, 0, 0, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
+    // The merged file's header carries the MERGE XDATES of the run that
+    // wrote it, applied again beside the runstream's own.
+    const std::string merged = MERGED_HEADERS.substr(0, MERGED_HEADERS.size() - 4) +
+                               "*% MERGE\n*@ XDATES 08/2/29 TO 08/2/29\n***\n" + day + "\n";
+    write_file(dir / "ua.qa", "*  UPPERAIR QA HEADER\n*** EOH: END OF UPPERAIR QA HEADERS\n");
+    for (const std::string merge_output : {"m2.out", "m.out"}) {
+        SCOPED_TRACE("MERGE OUTPUT " + merge_output);
+        write_file(dir / "m.out", merged);
+        write_file(dir / "m2.out", "an earlier merge\n");
+        const SkyvanRun run = run_skyvan(dir, JOB_FILES + "UPPERAIR\n   QAOUT ua.qa\nSURFACE\n   QAOUT sf.qa\n" +
+                                                  "MERGE\n   OUTPUT " + merge_output + "\n   XDATES 08/2/29 TO 08/2/29\n" +
+                                                  "METPREP\n   DATA m.out\n" + METPREP_REST);
+        EXPECT_EQ(run.status, 0);
+        for (const std::string& m : run.messages) EXPECT_FALSE(m.size() > 21 && m[20] == 'E') << m;
+        EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
+        EXPECT_TRUE(has_line(run.screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
+        // The surface file's header line and 24 hours; the profile file's
+        // 24 hours of one level each.
+        const Lines surface = read_lines(dir / "sfc.out");
+        ASSERT_EQ(surface.size(), 25U);
+        EXPECT_EQ(surface[0].substr(0, 20), "    36.12N    86.68W");
+        EXPECT_EQ(read_lines(dir / "prf.out").size(), 24U);
+        EXPECT_EQ(read_lines(dir / "m.out"), split_lines(merged.substr(0, merged.size() - 1)));
+        EXPECT_EQ(read_lines(dir / "m2.out"), Lines{"an earlier merge"});
+        EXPECT_FALSE(fs::exists(dir / "sf.qa"));
+        EXPECT_TRUE(has_line(run.screen, "   Processing completed; writing summary files"));
+        EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
+    }
 }
 
 TEST_F(ProgramTest, MetprepRunOverOneDay)
