@@ -198,6 +198,35 @@ TEST_F(ProgramTest, SetupMessagesOfUnknownDuplicateAndLongRecords)
     EXPECT_TRUE(has_line(run.report, "              ***   Data Processing Not Completed - Setup Errors   ***"));
 }
 
+// A repeated METPREP keyword gets its E03 and is processed all the same:
+// a second OUTPUT has its open refused (the file it names is left as it
+// is); a runstream FREQ_SECT2 after one that a LUCHAR file held (refused
+// there) declares the secondary set, so a later LUCHAR2 file is not read.
+TEST_F(ProgramTest, RepeatedMetprepKeywordsAreProcessedAfterTheirE03)
+{
+    write_file(dir / "m.out", MERGED_HEADERS);
+    write_file(dir / "other.sfc", "a user's file\n");
+    SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n" + METPREP_REST + "   OUTPUT other.sfc\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(holding(run.messages, " E"),
+              (Lines{"      13 METPREP    E03 MPCARD  : OUTPUT     keyword duplicated on METPREP pathway",
+                     "      13 METPREP    E08 FLOPEN  : ERROR OPENING FILE: other.sfc",
+                     "      13 METPREP    E08 GETFIL  : Failed to open OUTPUT file on the METPREP pathway"}));
+    EXPECT_EQ(read_lines(dir / "other.sfc"), Lines{"a user's file"});
+    EXPECT_EQ(run.state->run.STATUS(skyvan::METPREP, skyvan::OUTPUT), 1);
+
+    write_file(dir / "lu1.txt", "FREQ_SECT2 ANNUAL 1\n");
+    write_file(dir / "lu2.txt", "FREQ_SECT ANNUAL 1\nSECTOR 1 0 360\nSITE_CHAR 1 1 0.2 1.0 0.5\n");
+    run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n" + METPREP_REST +
+                              "   LUCHAR lu1.txt\n   FREQ_SECT2 ANNUAL 1\n   LUCHAR2 lu2.txt\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(holding(run.messages, " E"),
+              (Lines{"      14 METPREP    E03 LUCHAR  : FREQ_SECT2 keyword invalid for METPREP pathway",
+                     "      16 METPREP    E03 MPCARD  : FREQ_SECT2 keyword duplicated on METPREP pathway",
+                     "         METPREP    E88 LUCHAR2 : LUCHAR2 file NOT opened: FREQ_SECT2 already defined in the runstream"}));
+    EXPECT_TRUE(holding(run.messages, "LUCHAR2 file opened successfully").empty());
+}
+
 TEST_F(ProgramTest, AUsersCopyFileIsLeftAndTheRunsCopiesGo)
 {
     write_file(dir / "DEV70.TMP", "mine\n");
