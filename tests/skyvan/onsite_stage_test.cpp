@@ -247,6 +247,26 @@ TEST_F(OnsiteStageTest, TowerHeightsFromTheData)
                        " ONSITE height level  2 of   20.00m for hour  02 differs from previous hour (   5.00m)"));
 }
 
+// An hour whose upper height is missing is no inversion: the lower level
+// rising above the height last read for the upper one keeps the hour's
+// data (only a height read lower than the one below wipes the hour).
+TEST_F(OnsiteStageTest, AMissingHeightIsNoInversion)
+{
+    setup({"READ 1 OSYR OSMO OSDY OSHR HT01 TT01 HT02 TT02", "FORMAT 1 FREE", "THRESHOLD 0.5"},
+          "95 7 14 1 10.0 21.0 50.0 20.0\n95 7 14 2 60.0 22.0 9999 19.0\n95 7 14 3 10.0 23.0 50.0 18.0\n");
+    EXPECT_EQ(next_hour(), 2);
+    EXPECT_EQ(cell(21, 2), 20.0F);
+    EXPECT_EQ(next_hour(), 2);
+    EXPECT_EQ(cell(15, 1), 60.0F);
+    EXPECT_EQ(cell(15, 2), 9999.0F);
+    EXPECT_EQ(cell(21, 1), 22.0F);
+    EXPECT_EQ(cell(21, 2), 19.0F);
+    const Lines m = stage_messages();
+    EXPECT_TRUE(holding(m, "is lower than level").empty()) << joined(m);
+    EXPECT_TRUE(holding(m, "set to missing").empty()) << joined(m);
+    EXPECT_EQ(holding(m, " W50 ").size(), 1U);  // level 1 differs from the hour before
+}
+
 // The mean height of a sub-hourly hour.
 TEST_F(OnsiteStageTest, HeightOfASubHourlyHour)
 {
