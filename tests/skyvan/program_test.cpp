@@ -76,13 +76,17 @@ TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranch)
     const std::string merged = MERGED_HEADERS.substr(0, MERGED_HEADERS.size() - 4) +
                                "*% MERGE\n*@ XDATES 08/2/29 TO 08/2/29\n***\n" + day + "\n";
     write_file(dir / "ua.qa", "*  UPPERAIR QA HEADER\n*** EOH: END OF UPPERAIR QA HEADERS\n");
+    // MERGE before or after METPREP: the runstream's last pathway does not
+    // decide the closing steps of setup, which write no stage-file header.
+    for (const bool merge_last : {false, true}) {
     for (const std::string merge_output : {"m2.out", "m.out"}) {
-        SCOPED_TRACE("MERGE OUTPUT " + merge_output);
+        SCOPED_TRACE("MERGE OUTPUT " + merge_output + (merge_last ? ", MERGE last" : ""));
         write_file(dir / "m.out", merged);
         write_file(dir / "m2.out", "an earlier merge\n");
+        const std::string merge = "MERGE\n   OUTPUT " + merge_output + "\n   XDATES 08/2/29 TO 08/2/29\n";
+        const std::string metprep = "METPREP\n   DATA m.out\n" + METPREP_REST;
         const SkyvanRun run = run_skyvan(dir, JOB_FILES + "UPPERAIR\n   QAOUT ua.qa\nSURFACE\n   QAOUT sf.qa\n" +
-                                                  "MERGE\n   OUTPUT " + merge_output + "\n   XDATES 08/2/29 TO 08/2/29\n" +
-                                                  "METPREP\n   DATA m.out\n" + METPREP_REST);
+                                                  (merge_last ? metprep + merge : merge + metprep));
         EXPECT_EQ(run.status, 0);
         for (const std::string& m : run.messages) EXPECT_FALSE(m.size() > 21 && m[20] == 'E') << m;
         EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
@@ -98,6 +102,7 @@ TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranch)
         EXPECT_FALSE(fs::exists(dir / "sf.qa"));
         EXPECT_TRUE(has_line(run.screen, "   Processing completed; writing summary files"));
         EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
+    }
     }
 }
 
