@@ -235,7 +235,7 @@ void mpcard(State& s, int& kount, std::string_view card)
     }
     int& status = s.run.STATUS(METPREP, updated);
     if (repeated && updated == ikey) {
-        // stays 1
+        // The repeat's E03 stands: its status stays in error.
     } else if (updated == LOCATION) {
         if (istat == 2) status = 2;
     } else if (!keeps_error(updated) || status != 1) {
