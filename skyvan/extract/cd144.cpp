@@ -151,7 +151,10 @@ int take_station(State& s, const std::string& id, long long key, std::string_vie
         r.first_taken = true;
         r.station = id;
         s.asos.ASOS_WBAN = wban;
-        const std::string loc = common::fit(s.path(SURFACE).SITEID, 8).substr(3);
+        // LOCATION keeps its station as given, left-justified; the archive's
+        // five characters are the last five of the station right-justified
+        // to 8 (14735, 014735 and 00014735 alike).
+        const std::string loc = common::right(s.path(SURFACE).SITEID, 8).substr(3);
         if (loc != id) {
             sfsay(s, modnam, key, "E46",
                   "(' Site ID mismatch between data file and LOCATION ','keyword. LOCATION = ',A5,'; SURFACE file = ',A5)",

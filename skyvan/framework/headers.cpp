@@ -132,6 +132,9 @@ int header_input(const State& s, int ipath, int istage)
 {
     const auto& r = s.run;
     if (ipath == METPREP) return istage == 3 && r.STATUS(METPREP, DATA) == 2 ? s.units.MERGED : 0;
+    // A METPREP run opens no stage-1 file (their keywords keep the names
+    // only): the merged file's header carries their records.
+    if (istage == 3) return 0;
     if (r.STATUS(ipath, DATA) != 0 || r.STATUS(ipath, QAOUT) != 2) return 0;
     const int extract = r.STATUS(ipath, EXTRACT);
     switch (ipath) {
@@ -151,7 +154,7 @@ void reapply(State& s, int ipath, int kount, std::string_view card, int istage)
     case UPPERAIR: uacard(s, k, card, istage, 1); break;
     case SURFACE: sfcard(s, k, card, istage, 1); break;
     case ONSITE: oscard(s, k, card, istage, 1); break;
-    default: mrcard(s, k, card, 1); break;
+    default: mrcard(s, k, card, istage, 1); break;
     }
 }
 

@@ -47,7 +47,7 @@ void card(State& s, int& kount, int& istage)
     case UPPERAIR: uacard(s, kount, rec, istage, 0); break;
     case SURFACE: sfcard(s, kount, rec, istage, 0); break;
     case ONSITE: oscard(s, kount, rec, istage, 0); break;
-    case MERGE: mrcard(s, kount, rec, 0); break;
+    case MERGE: mrcard(s, kount, rec, istage, 0); break;
     case METPREP: mpcard(s, kount, rec); break;
     default: break;
     }
@@ -98,7 +98,10 @@ void setup_record(State& s, int& kount, int& istage)
 
 void close_setup(State& s, int& istage)
 {
-    if (s.pos.IPATH != METPREP) {
+    // A runstream that holds METPREP closes as a METPREP run whatever its
+    // last pathway: the stage-file headers belong to runs without METPREP,
+    // and unit 40 then holds the merged file METPREP reads.
+    if (s.pos.IPATH != METPREP && istage != 3) {
         hdproc(s, istage);
         test(s, istage);
         if (s.run.SETERR == 0) header(s, istage);

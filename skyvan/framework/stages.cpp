@@ -1,12 +1,13 @@
-// The stages' routines that are not built yet. The card routines (of the
-// pathways other than ONSITE) make the checks of every pathway (a refused
-// repeat, a keyword the pathway does not accept), take the DATA archive of
-// UPPERAIR and SURFACE, store LOCATION (a header record's only when the
-// run gave none) and XDATES in the pathway's settings, keep the RANGE,
-// AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables, open
-// the QAOUT files (a METPREP run keeps their names) and the merged file
-// (ASOS1MIN is getasos); the other
-// keywords are accepted without their values being read.
+// The card routines of the UPPERAIR, SURFACE and MERGE pathways and the
+// METPREP header step. The card routines make the checks of every pathway
+// (a refused repeat, a keyword the pathway does not accept), take the DATA
+// archive of UPPERAIR and SURFACE, store LOCATION (a header record's only
+// when the run gave none) and XDATES in the pathway's settings, keep the
+// RANGE, AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables,
+// and open the QAOUT files and the merged file (ASOS1MIN is getasos). A
+// METPREP run keeps the names of the QAOUT files and of the MERGE OUTPUT
+// file and opens none of them. The other keywords are accepted without
+// their values being read.
 #include "skyvan/framework/stages.hpp"
 
 #include <array>
@@ -49,20 +50,28 @@ int xdates(State& s, int kount, std::string_view card, int ipath, int)
     return istat;
 }
 
+// The file name of a file keyword in a run that neither reads nor writes
+// that file: the name is kept in into, nothing is opened (a record without
+// exactly one name is refused as getfil refuses it).
+int keep_name(State& s, int kount, std::string_view card, int ipath, std::string& into)
+{
+    int istat = 0;
+    if (s.card.NFLD != 2) {
+        getfil(s, kount, card, pathwd(ipath), keywrd(s.pos.IKEY), 0, into, OLD, istat);
+        return istat;
+    }
+    std::string name(96, ' ');
+    getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
+    if (istat == 2) into = name;
+    return istat;
+}
+
 // QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
 // reads (OLD); a run of another stage keeps its name and opens nothing.
 template <int ISTAGE>
 int qaout(State& s, int kount, std::string_view card, int ipath, int)
 {
-    if constexpr (ISTAGE != 1 && ISTAGE != 2) {
-        if (s.card.NFLD == 2) {
-            std::string name(96, ' ');
-            int istat = 0;
-            getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
-            if (istat == 2) s.path(ipath).QAOUT_FILE = name;
-            return istat;
-        }
-    }
+    if constexpr (ISTAGE != 1 && ISTAGE != 2) return keep_name(s, kount, card, ipath, s.path(ipath).QAOUT_FILE);
     const int unit = ipath == UPPERAIR ? s.units.UA_QAOUT : ipath == SURFACE ? s.units.SF_QAOUT : s.units.OS_QAOUT;
     int ierr = 0;
     getfil(s, kount, card, pathwd(ipath), keywrd(QAOUT), unit, s.path(ipath).QAOUT_FILE, ISTAGE == 1 ? REPLACE : OLD,
@@ -78,9 +87,19 @@ int merge_xdates(State& s, int kount, std::string_view card, int ipath, int irer
     return istat;
 }
 
-int merge_output(State& s, int kount, std::string_view card, int, int)
+// MERGE OUTPUT in a runstream that also holds METPREP: the METPREP branch
+// is the one processed and the merge is not run, so the merged file it
+// would write is neither opened nor emptied (and the merged file METPREP
+// reads keeps its unit).
+template <int ISTAGE>
+int merge_output(State& s, int kount, std::string_view card, int ipath, int)
 {
     int ierr = 0;
+    if constexpr (ISTAGE == 3) {
+        ierr = keep_name(s, kount, card, ipath, s.path(MERGE).OUTPUT_FILE);
+        if (ierr == 1) s.run.PATHSTAT[MERGE - 1] = -1;
+        return ierr;
+    }
     getfil(s, kount, card, "MERGE", keywrd(OUTPUT), s.units.MERGED, s.path(MERGE).OUTPUT_FILE, REPLACE, ierr);
     if (ierr == 1) s.run.PATHSTAT[MERGE - 1] = -1;
     return ierr;
@@ -106,7 +125,8 @@ constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
                                                          {NO_MISSING, uatra},
                                                          {EXTRACT, uaextract},
                                                          {QAOUT, qaout<ISTAGE>}}};
-constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
+template <int ISTAGE>
+constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output<ISTAGE>}}};
 
 // The handlers of a stage-1 pathway in a run of stage istage.
 std::span<const CardEntry> surface_handlers(int istage)
@@ -135,13 +155,17 @@ void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread
     dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", surface_handlers(istage));
 }
 
-void mrcard(State& s, int& kount, std::string_view card, int ireread)
+void mrcard(State& s, int& kount, std::string_view card, int istage, int ireread)
 {
     // Of a merged file's header records only XDATES is applied again.
     if (ireread == 1 && s.pos.IKEY != XDATES) return;
-    dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
+    dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ",
+                  istage == 3 ? std::span<const CardEntry>(MERGE_HANDLERS<3>) : MERGE_HANDLERS<2>);
 }
 
+// The METPREP header step copies nothing: the surface file's only header
+// record is its header line, which the stage driver writes before the
+// first day, and the profile file has no header.
 void mphead(State&) {}
 
 }  // namespace skyvan

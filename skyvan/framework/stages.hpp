@@ -16,7 +16,7 @@ namespace skyvan {
 void uacard(State& s, int& kount, std::string_view card, int istage, int ireread);
 void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread);
 void oscard(State& s, int& kount, std::string_view card, int istage, int ireread);
-void mrcard(State& s, int& kount, std::string_view card, int ireread);
+void mrcard(State& s, int& kount, std::string_view card, int istage, int ireread);
 void mpcard(State& s, int& kount, std::string_view card);
 
 // Header records of the stage files: the earlier stages' records of the

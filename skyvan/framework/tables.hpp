@@ -168,7 +168,7 @@ inline constexpr std::array<KeywordRules, NKEYS> KEYWORDS = {{
     {"FORMAT", on({ONSITE}), on({ONSITE}), 0, on({ONSITE})},
     {"EXTRACT", on({UPPERAIR, SURFACE})},
     {"QAOUT", STAGE1},
-    {"XDATES", on({UPPERAIR, SURFACE, ONSITE, MERGE, METPREP}), 0, 0, 0, on({MERGE})},
+    {"XDATES", on({UPPERAIR, SURFACE, ONSITE, MERGE, METPREP}), 0, on({MERGE}), 0, on({MERGE})},
     {"LOCATION", on({UPPERAIR, SURFACE, ONSITE, METPREP}), 0, on({UPPERAIR, SURFACE, ONSITE}), 0,
      on({UPPERAIR, SURFACE, ONSITE})},
     {""},

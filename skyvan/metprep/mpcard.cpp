@@ -212,9 +212,13 @@ bool keeps_error(int ikey)
 void mpcard(State& s, int& kount, std::string_view card)
 {
     const int ikey = s.pos.IKEY;
-    if (!keyword_gate(s, kount, METPREP, 0, "MPCARD  ")) {
+    // A repeated keyword has its E03 (which fails setup) and is processed
+    // all the same, its status kept in error; a keyword the pathway does
+    // not accept is not processed.
+    const bool repeated = !keyword_gate(s, kount, METPREP, 0, "MPCARD  ");
+    if (repeated) {
         s.run.STATUS(METPREP, ikey) = 1;
-        return;
+        if (!in(rules(ikey).accepted, METPREP)) return;
     }
     int istat = 2;
     int updated = ikey;  // the keyword whose status the record sets
@@ -230,7 +234,9 @@ void mpcard(State& s, int& kount, std::string_view card)
         }
     }
     int& status = s.run.STATUS(METPREP, updated);
-    if (updated == LOCATION) {
+    if (repeated && updated == ikey) {
+        // The repeat's E03 stands: its status stays in error.
+    } else if (updated == LOCATION) {
         if (istat == 2) status = 2;
     } else if (!keeps_error(updated) || status != 1) {
         status = istat;

@@ -97,6 +97,9 @@ void Pass::day()
     for (int ihr = 1; ihr <= 24; ++ihr) {
         if (!hour(ihr)) return;
     }
+    // An hour whose inputs failed (E79) was skipped; the next hour's subst
+    // sets the status again, and after hour 24 the day goes on as well.
+    istat = 2;
     const SoundingSearch where{m.NUMSDG, m.MPTZ, s.path(METPREP).LONTXT, m.MPLON, m.UATSR};
     daily_pass(s, where);
     final_pass(s);
@@ -172,10 +175,9 @@ bool Pass::surface_characteristics(int ihr, bool& go_on)
         int ierr = 2;
         sfcch(s, ihr, d.WDIR(ihr), ierr);
         if (ierr == 2 && s.stations.OSDATA && nws) sfcch2(s, ihr, d.WDIR(ihr), ierr);
-        if (ierr == -1) {
-            istat = -1;
-            go_on = false;
-        }
+        // A failed sector lookup (already reported) costs this hour alone,
+        // the last hour of the day as any other: the day is still written.
+        if (ierr == -1) go_on = false;
         return true;
     }
     const int m = d.MPMO;

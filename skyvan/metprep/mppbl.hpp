@@ -15,8 +15,8 @@ void reset_day(State& s);
 // heat flux, friction velocity, Monin-Obukhov length and mechanical
 // mixing height, the daily sounding pass and the final pass. istat 2 go
 // on; 1 when no set of surface characteristics could be chosen for an
-// hour (E90) or the inputs of hour 24 failed; -1 when the sector lookup of
-// the last hour with a wind failed.
+// hour (E90). An hour whose inputs (E79) or sector lookup (E77) failed is
+// skipped, hour 24 as any other.
 void mppbl(State& s, int& istat);
 
 }  // namespace skyvan

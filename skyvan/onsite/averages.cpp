@@ -91,7 +91,7 @@ void oshrav(State& s, int key, int& istat)
     constexpr std::string_view FEW = "(' Only ',I3,' values (less than OSMIN) for ',A4,' at (Yr,Mn,Dy,Hr) ', 4I4,"
                                      "'; hourly average missing.')";
     std::array<bool, Onsite::MAXLEV + 1> calm_wd{};
-    auto finish = [&](int v, int l) {
+    auto average = [&](int v, int l) {
         float& c = hour_cell(s, v, l);
         const int n = hour_count(s, v, l);
         const float miss = v == 34 ? o.OSQATS[1] : o.OSQA(v, 2);
@@ -127,6 +127,22 @@ void oshrav(State& s, int key, int& istat)
             c = miss;
             say("I55", v == 22 || v == 23 ? CALM : FEW, n, name, false);
         }
+    };
+    // An hourly value that single precision cannot hold (a sum or a square
+    // beyond its range) would reach the QAOUT file as a text the merge
+    // cannot read: the hour's value is missing, with a warning.
+    auto finish = [&](int v, int l) {
+        average(v, l);
+        float& c = hour_cell(s, v, l);
+        if (std::isfinite(c)) return;
+        c = v == 34 ? o.OSQATS[1] : o.OSQA(v, 2);
+        const std::string name = item_name(v, l);
+        errhdl(s, key, "ONSITE", "W55", "OSHRAV  ",
+               common::write_text<120>(s.io.formats,
+                                       "(' Hourly value of ',A,' at (Yr,Mn,Dy,Hr) ',4I4,"
+                                       "' beyond single precision; set missing.')",
+                                       {std::string_view(name), o.OSCYR, o.OSCMO, o.OSCDY, o.OSCHR})
+                   .view());
     };
     for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) finish(v, 0);
     const int nlev = std::clamp(o.NLEV, 0, Onsite::MAXLEV);

@@ -10,7 +10,9 @@
 // IWORK2(100 + l, v - 14) for the tower.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "skyvan/framework/state.hpp"
 
@@ -46,5 +48,15 @@ inline bool is_missing(const State& s, int v, float x) { return std::fabs(x - s.
 
 inline bool is_date(int v) { return v >= 52 && v <= 56; }
 inline bool is_tower(int v) { return v >= 15 && v <= 29; }
+
+// The name of variable v as READ declares it: a tower variable with its
+// level lev in two digits (SA01), any other by its name.
+inline std::string item_name(int v, int lev)
+{
+    const std::string_view name = vnames(v);
+    if (!is_tower(v)) return std::string(name);
+    const int l = std::clamp(lev, 0, 99);
+    return std::string(name.substr(0, 2)) + static_cast<char>('0' + l / 10) + static_cast<char>('0' + l % 10);
+}
 
 }  // namespace skyvan

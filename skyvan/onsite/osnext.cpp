@@ -134,6 +134,9 @@ struct Assembly {
                             {l, x, o.OSCHR, prev});
                     }
                 }
+                // The level test is made where the hour reads a height: a
+                // level whose height is missing this hour is no inversion,
+                // whatever the other variables read there.
                 if (v == 15 && l > 1 && o.OSHT[il - 1] > o.OSHT[il]) {
                     say(date_key(), "W50", "(' ONSITE height level ',I2,' is lower ','than level ',I2,'; ',F7.2,' vs. ',F7.2)",
                         {l, l - 1, o.OSHT[il], o.OSHT[il - 1]});

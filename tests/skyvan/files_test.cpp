@@ -272,11 +272,11 @@ TEST_F(SetupRecordTest, HandlersOfTheSharedKeywordsStoreInThePathwaysSettings)
     int kount = 7;
     feed("OUTPUT m.out");
     s->pos.IKEY = skyvan::OUTPUT;
-    skyvan::mrcard(*s, kount, s->card.RUNST, 1);
+    skyvan::mrcard(*s, kount, s->card.RUNST, 2, 1);
     EXPECT_EQ(s->run.STATUS(skyvan::MERGE, skyvan::OUTPUT), 0);
     feed("XDATES 2010/1/1 TO 2010/12/31");
     s->pos.IKEY = skyvan::XDATES;
-    skyvan::mrcard(*s, kount, s->card.RUNST, 1);
+    skyvan::mrcard(*s, kount, s->card.RUNST, 2, 1);
     EXPECT_EQ(s->run.STATUS(skyvan::MERGE, skyvan::XDATES), 2);
     EXPECT_EQ(s->path(skyvan::MERGE).YR2, 2010);
 }

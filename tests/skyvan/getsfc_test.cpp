@@ -576,5 +576,61 @@ TEST(SurfaceArchiveRun, Cd144ExtractionAndQa)
     fs::remove_all(dir);
 }
 
+// The LOCATION station of a card-image archive given as the station
+// number, right-justified to 8 characters, or with its leading zeros: each
+// matches the archive's 5-character station; another station is E46.
+TEST(SurfaceArchiveRun, LocationStationInAnyFormMatchesTheArchive)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    struct Archive {
+        std::string format, text, modnam;
+    };
+    const std::vector<Archive> archives = {
+        {"CD144 1", cd144("14735", 95, 1, 2, 1, {{47, " 41"}}) + "\n" + cd144("14735", 95, 1, 2, 2) + "\n", "D144HD"},
+        {"VOKSA", voksa("14735", 85, 3, 1, 1, "050", "27", " 12", " 72", "  ", "  ") + "\n" +
+                      voksa("14735", 85, 3, 1, 2, "050", "27", " 12", " 72", "  ", "  ") + "\n",
+         "D144HD"},
+        {"3280FB",
+         fixed_blocks({td3280("14735", "TMPD", 1995, 1, 2, {{0, 41}, {1, 42}}),
+                       td3280("14735", "TMPD", 1995, 1, 3, {{0, 43}})},
+                      1),
+         "D3280H"},
+    };
+    struct Case {
+        std::string station;
+        bool matches;
+    };
+    const std::vector<Case> cases = {{"14735", true}, {"014735", true}, {"00014735", true}, {"14739", false},
+                                     {"00014739", false}};
+    for (const Archive& a : archives) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(a.format + " LOCATION " + c.station);
+            write_file(dir / "archive.txt", a.text);
+            fs::remove(dir / "sf.ext");
+            const SkyvanRun run = run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n"
+                                                  "SURFACE\n   DATA archive.txt " + a.format + "\n   EXTRACT sf.ext\n"
+                                                  "   XDATES 85/1/1 TO 95/1/31\n   LOCATION " + c.station +
+                                                  " 42.75N 73.80W 0 85\n");
+            const auto mismatch = holding(run.messages, " E46 " + a.modnam + "  : Site ID mismatch between data file");
+            const auto ext = read_lines(dir / "sf.ext");
+            const auto eoh = std::find(ext.begin(), ext.end(), "*** EOH: END OF SURFACE EXTRACT HEADERS");
+            ASSERT_NE(eoh, ext.end());
+            if (c.matches) {
+                EXPECT_EQ(run.status, 0);
+                EXPECT_TRUE(mismatch.empty());
+                // Two hours, or two days of 24 hours for the element
+                // archive, each hour two lines.
+                EXPECT_EQ(ext.end() - eoh - 1, a.modnam == "D3280H" ? 96 : 4);
+            } else {
+                EXPECT_NE(run.status, 0);
+                ASSERT_EQ(mismatch.size(), 1U);
+                EXPECT_TRUE(mismatch[0].ends_with("LOCATION = 14739; SURFACE file = 14735")) << mismatch[0];
+                EXPECT_EQ(ext.end() - eoh, 1);
+            }
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace skyvan_test

@@ -109,8 +109,8 @@ TEST_F(MetprepCardTest, ModelNames)
     EXPECT_EQ(card("MODEL DEBUG2"), 2);
     EXPECT_EQ(m().IMODEL, 3);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(card("MODEL PLUMEX", 6), 1);  // a repeat
-    EXPECT_EQ(m().IMODEL, 3);
+    EXPECT_EQ(card("MODEL PLUMEX", 6), 1);  // a repeat: E03, then processed all the same
+    EXPECT_EQ(m().IMODEL, 1);
     s->run.STATUS(METPREP, 23) = 0;
     EXPECT_EQ(card("MODEL OTHER", 7), 1);
     EXPECT_EQ(m().IMODEL, 0);
@@ -188,8 +188,11 @@ TEST_F(MetprepCardTest, SecondOutputIsNotOpened)
     EXPECT_FALSE(fs::exists(dir / "second.sfc"));
     EXPECT_TRUE(s->io.units.is_open(80));
     EXPECT_TRUE(s->io.units.is_open(85));
-    EXPECT_EQ(messages(), std::vector<std::string>{msg("5", "METPREP", "E03", "MPCARD",
-                                                       " OUTPUT     keyword duplicated on METPREP pathway")});
+    // The repeat is processed after its E03: its open is refused.
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              msg("5", "METPREP", "E03", "MPCARD", " OUTPUT     keyword duplicated on METPREP pathway"),
+                              msg("5", "METPREP", "E08", "FLOPEN", " ERROR OPENING FILE: second.sfc"),
+                              msg("5", "METPREP", "E08", "GETFIL", " Failed to open OUTPUT file on the METPREP pathway")}));
     EXPECT_EQ(pathstat(), -1);
 }
 

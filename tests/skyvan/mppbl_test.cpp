@@ -276,17 +276,35 @@ TEST_F(MppblTest, HoursThatEndEarly)
 
 TEST_F(MppblTest, SectorLookupFailures)
 {
-    // No direction sector for a wind from 270 at hour 24: -1 on return.
+    // No direction sector for a wind from 270 at hour 24: E77, that hour
+    // is skipped at its reset values and the day goes on (2).
     auto& c = s->sfchar.primary;
     c.OSWDS(1, 2) = 180.0F;
     s->mrday.SFOBS(24, WSPD) = 50;
     s->mrday.SFOBS(24, WDIR) = 27;
     s->metprep.IMETH[0] = 2;
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(holding(messages(), " E77 ").size(), 1U);
+    EXPECT_EQ(s->day.USTAR(24), -9.0F);
+    EXPECT_EQ(s->day.HFLUX(24), -999.0F);
     // No sector at all: E90 and 1.
     c.OSNWDS = 0;
     EXPECT_EQ(run(), 1);
     EXPECT_TRUE(has_line(messages(), pbl("E90", " Error getting surface roughness for hour 01; possible programming flaw.")));
+}
+
+TEST_F(MppblTest, OnsiteWindWithoutASectorAtHourTwentyFour)
+{
+    // The tower's wind of hour 24 blows from 400 degrees, which no sector
+    // holds: E79 for that hour, which is skipped; the day goes on (2).
+    onsite_day(100.0F, 0.3F);
+    s->onsite.OSVOBS(24, 1, WD) = 400.0F;
+    EXPECT_EQ(run(), 2);
+    const auto m = messages();
+    EXPECT_TRUE(has_line(m, pbl("E79", " Error assigning met variables in SUBST for hour:  24")));
+    EXPECT_EQ(holding(m, " E79 ").size(), 1U);
+    EXPECT_EQ(s->day.USTAR(24), -9.0F);
+    EXPECT_NE(s->day.USTAR(23), -9.0F);
 }
 
 }  // namespace

@@ -247,6 +247,26 @@ TEST_F(OnsiteStageTest, TowerHeightsFromTheData)
                        " ONSITE height level  2 of   20.00m for hour  02 differs from previous hour (   5.00m)"));
 }
 
+// An hour whose upper height is missing is no inversion: the lower level
+// rising above the height last read for the upper one keeps the hour's
+// data (only a height read lower than the one below wipes the hour).
+TEST_F(OnsiteStageTest, AMissingHeightIsNoInversion)
+{
+    setup({"READ 1 OSYR OSMO OSDY OSHR HT01 TT01 HT02 TT02", "FORMAT 1 FREE", "THRESHOLD 0.5"},
+          "95 7 14 1 10.0 21.0 50.0 20.0\n95 7 14 2 60.0 22.0 9999 19.0\n95 7 14 3 10.0 23.0 50.0 18.0\n");
+    EXPECT_EQ(next_hour(), 2);
+    EXPECT_EQ(cell(21, 2), 20.0F);
+    EXPECT_EQ(next_hour(), 2);
+    EXPECT_EQ(cell(15, 1), 60.0F);
+    EXPECT_EQ(cell(15, 2), 9999.0F);
+    EXPECT_EQ(cell(21, 1), 22.0F);
+    EXPECT_EQ(cell(21, 2), 19.0F);
+    const Lines m = stage_messages();
+    EXPECT_TRUE(holding(m, "is lower than level").empty()) << joined(m);
+    EXPECT_TRUE(holding(m, "set to missing").empty()) << joined(m);
+    EXPECT_EQ(holding(m, " W50 ").size(), 1U);  // level 1 differs from the hour before
+}
+
 // The mean height of a sub-hourly hour.
 TEST_F(OnsiteStageTest, HeightOfASubHourlyHour)
 {
@@ -424,9 +444,61 @@ TEST_F(OnsiteRunTest, AValueTooWideForItsFieldFailsTheStage)
     EXPECT_EQ(r.state->run.PATHSTAT[ONSITE - 1], -1);
     EXPECT_EQ(r.state->run.PRCERR, 1);
     EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(has_line(r.messages, os(2, "E53", "OSWRTE", " ERROR WRITING ONSITE DATA RECORD #    2")));
+    // The second line names the READ record, the variable and the field.
+    EXPECT_EQ(holding(r.messages, " E53 "),
+              (Lines{os(2, "E53", "OSWRTE", " ERROR WRITING ONSITE DATA RECORD #    2"),
+                     os(2, "E53", "OSWRTE", " Value of MHGT on READ record  1 too wide for its field F5.1")}));
     const Lines qa = read_lines(dir / "os.qa");
     EXPECT_EQ(qa.back(), "*** EOH: END OF ON-SITE QA HEADERS");  // the line is not written
+
+    // A tower value on the second READ record under a repeated descriptor.
+    const SkyvanRun t = run("   READ 1 OSYR OSMO OSDY OSHR\n   READ 2 WS01 TT01 RH01\n   FORMAT 1 (4I2)\n"
+                            "   FORMAT 2 (F4.1,2F5.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n",
+                            "95071408\n 3.0 21.5 50.0\n95071409\n 3.0 21.51000.\n");
+    EXPECT_NE(t.status, 0);
+    const Lines e53 = holding(t.messages, " E53 ");
+    ASSERT_EQ(e53.size(), 2U);
+    EXPECT_EQ(e53[1].substr(8), os(0, "E53", "OSWRTE", " Value of RH01 on READ record  2 too wide for its field F5.1").substr(8));
+    // The group's first line stays, as a failed write leaves it.
+    EXPECT_EQ(read_lines(dir / "os.qa").back(), "95 714 9");
+}
+
+// An hourly value that single precision cannot hold (the square of a
+// sigma-A of 1.9e19 or more, a sum of two temperatures of 3e38) is made
+// missing with a warning naming the variable: the QAOUT file holds the
+// missing code, which the merge's reader takes back.
+TEST_F(OnsiteRunTest, AnHourlyValueBeyondSinglePrecisionIsMissing)
+{
+    struct Case {
+        std::string read, obs, data, name;
+        int var;
+        float missing;
+    };
+    const std::vector<Case> cases = {
+        {"SA01 WS01", "", "95 7 14 1 1.9e19 3.0\n", "SA01", 16, 99.0F},
+        {"SA01 WS01", "", "95 7 14 1 -2e19 3.0\n", "SA01", 16, 99.0F},
+        {"TT01 WS01", "   OBS/HOUR 2\n", "95 7 14 1 30 3e38 3.0\n95 7 14 2 0 3e38 3.0\n", "TT01", 21, 99.0F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR" + std::string(c.obs.empty() ? "" : " OSMN") + " " + c.read +
+                                    "\n   FORMAT 1 FREE\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n" + c.obs,
+                                c.data);
+        EXPECT_EQ(r.status, 0) << joined(r.messages);
+        const Lines w = holding(r.messages, " W55 OSHRAV  :");
+        ASSERT_EQ(w.size(), 1U) << joined(r.messages);
+        EXPECT_EQ(w[0].substr(19), " W55 OSHRAV  : Hourly value of " + c.name + " at (Yr,Mn,Dy,Hr)   95   7  14   " +
+                                       std::to_string(c.obs.empty() ? 1 : 2) + " beyond single precision; set missing.");
+        const Lines qa = read_lines(dir / "os.qa");
+        for (const std::string& l : qa) EXPECT_EQ(l.find("nf"), std::string::npos) << l;
+        skyvan::State& s = *r.state;
+        open_qaout(s);
+        int kount = 0, st = -1;
+        skyvan::osfill2(s, ONSITE, kount, 32, st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(skyvan::hour_value(s, READ_REGION, c.var, 1), c.missing);
+        EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 3.0F);
+    }
 }
 
 // Tower variables are tested where READ declares them, TT of the default

@@ -62,19 +62,48 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStops)
     EXPECT_NE(run_skyvan(dir, "", {"folder.inp"}).status, 0);
 }
 
-TEST_F(ProgramTest, MergeAndMetprepTakeStageTwo)
+TEST_F(ProgramTest, MergeAndMetprepRunTheMetprepBranch)
 {
-    // MERGE OUTPUT holds unit 40, so METPREP DATA cannot open the merged
-    // file there: setup fails, and the message summary is stage 2's.
-    write_file(dir / "m.out", MERGED_HEADERS);
-    const SkyvanRun run = run_skyvan(dir, JOB_FILES + "MERGE\n   OUTPUT m2.out\nMETPREP\n   DATA m.out\n");
-    EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(has_line(run.messages, "       7 METPREP    E08 GETFIL  : Failed to open DATA file on the METPREP pathway"));
-    EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
-    EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
-    // The summary of stage 2 has no stage title.
-    EXPECT_TRUE(holding(run.report, "PROCESSING METEOROLOGICAL DATA").empty());
-    EXPECT_TRUE(holding(run.report, "EXTRACT AND/OR QA").empty());
+    // A runstream with MERGE and METPREP (and the stage-1 QAOUT files a
+    // merge would read): the METPREP branch is processed with the message
+    // summary of stage 2; the merge is not run, so its output, whether
+    // another file or the merged file METPREP reads, is neither opened nor
+    // emptied.
+    std::string day;
+    for (int v : {8, 2, 29, 60, 0, 0, 0, 0, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
+    // The merged file's header carries the MERGE XDATES of the run that
+    // wrote it, applied again beside the runstream's own.
+    const std::string merged = MERGED_HEADERS.substr(0, MERGED_HEADERS.size() - 4) +
+                               "*% MERGE\n*@ XDATES 08/2/29 TO 08/2/29\n***\n" + day + "\n";
+    write_file(dir / "ua.qa", "*  UPPERAIR QA HEADER\n*** EOH: END OF UPPERAIR QA HEADERS\n");
+    // MERGE before or after METPREP: the runstream's last pathway does not
+    // decide the closing steps of setup, which write no stage-file header.
+    for (const bool merge_last : {false, true}) {
+    for (const std::string merge_output : {"m2.out", "m.out"}) {
+        SCOPED_TRACE("MERGE OUTPUT " + merge_output + (merge_last ? ", MERGE last" : ""));
+        write_file(dir / "m.out", merged);
+        write_file(dir / "m2.out", "an earlier merge\n");
+        const std::string merge = "MERGE\n   OUTPUT " + merge_output + "\n   XDATES 08/2/29 TO 08/2/29\n";
+        const std::string metprep = "METPREP\n   DATA m.out\n" + METPREP_REST;
+        const SkyvanRun run = run_skyvan(dir, JOB_FILES + "UPPERAIR\n   QAOUT ua.qa\nSURFACE\n   QAOUT sf.qa\n" +
+                                                  (merge_last ? metprep + merge : merge + metprep));
+        EXPECT_EQ(run.status, 0);
+        for (const std::string& m : run.messages) EXPECT_FALSE(m.size() > 21 && m[20] == 'E') << m;
+        EXPECT_EQ(run.state->pos.PROCESSED, skyvan::METPREP);
+        EXPECT_TRUE(has_line(run.screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
+        // The surface file's header line and 24 hours; the profile file's
+        // 24 hours of one level each.
+        const Lines surface = read_lines(dir / "sfc.out");
+        ASSERT_EQ(surface.size(), 25U);
+        EXPECT_EQ(surface[0].substr(0, 20), "    36.12N    86.68W");
+        EXPECT_EQ(read_lines(dir / "prf.out").size(), 24U);
+        EXPECT_EQ(read_lines(dir / "m.out"), split_lines(merged.substr(0, merged.size() - 1)));
+        EXPECT_EQ(read_lines(dir / "m2.out"), Lines{"an earlier merge"});
+        EXPECT_FALSE(fs::exists(dir / "sf.qa"));
+        EXPECT_TRUE(has_line(run.screen, "   Processing completed; writing summary files"));
+        EXPECT_FALSE(holding(run.report, "MESSAGE SUMMARY").empty());
+    }
+    }
 }
 
 TEST_F(ProgramTest, MetprepRunOverOneDay)
@@ -93,25 +122,37 @@ TEST_F(ProgramTest, MetprepRunOverOneDay)
     EXPECT_EQ(surface[0].substr(0, 20), "    36.12N    86.68W");
 }
 
-TEST_F(ProgramTest, MetprepRunWhoseLastHourHasNoSectorFails)
+TEST_F(ProgramTest, MetprepRunWhoseLastHourHasNoSectorGoesOn)
 {
-    // Hour 24 reports a direction of 370 degrees, which no sector holds.
-    std::string day;
-    for (int v : {8, 2, 29, 60, 0, 0, 0, 1, 0, 0}) day += common::right(std::to_string(v), 8) + " ";
-    day += "\n";
-    for (int v : {8, 2, 29, 24}) day += common::right(std::to_string(v), 8) + " ";
-    day += "N\n";
-    const int values[22] = {-9,   99999, 99999, 999, 9999, 9999, 9999,  9999, 9999, 9999, 9999,
-                            9999, 9999,  99,    999, 99999, 150, 999,  999,  999,  37,   50};
-    for (int i = 0; i < 22; ++i) day += common::right(std::to_string(values[i]), 8) + (i % 10 == 9 || i == 21 ? "\n" : " ");
-    write_file(dir / "m.out", MERGED_HEADERS + day);
+    // Hour 24 of the first day reports a direction of 370 degrees, which
+    // no sector holds; the second day's hour 24 blows from 270 degrees.
+    // The failed lookup costs that hour alone, as at any other hour.
+    auto day = [](int mo, int dy, int jday, int wdir) {
+        std::string d;
+        for (int v : {8, mo, dy, jday, 0, 0, 0, 1, 0, 0}) d += common::right(std::to_string(v), 8) + " ";
+        d += "\n";
+        for (int v : {8, mo, dy, 24}) d += common::right(std::to_string(v), 8) + " ";
+        d += "N\n";
+        const int values[22] = {-9,   99999, 99999, 999, 9999, 9999, 9999,  9999, 9999, 9999, 9999,
+                                9999, 9999,  99,    999, 99999, 150, 999,  999,  999,  wdir, 50};
+        for (int i = 0; i < 22; ++i) d += common::right(std::to_string(values[i]), 8) + (i % 10 == 9 || i == 21 ? "\n" : " ");
+        return d;
+    };
+    write_file(dir / "m.out", MERGED_HEADERS + day(2, 29, 60, 37) + day(3, 1, 61, 27));
     const SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n   OUTPUT s.out\n   PROFILE p.out\n" +
                                               "   METHOD REFLEVEL SUBNWS\n   METHOD WIND_DIR NORAND\n   NWS_HGT WIND 10\n" +
                                               "   FREQ_SECT ANNUAL 1\n   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.18 1.0 0.1\n");
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(has_line(run.messages, "   80229 METPREP    E77  SFCCH  : Cannot determine wind direction sector for HR:  24"));
-    EXPECT_EQ(run.state->run.PATHSTAT[skyvan::METPREP - 1], -1);
-    EXPECT_EQ(run.state->run.PRCERR, 1);
+    EXPECT_TRUE(holding(run.messages, "   80301 METPREP    E77").empty());
+    EXPECT_NE(run.state->run.PATHSTAT[skyvan::METPREP - 1], -1);
+    EXPECT_EQ(run.state->run.PRCERR, 0);
+    // The header line and both days' 24 hours, the second day's last.
+    const Lines surface = read_lines(dir / "s.out");
+    ASSERT_EQ(surface.size(), 49U);
+    EXPECT_EQ(surface[24].substr(0, 8) + surface[24].substr(13, 2), " 8  2 2924");
+    EXPECT_EQ(surface[48].substr(0, 8) + surface[48].substr(13, 2), " 8  3  124");
+    EXPECT_TRUE(has_line(run.screen, "+  Stage 3: Now processing month/day/year 03/01/08"));
 }
 
 TEST_F(ProgramTest, SyntaxCheckOfAMetprepRunProcessesNothing)
@@ -160,6 +201,35 @@ TEST_F(ProgramTest, SetupMessagesOfUnknownDuplicateAndLongRecords)
     EXPECT_EQ(run.state->run.PATHREC[skyvan::SURFACE - 1], 1);
     EXPECT_EQ(run.state->run.STATUS(skyvan::SURFACE, 5), 2);  // the long record, from its first 132 columns
     EXPECT_TRUE(has_line(run.report, "              ***   Data Processing Not Completed - Setup Errors   ***"));
+}
+
+// A repeated METPREP keyword gets its E03 and is processed all the same:
+// a second OUTPUT has its open refused (the file it names is left as it
+// is); a runstream FREQ_SECT2 after one that a LUCHAR file held (refused
+// there) declares the secondary set, so a later LUCHAR2 file is not read.
+TEST_F(ProgramTest, RepeatedMetprepKeywordsAreProcessedAfterTheirE03)
+{
+    write_file(dir / "m.out", MERGED_HEADERS);
+    write_file(dir / "other.sfc", "a user's file\n");
+    SkyvanRun run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n" + METPREP_REST + "   OUTPUT other.sfc\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(holding(run.messages, " E"),
+              (Lines{"      13 METPREP    E03 MPCARD  : OUTPUT     keyword duplicated on METPREP pathway",
+                     "      13 METPREP    E08 FLOPEN  : ERROR OPENING FILE: other.sfc",
+                     "      13 METPREP    E08 GETFIL  : Failed to open OUTPUT file on the METPREP pathway"}));
+    EXPECT_EQ(read_lines(dir / "other.sfc"), Lines{"a user's file"});
+    EXPECT_EQ(run.state->run.STATUS(skyvan::METPREP, skyvan::OUTPUT), 1);
+
+    write_file(dir / "lu1.txt", "FREQ_SECT2 ANNUAL 1\n");
+    write_file(dir / "lu2.txt", "FREQ_SECT ANNUAL 1\nSECTOR 1 0 360\nSITE_CHAR 1 1 0.2 1.0 0.5\n");
+    run = run_skyvan(dir, JOB_FILES + "METPREP\n   DATA m.out\n" + METPREP_REST +
+                              "   LUCHAR lu1.txt\n   FREQ_SECT2 ANNUAL 1\n   LUCHAR2 lu2.txt\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(holding(run.messages, " E"),
+              (Lines{"      14 METPREP    E03 LUCHAR  : FREQ_SECT2 keyword invalid for METPREP pathway",
+                     "      16 METPREP    E03 MPCARD  : FREQ_SECT2 keyword duplicated on METPREP pathway",
+                     "         METPREP    E88 LUCHAR2 : LUCHAR2 file NOT opened: FREQ_SECT2 already defined in the runstream"}));
+    EXPECT_TRUE(holding(run.messages, "LUCHAR2 file opened successfully").empty());
 }
 
 TEST_F(ProgramTest, AUsersCopyFileIsLeftAndTheRunsCopiesGo)
