@@ -1,5 +1,5 @@
 // The message table of tervue: code and text of each slot, in slot order
-// (slot 31 is unused).
+// (slot 31 is unused; 311, after 310, is the suite's own).
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 
 namespace tervue {
 
-inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
+inline constexpr std::array<common::MessageEntry, 123> ERRTAB = {{
     {"100", "Invalid Pathway Specified. The Troubled Pathway is"},
     {"105", "Invalid Keyword Specified. The Troubled Keyword is"},
     {"110", "Keyword is Not Valid for This Pathway.  Keyword is"},
@@ -68,6 +68,7 @@ inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
     {"300", "Receptor Location is NOT Inside the Domain. IREC="},
     {"305", "Source Location is NOT Inside the Domain.   SRCID"},
     {"310", "Domain Coordinate is NOT Inside a DEM File. Pt.="},
+    {"311", "Domain Corner Lies Beyond the UTM Projection. Pt.="},
     {"325", "DEM file order; Enter higher res file 1st; File:"},
     {"326", "REC assigned to lower resolution file first, REC#"},
     {"327", "SRC assigned to lower resolution file first, SRCID"},
