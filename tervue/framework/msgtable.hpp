@@ -1,5 +1,5 @@
 // The message table of tervue: code and text of each slot, in slot order
-// (slot 31 is unused).
+// (slot 31 is unused; 311, after 310, is the suite's own).
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 
 namespace tervue {
 
-inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
+inline constexpr std::array<common::MessageEntry, 123> ERRTAB = {{
     {"100", "Invalid Pathway Specified. The Troubled Pathway is"},
     {"105", "Invalid Keyword Specified. The Troubled Keyword is"},
     {"110", "Keyword is Not Valid for This Pathway.  Keyword is"},
@@ -27,7 +27,7 @@ inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
     {"180", "Conflicting Secondary Keyword for Receptor Grid:"},
     {"185", "Missing Receptor Keywords. No Receptors Specified."},
     {"190", "SOURLOC keyword specified but NO sources defined"},
-    {"191", "No SOURLOC keyword given with EXTRACT option, NSRC="},
+    {"191", "No SOURLOC keyword spec with EXTRACT option, NSRC="},
     {"200", "Missing Parameter(s). No Options Specified For"},
     {"201", "Not Enough Parameters Specified For the Keyword of"},
     {"202", "Too Many Parameters Specified For the Keyword of"},
@@ -68,6 +68,7 @@ inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
     {"300", "Receptor Location is NOT Inside the Domain. IREC="},
     {"305", "Source Location is NOT Inside the Domain.   SRCID"},
     {"310", "Domain Coordinate is NOT Inside a DEM File. Pt.="},
+    {"311", "Domain Corner Lies Beyond the UTM Projection. Pt.="},
     {"325", "DEM file order; Enter higher res file 1st; File:"},
     {"326", "REC assigned to lower resolution file first, REC#"},
     {"327", "SRC assigned to lower resolution file first, SRCID"},
@@ -116,7 +117,7 @@ inline constexpr std::array<common::MessageEntry, 122> ERRTAB = {{
     {"474", "User-specified elevation units used for NED file:"},
     {"475", "NED file has an unexpected data structure"},
     {"476", "User-specified elev units conflict with NED file:"},
-    {"477", "User-given vertical scale conflicts with NED file:"},
+    {"477", "User-spec vertical scale conflicts with NED file:"},
     {"478", "Default horizontal units of METERS used; NED file:"},
     {"479", "Default angular units of DEGREES used;   NED file:"},
     {"480", "Warning encountered reading TIFF file. NED file:"},

@@ -1,5 +1,6 @@
 #include "tervue/framework/setup.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/errhdl.hpp"
@@ -9,11 +10,14 @@ namespace tervue {
 
 namespace {
 
-// The record as read from column 4 to its last non-blank column, at most
-// 200 characters: the copies that head the output files.
+// The record as read from its keyword column (column 4 of a record that
+// starts in column 1, later by the runstream's column offset) to its last
+// non-blank column, at most 200 characters: the copies that head the
+// output files.
 Text<200> card_copy(const State& s)
 {
-    const std::string_view rec = s.rs.RUNST1.view().substr(3, 200);
+    const auto from = static_cast<std::size_t>(std::max(s.rs.LOCB[1], 1) - 1);
+    const std::string_view rec = s.rs.RUNST1.view().substr(from, 200);
     return Text<200>(common::trimr(rec));
 }
 

@@ -38,7 +38,7 @@ bool inside(const State& s, const Place& p)
     if (d.ZONMIN == d.ZONMAX) return d.XDMIN <= p.x && p.x <= d.XDMAX && north_ok;
     if (p.zone == d.ZONMIN) return p.x >= d.XDMIN && north_ok;
     if (p.zone == d.ZONMAX) return p.x <= d.XDMAX && north_ok;
-    return true;
+    return false;  // in neither zone: beyond the west or the east limit
 }
 
 void listing_head(State& s, int u, const Kind& k)

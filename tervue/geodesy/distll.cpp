@@ -16,6 +16,18 @@ constexpr double ELL_A = 6378137.0;
 constexpr double ELL_F = 0.0033528106647474805;
 constexpr double ELL_E2 = 0.0066943799901413165;
 
+// The sine and cosine of the reduced latitude of p1 on an ellipsoid of
+// flattening f.
+void reduced(double f, double p1, double& su1, double& cu1)
+{
+    const double u1 = std::atan((1.0 - f) * std::tan(p1));
+    su1 = std::sin(u1);
+    cu1 = std::cos(u1);
+}
+
+void hri(double a, double f, double esq, double pi, double p1, double e1, double su1, double cu1, double p2,
+         double e2, double& dist);
+
 }  // namespace
 
 double distll(const std::array<double, 2>& lat, const std::array<double, 2>& lon)
@@ -25,8 +37,34 @@ double distll(const std::array<double, 2>& lat, const std::array<double, 2>& lon
     return dist;
 }
 
+GeodesicFrom geodesic_from(double lat, double lon)
+{
+    GeodesicFrom g;
+    g.lat = lat;
+    g.lon = lon;
+    reduced(ELL_F, lat, g.su, g.cu);
+    return g;
+}
+
+double distll(const GeodesicFrom& from, double lat, double lon)
+{
+    double dist = 0.0;
+    hri(ELL_A, ELL_F, ELL_E2, PI, from.lat, from.lon, from.su, from.cu, lat, lon, dist);
+    return dist;
+}
+
 void gpnhri(double a, double f, double esq, double pi, double p1, double e1, double p2, double e2,
             double& dist)
+{
+    double su1 = 0, cu1 = 1;
+    reduced(f, p1, su1, cu1);
+    hri(a, f, esq, pi, p1, e1, su1, cu1, p2, e2, dist);
+}
+
+namespace {
+
+void hri(double a, double f, double esq, double pi, double p1, double e1, double su1, double cu1, double p2,
+         double e2, double& dist)
 {
     constexpr double TOL0 = 5.0e-15, TOL1 = 5.0e-14, TOL2 = 0.007;
     const double twopi = 2.0 * pi;
@@ -61,10 +99,8 @@ void gpnhri(double a, double f, double esq, double pi, double p1, double e1, dou
     const double b = a * (1.0 - f);
     const double ep2 = esq / (1.0 - esq);
     const double f2 = f * f, f3 = f * f2, f4 = f * f3;
-    const double u1 = std::atan((1.0 - f) * std::tan(p1));
-    const double u2 = std::atan((1.0 - f) * std::tan(p2));
-    const double su1 = std::sin(u1), cu1 = std::cos(u1);
-    const double su2 = std::sin(u2), cu2 = std::cos(u2);
+    double su2 = 0, cu2 = 1;
+    reduced(f, p2, su2, cu2);
 
     dlon = e2 - e1;
     double ab = dlon;
@@ -105,6 +141,8 @@ void gpnhri(double a, double f, double esq, double pi, double p1, double e1, dou
     const double b6 = z * z * z * (-1.0 / 1536.0 + z * (5.0 / 6144.0));
     dist = b * (bo * sig + b2 * ss_ * q2 + b4 * r2 * q4 + b6 * r3 * q6);
 }
+
+}  // namespace
 
 void gpnarc(double a, double /*f*/, double esq, double pi, double p1, double p2, double& arc)
 {

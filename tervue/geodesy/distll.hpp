@@ -11,6 +11,15 @@ namespace tervue {
 // The distance (m) from (lat[0], lon[0]) to (lat[1], lon[1]).
 double distll(const std::array<double, 2>& lat, const std::array<double, 2>& lon);
 
+// A first point of many distances, with the sine and cosine of its reduced
+// latitude worked once: distll(from, lat, lon) is distll({from.lat, lat},
+// {from.lon, lon}) to the last bit.
+struct GeodesicFrom {
+    double lat = 0, lon = 0, su = 0, cu = 1;
+};
+GeodesicFrom geodesic_from(double lat, double lon);
+double distll(const GeodesicFrom& from, double lat, double lon);
+
 // The distance of two points on the ellipsoid (a, f, e2), pi as given.
 void gpnhri(double a, double f, double e2, double pi, double p1, double e1, double p2, double e2_lon,
             double& dist);

@@ -31,8 +31,8 @@ std::string detail_f82(double v)
 }
 
 // The conversions of one run of domcnv: the spheroid of the user
-// coordinates and the corners that could not be projected (E310 once
-// each, corner 1 SW to 4 SE).
+// coordinates and the corners that could not be projected (E311, beyond
+// the projection, once each, corner 1 SW to 4 SE).
 struct Converter {
     State& s;
     int sph;
@@ -42,7 +42,7 @@ struct Converter {
     {
         if (failed[static_cast<std::size_t>(corner)]) return;
         failed[static_cast<std::size_t>(corner)] = true;
-        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "310", detail_i8(corner + 1));
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "311", detail_i8(corner + 1));
     }
     // A point (arc-seconds) to UTM in its natural zone.
     void to_utm(int corner, double lon, double lat, double& east, double& north, int& zone, int spheroid)

@@ -179,7 +179,7 @@ void nadcon(State& s, double& lon, double& lat, double& lon_out, double& lat_out
         p = PointShift{};
         p.lon_out = lon;
         p.lat_out = lat;
-        if (st == Shift::outside) common::errhdl(s, "NC", "NADCON", "W", "366", "NADCON");
+        if (st == Shift::outside) common::errhdl(s, s.rs.PATH.view(), "NADCON", "W", "366", "NADCON");
     }
     lon_out = p.lon_out;
     lat_out = p.lat_out;

@@ -173,9 +173,7 @@ private:
     double geodesic(double lat2, double lon2)
     {
         ++p_.DISTANCES;
-        plat_[1] = lat2;
-        plon_[1] = lon2;
-        return distll(plat_, plon_);
+        return distll(from_, lat2, lon2);
     }
     double plane(double x, double y)
     {
@@ -195,6 +193,12 @@ private:
         utmgeo(GEO_TO_UTM, c_.IZOND(i), zone_, x_, y_, lon, lat, file_spheroid(s_, i));
         plat_ = {DTORAD * lat_ / 3600, DTORAD * lat_ / 3600};
         plon_ = {DTORAD * lon_ / 3600, DTORAD * lon_ / 3600};
+        // The receptor's own terms of every distance from it in this file.
+        from_ = geodesic_from(plat_[0], plon_[0]);
+        {
+            const double a = 6378137.0, e2 = 0.0066943799901413165, sl = std::sin(plat_[0]);
+            parallel_radius_ = a / std::sqrt(1 - e2 * sl * sl) * std::cos(plat_[0]);
+        }
         p_.RDIST = 0;
         const double zr = r_.AZELEV(irec_);
         const bool own = i == jdem_;
@@ -212,7 +216,7 @@ private:
             const double plat1 = plat_[0], plon1 = plon_[0];
             where = box_position(c_, i, plat1, plon1, plat_, plon_);
             double& dist = rmin_[static_cast<std::size_t>(i)];
-            dist = where == 5 ? 0.0 : distll(plat_, plon_);
+            dist = where == 5 ? 0.0 : distll(from_, plat_[1], plon_[1]);
             if (debug_) checking(i, dist, false);
             if (where != 5 && d_.ELEVMX(i) - zr < 0.1 * dist) {
                 if (debug_) none_found(i);
@@ -283,9 +287,7 @@ private:
     // the geodesic between them.
     double parallel_chord(double x) const
     {
-        const double a = 6378137.0, e2 = 0.0066943799901413165, sl = std::sin(plat_[0]);
-        const double radius = a / std::sqrt(1 - e2 * sl * sl) * std::cos(plat_[0]);
-        return 2 * radius * std::abs(std::sin((DTORAD * x / 3600 - plon_[0]) / 2));
+        return 2 * parallel_radius_ * std::abs(std::sin((DTORAD * x / 3600 - plon_[0]) / 2));
     }
 
     // A node or a block of nodes that lies at least bound (m) away cannot
@@ -362,7 +364,6 @@ private:
                 }
             }
         }
-        close_index(s_, i);
         if (debug_ && !found) none_found(i);
     }
 
@@ -377,6 +378,8 @@ private:
     int jdem_ = 0, zone_ = 0;
     double lat_ = 0, lon_ = 0, x_ = 0, y_ = 0;  // the receptor in the file's datum, and in its zone
     std::array<double, 2> plat_{}, plon_{};
+    GeodesicFrom from_;             // the receptor as the first point of a geodesic
+    double parallel_radius_ = 0;    // the radius of the receptor's parallel (m)
     std::vector<double> rmin_, z_;
     std::vector<std::uint8_t> buf_;
 };

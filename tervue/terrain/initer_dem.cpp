@@ -46,14 +46,16 @@ bool parse_i6(std::string_view f, int& v)
 }
 
 // Values from..to (1-based, inclusive) of ZDEM from one block whose values
-// start at column start.
+// start at column start. A block that ends before its last value (a file
+// cut inside a record or a line) is a read failure: the missing values are
+// not there to be read as zero.
 bool block_values(State& s, const std::string& block, std::size_t start, int from, int to)
 {
+    if (to < from) return true;
+    if (block.size() < start + static_cast<std::size_t>(to - from + 1) * 6) return false;
     for (int k = from; k <= to; ++k) {
         const std::size_t col = start + static_cast<std::size_t>(k - from) * 6;
-        std::string f = col < block.size() ? block.substr(col, 6) : std::string();
-        f.resize(6, ' ');
-        if (!parse_i6(f, s.prf.ZDEM(k))) return false;
+        if (!parse_i6(std::string_view(block).substr(col, 6), s.prf.ZDEM(k))) return false;
     }
     return true;
 }
@@ -79,7 +81,7 @@ bool read_profile(State& s, int i, int p, std::int64_t& rec, std::uintmax_t file
     Profiles& f = s.prf;
     std::string block;
     if (s.dem.FT(i) == 1) ++rec;
-    if (!next_block(s, i, rec, block)) return false;
+    if (!next_block(s, i, rec, block) || block.size() < HEADER) return false;
     int row = 0, col = 0, ncol = 0;
     if (!platform::ok(platform::read_internal(s.io.formats, block, "(4I6,5D24.15)",
                                               {row, col, f.NODES(p), ncol, f.XBASE(p), f.YBASE(p), f.LOCEL(p),

@@ -48,6 +48,9 @@ struct NedCheck {
                                  {4099, "VerticalUnits       "}}};
     // The raster column, row and vertical position of the tie point.
     double tie_i = 0, tie_j = 0, tie_k = 0;
+    // The file's Compression was refused: its strips or tiles hold
+    // compressed bytes, whose sizes the raster's do not give.
+    bool compressed = false;
 
     const NedItem& tag(int code) const
     {

@@ -138,6 +138,11 @@ void tag_step(State& s, int i, NedCheck& c, bool& strips, bool& tiles)
             }
             break;
         case 259:
+            if (v != 1) {
+                unsupported(s, i, t, v);
+                c.compressed = true;
+            }
+            break;
         case 274:
         case 277:
             if (v != 1) unsupported(s, i, t, v);
@@ -189,6 +194,7 @@ void layout_check(State& s, int i, const NedCheck& c)
 {
     const Terrain& d = s.dem;
     if (!c.tag(256).found() || !c.tag(257).found() || d.BYTESPERSAMPLE(i) == 0) return;  // reported already
+    if (c.compressed) return;  // E455 already; compressed pieces cannot be measured as raw
     const std::int64_t ncols = d.NCOLS(i), nrows = d.NROWS(i), bps = d.BYTESPERSAMPLE(i);
     if (ncols < 1 || nrows < 1) {
         layout_error(s, i, "is empty: the raster has no column or no row");
@@ -285,6 +291,7 @@ bool check_file(State& s, int i, NedCheck& c)
     match(c.tags, t.TTAGS);
     match(c.keys, t.GKEYS);
     c.tie_i = c.tie_j = c.tie_k = 0;
+    c.compressed = false;
     bool strips = false, tiles = false;
     tag_step(s, i, c, strips, tiles);
     organisation(s, i, c, strips, tiles);

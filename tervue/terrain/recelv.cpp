@@ -189,8 +189,7 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
         }
     }
 
-    // The value.
-    close_index(s, idem);
+    // The value (the store stays open for the next location).
     const double zval = int2d(z, p.X, p.Y, x, y);
 
     // The outcome.

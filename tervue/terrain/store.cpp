@@ -102,23 +102,52 @@ bool close_store(State& s, int i)
     return ok;
 }
 
+namespace {
+
+// Both files of the store of file i open for reading: those still open
+// from an earlier load are kept as they are.
+bool open_for_reading(State& s, int i)
+{
+    const Terrain& d = s.dem;
+    platform::Units& u = s.io.units;
+    if (!u.is_open(d.IDXUNT(i))) {
+        platform::OpenSpec o;
+        o.file = std::string(d.IDXFIL(i).trimmed());
+        o.status = platform::FileStatus::old_file;
+        o.action = platform::Action::read;
+        if (!platform::ok(u.open(d.IDXUNT(i), o))) return false;
+    }
+    return u.is_open(d.IDRUNT(i)) ||
+           platform::ok(u.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::old_file)));
+}
+
+}  // namespace
+
 IndexLoad open_index(State& s, int i)
 {
     const Terrain& d = s.dem;
     Profiles& p = s.prf;
-    platform::OpenSpec o;
-    o.file = std::string(d.IDXFIL(i).trimmed());
-    o.status = platform::FileStatus::old_file;
-    o.action = platform::Action::read;
-    const bool opened = platform::ok(s.io.units.open(d.IDXUNT(i), o)) &&
-                        platform::ok(s.io.units.rewind(d.IDXUNT(i))) &&
-                        platform::ok(s.io.units.open(d.IDRUNT(i), elevation_file(s, i, platform::FileStatus::old_file)));
+    // The stores stay open for the run. Should the system refuse one more
+    // open file, the other stores are closed (to be opened again when
+    // needed) and the open is tried once more.
+    bool opened = open_for_reading(s, i);
+    if (!opened) {
+        for (int k = 1; k <= d.NUMDEM && k <= static_cast<int>(d.IDXUNT.size()); ++k)
+            if (k != i) close_index(s, k);
+        opened = open_for_reading(s, i);
+    }
     if (!opened) {
         close_index(s, i);
         return IndexLoad::not_opened;
     }
     if (p.LOADED == i) return IndexLoad::loaded;
     p.LOADED = 0;
+    // The index is read from its first line, wherever an earlier load left
+    // the file.
+    if (!platform::ok(s.io.units.rewind(d.IDXUNT(i)))) {
+        close_index(s, i);
+        return IndexLoad::not_opened;
+    }
     const int n = p.NUMPRF(i);
     bool ok = n <= static_cast<int>(p.XBASE.size());
     for (int k = 1; ok && k <= n; ++k)

@@ -36,12 +36,13 @@ bool write_index(State& s, int i, double x, double y, int nodes, int zone, doubl
 // and RUNERR, when what was written cannot be flushed.
 bool close_store(State& s, int i);
 
-// Opens the store of file i for reading and loads its NUMPRF(i) index
-// lines into XBASE, YBASE, NODES, IZONP and MAXEL (unless the arrays hold
-// them already: the store does not change once built); not loaded, with
-// both files closed, when a file cannot be opened (not_opened), or a line
-// cannot be read or the index holds a profile the arrays cannot take
-// (not_read).
+// Opens the store of file i for reading (files still open from an earlier
+// load stay open: a store once built is read for the rest of the run) and
+// loads its NUMPRF(i) index lines into XBASE, YBASE, NODES, IZONP and MAXEL
+// (unless the arrays hold them already: the store does not change once
+// built); not loaded, with both files closed, when a file cannot be opened
+// (not_opened), or a line cannot be read or the index holds a profile the
+// arrays cannot take (not_read).
 enum class IndexLoad { loaded, not_opened, not_read };
 IndexLoad open_index(State& s, int i);
 inline bool load_index(State& s, int i) { return open_index(s, i) == IndexLoad::loaded; }
@@ -55,7 +56,9 @@ inline bool load_index(State& s, int i) { return open_index(s, i) == IndexLoad::
 // both files closed, after any of them.
 bool load_store(State& s, int i, std::string_view routine);
 
-// Closes both files of the store of file i after reading.
+// Closes both files of the store of file i (after a failed load; the
+// elevation and hill-height routines leave a loaded store open for the
+// next location, and the end of the run closes it).
 void close_index(State& s, int i);
 
 // Record r of the elevation file of file i as stored. The file must be

@@ -53,6 +53,21 @@ TEST(TervueOucard, RecordsAndFinished)
     EXPECT_EQ(h.messages(), (std::vector<std::string>{"E130 [    STARTING]", "E130 [    RECEPTOR]"}));
 }
 
+// W191's record carries the message table's text whole, its closing "="
+// inside the 50 columns of the record's text.
+TEST(TervueOucard, NoSourceLocationTextAsTheTableGivesIt)
+{
+    Handlers h("ou_w191");
+    const fs::path here = fs::current_path();
+    fs::current_path(h.dir);
+    h << "SO LOCATION S1 POINT 1 2" << "OU STARTING" << "OU RECEPTOR REC.OUT" << "OU FINISHED";
+    fs::current_path(here);
+    const std::vector<Message> m = h.records();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].id(), "W191");
+    EXPECT_EQ(m[0].record.substr(23, 50), "No SOURLOC keyword spec with EXTRACT option, NSRC=");
+}
+
 TEST(TervueOucard, FileNames)
 {
     Handlers h("ou_names");

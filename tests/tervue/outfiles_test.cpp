@@ -343,3 +343,43 @@ TEST(TervueReceptorFile, WholeRuns)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tervue_test;
+
+// A whole run whose every record is indented two blanks: the CO records
+// that head the receptor and source files are echoed from their keyword,
+// as the same records indented by nothing.
+TEST(TervueOutputFiles, IndentedRunstreamEchoesFromTheKeyword)
+{
+    const std::string body =
+        "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE utm17.dem\n"
+        "CO DOMAINXY 500000 4000000 17 500090 4000090 17\n"
+        "CO ANCHORXY 500000.0 4000000.0 500000.0 4000000.0 17 4\nCO TERRHGTS EXTRACT\nCO RUNORNOT RUN\n"
+        "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 500030.0 4000030.0\nSO FINISHED\n"
+        "RE STARTING\nRE DISCCART 500045.0 4000045.0\nRE FINISHED\n"
+        "OU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n";
+    const Lines want = {"** DOMAINXY 500000 4000000 17 500090 4000090 17",
+                        "** ANCHORXY 500000.0 4000000.0 500000.0 4000000.0 17 4", "** TERRHGTS EXTRACT"};
+    for (const std::string indent : {"", "  "}) {
+        const fs::path dir = scratch_dir("indented");
+        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem", dir / "utm17.dem");
+        std::string runstream;
+        for (std::size_t b = 0; b < body.size();) {
+            const std::size_t e = body.find('\n', b) + 1;
+            runstream += indent + body.substr(b, e - b);
+            b = e;
+        }
+        const TervueRun r = run_text(dir, runstream);
+        for (const Message& m : r.messages()) EXPECT_NE(m.record[3], 'E') << m.record;
+        for (const char* file : {"run.rec", "run.src"}) {
+            const Lines got = read_lines(dir / file);
+            ASSERT_GE(got.size(), 9u) << file;
+            EXPECT_EQ(Lines(got.begin() + 6, got.begin() + 9), want) << file << " indent " << indent.size();
+        }
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace

@@ -147,9 +147,11 @@ TEST(Chkext, ReceptorsAgainstATwoZoneUtmDomain)
         {"zone 16 north of the domain", 16, 800000, 3950000.1, false},
         {"zone 17 far west", 17, 50000, 3950000, true},
         {"zone 17 east of the limit", 17, 300000.1, 3920000, false},
-        {"zone 18", 18, 0, 0, true},
+        // A zone that is neither of the domain's lies beyond its limits.
+        {"zone 18", 18, 200000, 3920000, false},
+        {"zone 15", 15, 700000, 3920000, false},
     };
-    DomainSet t("chkext_utm", 8);
+    DomainSet t("chkext_utm", 9);
     t.utm(16, 600000, 3800000, 800000, 4000000);
     t.utm(17, 200000, 3800000, 400000, 4000000);
     tervue::cnrcnv(*t.s);

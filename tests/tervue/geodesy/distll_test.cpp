@@ -51,6 +51,20 @@ TEST(Distll, WorkedValuesExchangedAndMirrored)
     }
 }
 
+// Distances from one first point whose reduced-latitude terms are worked
+// once equal the two-point distances to the last bit, on every branch
+// (the iteration, one meridian, the equatorial long line, the band that
+// gives 0).
+TEST(Distll, FromAFirstPointAsFromTwoPoints)
+{
+    for (const Pair& p : WORKED) {
+        SCOPED_TRACE(p.name);
+        const tervue::GeodesicFrom from = tervue::geodesic_from(p.lat1, p.lon1);
+        EXPECT_EQ(tervue::distll(from, p.lat2, p.lon2), dist(p.lat1, p.lon1, p.lat2, p.lon2));
+        EXPECT_EQ(tervue::distll(from, p.lat1, p.lon1), 0.0);
+    }
+}
+
 TEST(Distll, IdenticalPointsAndOneMeridian)
 {
     EXPECT_EQ(dist(0.6, -1.4, 0.6, -1.4), 0.0);

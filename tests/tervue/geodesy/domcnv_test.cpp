@@ -167,8 +167,12 @@ TEST(Domcnv, CornerBeyondTheProjectionStopsTheRun)
     t.ll(-88, 83, -87, 84.5);
     ASSERT_EQ(t.s->cnr.TYPDEM, "UTM");
     tervue::domcnv(*t.s);
-    EXPECT_EQ(t.of("DOMCNV"), (Messages{"W360 [       83.00]", "W360 [       84.50]", "E310 [           3]"}));
+    EXPECT_EQ(t.of("DOMCNV"), (Messages{"W360 [       83.00]", "W360 [       84.50]", "E311 [           3]"}));
     EXPECT_TRUE(t.s->msg.FATAL);
+    bool named = false;
+    for (const tervue_test::Message& m : t.records())
+        named = named || (m.id() == "E311" && m.record.substr(23, 50) == "Domain Corner Lies Beyond the UTM Projection. Pt.=");
+    EXPECT_TRUE(named);
 }
 
 // The test grid of the NADCON tests covers 100 W to 94 W, 35 N to 36 N.
@@ -271,9 +275,9 @@ TEST(DomcnvRun, CornerBeyondTheProjectionFailsTheSetup)
     const tervue_test::TervueRun r = tervue_test::run_text(dir, rs, ph);
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(has_line(r.report, "    *** SETUP Finishes UN-successfully ***"));
-    bool e310 = false;
-    for (const auto& m : r.messages()) e310 = e310 || (m.id() == "E310" && m.routine() == "DOMCNV");
-    EXPECT_TRUE(e310);
+    bool e311 = false;
+    for (const auto& m : r.messages()) e311 = e311 || (m.id() == "E311" && m.routine() == "DOMCNV");
+    EXPECT_TRUE(e311);
     fs::remove_all(dir);
 }
 

@@ -259,6 +259,7 @@ TEST(NadconShift, PointsOnOrBeyondTheEdgesAreNotShifted)
     Grids g("nad_edge");
     copy_grid(g.dir, "conus");
     g.open();
+    g.s->rs.PATH = "OU";  // the pathway of the step that shifts: the last record read
     // A shift first, so that nothing of it may be left for the next.
     shift(*g.s, -97.3, 35.6, 1);
     const std::pair<double, double> points[] = {
@@ -279,7 +280,7 @@ TEST(NadconShift, PointsOnOrBeyondTheEdgesAreNotShifted)
     }
     const auto m = g.messages();
     ASSERT_EQ(m.size(), 10u);
-    EXPECT_EQ(m[0].path(), "NC");
+    EXPECT_EQ(m[0].path(), "OU");
     EXPECT_EQ(m[0].id(), "W366");
     EXPECT_EQ(m[0].routine(), "NADCON");
     EXPECT_EQ(m[0].detail(), "      NADCON");

@@ -279,6 +279,55 @@ TEST(IniterDem, ProfileReadFailureStopsTheBuild)
     EXPECT_FALSE(fs::exists(t.dir / "dem3.idx"));
 }
 
+// A file cut inside the last block of its last profile: the values that
+// are not there are a read failure, never zeros; a last record that ends
+// right after its last value is whole.
+TEST(IniterDem, ProfileCutShortIsAReadFailure)
+{
+    struct Case {
+        const char* name;
+        bool type1;
+        std::size_t cut;  // bytes taken off the end of the file
+        bool whole;
+    };
+    // Two profiles of 200 nodes: the second block of profile 2 holds 54
+    // values (324 characters), padded to 1024 in a type-1 file, followed
+    // by a line end in a type-2 file.
+    const Case cases[] = {
+        {"type 1, 100 characters of the last record kept", true, 1024 - 100, false},
+        {"type 1, cut inside the last value", true, 1024 - 321, false},
+        {"type 1, the last record ends after its last value", true, 1024 - 324, true},
+        {"type 2, cut inside the last line", false, 230, false},
+        {"type 2, the last line end missing", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        BuildSet t("cut");
+        RecordA a;
+        a.NPROF = 2;
+        std::vector<int> one(200), two(200);
+        for (int n = 1; n <= 200; ++n) {
+            one[static_cast<std::size_t>(n - 1)] = 1000 + n;
+            two[static_cast<std::size_t>(n - 1)] = 2000 + n;
+        }
+        const std::string text =
+            dem_text(a, {record_b(500000, 4000000, 0, one), record_b(500030, 4000000, 0, two)}, c.type1);
+        t.add(text.substr(0, text.size() - c.cut));
+        t.run();
+        EXPECT_EQ(t.s->msg.RUNERR, !c.whole) << c.name;
+        const std::vector<double> z = t.stored(1);
+        if (c.whole) {
+            EXPECT_TRUE(t.messages().empty()) << c.name;
+            ASSERT_EQ(z.size(), 400u) << c.name;
+            EXPECT_EQ(z.back(), 2200.0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(t.messages(), std::vector<std::string>{"E510 [    DEM#   1]"}) << c.name;
+        EXPECT_EQ(t.records().at(0).routine(), "GETPRO") << c.name;
+        EXPECT_TRUE(std::find(z.begin(), z.end(), 0.0) == z.end()) << c.name;
+        EXPECT_LE(z.size(), 200u) << c.name;  // nothing of the cut profile
+    }
+}
+
 TEST(IniterDem, NodeCountBeyondTheFileIsAReadFailure)
 {
     BuildSet t("count");
@@ -388,6 +437,37 @@ TEST(IniterDem, WholeRunKeepsTheSetupDatumAndMetres)
                                      ph);
         for (const Message& m : r.messages()) EXPECT_NE(m.record[3], 'E') << m.record;
         EXPECT_TRUE(std::find(r.screen.begin(), r.screen.end(), c.shown) != r.screen.end()) << c.shown;
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
+}  // namespace tervue_test
+
+namespace tervue_test {
+namespace {
+
+// Whole runs on the cut fixtures of make_dems.py (type 1 and type 2): the
+// run stops with E510 and a failing status, and no receptor record carries
+// an elevation, the receptor between the two profiles included.
+TEST(IniterDem, WholeRunOnACutFileFails)
+{
+    for (const char* file : {"cut1.dem", "cut2.dem"}) {
+        const fs::path dir = scratch_dir("dem_cut");
+        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / file, dir / file);
+        const TervueRun r = run_text(dir,
+                                     std::string("CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE ") + file +
+                                         "\nCO ANCHORXY 500000.0 4000000.0 500000.0 4000000.0 17 4\n"
+                                         "CO RUNORNOT RUN\nCO FINISHED\nRE STARTING\n"
+                                         "RE DISCCART 500015.0 4005850.0\nRE DISCCART 500030.0 4005970.0\n"
+                                         "RE FINISHED\nOU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n");
+        EXPECT_NE(r.status, 0) << file;
+        std::vector<std::string> errors;
+        for (const Message& m : r.messages())
+            if (m.record[3] == 'E') errors.push_back(m.id() + " " + m.routine());
+        EXPECT_EQ(errors, std::vector<std::string>{"E510 GETPRO"}) << file;
+        for (const std::string& l : read_lines(dir / "run.rec"))
+            EXPECT_EQ(l.find("DISCCART"), std::string::npos) << file << ": " << l;
         fs::remove_all(dir);
     }
 }

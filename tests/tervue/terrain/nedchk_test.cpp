@@ -59,6 +59,14 @@ TEST(Nedchk, TagValuesAndDefaults)
         {"12 bits", [](Tiff& g) { g.set(258, 3, {12}); }, {"E455 258"},
          "   ERROR: TIFF Tag   258: BitsPerSample        had an unsupported value (        12)"},
         {"compressed", [](Tiff& g) { g.set(259, 3, {5}); }, {"E455 259"}, ""},
+        // 300 rows of 4 Int16 samples in one strip of 10 bytes: as raw bytes
+        // the strip runs past the end of the file; compressed, they are not
+        // raw bytes, and the refused compression is the one message.
+        {"short strip", [](Tiff& g) { g.set(257, 3, {300}).set(278, 3, {300}).pieces = {std::string(10, 'z')}; },
+         {"E510 NED#   1"}, "   ERROR: Strip 1 lies beyond the end of NED file:      1."},
+        {"compressed short strip",
+         [](Tiff& g) { g.set(259, 3, {5}).set(257, 3, {300}).set(278, 3, {300}).pieces = {std::string(10, 'z')}; },
+         {"E455 259"}, ""},
         {"no compression tag", [](Tiff& g) { g.drop(259); }, {"W450 259"}, "          Compression = 1; uncompressed"},
         {"no orientation tag", [](Tiff& g) { g.drop(274); }, {"W450 274"},
          "          Orientation = 1; row-major with (0,0) = NW corner"},

@@ -273,6 +273,11 @@ TEST(Nedgeo, ElevationUnitsAgainstTheUserWord)
         EXPECT_EQ(t.codes(), c.codes) << c.name;
         EXPECT_EQ(d.ELUNIT(1), c.elunit) << c.name;
         EXPECT_EQ(d.L_USERELEVUNITS(1), c.still_user) << c.name;
+        if (c.codes == Codes{"E477 1"}) {
+            EXPECT_EQ(common::trimr(t.records().at(0).record.substr(23, 50)),
+                      "User-spec vertical scale conflicts with NED file:")
+                << c.name;
+        }
         if (c.codes.empty()) {
             EXPECT_TRUE(t.listed(" NOTE: User-specified Elevation Units: FEET")) << c.name;
         }

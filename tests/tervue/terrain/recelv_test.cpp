@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 #include "tests/tervue/terrain/grid_set.hpp"
 #include "tervue/framework/phases.hpp"
 
@@ -177,6 +179,69 @@ TEST(Recelv, StoresThatCannotBeRead)
         EXPECT_TRUE(t.s->msg.RUNERR);
         EXPECT_EQ(t.s->rec.AZELEV(1), 77);
     }
+}
+
+// The stores stay open for the run: receptors taken in turn from two
+// files each get their own file's value (the other file's index loaded in
+// between, its lines read again from the first), and a store whose files
+// were removed from the folder after its first use is still read.
+TEST(Recelv, StoresStayOpenFromOneReceptorToTheNext)
+{
+    GridSet t("recelv_open", 2);
+    cell_file(t, 10, 20, 30, 40);
+    cell_file(t, 100, 200, 300, 400);
+    t.receptor(1, 15, 15, 1);
+    t.receptor(2, 15, 15, 2);
+    t.receptor(3, 7.5, 7.5, 1);
+    t.receptor(4, 22.5, 7.5, 2);
+    tervue::recelv(*t.s, 1, 1);
+    tervue::recelv(*t.s, 2, 2);
+    for (const char* f : {"t1.dir", "t1.idx", "t2.dir", "t2.idx"}) fs::remove(t.dir / f);
+    tervue::recelv(*t.s, 3, 1);
+    tervue::recelv(*t.s, 4, 2);
+    // Bilinear values: the mean of the corners at the centre; at a quarter
+    // of the cell from corner 1 (x, y) the weights 9/16, 3/16, 1/16, 3/16
+    // of corners 1, 2, 3, 4; at three quarters in x, 3/16, 9/16, 3/16, 1/16.
+    EXPECT_NEAR(t.s->rec.AZELEV(1), 25.0, 1e-9);
+    EXPECT_NEAR(t.s->rec.AZELEV(2), 250.0, 1e-9);
+    EXPECT_NEAR(t.s->rec.AZELEV(3), (9 * 10 + 3 * 20 + 1 * 30 + 3 * 40) / 16.0, 1e-9);
+    EXPECT_NEAR(t.s->rec.AZELEV(4), (3 * 100 + 9 * 200 + 3 * 300 + 1 * 400) / 16.0, 1e-9);
+    EXPECT_TRUE(t.messages().empty());
+    EXPECT_FALSE(t.s->msg.RUNERR);
+}
+
+// With no file descriptor to spare for the next store, the stores left
+// open are closed and the next one opened: every receptor still gets its
+// file's value, and the first store opens again when it is needed.
+TEST(Recelv, StoresGiveWayWhenNoMoreFilesCanBeOpened)
+{
+    GridSet t("recelv_limit", 3);
+    cell_file(t, 10, 20, 30, 40);
+    cell_file(t, 100, 200, 300, 400);
+    cell_file(t, 1000, 2000, 3000, 4000);
+    for (int k = 1; k <= 4; ++k) t.receptor(k, 15, 15, k == 4 ? 1 : k);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    int used = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++used;
+    // Room for one store (two files) beyond the descriptors in use (the
+    // count included the directory's own, closed again).
+    rlimit low = was;
+    low.rlim_cur = static_cast<rlim_t>(used + 2);
+    {
+        struct Restore {
+            const rlimit& was;
+            ~Restore() { ::setrlimit(RLIMIT_NOFILE, &was); }
+        } restore{was};
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        for (int k = 1; k <= 4; ++k) tervue::recelv(*t.s, k, k == 4 ? 1 : k);
+    }
+    EXPECT_NEAR(t.s->rec.AZELEV(1), 25.0, 1e-9);
+    EXPECT_NEAR(t.s->rec.AZELEV(2), 250.0, 1e-9);
+    EXPECT_NEAR(t.s->rec.AZELEV(3), 2500.0, 1e-9);
+    EXPECT_NEAR(t.s->rec.AZELEV(4), 25.0, 1e-9);
+    EXPECT_TRUE(t.messages().empty());
+    EXPECT_FALSE(t.s->msg.RUNERR);
 }
 
 // Receptor 1 from two files: the header once, then a trace per file.
