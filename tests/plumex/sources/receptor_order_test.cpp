@@ -163,7 +163,7 @@ protected:
         plumex::numpr1(*s);
         plumex::prime1(*s);
         plumex::dbgfil(*s);
-        // The evaluation file of the stack (its keyword is not built yet).
+        // The evaluation file of the stack, connected as OU EVALFILE connects it.
         s->src.EVAL(1) = true;
         s->out.IELUNT(1) = EVAL_UNIT;
         open(EVAL_UNIT, dir / "eval.txt", platform::FileStatus::replace);

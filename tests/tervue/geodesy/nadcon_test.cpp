@@ -354,17 +354,9 @@ namespace whole_run {
 
 void needs_shift(tervue::State& s) { s.ctl.L_NEEDNADCON = true; }
 
-// The CO pathway with the file type that DATATYPE does not store yet.
-void cocard_ned(tervue::State& s)
-{
-    tervue::cocard(s);
-    if (s.rs.KEYWRD == "DATATYPE") s.opt.TYPDAT = "NED";
-}
-
 tervue_test::TervueRun run_in(const path& dir)
 {
     tervue::Phases ph = tervue::PHASES;
-    ph.cards[0] = cocard_ned;
     ph.nedchk = needs_shift;
     const std::string co = "CO STARTING\nCO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
                            "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 1\nCO RUNORNOT RUN\nCO FINISHED\n";
