@@ -12,7 +12,7 @@
 #include "common/nint.hpp"
 #include "tervue/framework/record.hpp"
 #include "tervue/framework/slots.hpp"
-#include "tervue/geodesy/utmgeo.hpp"
+#include "tervue/framework/utmzone.hpp"
 
 namespace tervue {
 

@@ -12,6 +12,7 @@
 
 #include "tests/tervue/geodesy/terrain_set.hpp"
 #include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/nadcon.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 
 namespace {
