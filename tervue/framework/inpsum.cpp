@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/lines.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/framework/output.hpp"
 
 namespace tervue {
 

@@ -1,40 +1,22 @@
-// The routines of the run's phases that the main program calls, beyond the
+// The table of the run's phases that the main program calls, beyond the
 // setup pass: the terrain-file checks, the datum-shift grids, the corners,
 // the conversions and the assignment, the elevation scratch stores, the
-// elevations and hill heights, the two output files and the input summary.
-// The main program takes them, with the pre-scan and the pathway handlers,
-// from a table (PHASES, the program's own), so that the run sequence can be
-// shown with other routines in their place.
+// elevations and hill heights, the two output files and the input summary
+// (each routine declared in the header of its own folder). The main
+// program takes them, with the pre-scan and the pathway handlers, from a
+// table (PHASES, the program's own), so that the run sequence can be shown
+// with other routines in their place.
 #pragma once
 
 #include <string_view>
 
+#include "tervue/framework/output.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/state.hpp"
+#include "tervue/geodesy/geodesy.hpp"
+#include "tervue/terrain/terrain.hpp"
 
 namespace tervue {
-
-// Part of the terrain readers, elevations and hill heights.
-void demchk(State& s);
-void nedchk(State& s);
-void initer_dem(State& s);
-void initer_ned(State& s);
-void srcelv(State& s, int source, int k);
-void recelv(State& s, int receptor, int k);
-void calchc(State& s, int receptor);
-// Part of the geodesy (ngrids: nadcon.hpp).
-void cnrcnv(State& s);
-void chkadj(State& s);
-void domcnv(State& s);
-void reccnv(State& s);
-void srccnv(State& s);
-void chkext(State& s);
-void demrec(State& s);
-void demsrc(State& s);
-// Part of the output.
-void srcout(State& s);
-void writer(State& s);
-void inpsum(State& s);
 
 struct Phases {
     // The pre-scan and the handlers of the setup pass.

@@ -2,7 +2,7 @@
 // one LOCATION record per source, in source order, with its base
 // elevation in metres.
 #include "tervue/framework/outfile.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/framework/output.hpp"
 
 namespace tervue {
 

@@ -16,7 +16,7 @@
 #include "common/reader.hpp"
 #include "tervue/framework/outfile.hpp"
 #include "tervue/framework/pathways.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/framework/output.hpp"
 #include "tervue/framework/record.hpp"
 #include "tervue/framework/renet.hpp"
 #include "tervue/framework/setup.hpp"
