@@ -8,9 +8,14 @@
 
 #include "platform/status.hpp"
 #include "skyvan/framework/state.hpp"
-#include "skyvan/merge/merge.hpp"
 
 namespace skyvan {
+
+// A sounding as read: date (2-digit year), hour and number of levels; its
+// levels are in IWORK2(level, value).
+struct Sounding {
+    int yr = 0, mo = 0, dy = 0, hr = 0, nlev = 0;
+};
 
 // The sounding record of slot's date and hour with level count nlev.
 platform::Status write_sounding_record(State& s, int unit, int slot, int nlev);

@@ -1,12 +1,10 @@
-// The resets of the day arrays to missing (flsdg, flsfc); the ASOS
-// commissioning lookup (fndcomdt) that the merge shares with the other
-// stages comes with them.
+// The resets of the day arrays to missing (flsdg, flsfc), which the
+// stage-1 readers, the merge and the boundary-layer stage share.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {

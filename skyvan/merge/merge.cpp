@@ -8,6 +8,7 @@
 #include "common/nint.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
+#include "skyvan/asos/asos.hpp"
 #include "skyvan/extract/sdgfile.hpp"
 #include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/dates.hpp"

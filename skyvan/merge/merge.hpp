@@ -7,15 +7,10 @@
 
 #include <string_view>
 
+#include "skyvan/extract/sdgfile.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
-
-// A sounding as read: date (2-digit year), hour and number of levels; its
-// levels are in IWORK2(level, value).
-struct Sounding {
-    int yr = 0, mo = 0, dy = 0, hr = 0, nlev = 0;
-};
 
 // Positions the merged file (unit imr) after its header records and each
 // input whose QAOUT was accepted after its end-of-header record; the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/record.hpp"
