@@ -14,7 +14,7 @@
 #include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/merge/days.hpp"
 
 namespace skyvan {

@@ -16,4 +16,7 @@ void sfext(State& s, int& istat);
 // before its first hemisphere letter, negative for "E" or "e".
 float surface_longitude(std::string_view text);
 
+// The stage-1 driver of SURFACE.
+void sfpath(State& s);
+
 }  // namespace skyvan

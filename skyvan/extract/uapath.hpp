@@ -19,4 +19,7 @@ void uaext(State& s, int& istat);
 void get620(State& s, int& nsdg, Blocking& b, int& istat);
 void getfsl(State& s, int& nsdg, int& istat);
 
+// The stage-1 driver of UPPERAIR.
+void uapath(State& s);
+
 }  // namespace skyvan

@@ -281,4 +281,12 @@ void rngcrd(State& s, int kount, std::string_view card, std::string& name, int& 
     istat = 2;
 }
 
+int path_xdates(State& s, int kount, std::string_view card, int ipath, int)
+{
+    PathSetup& p = s.path(ipath);
+    int istat = 0;
+    xdtcrd(s, kount, card, p.YR1, p.MO1, p.DY1, p.YR2, p.MO2, p.DY2, istat);
+    return istat;
+}
+
 }  // namespace skyvan

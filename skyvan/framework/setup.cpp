@@ -7,7 +7,12 @@
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/headers.hpp"
+#include "skyvan/extract/sfcard.hpp"
+#include "skyvan/extract/uacard.hpp"
+#include "skyvan/merge/merge.hpp"
+#include "skyvan/metprep/metprep.hpp"
+#include "skyvan/onsite/cards.hpp"
 
 namespace skyvan {
 
@@ -52,6 +57,20 @@ void card(State& s, int& kount, int& istage)
     default: break;
     }
 }
+
+// A marked record of a file of pathway ipath applied again by its card
+// routine (the keyword is in IKEY).
+void reapply(State& s, int ipath, int kount, std::string_view card, int istage)
+{
+    int k = kount;
+    switch (ipath) {
+    case UPPERAIR: uacard(s, k, card, istage, 1); break;
+    case SURFACE: sfcard(s, k, card, istage, 1); break;
+    case ONSITE: oscard(s, k, card, istage, 1); break;
+    default: mrcard(s, k, card, 1); break;
+    }
+}
+
 
 }  // namespace
 
@@ -99,12 +118,12 @@ void setup_record(State& s, int& kount, int& istage)
 void close_setup(State& s, int& istage)
 {
     if (s.pos.IPATH != METPREP) {
-        hdproc(s, istage);
+        hdproc(s, istage, reapply);
         test(s, istage);
         if (s.run.SETERR == 0) header(s, istage);
         return;
     }
-    hdproc(s, istage);
+    hdproc(s, istage, reapply);
     if (s.run.SETERR == 0) mptest(s);
     const Stations& m = s.stations;
     if (!((m.UADATA || m.OSMIX) && (m.SFDATA || m.OSDATA))) {

@@ -9,7 +9,11 @@
 #include "skyvan/framework/report.hpp"
 #include "skyvan/framework/setup.hpp"
 #include "skyvan/framework/stage.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/extract/sfpath.hpp"
+#include "skyvan/extract/uapath.hpp"
+#include "skyvan/merge/merge.hpp"
+#include "skyvan/metprep/metprep.hpp"
+#include "skyvan/onsite/stage.hpp"
 
 namespace skyvan {
 

@@ -14,7 +14,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/report.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/merge/onsite.hpp"
 #include "skyvan/onsite/flos.hpp"

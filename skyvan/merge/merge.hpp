@@ -1,8 +1,7 @@
 // The merge stage: the upper-air soundings, the surface hours, the
 // one-minute ASOS winds and the onsite hours of the stage-1 files joined
 // day by day into the merged file, with the daily statistics in the
-// report. The stage driver mrpath is declared with the stage routines
-// (stages.hpp).
+// report.
 #pragma once
 
 #include <string_view>
@@ -24,5 +23,10 @@ void merge(State& s, int& ierr);
 
 // The sounding just read into sounding slot slot.
 void uamove(State& s, const Sounding& sdg, int slot);
+
+// The card routine of MERGE (of a merged file's header records only
+// XDATES is applied again) and the stage driver.
+void mrcard(State& s, int& kount, std::string_view card, int ireread);
+void mrpath(State& s);
 
 }  // namespace skyvan

@@ -11,7 +11,7 @@
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/merge/days.hpp"
 #include "skyvan/metprep/metprep.hpp"
 #include "skyvan/metprep/mpout.hpp"

@@ -9,13 +9,13 @@
 #include "common/text_io.hpp"
 #include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan {
 
 namespace {
 
-constexpr int FORMAT = 6, PROFILE = 27, NWS_HGT = 29, FREQ_SECT2 = 30, SITE_CHAR2 = 31;
+constexpr int FORMAT = 6;  // the other keywords: MetprepKey
 constexpr int REFLEVEL = 10;  // METHOD item
 constexpr std::string_view MODNAM = "MPTEST";
 
@@ -228,5 +228,7 @@ void mptest(State& s)
         k.fail(METPREP);
     }
 }
+
+void mphead(State&) {}
 
 }  // namespace skyvan

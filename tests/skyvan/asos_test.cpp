@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "skyvan/asos/asos.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/extract/sfcard.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {

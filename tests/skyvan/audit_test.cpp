@@ -9,7 +9,7 @@
 #include "common/text.hpp"
 #include "fixture.hpp"
 #include "skyvan/framework/report.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 
 namespace skyvan_test {
 namespace {

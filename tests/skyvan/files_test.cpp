@@ -6,7 +6,7 @@
 #include "common/text.hpp"
 #include "fixture.hpp"
 #include "skyvan/framework/files.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/merge/merge.hpp"
 
 namespace skyvan_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/text.hpp"
 #include "skyvan/framework/headers.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {

@@ -7,7 +7,7 @@
 #include "fixture.hpp"
 #include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/metprep/metprep.hpp"
 #include "skyvan/metprep/mpout.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "common/text.hpp"
 #include "fixture.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan_test {

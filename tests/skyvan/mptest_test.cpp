@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/metprep/metprep.hpp"
+#include "skyvan/onsite/cards.hpp"
 #include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/sfchar.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "fixture.hpp"
 #include "skyvan/framework/checks.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/onsite/cards.hpp"
 #include "skyvan/onsite/flos.hpp"
 

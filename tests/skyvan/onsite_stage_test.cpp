@@ -8,7 +8,7 @@
 
 #include "common/text.hpp"
 #include "skyvan/framework/checks.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/merge/onsite.hpp"
 #include "skyvan/onsite/buffer.hpp"
 #include "skyvan/onsite/stage.hpp"

@@ -3,7 +3,7 @@
 
 #include "fixture.hpp"
 #include "skyvan/framework/checks.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 
 namespace skyvan_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "fixture.hpp"
 #include "skyvan/extract/sfpath.hpp"
 #include "skyvan/extract/sfqasm.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/report.hpp"
 
 namespace skyvan_test {
 namespace {

@@ -2,7 +2,7 @@
 // one-minute winds of SURFACE, the merged file of MERGE.
 #include <string>
 
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/extract/sfcard.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {

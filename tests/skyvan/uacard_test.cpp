@@ -4,7 +4,7 @@
 #include "fixture.hpp"
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/framework/checks.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "tests/skyvan/data/archives.hpp"
 
 namespace skyvan_test {

@@ -1,20 +1,17 @@
-// The stages' routines that are not built yet. The card routines (of the
-// pathways other than ONSITE) make the checks of every pathway (a refused
-// repeat, a keyword the pathway does not accept), take the DATA archive of
-// UPPERAIR and SURFACE, store LOCATION (a header record's only when the
-// run gave none) and XDATES in the pathway's settings, keep the RANGE,
-// AUDIT and NO_MISSING of UPPERAIR and SURFACE in their QA tables, open
-// the QAOUT files (a METPREP run keeps their names) and the merged file
-// (ASOS1MIN is getasos); the other
-// keywords are accepted without their values being read.
-#include "skyvan/framework/stages.hpp"
+// The card routines of UPPERAIR and SURFACE: the dispatcher tables of
+// their keywords in a run of each stage. Each makes the checks of every
+// pathway (a refused repeat, a keyword the pathway does not accept), takes
+// the DATA archive, stores LOCATION (a header record's only when the run
+// gave none) and XDATES in the pathway's settings, keeps RANGE, AUDIT and
+// NO_MISSING in the pathway's QA table and opens the QAOUT file (a run of
+// another stage keeps its name); SURFACE takes ASOS1MIN (getasos).
+#include "skyvan/extract/sfcard.hpp"
 
 #include <array>
 #include <string>
 
 #include "common/text.hpp"
 #include "skyvan/asos/asos.hpp"
-#include "skyvan/extract/sfcard.hpp"
 #include "skyvan/extract/uacard.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/errhdl.hpp"
@@ -41,14 +38,6 @@ int location(State& s, int kount, std::string_view card, int ipath, int)
     return istat;
 }
 
-int xdates(State& s, int kount, std::string_view card, int ipath, int)
-{
-    PathSetup& p = s.path(ipath);
-    int istat = 0;
-    xdtcrd(s, kount, card, p.YR1, p.MO1, p.DY1, p.YR2, p.MO2, p.DY2, istat);
-    return istat;
-}
-
 // QAOUT: the stage-1 file that a stage-1 run writes (REPLACE) and a merge
 // reads (OLD); a run of another stage keeps its name and opens nothing.
 template <int ISTAGE>
@@ -70,28 +59,12 @@ int qaout(State& s, int kount, std::string_view card, int ipath, int)
     return ierr;
 }
 
-// MERGE XDATES and OUTPUT: an error fails the pathway.
-int merge_xdates(State& s, int kount, std::string_view card, int ipath, int ireread)
-{
-    const int istat = xdates(s, kount, card, ipath, ireread);
-    if (istat == 1 && ireread == 0) s.run.PATHSTAT[MERGE - 1] = -1;
-    return istat;
-}
-
-int merge_output(State& s, int kount, std::string_view card, int, int)
-{
-    int ierr = 0;
-    getfil(s, kount, card, "MERGE", keywrd(OUTPUT), s.units.MERGED, s.path(MERGE).OUTPUT_FILE, REPLACE, ierr);
-    if (ierr == 1) s.run.PATHSTAT[MERGE - 1] = -1;
-    return ierr;
-}
-
 template <int ISTAGE>
 constexpr std::array<CardEntry, 9> SURFACE_HANDLERS = {{{DATA, sfdata},
                                                         {NO_MISSING, sftra},
                                                         {EXTRACT, sfextract},
                                                         {QAOUT, qaout<ISTAGE>},
-                                                        {XDATES, xdates},
+                                                        {XDATES, path_xdates},
                                                         {LOCATION, location},
                                                         {RANGE, sfchk},
                                                         {AUDIT, saudit},
@@ -100,13 +73,12 @@ constexpr std::array<CardEntry, 9> SURFACE_HANDLERS = {{{DATA, sfdata},
 template <int ISTAGE>
 constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
                                                          {LOCATION, location},
-                                                         {XDATES, xdates},
+                                                         {XDATES, path_xdates},
                                                          {RANGE, uachk},
                                                          {AUDIT, uaudit},
                                                          {NO_MISSING, uatra},
                                                          {EXTRACT, uaextract},
                                                          {QAOUT, qaout<ISTAGE>}}};
-constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
 
 // The handlers of a stage-1 pathway in a run of stage istage.
 std::span<const CardEntry> surface_handlers(int istage)
@@ -134,14 +106,5 @@ void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread
 {
     dispatch_card(s, kount, card, SURFACE, ireread, "SFCARD  ", surface_handlers(istage));
 }
-
-void mrcard(State& s, int& kount, std::string_view card, int ireread)
-{
-    // Of a merged file's header records only XDATES is applied again.
-    if (ireread == 1 && s.pos.IKEY != XDATES) return;
-    dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
-}
-
-void mphead(State&) {}
 
 }  // namespace skyvan

@@ -1,0 +1,41 @@
+// The card routine of MERGE: XDATES and OUTPUT, an error of either failing
+// the pathway.
+#include <array>
+#include <string_view>
+
+#include "skyvan/framework/cards.hpp"
+#include "skyvan/framework/files.hpp"
+#include "skyvan/framework/gate.hpp"
+#include "skyvan/merge/merge.hpp"
+
+namespace skyvan {
+
+namespace {
+
+int merge_xdates(State& s, int kount, std::string_view card, int ipath, int ireread)
+{
+    const int istat = path_xdates(s, kount, card, ipath, ireread);
+    if (istat == 1 && ireread == 0) s.run.PATHSTAT[MERGE - 1] = -1;
+    return istat;
+}
+
+int merge_output(State& s, int kount, std::string_view card, int, int)
+{
+    int ierr = 0;
+    getfil(s, kount, card, "MERGE", keywrd(OUTPUT), s.units.MERGED, s.path(MERGE).OUTPUT_FILE, REPLACE, ierr);
+    if (ierr == 1) s.run.PATHSTAT[MERGE - 1] = -1;
+    return ierr;
+}
+
+constexpr std::array<CardEntry, 2> MERGE_HANDLERS = {{{XDATES, merge_xdates}, {OUTPUT, merge_output}}};
+
+}  // namespace
+
+void mrcard(State& s, int& kount, std::string_view card, int ireread)
+{
+    // Of a merged file's header records only XDATES is applied again.
+    if (ireread == 1 && s.pos.IKEY != XDATES) return;
+    dispatch_card(s, kount, card, MERGE, ireread, "MRCARD  ", MERGE_HANDLERS);
+}
+
+}  // namespace skyvan
