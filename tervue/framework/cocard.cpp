@@ -6,6 +6,7 @@
 #include "tervue/framework/codata.hpp"
 #include "tervue/framework/coopts.hpp"
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/pathways.hpp"
 
 namespace tervue {

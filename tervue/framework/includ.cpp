@@ -1,4 +1,5 @@
 #include "tervue/framework/includ.hpp"
+#include "tervue/framework/handlers.hpp"
 
 #include <array>
 #include <string>

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/record.hpp"
 

@@ -1,9 +1,12 @@
 #include "tervue/framework/phases.hpp"
 
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/preset.hpp"
 #include "tervue/geodesy/nadcon.hpp"
 
 namespace tervue {
+
+const PathwayHandlers CARDS = {cocard, socard, recard, oucard, nullptr};
 
 const Phases PHASES = {
     preset, CARDS,

@@ -52,6 +52,9 @@ struct Phases {
     void (*inpsum)(State&);
 };
 
+// The table of the setup pass: cocard, socard, recard, oucard.
+extern const PathwayHandlers CARDS;
+
 // The routines of the program (the ones above).
 extern const Phases PHASES;
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/includ.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/receptors.hpp"

@@ -8,6 +8,7 @@
 
 #include "common/parse.hpp"
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/includ.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/record.hpp"

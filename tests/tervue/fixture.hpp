@@ -18,6 +18,7 @@
 #include "tests/tervue/tiff_builder.hpp"
 #include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/pathways.hpp"
+#include "tervue/framework/phases.hpp"
 #include "tervue/framework/setup.hpp"
 #include "tervue/framework/tervue.hpp"
 

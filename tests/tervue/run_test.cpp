@@ -10,6 +10,7 @@
 
 #include "tests/tervue/fixture.hpp"
 #include "common/errhdl.hpp"
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/slots.hpp"
 
 namespace tervue_test {

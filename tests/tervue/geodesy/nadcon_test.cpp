@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/tervue/fixture.hpp"
+#include "tervue/framework/handlers.hpp"
 #include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/nadcon.hpp"
