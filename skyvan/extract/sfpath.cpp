@@ -11,7 +11,6 @@
 #include "skyvan/extract/pathcards.hpp"
 #include "skyvan/extract/sfqasm.hpp"
 #include "skyvan/extract/sfreaders.hpp"
-#include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/state.hpp"

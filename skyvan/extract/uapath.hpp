@@ -22,4 +22,9 @@ void getfsl(State& s, int& nsdg, int& istat);
 // The stage-1 driver of UPPERAIR.
 void uapath(State& s);
 
+// The set-up checks of UPPERAIR's extraction and QA keywords (ierr 1 when
+// something is missing).
+void uaexst(State& s, int& ierr);
+void uaqast(State& s, int& ierr);
+
 }  // namespace skyvan

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "skyvan/extract/sfpath.hpp"
+#include "skyvan/extract/uapath.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/onsite/ostest.hpp"
 
 namespace skyvan {
 

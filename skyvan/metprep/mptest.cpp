@@ -7,7 +7,7 @@
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/framework/checks.hpp"
+#include "skyvan/onsite/ostest.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/metprep/metprep.hpp"
 

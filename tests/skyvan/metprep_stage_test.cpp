@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "skyvan/framework/checks.hpp"
+#include "skyvan/onsite/ostest.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/state.hpp"
 #include "skyvan/metprep/metprep.hpp"

@@ -7,6 +7,7 @@
 
 #include "fixture.hpp"
 #include "skyvan/framework/checks.hpp"
+#include "skyvan/onsite/ostest.hpp"
 #include "skyvan/framework/state.hpp"
 #include "skyvan/onsite/cards.hpp"
 #include "skyvan/onsite/flos.hpp"

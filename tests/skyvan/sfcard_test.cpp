@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "skyvan/framework/checks.hpp"
+#include "skyvan/extract/sfpath.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan_test {

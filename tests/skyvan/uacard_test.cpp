@@ -3,7 +3,6 @@
 
 #include "fixture.hpp"
 #include "skyvan/extract/uapath.hpp"
-#include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/state.hpp"
 #include "tests/skyvan/data/archives.hpp"
 
