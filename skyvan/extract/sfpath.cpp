@@ -12,9 +12,9 @@
 #include "skyvan/extract/sfqasm.hpp"
 #include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/state.hpp"
-#include "skyvan/merge/days.hpp"
 
 namespace skyvan {
 

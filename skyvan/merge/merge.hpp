@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "skyvan/extract/sdgfile.hpp"
+#include "skyvan/framework/sdgfile.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "skyvan/framework/airprops.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/mixht.hpp"
 #include "skyvan/metprep/radiation.hpp"
 #include "skyvan/metprep/scales.hpp"

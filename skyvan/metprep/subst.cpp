@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "common/nint.hpp"
+#include "skyvan/framework/airprops.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/irnd.hpp"
 #include "skyvan/metprep/sfchar.hpp"
 #include "skyvan/onsite/cards.hpp"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "tervue/program/phases.hpp"
 #include "tests/tervue/terrain/grid_set.hpp"
-#include "tervue/framework/phases.hpp"
 
 namespace tervue_test {
 namespace {
