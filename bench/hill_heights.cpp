@@ -22,9 +22,9 @@
 
 #include "common/allocate.hpp"
 #include "tervue/framework/allsetup.hpp"
-#include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/distll.hpp"
+#include "tervue/program/phases.hpp"
 #include "tervue/terrain/store.hpp"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "platform/io.hpp"
 #include "platform/system.hpp"
 #include "skyvan/framework/dates.hpp"
-#include "skyvan/framework/skyvan.hpp"
 #include "skyvan/framework/state.hpp"
 #include "skyvan/metprep/sounding.hpp"
+#include "skyvan/program/skyvan.hpp"
 
 namespace {
 

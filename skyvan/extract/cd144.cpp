@@ -13,8 +13,8 @@
 #include "skyvan/asos/asos.hpp"
 #include "skyvan/extract/sfdecode.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/merge/days.hpp"
 
 namespace skyvan {
 

@@ -9,11 +9,11 @@
 #include "common/text.hpp"
 #include "common/date_key.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/extract/sdgfile.hpp"
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/sdgfile.hpp"
 
 namespace skyvan {
 

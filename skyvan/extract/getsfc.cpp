@@ -9,11 +9,11 @@
 #include "common/date_key.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/extract/rdlrec.hpp"
-#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/extract/sfdecode.hpp"
 #include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/framework/dates.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/days.hpp"
+#include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
 

@@ -16,11 +16,11 @@
 #include "common/text_io.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
-#include "skyvan/extract/sfcfile.hpp"
+#include "skyvan/framework/airprops.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/merge/days.hpp"
-#include "skyvan/metprep/airprops.hpp"
+#include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
 

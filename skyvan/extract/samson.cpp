@@ -14,11 +14,11 @@
 #include "common/text_io.hpp"
 #include "platform/format.hpp"
 #include "skyvan/asos/asos.hpp"
-#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/extract/textarc.hpp"
 #include "skyvan/framework/dates.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/days.hpp"
+#include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
 

@@ -24,4 +24,7 @@ int sfextract(State& s, int kount, std::string_view card, int ipath, int ireread
 // The number (30-51) of a surface variable name, 0 for any other name.
 int surface_variable_number(std::string_view name);
 
+// The card routine of SURFACE, as uacard.
+void sfcard(State& s, int& kount, std::string_view card, int istage, int ireread);
+
 }  // namespace skyvan

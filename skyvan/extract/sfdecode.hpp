@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "skyvan/extract/sfcfile.hpp"
+#include "skyvan/framework/sfcfile.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {

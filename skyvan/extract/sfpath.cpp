@@ -11,11 +11,10 @@
 #include "skyvan/extract/pathcards.hpp"
 #include "skyvan/extract/sfqasm.hpp"
 #include "skyvan/extract/sfreaders.hpp"
-#include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/framework/stages.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/state.hpp"
 
 namespace skyvan {
 

@@ -16,4 +16,12 @@ void sfext(State& s, int& istat);
 // before its first hemisphere letter, negative for "E" or "e".
 float surface_longitude(std::string_view text);
 
+// The stage-1 driver of SURFACE.
+void sfpath(State& s);
+
+// The set-up checks of SURFACE's extraction and QA keywords (ierr 1 when
+// something is missing).
+void sfexst(State& s, int& ierr);
+void sfqast(State& s, int& ierr);
+
 }  // namespace skyvan

@@ -8,12 +8,12 @@
 #include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/headers.hpp"
 #include "skyvan/framework/qa.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
 

@@ -11,7 +11,7 @@
 #include "skyvan/asos/asos.hpp"
 #include "skyvan/extract/sfdecode.hpp"
 #include "skyvan/framework/dates.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/days.hpp"
 
 namespace skyvan {
 

@@ -22,4 +22,9 @@ int uadata(State& s, int kount, std::string_view card, int ipath, int ireread);
 // file that does not exist yet, named before DATA, is opened by DATA.
 int uaextract(State& s, int kount, std::string_view card, int ipath, int ireread);
 
+// The card routine of UPPERAIR: one keyword record (keyword in IKEY) with
+// its record number and the 132-column record in a run of stage istage;
+// ireread 1 for a header record of an earlier-stage file applied again.
+void uacard(State& s, int& kount, std::string_view card, int istage, int ireread);
+
 }  // namespace skyvan

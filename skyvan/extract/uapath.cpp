@@ -5,10 +5,9 @@
 #include "common/text_io.hpp"
 #include "skyvan/extract/pathcards.hpp"
 #include "skyvan/extract/uaqasm.hpp"
-#include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 
 namespace skyvan {
 

@@ -19,4 +19,12 @@ void uaext(State& s, int& istat);
 void get620(State& s, int& nsdg, Blocking& b, int& istat);
 void getfsl(State& s, int& nsdg, int& istat);
 
+// The stage-1 driver of UPPERAIR.
+void uapath(State& s);
+
+// The set-up checks of UPPERAIR's extraction and QA keywords (ierr 1 when
+// something is missing).
+void uaexst(State& s, int& ierr);
+void uaqast(State& s, int& ierr);
+
 }  // namespace skyvan

@@ -8,11 +8,11 @@
 #include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/extract/sdgfile.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/headers.hpp"
 #include "skyvan/framework/qa.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/sdgfile.hpp"
 
 namespace skyvan {
 

@@ -10,7 +10,7 @@
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/report.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 
 namespace skyvan {
 

@@ -283,4 +283,25 @@ void rngcrd(State& s, int kount, std::string_view card, std::string& name, int& 
     istat = 2;
 }
 
+int path_xdates(State& s, int kount, std::string_view card, int ipath, int)
+{
+    PathSetup& p = s.path(ipath);
+    int istat = 0;
+    xdtcrd(s, kount, card, p.YR1, p.MO1, p.DY1, p.YR2, p.MO2, p.DY2, istat);
+    return istat;
+}
+
+int keep_name(State& s, int kount, std::string_view card, int ipath, std::string& into)
+{
+    int istat = 0;
+    if (s.card.NFLD != 2) {
+        getfil(s, kount, card, pathwd(ipath), keywrd(s.pos.IKEY), 0, into, OLD, istat);
+        return istat;
+    }
+    std::string name(96, ' ');
+    getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, istat);
+    if (istat == 2) into = name;
+    return istat;
+}
+
 }  // namespace skyvan

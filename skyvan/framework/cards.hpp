@@ -33,6 +33,15 @@ void latlon(State& s, int kount, int kind, std::string_view text, float& value, 
 void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, int& idy1, int& iyr2,
             int& imo2, int& idy2, int& istat);
 
+// XDATES as a keyword handler of a pathway's dispatcher table: the dates
+// into the pathway's settings.
+int path_xdates(State& s, int kount, std::string_view card, int ipath, int ireread);
+
+// The file name of a file keyword in a run that neither reads nor writes
+// that file: the name is kept in into, nothing is opened (a record without
+// exactly one name is refused as getfil refuses it).
+int keep_name(State& s, int kount, std::string_view card, int ipath, std::string& into);
+
 // RANGE: variable name (4 columns), range-inclusion flag (1 exclusive, 2
 // inclusive bounds), missing code, lower and upper bound.
 void rngcrd(State& s, int kount, std::string_view card, std::string& name, int& incl, int& missing,

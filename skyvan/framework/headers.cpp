@@ -9,7 +9,6 @@
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
-#include "skyvan/framework/stages.hpp"
 
 namespace skyvan {
 
@@ -145,22 +144,9 @@ int header_input(const State& s, int ipath, int istage)
     }
 }
 
-// A marked record of a file of pathway ipath applied again by its card
-// routine (the keyword is in IKEY).
-void reapply(State& s, int ipath, int kount, std::string_view card, int istage)
-{
-    int k = kount;
-    switch (ipath) {
-    case UPPERAIR: uacard(s, k, card, istage, 1); break;
-    case SURFACE: sfcard(s, k, card, istage, 1); break;
-    case ONSITE: oscard(s, k, card, istage, 1); break;
-    default: mrcard(s, k, card, istage, 1); break;
-    }
-}
-
 // The header of the file on unit iunit, of pathway ipath; false after a
 // read error.
-bool reread(State& s, int ipath, int iunit, int istage)
+bool reread(State& s, int ipath, int iunit, int istage, Reapply reapply)
 {
     s.io.units.rewind(iunit);
     Card& c = s.card;
@@ -256,11 +242,11 @@ void header(State& s, int&)
     if (os == 2 || os == 6) onsite_header(s);
 }
 
-void hdproc(State& s, int& istage)
+void hdproc(State& s, int& istage, Reapply reapply)
 {
     for (int p : {UPPERAIR, SURFACE, ONSITE, METPREP}) {
         const int unit = header_input(s, p, istage);
-        if (unit != 0 && !reread(s, p, unit, istage)) return;
+        if (unit != 0 && !reread(s, p, unit, istage, reapply)) return;
     }
 }
 

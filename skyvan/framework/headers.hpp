@@ -1,9 +1,8 @@
 // The header records of the stage files: each file that a stage writes for
 // a later one begins with the runstream records of its stage and of the
 // earlier stages ("*", marker, generation letter, 132-column image). The
-// writer header and the reader hdproc are declared with the stage
-// routines (stages.hpp); othhdr positions two stage files after their
-// headers.
+// writer header, the reader hdproc and othhdr, which positions two stage
+// files after their headers.
 #pragma once
 
 #include <string>
@@ -25,5 +24,16 @@ std::string header_title(State& s, std::string_view pathway);
 // end-of-header record (from its first record when it has no header);
 // ierr 1 after E20 under pathway name pathnm and routine name modnam.
 void othhdr(State& s, std::string_view pathnm, std::string_view modnam, int ipath, int iin, int iout, int& ierr);
+
+// This run's records written at the head of its output files.
+void header(State& s, int& istage);
+
+// A marked header record of a file of pathway ipath applied again by the
+// pathway's card routine (the keyword is in IKEY), record number kount.
+using Reapply = void (*)(State& s, int ipath, int kount, std::string_view card, int istage);
+
+// The earlier stages' records of the input files applied again through
+// reapply.
+void hdproc(State& s, int& istage, Reapply reapply);
 
 }  // namespace skyvan

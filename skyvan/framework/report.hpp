@@ -27,4 +27,7 @@ void sumry1(State& s, int& istage);
 // warning listings.
 void sumry2(State& s, int& istage);
 
+// The stage-1 QA audit page (ierr 1 when it fails).
+void audit(State& s, int& istage, int& ierr);
+
 }  // namespace skyvan

@@ -9,8 +9,8 @@
 
 #include "common/array.hpp"
 #include "platform/io.hpp"
-#include "skyvan/asos/stations.hpp"
 #include "skyvan/framework/qa_audit.hpp"
+#include "skyvan/framework/stations.hpp"
 #include "skyvan/framework/tables.hpp"
 
 namespace skyvan {

@@ -9,15 +9,16 @@
 #include "common/nint.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/extract/sdgfile.hpp"
-#include "skyvan/extract/sfcfile.hpp"
+#include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/flos.hpp"
 #include "skyvan/framework/report.hpp"
-#include "skyvan/framework/stages.hpp"
-#include "skyvan/merge/days.hpp"
-#include "skyvan/merge/onsite.hpp"
-#include "skyvan/onsite/flos.hpp"
+#include "skyvan/framework/sdgfile.hpp"
+#include "skyvan/framework/sfcfile.hpp"
+#include "skyvan/framework/state.hpp"
+#include "skyvan/onsite/merged.hpp"
 
 namespace skyvan {
 

@@ -1,21 +1,15 @@
 // The merge stage: the upper-air soundings, the surface hours, the
 // one-minute ASOS winds and the onsite hours of the stage-1 files joined
 // day by day into the merged file, with the daily statistics in the
-// report. The stage driver mrpath is declared with the stage routines
-// (stages.hpp).
+// report.
 #pragma once
 
 #include <string_view>
 
+#include "skyvan/framework/sdgfile.hpp"
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
-
-// A sounding as read: date (2-digit year), hour and number of levels; its
-// levels are in IWORK2(level, value).
-struct Sounding {
-    int yr = 0, mo = 0, dy = 0, hr = 0, nlev = 0;
-};
 
 // Positions the merged file (unit imr) after its header records and each
 // input whose QAOUT was accepted after its end-of-header record; the
@@ -29,5 +23,10 @@ void merge(State& s, int& ierr);
 
 // The sounding just read into sounding slot slot.
 void uamove(State& s, const Sounding& sdg, int slot);
+
+// The card routine of MERGE (of a merged file's header records only
+// XDATES is applied again) and the stage driver.
+void mrcard(State& s, int& kount, std::string_view card, int istage, int ireread);
+void mrpath(State& s);
 
 }  // namespace skyvan

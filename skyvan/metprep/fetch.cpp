@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "skyvan/extract/sfcard.hpp"
+#include "skyvan/extract/uacard.hpp"
+#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/files.hpp"
-#include "skyvan/framework/stages.hpp"
-#include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/flos.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/merge/days.hpp"
-#include "skyvan/merge/onsite.hpp"
 #include "skyvan/metprep/metprep.hpp"
-#include "skyvan/onsite/flos.hpp"
+#include "skyvan/onsite/cards.hpp"
+#include "skyvan/onsite/merged.hpp"
 
 namespace skyvan {
 

@@ -72,4 +72,13 @@ inline long long day_date(const MetDay& d)
 // Minutes after midnight of a clock time hours x 100 + minutes.
 void midnite(int hhmm, int& minutes);
 
+// The card routine of METPREP; after setup its checks (mptest) and its
+// header step (mphead); the stage driver (ierr 1 when it fails) and the
+// closing pages, which end with the message summary.
+void mpcard(State& s, int& kount, std::string_view card);
+void mptest(State& s);
+void mphead(State& s);
+void mpmet(State& s, int& ierr);
+void mpfin(State& s, int& istage);
+
 }  // namespace skyvan

@@ -13,7 +13,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/gate.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/metprep.hpp"
 #include "skyvan/metprep/sfchar.hpp"

@@ -9,7 +9,7 @@
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/report.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan {

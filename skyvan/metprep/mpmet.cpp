@@ -7,11 +7,12 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/days.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/framework/stages.hpp"
-#include "skyvan/merge/days.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/metprep/metprep.hpp"
 #include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/mppbl.hpp"

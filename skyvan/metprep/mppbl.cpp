@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "common/date_key.hpp"
+#include "skyvan/framework/airprops.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/mixht.hpp"
 #include "skyvan/metprep/radiation.hpp"
 #include "skyvan/metprep/scales.hpp"

@@ -7,15 +7,15 @@
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/framework/checks.hpp"
+#include "skyvan/onsite/ostest.hpp"
 #include "skyvan/framework/errhdl.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan {
 
 namespace {
 
-constexpr int FORMAT = 6, PROFILE = 27, NWS_HGT = 29, FREQ_SECT2 = 30, SITE_CHAR2 = 31;
+constexpr int FORMAT = 6;  // the other keywords: MetprepKey
 constexpr int REFLEVEL = 10;  // METHOD item
 constexpr std::string_view MODNAM = "MPTEST";
 
@@ -228,5 +228,10 @@ void mptest(State& s)
         k.fail(METPREP);
     }
 }
+
+// The METPREP header step copies nothing: the surface file's only header
+// record is its header line, which the stage driver writes before the
+// first day, and the profile file has no header.
+void mphead(State&) {}
 
 }  // namespace skyvan

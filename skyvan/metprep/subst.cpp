@@ -5,8 +5,8 @@
 
 #include "common/date_key.hpp"
 #include "common/nint.hpp"
+#include "skyvan/framework/airprops.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/metprep/airprops.hpp"
 #include "skyvan/metprep/irnd.hpp"
 #include "skyvan/metprep/sfchar.hpp"
 #include "skyvan/onsite/cards.hpp"

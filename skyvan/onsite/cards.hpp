@@ -37,4 +37,7 @@ void osrange(State& s, int kount, std::string& name, int& incl, float& missing, 
 int oaudit(State& s, int kount, std::string_view card, int ipath, int ireread);
 int ostra(State& s, int kount, std::string_view card, int ipath, int ireread);
 
+// The card routine of ONSITE, as uacard.
+void oscard(State& s, int& kount, std::string_view card, int istage, int ireread);
+
 }  // namespace skyvan

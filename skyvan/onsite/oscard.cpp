@@ -11,7 +11,7 @@
 #include "skyvan/framework/files.hpp"
 #include "skyvan/framework/gate.hpp"
 #include "skyvan/framework/record.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/onsite/cards.hpp"
 
 namespace skyvan {

@@ -9,7 +9,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/qa.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/framework/state.hpp"
 #include "skyvan/onsite/buffer.hpp"
 #include "skyvan/onsite/stage.hpp"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "skyvan/framework/report.hpp"
-#include "skyvan/framework/stages.hpp"
+#include "skyvan/onsite/stage.hpp"
 
 namespace skyvan {
 

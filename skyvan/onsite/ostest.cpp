@@ -6,7 +6,6 @@
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
-#include "skyvan/framework/checks.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/onsite/cards.hpp"

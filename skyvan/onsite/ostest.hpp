@@ -2,8 +2,7 @@
 // and its consistency with the tower, delta-T, date, THRESHOLD and
 // OBS/HOUR keywords (ostest, which derives NREAD, NDT, NDATE and, without
 // OSHEIGHTS, NLEV), the audit flags against the variables READ declares
-// (autchk) and the keywords that the QA needs (osqast). ostest and osqast
-// are declared with the framework's checks.
+// (autchk) and the keywords that the QA needs (osqast).
 #pragma once
 
 #include "skyvan/framework/state.hpp"
@@ -14,5 +13,12 @@ namespace skyvan {
 // flag (a scalar its audit flag too, W20); each declared level of an
 // audited tower variable is marked in OSVAUD.
 void autchk(State& s);
+
+// The ONSITE layout with its consistency with the other ONSITE keywords
+// (which derives the counts of the layout; the OSMN checks in stage 1
+// only), ierr 1 when something is missing.
+void ostest(State& s, int istage, int& ierr);
+// The ONSITE QA keywords, ierr 1 when something is missing.
+void osqast(State& s, int& ierr);
 
 }  // namespace skyvan

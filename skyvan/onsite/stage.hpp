@@ -1,5 +1,5 @@
-// The onsite QA stage of stage 1 (ospath and ossmry are declared with the
-// framework's stage routines): the observation reader (osfill), the
+// The onsite QA stage of stage 1 (its driver ospath and summary page
+// ossmry): the observation reader (osfill), the
 // sub-hourly sums and hourly averages (ossums, oshrav), the hour assembly
 // (osnext), the QA loop (osqack) and the QAOUT writer (oswrte) with its
 // diagnostic print (osprnt). The open hour is hour 1 of the onsite day
@@ -33,5 +33,9 @@ void osqack(State& s, int& istat);
 void oswrte(State& s, int kount, int& istat);
 // The read buffer in the declared layout on the standard error stream.
 void osprnt(State& s, int key);
+
+// The stage-1 driver of ONSITE, and its summary page on unit iunit.
+void ospath(State& s);
+void ossmry(State& s, int iunit);
 
 }  // namespace skyvan

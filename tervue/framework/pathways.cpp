@@ -4,8 +4,6 @@
 
 namespace tervue {
 
-const PathwayHandlers CARDS = {cocard, socard, recard, oucard, nullptr};
-
 Pathway pathway(const State& s)
 {
     return static_cast<Pathway>(common::pathway_number(s.rs, PATHWAYS));

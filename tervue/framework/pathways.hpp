@@ -1,5 +1,5 @@
 // The pathways of tervue's runstream: the pathway ids in their fixed order,
-// the pathway handlers and the hand-over of a record to the handler of its
+// the type of a table of pathway handlers and the hand-over of a record to the handler of its
 // pathway.
 #pragma once
 
@@ -21,16 +21,6 @@ Pathway pathway(const State& s);
 // The handler of each pathway, in the order of PATHWAYS (none for a
 // comment).
 using PathwayHandlers = std::array<void (*)(State&), PATHWAYS.size()>;
-
-// The keyword handlers of the four pathways (cocard.cpp, socard.cpp,
-// recard.cpp, oucard.cpp), each dispatching through its keyword table.
-void cocard(State& s);
-void socard(State& s);
-void recard(State& s);
-void oucard(State& s);
-
-// The table of the setup pass: cocard, socard, recard, oucard.
-extern const PathwayHandlers CARDS;
 
 // Hands the current record to the handler of its pathway among handlers.
 void card(State& s, const PathwayHandlers& handlers);

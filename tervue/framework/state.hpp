@@ -25,8 +25,8 @@
 #include "common/text.hpp"
 #include "platform/io.hpp"
 #include "tervue/framework/msgtable.hpp"
-#include "tervue/geodesy/nadcon.hpp"
-#include "tervue/terrain/tifftags.hpp"
+#include "tervue/framework/grids.hpp"
+#include "tervue/framework/tiff.hpp"
 
 namespace tervue {
 
@@ -286,7 +286,7 @@ struct Profiles {
 
 // The last datum shift: arc-seconds, metres, the point before and after in
 // degrees, its size; NODATA: no datum-shift grid file could be opened. The
-// grids themselves are NadconGrids (tervue/geodesy/nadcon.hpp).
+// grids themselves are NadconGrids (tervue/framework/grids.hpp).
 struct DatumShift {
     double DLOS = 0, DLAS = 0, DLOM = 0, DLAM = 0;
     double XPT27 = 0, YPT27 = 0, XPT83 = 0, YPT83 = 0, AMAG = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/errhdl.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/listing.hpp"
 
 namespace tervue {

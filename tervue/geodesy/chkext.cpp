@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/errhdl.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 

@@ -1,5 +1,5 @@
 // The assignment of the receptors to the terrain files (demrec): location codes, chosen files, gap counts and the receptor assignment listing.
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/locations.hpp"
 
 namespace tervue {

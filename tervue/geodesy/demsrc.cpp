@@ -1,5 +1,5 @@
 // The assignment of the sources to the terrain files (demsrc), the twin of demrec on the source arrays.
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/locations.hpp"
 
 namespace tervue {

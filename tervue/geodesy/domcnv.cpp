@@ -9,7 +9,7 @@
 
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/nadcon.hpp"
 #include "tervue/geodesy/utmgeo.hpp"

@@ -1,7 +1,7 @@
 // The conversion of the receptors (reccnv): their UTM and geographic
 // positions, own zones and datum shifts, and the receptor conversion
 // listing.
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/locations.hpp"
 
 namespace tervue {

@@ -1,6 +1,6 @@
 // The conversion of the sources (srccnv), the twin of reccnv on the source
 // arrays with the source conversion listing.
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/geodesy.hpp"
 #include "tervue/geodesy/locations.hpp"
 
 namespace tervue {

@@ -1,6 +1,8 @@
-// Conversions between geographic and UTM coordinates, and the UTM zone of
-// a longitude.
+// Conversions between geographic and UTM coordinates (the UTM zone of a
+// longitude: tervue/framework/utmzone.hpp).
 #pragma once
+
+#include "tervue/framework/utmzone.hpp"
 
 namespace tervue {
 
@@ -33,9 +35,5 @@ inline constexpr Spheroid SPHEROIDS[5] = {
 // code outside 0 to 4, change nothing.
 void utmgeo(int mode, int zone_in, int& zone_out, double& east, double& north, double& lon,
             double& lat, int spheroid);
-
-// The UTM zone of a longitude in degrees (negative west), without a
-// hemisphere sign.
-int utm_zone(double lon_deg);
 
 }  // namespace tervue

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/errhdl.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/terrain/terrain.hpp"
 #include "tervue/geodesy/distll.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/utmgeo.hpp"

@@ -15,7 +15,7 @@
 #include "common/lines.hpp"
 #include "platform/format.hpp"
 #include "platform/units.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/terrain/terrain.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/terrain/checks.hpp"

@@ -14,7 +14,7 @@
 #include "common/lines.hpp"
 #include "platform/format.hpp"
 #include "platform/units.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/terrain/terrain.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 #include "tervue/terrain/demfile.hpp"

@@ -16,7 +16,7 @@
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
 #include "platform/units.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/terrain/terrain.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/terrain/checks.hpp"

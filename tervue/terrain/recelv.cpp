@@ -11,7 +11,7 @@
 
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/terrain/terrain.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 #include "tervue/terrain/find4.hpp"

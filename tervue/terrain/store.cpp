@@ -10,8 +10,8 @@
 
 #include "common/errhdl.hpp"
 #include "platform/units.hpp"
-#include "tervue/framework/codata.hpp"
 #include "tervue/geodesy/listing.hpp"
+#include "tervue/input/codata.hpp"
 
 namespace tervue {
 

@@ -17,8 +17,8 @@
 
 #include "scratch.hpp"
 #include "terrain_state.hpp"
-#include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
+#include "tervue/program/phases.hpp"
 
 namespace {
 

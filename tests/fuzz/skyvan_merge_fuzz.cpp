@@ -16,9 +16,9 @@
 
 #include "common/text.hpp"
 #include "scratch.hpp"
-#include "skyvan/framework/skyvan.hpp"
 #include "skyvan/framework/state.hpp"
-#include "skyvan/merge/onsite.hpp"
+#include "skyvan/onsite/merged.hpp"
+#include "skyvan/program/skyvan.hpp"
 
 namespace {
 

@@ -39,12 +39,12 @@
 
 #include "common/text.hpp"
 #include "scratch.hpp"
-#include "skyvan/asos/stations.hpp"
-#include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/extract/sfqasm.hpp"
+#include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/extract/uapath.hpp"
 #include "skyvan/extract/uaqasm.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/stations.hpp"
 #include "skyvan/onsite/stage.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "platform/system.hpp"
 #include "scratch.hpp"
-#include "skyvan/framework/skyvan.hpp"
 #include "skyvan/framework/state.hpp"
+#include "skyvan/program/skyvan.hpp"
 
 namespace fuzz {
 

@@ -16,10 +16,10 @@
 #include "common/text.hpp"
 #include "scratch.hpp"
 #include "skyvan/framework/fields.hpp"
-#include "skyvan/framework/skyvan.hpp"
 #include "skyvan/framework/files.hpp"
-#include "skyvan/framework/stage.hpp"
 #include "skyvan/framework/state.hpp"
+#include "skyvan/program/skyvan.hpp"
+#include "skyvan/program/stage.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "platform/system.hpp"
 #include "scratch.hpp"
-#include "tervue/framework/tervue.hpp"
+#include "tervue/program/tervue.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -13,8 +13,8 @@
 
 #include "scratch.hpp"
 #include "terrain_state.hpp"
-#include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
+#include "tervue/program/phases.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "tervue/program/phases.hpp"
 #include "tests/tervue/fixture.hpp"
-#include "tervue/framework/phases.hpp"
 
 namespace {
 

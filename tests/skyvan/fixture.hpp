@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "common/text.hpp"
-#include "skyvan/extract/sfcfile.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/fields.hpp"
-#include "skyvan/framework/setup.hpp"
-#include "skyvan/framework/skyvan.hpp"
+#include "skyvan/framework/sfcfile.hpp"
 #include "skyvan/framework/state.hpp"
+#include "skyvan/program/setup.hpp"
+#include "skyvan/program/skyvan.hpp"
 #include "tests/common/files.hpp"
 
 namespace skyvan_test {

@@ -15,11 +15,12 @@
 
 #include "common/reader.hpp"
 #include "common/text.hpp"
-#include "tests/tervue/tiff_builder.hpp"
 #include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/setup.hpp"
-#include "tervue/framework/tervue.hpp"
+#include "tervue/program/phases.hpp"
+#include "tervue/program/tervue.hpp"
+#include "tests/tervue/tiff_builder.hpp"
 
 namespace tervue_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tervue/program/phases.hpp"
 #include "tests/tervue/geodesy/terrain_set.hpp"
-#include "tervue/framework/phases.hpp"
 
 namespace {
 

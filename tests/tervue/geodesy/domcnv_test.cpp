@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/tervue/geodesy/terrain_set.hpp"
-#include "tervue/framework/phases.hpp"
+#include "tervue/geodesy/nadcon.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
+#include "tervue/program/phases.hpp"
+#include "tests/tervue/geodesy/terrain_set.hpp"
 
 namespace {
 

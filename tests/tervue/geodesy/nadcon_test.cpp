@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/tervue/fixture.hpp"
-#include "tervue/framework/phases.hpp"
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/nadcon.hpp"
+#include "tervue/input/handlers.hpp"
+#include "tervue/program/phases.hpp"
+#include "tests/tervue/fixture.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "tests/tervue/terrain/grid_set.hpp"
-#include "tervue/framework/phases.hpp"
 #include "tervue/geodesy/distll.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
+#include "tervue/program/phases.hpp"
+#include "tests/tervue/terrain/grid_set.hpp"
 
 namespace tervue_test {
 namespace {

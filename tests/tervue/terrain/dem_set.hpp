@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tervue/program/phases.hpp"
 #include "tests/tervue/fixture.hpp"
-#include "tervue/framework/phases.hpp"
 
 namespace tervue_test {
 

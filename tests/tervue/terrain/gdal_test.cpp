@@ -11,10 +11,10 @@
 #include <memory>
 #include <sstream>
 
+#include "tervue/program/phases.hpp"
+#include "tervue/terrain/store.hpp"
 #include "tests/tervue/terrain/dem_set.hpp"
 #include "tests/tervue/terrain/tools.hpp"
-#include "tervue/framework/phases.hpp"
-#include "tervue/terrain/store.hpp"
 
 namespace tervue_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tervue/program/phases.hpp"
+#include "tervue/terrain/store.hpp"
 #include "tests/tervue/fixture.hpp"
 #include "tests/tervue/tiff_builder.hpp"
-#include "tervue/framework/phases.hpp"
-#include "tervue/terrain/store.hpp"
 
 namespace tervue_test {
 

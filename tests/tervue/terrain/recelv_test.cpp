@@ -7,8 +7,8 @@
 
 #include <sys/resource.h>
 
+#include "tervue/program/phases.hpp"
 #include "tests/tervue/terrain/grid_set.hpp"
-#include "tervue/framework/phases.hpp"
 
 namespace tervue_test {
 namespace {
