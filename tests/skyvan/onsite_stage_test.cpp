@@ -18,7 +18,6 @@ namespace skyvan_test {
 namespace {
 
 using skyvan::ONSITE;
-using skyvan::READ_REGION;
 using Lines = std::vector<std::string>;
 
 std::string joined(const Lines& lines)
@@ -118,10 +117,10 @@ TEST_F(OnsiteStageTest, HeaderLinesAndBlankRecords)
     int st = 0;
     skyvan::osfill(*s, ONSITE, kount, 31, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(*s, READ_REGION, 55), 1);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 23, 1), 3.0F);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 21, 1), 21.5F);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 34, 0), 99.0F);  // not declared: its missing code
+    EXPECT_EQ(skyvan::hour_date(s->onsite.buffer, 55), 1);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 21, 1), 21.5F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 34, 0), 99.0F);  // not declared: its missing code
     skyvan::osfill(*s, ONSITE, kount, 31, st);
     EXPECT_EQ(st, 3);  // the file ends inside the observation
     const Lines m = stage_messages();
@@ -304,7 +303,7 @@ TEST_F(OnsiteStageTest, DateItemsOfADamagedLineDoNotAddUpToZero)
     int st = 0;
     skyvan::osfill(*s, ONSITE, kount, 31, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 23, 1), 3.0F);
 }
 
 TEST_F(OnsiteStageTest, MalformedLinesUnderAnyLayout)
@@ -379,9 +378,9 @@ TEST_F(OnsiteRunTest, QaoutFileOfAFixedLayout)
     int kount = 0, st = -1;
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 55), 8);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 60.0F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 21, 1), 21.5F);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 55), 8);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 23, 1), 60.0F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 21.5F);
 }
 
 TEST_F(OnsiteRunTest, FreeLayoutsReadBackToTheSameValues)
@@ -396,16 +395,16 @@ TEST_F(OnsiteRunTest, FreeLayoutsReadBackToTheSameValues)
     int kount = 0, st = -1;
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 55), 2);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 56), -9);  // an hour carries no minute
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 6, 0), 0.75F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 3.0F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 22, 1), 185.0F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 21, 1), 22.0F);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 55), 2);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 56), -9);  // an hour carries no minute
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 6, 0), 0.75F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 22, 1), 185.0F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 22.0F);
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 55), 3);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 21, 1), 23.5F);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 55), 3);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 23.5F);
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     EXPECT_EQ(st, 4);
 }
@@ -496,8 +495,8 @@ TEST_F(OnsiteRunTest, AnHourlyValueBeyondSinglePrecisionIsMissing)
         int kount = 0, st = -1;
         skyvan::osfill2(s, ONSITE, kount, 32, st);
         ASSERT_EQ(st, 0);
-        EXPECT_EQ(skyvan::hour_value(s, READ_REGION, c.var, 1), c.missing);
-        EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 3.0F);
+        EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, c.var, 1), c.missing);
+        EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 23, 1), 3.0F);
     }
 }
 
