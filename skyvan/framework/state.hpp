@@ -161,9 +161,9 @@ struct SoundingReader {
 // audit flags and counters are the QaAudit's. METPREP reads the day it
 // processes from these hours.
 //
-// Variables are numbered as the names of VNAMES (OnsiteVar): 1-14
-// scalars, 15-29 tower variables (one value a level), 30-51 surface-type
-// values, 52-56 OSDY, OSMO, OSYR, OSHR, OSMN.
+// Variables are numbered as the names of VNAMES (named HFLX to OSMN beside
+// it): 1-14 scalars, 15-29 tower variables (one value a level), 30-51
+// surface-type values, 52-56 OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
     static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3, TOWER_VARS = V3;
 

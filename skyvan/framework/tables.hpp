@@ -57,11 +57,11 @@ enum SurfaceVar : int {
 inline constexpr int SF_FIRST = PRCP, SF_LAST = WSPD, SF_VARS = SF_LAST - SF_FIRST + 1;
 
 // The onsite variables by the numbers of VNAMES, which the onsite QA table
-// (OSQA, the audit flags) and the read buffer use: the scalars HFLX to
+// (OSQA, the audit flags) and the hour buffers use: the scalars HFLX to
 // US03, the tower variables TOWER_FIRST to TOWER_LAST (one value a level,
-// HT to V3 by position), the surface-type values PRCP to TSKC and the date and
-// time fields OSDY to OSMN.
-// Plain integers, as the arrays they index take them.
+// HT to V3 by position), the surface-type values PRCP to TSKC and the
+// date and time fields OSDY to OSMN. Plain integers, as the arrays they
+// index take them.
 inline constexpr int HFLX = 1, USTR = 2, MHGT = 3, ZOHT = 4, SAMT = 5, PAMT = 6, INSO = 7, NRAD = 8, DT01 = 9, DT02 = 10,
                      DT03 = 11, US01 = 12, US02 = 13, US03 = 14;
 inline constexpr int TOWER_FIRST = 15, TOWER_LAST = 29;

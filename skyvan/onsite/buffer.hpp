@@ -1,6 +1,7 @@
-// The onsite hour buffers (the Onsite hours buffer and staged, the QA
-// stage's counts and reference directions) by variable number v and tower
-// level l, and the open hour's cells in the onsite day arrays.
+// The onsite hour buffers by variable number v and tower level l: the read
+// buffer and the writers' staging (Onsite::buffer, Onsite::staged), the QA
+// stage's valid-value counts and reference wind directions, and the open
+// hour's cells in the onsite day arrays.
 #pragma once
 
 #include <algorithm>
