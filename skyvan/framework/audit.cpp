@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/text.hpp"
 #include "common/text_io.hpp"
@@ -24,7 +25,7 @@ QaAudit::QaAudit()
     for (int v = SF_FIRST; v <= SF_LAST; ++v) {
         if (surface_variable(v).audit) SFAUD[sf(v)] = 1;
     }
-    for (int v : {21, 22, 23}) os_flag(v) = 1;  // TT, WD, WS
+    for (int t : {TT, WD, WS}) os_flag(qa_number(t)) = 1;
 }
 
 namespace {
@@ -215,10 +216,10 @@ struct Audit {
     void fill_height(int l, int& ierr)
     {
         Onsite& o = s.onsite;
-        const float miss = o.OSQA(15, 2);
+        const float miss = o.tower_missing(HT);
         float& h = o.OSHT[static_cast<std::size_t>(l - 1)];
         if (!(std::fabs(h - miss) < 0.01F || h == 0.0F)) return;
-        const float x = o.OSVOBS(1, l, 1);
+        const float x = o.OSVOBS(1, l, HT);
         if (std::fabs(x - miss) <= 0.01F || x == 0.0F) {
             h = 0.0F;
             return;
@@ -245,10 +246,10 @@ struct Audit {
             status_box();
             io.write(irpt, "(//19X,'**** SUMMARY OF THE QA AUDIT, CONTINUED ****')");
         }
-        for (int k = 2; k <= 4; ++k) o.OSQA(34, k) = o.OSQATS[static_cast<std::size_t>(k - 1)];
+        for (int k = 2; k <= 4; ++k) o.OSQA(int{TSKC}, k) = o.OSQATS[static_cast<std::size_t>(k - 1)];
         auto counts = [&](int v) { return Counts{q.OSAUDT(v, 1), q.OSAUDT(v, 2), q.OSAUDT(v, 3), q.OSAUDT(v, 4)}; };
-        std::array<int, 19> scalars{};
-        for (int i = 0; i < 19; ++i) scalars[static_cast<std::size_t>(i)] = i < 14 ? i + 1 : i + 16;
+        std::vector<int> scalars;
+        for (int v = HFLX; v <= TSKC; v = next_scalar(v)) scalars.push_back(v);
         int flags = 0;
         for (int v : scalars) flags += q.OSAUD[static_cast<std::size_t>(v - 1)];
         if (flags == 0) {
@@ -275,7 +276,7 @@ struct Audit {
             for (int j = 1; j <= QaAudit::OSTOWER; ++j) {
                 if (q.OSVAUD(l, j) != 1) continue;
                 const Counts c{q.OSAUD2(l, j, 1), q.OSAUD2(l, j, 2), q.OSAUD2(l, j, 3), q.OSAUD2(l, j, 4)};
-                const int v = 14 + j;
+                const int v = qa_number(j);
                 row(vnames(v), c, o.OSQA(v, 2), o.OSQA(v, 3), o.OSQA(v, 4));
             }
         }

@@ -5,6 +5,7 @@
 #include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/record.hpp"
 
 namespace skyvan {

@@ -42,9 +42,10 @@ Onsite::Onsite()
         }
     }
     for (auto* a : {&OSDAY, &OSMON, &OSYR, &OSHOUR, &OSMINUTE}) a->allocate({HOURS});
-    OSSOBS.allocate({HOURS, 14});
-    OSSFOBS.allocate({HOURS, 22});
-    OSVOBS.allocate({HOURS, MAXLEV, 15});
+    OSSOBS.allocate({HOURS, US03});
+    OSSFOBS.allocate({HOURS, SF_VARS});
+    OSVOBS.allocate({HOURS, MAXLEV, TOWER_VARS});
+    reference_wd.fill(-9999.0F);
 }
 
 bool Onsite::declared(int v) const

@@ -76,8 +76,10 @@ struct Copies {
     std::string DEV70NAM, DEV75NAM;
 };
 
-// The scratch arrays that every stage gives its own meaning, reset to
-// missing (-9999, -9999.0) by fliwk1, fliwk2, flwrk1 and flwrk2.
+// The scratch arrays that the upper-air and surface stages and the merge's
+// soundings give their own meaning, reset to missing (-9999, -9999.0) by
+// fliwk1, fliwk2, flwrk1 and flwrk2. The onsite stages have their own
+// buffers (Onsite).
 struct Work {
     std::array<int, 1500> IWORK1;
     std::array<float, 1500> WORK1;
@@ -159,11 +161,36 @@ struct SoundingReader {
 // audit flags and counters are the QaAudit's. METPREP reads the day it
 // processes from these hours.
 //
-// Variables are numbered as the names of VNAMES: 1-14 scalars, 15-29
-// tower variables (one value a level), 30-51 surface-type values, 52-56
-// OSDY, OSMO, OSYR, OSHR, OSMN.
+// Variables are numbered as the names of VNAMES (named HFLX to OSMN beside
+// it): 1-14 scalars, 15-29 tower variables (one value a level), 30-51
+// surface-type values, 52-56 OSDY, OSMO, OSYR, OSHR, OSMN.
 struct Onsite {
-    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3, TOWER_VARS = 15;
+    static constexpr int MAXREAD = 50, MAXITEM = 50, MAXLEV = 50, HOURS = 24, MAXDT = 3, TOWER_VARS = V3;
+
+    // One entry a variable by number (HFLX to WSPD; the tower variables'
+    // entries unused) and one a level of each tower variable, every entry
+    // -9999 until set.
+    template <typename T>
+    struct ByVariable {
+        std::array<T, SF_LAST> scalar;
+        common::Array<T> tower;  // (level, tower variable)
+
+        ByVariable()
+        {
+            scalar.fill(T(-9999));
+            tower.allocate({MAXLEV, TOWER_VARS}, T(-9999));
+        }
+        // Variable v's entry; level lev (1 to MAXLEV) of a tower variable.
+        T& at(int v, int lev) { return is_tower(v) ? tower(lev, tower_var(v)) : scalar[static_cast<std::size_t>(v - 1)]; }
+    };
+    // An observation or hour as the onsite readers and writers hold it: its
+    // values and its date and time items (OSDY to OSMN).
+    struct Hour : ByVariable<float> {
+        std::array<int, OSMN - OSDY + 1> dates;
+
+        Hour() { dates.fill(-9999); }
+        int& date(int v) { return dates[static_cast<std::size_t>(v - OSDY)]; }
+    };
     // The layout (READ, FORMAT) and the counts that the setup checks derive
     // from it.
     int NREAD = 0;  // READ records that declare variables (0: the layout is not declared)
@@ -202,24 +229,37 @@ struct Onsite {
     bool L_DECMISMATCH = false, L_DECVARIES = false, L_DECVARIES2 = false;
     int IPREVDAY = 0, IPREVHOUR = -9, IPREVMIN = -9, DATAGAP = 0;
     bool WRITE_FAILED = false, PRINT_FAILED = false;
+    // The XDATES window of the QA stage as chronological days, taken when
+    // the stage starts (when OSXJD1 and OSXJD2 are both set).
+    int WINDOW_START = -9999, WINDOW_END = -9999;
+    // The hour buffers, none overlapping another: the read buffer that the
+    // readers (osfill of the QA stage, osfill2 and osread of the merge) fill
+    // with one observation or hour; the staging of the writers (oswrte,
+    // osdump), apart from it so that writing an hour leaves the observation
+    // last read as it is; and, in the QA stage, the open hour's valid-value
+    // counts and the reference wind direction of each tower level, against
+    // which the hour's sub-hourly directions are unwrapped.
+    Hour buffer, staged;
+    ByVariable<int> counts;
+    std::array<float, MAXLEV> reference_wd;
     // The day's hours.
     common::Array<int> OSDAY, OSMON, OSYR, OSHOUR, OSMINUTE;  // (hour)
     common::Array<float> OSSOBS, OSSFOBS, OSVOBS;  // (hour, 14), (hour, 22), (hour, level, 15)
 
     Onsite();
     // The missing code of variable v (TSKC's from its own entry).
-    float missing(int v) const { return v == 34 ? OSQATS[1] : OSQA(v, 2); }
-    // The missing code of tower variable iv (1-15, HT to V3).
-    float tower_missing(int iv) const { return OSQA(14 + iv, 2); }
+    float missing(int v) const { return v == TSKC ? OSQATS[1] : OSQA(v, 2); }
+    // The missing code of tower variable t.
+    float tower_missing(int t) const { return OSQA(qa_number(t), 2); }
     // The tower levels the hours hold.
     int levels() const { return std::clamp(NLEV, 0, MAXLEV); }
     // The surface-type value of variable v (30-51) of an hour.
-    float& OSSURF(int ihr, int ivar) { return OSSFOBS(ihr, ivar - 29); }
-    float OSSURF(int ihr, int ivar) const { return OSSFOBS(ihr, ivar - 29); }
+    float& OSSURF(int ihr, int ivar) { return OSSFOBS(ihr, ivar - PRCP + 1); }
+    float OSSURF(int ihr, int ivar) const { return OSSFOBS(ihr, ivar - PRCP + 1); }
     // Whether a READ record declares variable v.
     bool declared(int v) const;
     // Column k (1-4) of variable v's QA entry (TSKC's own entry).
-    float qa(int v, int k) const { return v == 34 ? OSQATS[static_cast<std::size_t>(k - 1)] : OSQA(v, k); }
+    float qa(int v, int k) const { return v == TSKC ? OSQATS[static_cast<std::size_t>(k - 1)] : OSQA(v, k); }
 };
 
 // The day arrays of the merge: up to 48
@@ -502,10 +542,6 @@ struct SoundingDay {
     float& area(int lev) { return AREA[static_cast<std::size_t>(lev - 1)]; }
     float& ptsum(int lev) { return PTSUM[static_cast<std::size_t>(lev - 1)]; }
 };
-
-// Tower variables of the onsite day, by position.
-inline constexpr int HT = 1, SA = 2, SE = 3, SV = 4, SW = 5, SU = 6, TT = 7, WD = 8, WS = 9, VV = 10, DP = 11, RH = 12,
-                     V1 = 13, V2 = 14, V3 = 15;
 
 struct State {
     platform::Io io;

@@ -56,6 +56,35 @@ enum SurfaceVar : int {
 };
 inline constexpr int SF_FIRST = PRCP, SF_LAST = WSPD, SF_VARS = SF_LAST - SF_FIRST + 1;
 
+// The onsite variables by the numbers of VNAMES, which the onsite QA table
+// (OSQA, the audit flags) and the hour buffers use: the scalars HFLX to
+// US03, the tower variables TOWER_FIRST to TOWER_LAST (one value a level,
+// HT to V3 by position), the surface-type values PRCP to TSKC and the
+// date and time fields OSDY to OSMN. Plain integers, as the arrays they
+// index take them.
+inline constexpr int HFLX = 1, USTR = 2, MHGT = 3, ZOHT = 4, SAMT = 5, PAMT = 6, INSO = 7, NRAD = 8, DT01 = 9, DT02 = 10,
+                     DT03 = 11, US01 = 12, US02 = 13, US03 = 14;
+inline constexpr int TOWER_FIRST = 15, TOWER_LAST = 29;
+inline constexpr int OSDY = 52, OSMO = 53, OSYR = 54, OSHR = 55, OSMN = 56;
+static_assert(TOWER_LAST + 1 == PRCP);
+
+// The tower variables by position, HT first: the index that the onsite
+// day (OSVOBS), the hour buffers' towers and the audit's tower arrays take.
+inline constexpr int HT = 1, SA = 2, SE = 3, SV = 4, SW = 5, SU = 6, TT = 7, WD = 8, WS = 9, VV = 10, DP = 11, RH = 12,
+                     V1 = 13, V2 = 14, V3 = 15;
+
+// The mapping between the two numberings: the onsite number of tower
+// variable t (HT is 15) and the tower variable of onsite number v.
+constexpr int qa_number(int t) { return TOWER_FIRST - HT + t; }
+constexpr int tower_var(int v) { return v - TOWER_FIRST + HT; }
+static_assert(qa_number(V3) == TOWER_LAST && tower_var(TOWER_FIRST) == HT);
+
+constexpr bool is_tower(int v) { return v >= TOWER_FIRST && v <= TOWER_LAST; }
+constexpr bool is_date(int v) { return v >= OSDY && v <= OSMN; }
+// The onsite number after v among the variables of one value an hour, the
+// scalars and then PRCP to TSKC: for (v = HFLX; v <= TSKC; v = next_scalar(v)).
+constexpr int next_scalar(int v) { return v == US03 ? PRCP : v + 1; }
+
 // What a surface variable is as the program starts: its missing code,
 // lower and upper bound, range-inclusion flag (1 exclusive, 2 inclusive
 // bounds), whether it is audited, and for the two-part values (TSKC, ALC1

@@ -234,10 +234,11 @@ bool Merger::read_onsite()
     if (istat != 0) {
         return fail(os.last_date, "E64", text("(' ERROR reading ONSITE observation after ', I6.6,'; HR ',I3.2)", {os.last_date, os.last_hr}));
     }
-    int& yr = hour_date(s, READ_REGION, 54);
-    int& mo = hour_date(s, READ_REGION, 53);
-    int& dy = hour_date(s, READ_REGION, 52);
-    int& hr = hour_date(s, READ_REGION, 55);
+    Onsite::Hour& h = s.onsite.buffer;
+    int& yr = hour_date(h, OSYR);
+    int& mo = hour_date(h, OSMO);
+    int& dy = hour_date(h, OSDY);
+    int& hr = hour_date(h, OSHR);
     const int tadj = s.path(ONSITE).TADJ;
     if (tadj != 0) gmtlst(yr, mo, dy, hr, tadj);
     return hour_read(os, "ONSITE", yr, mo, dy, hr);
@@ -422,8 +423,8 @@ bool Merger::day(int d)
         if (++nos > Onsite::HOURS) {
             return fail(os.last_date, "E64",
                         text("(' # of ONSITE obs > ',I2,' at YR/MN/DY:',3I3)",
-                             {Onsite::HOURS, hour_date(s, READ_REGION, 54), hour_date(s, READ_REGION, 53),
-                              hour_date(s, READ_REGION, 52)}));
+                             {Onsite::HOURS, hour_date(s.onsite.buffer, OSYR), hour_date(s.onsite.buffer, OSMO),
+                              hour_date(s.onsite.buffer, OSDY)}));
         }
         osswap(s, nos);
         if (!read_onsite()) return false;

@@ -87,11 +87,11 @@ void clear_onsite_hours(State& s)
 {
     Onsite& o = s.onsite;
     for (int h = 1; h <= 24; ++h) {
-        for (int v = 1; v <= 14; ++v) o.OSSOBS(h, v) = o.missing(v);
-        for (int v = 30; v <= 51; ++v) {
-            o.OSSFOBS(h, v - 29) = v <= 34 ? o.missing(v) : static_cast<float>(SF_MISSING[static_cast<std::size_t>(v - 30)]);
+        for (int v = HFLX; v <= US03; ++v) o.OSSOBS(h, v) = o.missing(v);
+        for (int v = PRCP; v <= SF_LAST; ++v) {
+            o.OSSURF(h, v) = v <= TSKC ? o.missing(v) : static_cast<float>(SF_MISSING[static_cast<std::size_t>(v - PRCP)]);
         }
-        for (int iv = 1; iv <= 15; ++iv) {
+        for (int iv = HT; iv <= V3; ++iv) {
             for (int l = 1; l <= o.NLEV; ++l) o.OSVOBS(h, l, iv) = o.tower_missing(iv);
         }
     }

@@ -17,9 +17,6 @@ namespace skyvan {
 
 namespace {
 
-// Onsite scalars of the hour.
-constexpr int USTR = 2, MHGT = 3, INSO = 7, NRAD = 8, DT01 = 9;
-
 constexpr float PMISS = 99999.0F;
 constexpr float ZIMAX = 4000.0F;
 

@@ -16,7 +16,6 @@ namespace skyvan {
 namespace {
 
 constexpr int NO_HOUR = -99;
-constexpr int MHGT = 3;  // the onsite mixing height
 constexpr float ZICAP = 4000.0F;  // m
 
 

@@ -15,9 +15,6 @@ namespace skyvan {
 
 namespace {
 
-// The onsite scalar PAMT.
-constexpr int PAMT = 6;
-
 constexpr float WSMIN = 0.28284273F;  // lowest reference wind speed, m/s
 constexpr float ASOS_ADD = 0.257F;  // added to ASOS winds for the truncation of their speeds, m/s
 constexpr float NWS_TEMP_HEIGHT = 2.0F;  // m

@@ -15,8 +15,9 @@ namespace skyvan {
 
 namespace {
 
-bool total(int v) { return v == 5 || v == 6 || v == 30; }
-bool sigma(int v) { return v >= 16 && v <= 20; }
+// The amounts, which an hour totals.
+bool total(int v) { return v == SAMT || v == PAMT || v == PRCP; }
+bool sigma(int v) { return is_tower(v) && is_sigma(tower_var(v)); }
 
 // Adds a valid value x of variable v to the open hour's cell at level l.
 void add(State& s, int v, int l, float x)
@@ -33,28 +34,29 @@ void add(State& s, int v, int l, float x)
 void ossums(State& s)
 {
     Onsite& o = s.onsite;
-    auto buffer = [&](int v, int l) -> float& { return hour_value(s, READ_REGION, v, l); };
-    for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+    auto buffer = [&](int v, int l) -> float& { return hour_value(o.buffer, v, l); };
+    for (int v = HFLX; v <= TSKC; v = next_scalar(v)) {
         const float x = buffer(v, 0);
-        if (is_missing(s, v, x) || ((v == 6 || v == 30) && x < 0.0F)) continue;
+        if (is_missing(s, v, x) || ((v == PAMT || v == PRCP) && x < 0.0F)) continue;
         add(s, v, 0, x);
     }
     const int nlev = std::clamp(o.NLEV, 0, Onsite::MAXLEV);
+    const int ws = qa_number(WS), wd = qa_number(WD);
     for (int l = 1; l <= nlev; ++l) {
-        if (const float x = buffer(23, l); !is_missing(s, 23, x)) {
+        if (const float x = buffer(ws, l); !is_missing(s, ws, x)) {
             if (x < o.OSCALM) {
-                add(s, 23, l, 0.5F * o.OSCALM);
+                add(s, ws, l, 0.5F * o.OSCALM);
                 ++o.NCALM[static_cast<std::size_t>(l - 1)];
-                for (int v : {22, 16, 17, 18, 19, 20}) buffer(v, l) = o.OSQA(v, 2);
+                for (int t : CALM_MISSING) buffer(qa_number(t), l) = o.tower_missing(t);
             } else {
-                add(s, 23, l, x);
+                add(s, ws, l, x);
             }
         }
-        if (const float x = buffer(22, l); !is_missing(s, 22, x)) {
-            float& c = hour_cell(s, 22, l);
-            int& n = hour_count(s, 22, l);
+        if (const float x = buffer(wd, l); !is_missing(s, wd, x)) {
+            float& c = hour_cell(s, wd, l);
+            int& n = hour_count(s, wd, l);
             float& r = reference_direction(s, l);
-            if (is_missing(s, 22, c) && n <= 1) c = 0.0F;
+            if (is_missing(s, wd, c) && n <= 1) c = 0.0F;
             if (n == 0) {
                 n = 1;
                 r = x;
@@ -69,8 +71,8 @@ void ossums(State& s)
                 r = u;
             }
         }
-        for (int v = 15; v <= 29; ++v) {
-            if (v == 22 || v == 23) continue;
+        for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
+            if (v == wd || v == ws) continue;
             if (const float x = buffer(v, l); !is_missing(s, v, x)) add(s, v, l, x);
         }
     }
@@ -79,8 +81,8 @@ void ossums(State& s)
 void oshrav(State& s, int key, int& istat)
 {
     Onsite& o = s.onsite;
-    const int yr = hour_date(s, READ_REGION, 54), mo = hour_date(s, READ_REGION, 53);
-    const int dy = hour_date(s, READ_REGION, 52), hr = hour_date(s, READ_REGION, 55);
+    const int yr = hour_date(o.buffer, OSYR), mo = hour_date(o.buffer, OSMO);
+    const int dy = hour_date(o.buffer, OSDY), hr = hour_date(o.buffer, OSHR);
     auto say = [&](std::string_view code, std::string_view fmt, int n, std::string_view name, bool out_of) {
         const auto text = out_of ? common::write_text<120>(s.io.formats, fmt, {n, o.OSAVG, name, yr, mo, dy, hr})
                                  : common::write_text<120>(s.io.formats, fmt, {n, name, yr, mo, dy, hr});
@@ -94,7 +96,7 @@ void oshrav(State& s, int key, int& istat)
     auto average = [&](int v, int l) {
         float& c = hour_cell(s, v, l);
         const int n = hour_count(s, v, l);
-        const float miss = v == 34 ? o.OSQATS[1] : o.OSQA(v, 2);
+        const float miss = o.missing(v);
         if (n == 0 || (n == 1 && is_missing(s, v, c))) return;
         const std::string_view name = vnames(v);
         const int ncalm = l > 0 ? o.NCALM[static_cast<std::size_t>(l - 1)] : 0;
@@ -107,11 +109,11 @@ void oshrav(State& s, int key, int& istat)
             } else if (total(v)) {
             } else if (sigma(v)) {
                 c = std::sqrt(c / nf);
-            } else if (v == 22) {
+            } else if (v == qa_number(WD)) {
                 float a = std::fmod(c / nf, 360.0F);
                 if (a < 0.0F) a += 360.0F;
                 c = a <= 0.05F ? 360.0F : a;
-            } else if (v == 23 && ncalm >= o.OSMIN && calm_wd[static_cast<std::size_t>(l)]) {
+            } else if (v == qa_number(WS) && ncalm >= o.OSMIN && calm_wd[static_cast<std::size_t>(l)]) {
                 c = 0.0F;
             } else {
                 c = c / nf;  // HT too: the mean of the hour's heights
@@ -120,12 +122,12 @@ void oshrav(State& s, int key, int& istat)
         }
         if (total(v)) {
             say("W55", "(' Only ',I3,' values out of ',I3,' for total ',A4,' at (Yr,Mn,Dy,Hr): ', 4I4)", n, name, true);
-        } else if (v == 22 && ncalm >= o.OSMIN) {
+        } else if (v == qa_number(WD) && ncalm >= o.OSMIN) {
             c = 0.0F;
             calm_wd[static_cast<std::size_t>(l)] = true;
         } else {
             c = miss;
-            say("I55", v == 22 || v == 23 ? CALM : FEW, n, name, false);
+            say("I55", v == qa_number(WD) || v == qa_number(WS) ? CALM : FEW, n, name, false);
         }
     };
     // An hourly value that single precision cannot hold (a sum or a square
@@ -135,7 +137,7 @@ void oshrav(State& s, int key, int& istat)
         average(v, l);
         float& c = hour_cell(s, v, l);
         if (std::isfinite(c)) return;
-        c = v == 34 ? o.OSQATS[1] : o.OSQA(v, 2);
+        c = o.missing(v);
         const std::string name = item_name(v, l);
         errhdl(s, key, "ONSITE", "W55", "OSHRAV  ",
                common::write_text<120>(s.io.formats,
@@ -144,9 +146,9 @@ void oshrav(State& s, int key, int& istat)
                                        {std::string_view(name), o.OSCYR, o.OSCMO, o.OSCDY, o.OSCHR})
                    .view());
     };
-    for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) finish(v, 0);
+    for (int v = HFLX; v <= TSKC; v = next_scalar(v)) finish(v, 0);
     const int nlev = std::clamp(o.NLEV, 0, Onsite::MAXLEV);
-    for (int v = 15; v <= 29; ++v) {
+    for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
         for (int l = 1; l <= nlev; ++l) finish(v, l);
     }
 }

@@ -20,8 +20,8 @@ int lookup(std::string_view name, int from, int to)
 }
 
 // The onsite variables that skyvan carries but does not use.
-bool unused_scalar(int v) { return v == 1 || v == 4 || v == 5 || (v >= 10 && v <= 14) || v == 33; }
-bool unused_tower(int v) { return v == 17 || v == 18 || v == 20 || v == 24 || v >= 27; }
+bool unused_scalar(int v) { return v == HFLX || v == ZOHT || v == SAMT || (v >= DT02 && v <= US03) || v == CLHT; }
+bool unused_tower(int t) { return t == SE || t == SV || t == SU || t == VV || t >= V1; }
 
 // Field 2 of a READ or FORMAT record read as its index: false after the
 // messages of a field that cannot be taken or read.
@@ -87,14 +87,14 @@ int osdtcd(State& s, int kount, int irec)
             report("E07", "(' Error from S.GETWRD: ONSITE variable name = ',A)", {std::string_view(name)});
             return 1;
         }
-        int v = lookup(name, 1, 14);
-        if (v == 0) v = lookup(name, 30, 34);
-        if (v == 0) v = lookup(name, 52, 56);
+        int v = lookup(name, HFLX, US03);
+        if (v == 0) v = lookup(name, PRCP, TSKC);
+        if (v == 0) v = lookup(name, OSDY, OSMN);
         if (v != 0) {
-            st.OSMIX = st.OSMIX || v == 3;
-            st.OSINSO = st.OSINSO || v == 7;
-            st.OSNRAD = st.OSNRAD || v == 8;
-            st.OSSKY = st.OSSKY || v == 34;
+            st.OSMIX = st.OSMIX || v == MHGT;
+            st.OSINSO = st.OSINSO || v == INSO;
+            st.OSNRAD = st.OSNRAD || v == NRAD;
+            st.OSSKY = st.OSSKY || v == TSKC;
             o.OSDVAR(irec, j) = v;
             o.OSDLEV(irec, j) = 0;
             if (unused_scalar(v)) {
@@ -114,7 +114,7 @@ int osdtcd(State& s, int kount, int irec)
             istat = 1;
             continue;
         }
-        v = lookup(name.substr(0, 2) + "  ", 15, 29);
+        v = lookup(name.substr(0, 2) + "  ", TOWER_FIRST, TOWER_LAST);
         if (v == 0) {
             report("E06", "(' No match found on variable name (',A4,') for READ keyword # ',I2.2)",
                    {std::string_view(name), irec});
@@ -123,8 +123,8 @@ int osdtcd(State& s, int kount, int irec)
         }
         o.OSDVAR(irec, j) = v;
         o.OSDLEV(irec, j) = lev;
-        st.OSTT = st.OSTT || v == 21;
-        if (unused_tower(v)) {
+        st.OSTT = st.OSTT || tower_var(v) == TT;
+        if (unused_tower(tower_var(v))) {
             report("W19", "(' Specified ONSITE variable is currently not ','used by SKYVAN: ', A2,I2.2 )",
                    {std::string_view(name).substr(0, 2), lev});
         }

@@ -19,7 +19,7 @@ constexpr std::string_view VALUES = "(6(F14.6,1X))";
 
 // An item's place exists: a variable 1 to 56, a tower variable with a
 // level 1 to 50.
-bool placed(int v, int lev) { return v >= 1 && v <= 56 && (!is_tower(v) || (lev >= 1 && lev <= Onsite::MAXLEV)); }
+bool placed(int v, int lev) { return v >= HFLX && v <= OSMN && (!is_tower(v) || (lev >= 1 && lev <= Onsite::MAXLEV)); }
 
 int items(const State& s, int irec)
 {
@@ -27,15 +27,15 @@ int items(const State& s, int irec)
 }
 
 // One READ record's items: each as an integer or a real, read into its own
-// slot and then put in its place in the region.
+// slot and then put in its place in the hour.
 struct Items {
     std::vector<int> var, lev, ival;
     std::vector<float> rval;
     std::vector<bool> integer;
 
-    // The items of READ record irec taken from region r; date items as
+    // The items of READ record irec taken from hour h; date items as
     // integers when dates_as_int.
-    Items(State& s, HourRegion r, int irec, bool dates_as_int, int first, int last)
+    Items(State& s, Onsite::Hour& h, int irec, bool dates_as_int, int first, int last)
     {
         for (int i = first; i <= last; ++i) {
             const int v = s.onsite.OSDVAR(irec, i), l = s.onsite.OSDLEV(irec, i);
@@ -43,9 +43,9 @@ struct Items {
             lev.push_back(l);
             const bool as_int = dates_as_int && is_date(v);
             integer.push_back(as_int);
-            ival.push_back(as_int && placed(v, l) ? hour_date(s, r, v) : 0);
-            rval.push_back(!placed(v, l) ? 0.0F : is_date(v) ? static_cast<float>(hour_date(s, r, v))
-                                                              : hour_value(s, r, v, l));
+            ival.push_back(as_int && placed(v, l) ? hour_date(h, v) : 0);
+            rval.push_back(!placed(v, l) ? 0.0F : is_date(v) ? static_cast<float>(hour_date(h, v))
+                                                              : hour_value(h, v, l));
         }
     }
     std::vector<platform::Target> targets()
@@ -57,13 +57,13 @@ struct Items {
         }
         return t;
     }
-    void put(State& s, HourRegion r) const
+    void put(Onsite::Hour& h) const
     {
         for (std::size_t i = 0; i < var.size(); ++i) {
             const int v = var[i], l = lev[i];
             if (!placed(v, l)) continue;
-            if (is_date(v)) hour_date(s, r, v) = integer[i] ? ival[i] : nint(rval[i]);
-            else hour_value(s, r, v, l) = rval[i];
+            if (is_date(v)) hour_date(h, v) = integer[i] ? ival[i] : nint(rval[i]);
+            else hour_value(h, v, l) = rval[i];
         }
     }
 };
@@ -132,13 +132,14 @@ void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
     };
 
     istat = 0;
-    preset_hour(s, READ_REGION);
+    Onsite::Hour& buffer = s.onsite.buffer;
+    preset_hour(s.onsite, buffer);
     const int nread = std::clamp(s.onsite.NREAD, 0, Onsite::MAXREAD);
     for (int irec = 1; irec <= nread; ++irec) {
-        Items it(s, READ_REGION, irec, irec == 1, 1, items(s, irec));
+        Items it(s, buffer, irec, irec == 1, 1, items(s, irec));
         const platform::Status st = read_with(s, iunit, s.onsite.OSFRMT[static_cast<std::size_t>(irec - 1)], it.targets());
         if (st == platform::Status::end_of_file) return end_of_file();
-        it.put(s, READ_REGION);
+        it.put(buffer);
         if (irec == 1) {
             ++kount;
             if (platform::ok(st)) {
@@ -165,32 +166,33 @@ void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
 void osswap(State& s, int slot)
 {
     Onsite& o = s.onsite;
-    o.OSDAY(slot) = hour_date(s, READ_REGION, 52);
-    o.OSMON(slot) = hour_date(s, READ_REGION, 53);
-    o.OSYR(slot) = hour_date(s, READ_REGION, 54);
-    o.OSHOUR(slot) = hour_date(s, READ_REGION, 55);
-    o.OSMINUTE(slot) = hour_date(s, READ_REGION, 56);
-    for (int v = 1; v <= 14; ++v) o.OSSOBS(slot, v) = hour_value(s, READ_REGION, v, 0);
-    for (int v = 30; v <= 51; ++v) o.OSSFOBS(slot, v - 29) = hour_value(s, READ_REGION, v, 0);
-    for (int v = 15; v <= 29; ++v) {
-        for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) o.OSVOBS(slot, l, v - 14) = hour_value(s, READ_REGION, v, l);
+    Onsite::Hour& h = o.buffer;
+    o.OSDAY(slot) = hour_date(h, OSDY);
+    o.OSMON(slot) = hour_date(h, OSMO);
+    o.OSYR(slot) = hour_date(h, OSYR);
+    o.OSHOUR(slot) = hour_date(h, OSHR);
+    o.OSMINUTE(slot) = hour_date(h, OSMN);
+    for (int v = HFLX; v <= US03; ++v) o.OSSOBS(slot, v) = hour_value(h, v, 0);
+    for (int v = PRCP; v <= SF_LAST; ++v) o.OSSURF(slot, v) = hour_value(h, v, 0);
+    for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
+        for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) o.OSVOBS(slot, l, tower_var(v)) = hour_value(h, v, l);
     }
 }
 
 void osdump(State& s, long long key, int slot, int& iflag)
 {
     if (iflag == -1) return;
-    const Onsite& o = s.onsite;
-    const HourRegion r = WRITE_REGION;
-    hour_date(s, r, 52) = o.OSDAY(slot);
-    hour_date(s, r, 53) = o.OSMON(slot);
-    hour_date(s, r, 54) = o.OSYR(slot);
-    hour_date(s, r, 55) = o.OSHOUR(slot);
-    hour_date(s, r, 56) = o.OSMINUTE(slot);
-    for (int v = 1; v <= 14; ++v) hour_value(s, r, v, 0) = o.OSSOBS(slot, v);
-    for (int v = 30; v <= 51; ++v) hour_value(s, r, v, 0) = o.OSSFOBS(slot, v - 29);
-    for (int v = 15; v <= 29; ++v) {
-        for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) hour_value(s, r, v, l) = o.OSVOBS(slot, l, v - 14);
+    Onsite& o = s.onsite;
+    Onsite::Hour& r = o.staged;
+    hour_date(r, OSDY) = o.OSDAY(slot);
+    hour_date(r, OSMO) = o.OSMON(slot);
+    hour_date(r, OSYR) = o.OSYR(slot);
+    hour_date(r, OSHR) = o.OSHOUR(slot);
+    hour_date(r, OSMN) = o.OSMINUTE(slot);
+    for (int v = HFLX; v <= US03; ++v) hour_value(r, v, 0) = o.OSSOBS(slot, v);
+    for (int v = PRCP; v <= SF_LAST; ++v) hour_value(r, v, 0) = o.OSSURF(slot, v);
+    for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
+        for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) hour_value(r, v, l) = o.OSVOBS(slot, l, tower_var(v));
     }
     const int unit = s.units.MERGED;
     bool failed = false;
@@ -213,15 +215,16 @@ void osdump(State& s, long long key, int slot, int& iflag)
 
 void osread(State& s, int ipath, long long key, int& ihour, int& istat)
 {
-    const Onsite& o = s.onsite;
+    Onsite& o = s.onsite;
+    Onsite::Hour& h = o.buffer;
     const std::string_view path = pathwd(ipath);
     auto error = [&](std::string_view code, const std::string& text) { errhdl(s, key, path, code, "OSREAD  ", text); };
     const int unit = s.units.MERGED;
-    preset_hour(s, READ_REGION);
+    preset_hour(o, h);
     // READ record 1: its date and time items, then its other items.
     const int n1 = items(s, 1), nd = std::min(date_items(s), n1);
-    Items dates(s, READ_REGION, 1, true, 1, nd);
-    Items rest(s, READ_REGION, 1, true, nd + 1, n1);
+    Items dates(s, h, 1, true, 1, nd);
+    Items rest(s, h, 1, true, nd + 1, n1);
     platform::Status st = read_with(s, unit, DATES, dates.targets());
     if (platform::ok(st) && !rest.var.empty()) st = read_with(s, unit, VALUES, rest.targets());
     if (st == platform::Status::end_of_file) {
@@ -233,10 +236,10 @@ void osread(State& s, int ipath, long long key, int& ihour, int& istat)
         istat = 1;
         return;
     }
-    dates.put(s, READ_REGION);
-    rest.put(s, READ_REGION);
-    ihour = hour_date(s, READ_REGION, 55);
-    if (ihour == nint(o.OSQA(55, 2))) {
+    dates.put(h);
+    rest.put(h);
+    ihour = hour_date(h, OSHR);
+    if (ihour == nint(o.missing(OSHR))) {
         error("E76", " HOUR IS DEFINED AS MISSING");
         istat = 1;
         return;
@@ -246,10 +249,10 @@ void osread(State& s, int ipath, long long key, int& ihour, int& istat)
         istat = 1;
         return;
     }
-    if (o.OSAVG == 1) hour_date(s, READ_REGION, 56) = nint(o.OSQA(56, 2));
+    if (o.OSAVG == 1) hour_date(h, OSMN) = nint(o.missing(OSMN));
     const int nread = std::clamp(o.NREAD, 0, Onsite::MAXREAD);
     for (int irec = 2; irec <= nread; ++irec) {
-        Items it(s, READ_REGION, irec, false, 1, items(s, irec));
+        Items it(s, h, irec, false, 1, items(s, irec));
         st = read_with(s, unit, VALUES, it.targets());
         if (st == platform::Status::end_of_file) {
             istat = 3;
@@ -262,7 +265,7 @@ void osread(State& s, int ipath, long long key, int& ihour, int& istat)
             istat = 1;
             return;
         }
-        it.put(s, READ_REGION);
+        it.put(h);
     }
     istat = 2;
 }

@@ -1,9 +1,9 @@
 // Onsite hours in the merge and in the merged file, in the layout that the
 // ONSITE READ records declare: osfill2 reads the next hour of the onsite
-// QAOUT file into the read buffer, osswap copies the buffer into a day
-// slot, osdump writes a day slot into the merged file (staged in the
-// writers' region) and osread reads one hour of the merged file back into
-// the buffer. The buffers are those of skyvan/onsite/buffer.hpp.
+// QAOUT file into the read buffer (Onsite::buffer), osswap copies the
+// buffer into a day slot, osdump writes a day slot into the merged file
+// (staged in Onsite::staged) and osread reads one hour of the merged file
+// back into the buffer.
 #pragma once
 
 #include "skyvan/framework/state.hpp"

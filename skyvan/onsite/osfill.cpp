@@ -34,7 +34,7 @@ struct Line {
         ndate = irec == 1 ? std::clamp(o.NDATE, 0, n) : 0;
         for (int j = 1; j <= n; ++j) {
             const int v = o.OSDVAR(irec, j);
-            const float preset = v >= 1 && v <= 56 ? o.missing(v) : 0.0F;
+            const float preset = v >= HFLX && v <= OSMN ? o.missing(v) : 0.0F;
             if (j <= ndate) ints.push_back(static_cast<int>(std::lround(preset)));
             else reals.push_back(preset);
         }
@@ -49,15 +49,15 @@ struct Line {
     // The values into the read buffer by variable and level.
     void distribute(State& s, int irec) const
     {
-        const Onsite& o = s.onsite;
+        Onsite& o = s.onsite;
         for (std::size_t k = 0; k < ints.size() + reals.size(); ++k) {
             const int j = static_cast<int>(k) + 1;
             const int v = o.OSDVAR(irec, j), l = o.OSDLEV(irec, j);
-            if (v < 1 || v > 56 || (is_tower(v) && (l < 1 || l > Onsite::MAXLEV))) continue;
+            if (v < HFLX || v > OSMN || (is_tower(v) && (l < 1 || l > Onsite::MAXLEV))) continue;
             const bool integer = k < ints.size();
             const float x = integer ? static_cast<float>(ints[k]) : reals[k - ints.size()];
-            if (is_date(v)) hour_date(s, READ_REGION, v) = integer ? ints[k] : static_cast<int>(std::lround(x));
-            else hour_value(s, READ_REGION, v, is_tower(v) ? l : 0) = x;
+            if (is_date(v)) hour_date(o.buffer, v) = integer ? ints[k] : static_cast<int>(std::lround(x));
+            else hour_value(o.buffer, v, is_tower(v) ? l : 0) = x;
         }
     }
     // The sum of the first four date items (wide: four large values in a
@@ -112,7 +112,7 @@ void osfill(State& s, int ipath, int& kount, int iunit, int& istat)
         }
     };
     istat = 0;
-    preset_hour(s, READ_REGION);
+    preset_hour(o, o.buffer);
     int skipped = 0;
     const int nread = std::clamp(o.NREAD, 0, Onsite::MAXREAD);
     for (int irec = 1; irec <= nread; ++irec) {
@@ -141,7 +141,7 @@ void osfill(State& s, int ipath, int& kount, int iunit, int& istat)
                     {kount});
                 for (int j = 1; j <= std::min(values.ndate, 4); ++j) {
                     const int v = o.OSDVAR(1, j);
-                    if (is_date(v)) hour_date(s, READ_REGION, v) = static_cast<int>(std::lround(o.OSQA(v, 2)));
+                    if (is_date(v)) hour_date(o.buffer, v) = static_cast<int>(std::lround(o.OSQA(v, 2)));
                 }
                 return end_of_data(1);
             }

@@ -30,8 +30,11 @@ struct Assembly {
     int nhours;
     int& istat;
 
-    int buf(int v) { return hour_date(s, READ_REGION, v); }
-    float& obs(int v, int l) { return hour_value(s, READ_REGION, v, l); }
+    // The observation just read, and its day of the year and chronological
+    // day.
+    int buf(int v) { return hour_date(o.buffer, v); }
+    float& obs(int v, int l) { return hour_value(o.buffer, v, l); }
+    int jday = 0, cday = 0;
     int nlev() const { return std::clamp(o.NLEV, 0, Onsite::MAXLEV); }
     long long date_key() const { return common::day_key(o.OSCYR, o.OSCMO, o.OSCDY); }
 
@@ -49,30 +52,30 @@ struct Assembly {
     // The open hour cleared: missing values, no counts, no calms, no label.
     void clear()
     {
-        for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+        for (int v = HFLX; v <= TSKC; v = next_scalar(v)) {
             hour_cell(s, v, 0) = o.missing(v);
             hour_count(s, v, 0) = 0;
         }
-        for (int v = 15; v <= 29; ++v) {
+        for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
             for (int l = 1; l <= nlev(); ++l) {
                 hour_cell(s, v, l) = o.OSQA(v, 2);
                 hour_count(s, v, l) = 0;
             }
         }
         std::fill(o.NCALM.begin(), o.NCALM.end(), 0);
-        o.OSCDY = code_of(o, 52);
-        o.OSCMO = code_of(o, 53);
-        o.OSCYR = code_of(o, 54);
-        o.OSCHR = code_of(o, 55);
-        o.OSCMN = code_of(o, 56);
+        o.OSCDY = code_of(o, OSDY);
+        o.OSCMO = code_of(o, OSMO);
+        o.OSCYR = code_of(o, OSYR);
+        o.OSCHR = code_of(o, OSHR);
+        o.OSCMN = code_of(o, OSMN);
     }
 
-    bool hour_open() const { return o.OSCDY != code_of(o, 52); }
+    bool hour_open() const { return o.OSCDY != code_of(o, OSDY); }
 
     // Every tower value of the hour and of the observation missing.
     void tower_missing()
     {
-        for (int v = 15; v <= 29; ++v) {
+        for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
             for (int l = 1; l <= nlev(); ++l) {
                 hour_cell(s, v, l) = obs(v, l) = o.OSQA(v, 2);
                 hour_count(s, v, l) = 0;
@@ -83,47 +86,49 @@ struct Assembly {
     // The hour opened with the observation in the read buffer.
     void open()
     {
-        o.OSCDY = buf(52);
-        o.OSCMO = buf(53);
-        o.OSCYR = buf(54);
-        o.OSCHR = buf(55);
-        o.OSCMN = buf(56);
-        for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+        o.OSCDY = buf(OSDY);
+        o.OSCMO = buf(OSMO);
+        o.OSCYR = buf(OSYR);
+        o.OSCHR = buf(OSHR);
+        o.OSCMN = buf(OSMN);
+        for (int v = HFLX; v <= TSKC; v = next_scalar(v)) {
             const float x = obs(v, 0);
             hour_cell(s, v, 0) = x;
             if (!is_missing(s, v, x)) hour_count(s, v, 0) = 1;
         }
         const bool heights_from_data = s.run.STATUS(ONSITE, OSHEIGHTS_KEY) != 2;
+        const int ws_v = qa_number(WS);
         for (int l = 1; l <= nlev(); ++l) {
             const auto il = static_cast<std::size_t>(l - 1);
-            const float ws = obs(23, l);
-            if (is_missing(s, 23, ws)) {
-                hour_cell(s, 23, l) = ws;
+            const float ws = obs(ws_v, l);
+            if (is_missing(s, ws_v, ws)) {
+                hour_cell(s, ws_v, l) = ws;
             } else if (ws < o.OSCALM) {
-                hour_cell(s, 23, l) = 0.5F * o.OSCALM;
-                hour_count(s, 23, l) = 1;
+                hour_cell(s, ws_v, l) = 0.5F * o.OSCALM;
+                hour_count(s, ws_v, l) = 1;
                 o.NCALM[il] = 1;
-                for (int v : {22, 16, 17, 18, 19, 20}) hour_cell(s, v, l) = obs(v, l) = o.OSQA(v, 2);
+                for (int t : CALM_MISSING) hour_cell(s, qa_number(t), l) = obs(qa_number(t), l) = o.tower_missing(t);
             } else {
-                hour_cell(s, 23, l) = ws;
-                hour_count(s, 23, l) = 1;
+                hour_cell(s, ws_v, l) = ws;
+                hour_count(s, ws_v, l) = 1;
             }
-            for (int v = 15; v <= 29; ++v) {
-                if (v == 23) continue;
+            for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
+                const int t = tower_var(v);
+                if (t == WS) continue;
                 const float x = obs(v, l);
                 float& c = hour_cell(s, v, l);
                 if (is_missing(s, v, x)) {
                     c = x;
-                    if (v == 22) reference_direction(s, l) = x;
+                    if (t == WD) reference_direction(s, l) = x;
                     continue;
                 }
-                if (v >= 16 && v <= 20) {
+                if (is_sigma(t)) {
                     c = x * x;
                 } else {
                     c = x;
-                    if (v == 22) reference_direction(s, l) = x;
+                    if (t == WD) reference_direction(s, l) = x;
                 }
-                if (v == 15 && heights_from_data) {
+                if (t == HT && heights_from_data) {
                     const float prev = o.OSHTPREV[il] = o.OSHT[il];
                     o.OSHT[il] = x;
                     if (std::fabs(x - prev) > 0.01F && prev > 0.0F) {
@@ -137,7 +142,7 @@ struct Assembly {
                 // The level test is made where the hour reads a height: a
                 // level whose height is missing this hour is no inversion,
                 // whatever the other variables read there.
-                if (v == 15 && l > 1 && o.OSHT[il - 1] > o.OSHT[il]) {
+                if (t == HT && l > 1 && o.OSHT[il - 1] > o.OSHT[il]) {
                     say(date_key(), "W50", "(' ONSITE height level ',I2,' is lower ','than level ',I2,'; ',F7.2,' vs. ',F7.2)",
                         {l, l - 1, o.OSHT[il], o.OSHT[il - 1]});
                     say(date_key(), "W50", "('  All heights and data will be set to ','missing for hour ',I3.2,'!')",
@@ -172,10 +177,10 @@ struct Assembly {
     // stops the stage.
     bool sequence(int d)
     {
-        const int h = buf(55), m = buf(56), pd = o.IPREVDAY, ph = o.IPREVHOUR, pm = o.IPREVMIN;
+        const int h = buf(OSHR), m = buf(OSMN), pd = o.IPREVDAY, ph = o.IPREVHOUR, pm = o.IPREVMIN;
         const bool sub = o.OSAVG > 1;
         const int step = static_cast<int>(std::lround(60.0F / static_cast<float>(o.OSAVG)));
-        const int yr = buf(54), mo = buf(53), dy = buf(52);
+        const int yr = buf(OSYR), mo = buf(OSMO), dy = buf(OSDY);
         auto out_of_sequence = [&] {
             if (sub) stop(kount, "E54", "(' ONSITE data is out-of-sequence at ','(Yr,Mn,Dy,Hr,Mn): ',5I3 )", {yr, mo, dy, h, m});
             else stop(kount, "E54", "(' ONSITE data is out-of-sequence at ','(Yr,Mn,Dy,Hr):',4I4 )", {yr, mo, dy, h});
@@ -246,8 +251,8 @@ struct Assembly {
     void remember(int d)
     {
         o.IPREVDAY = d;
-        o.IPREVHOUR = buf(55);
-        if (o.OSAVG > 1) o.IPREVMIN = buf(56);
+        o.IPREVHOUR = buf(OSHR);
+        if (o.OSAVG > 1) o.IPREVMIN = buf(OSMN);
     }
 
     // The range checks of an observation of sub-hourly data (of hourly
@@ -256,27 +261,27 @@ struct Assembly {
     {
         const QaAudit& q = s.qaaudit;
         const bool sub = o.OSAVG > 1;
-        const int yr = buf(54), mo = buf(53), dy = buf(52), hr = buf(55), mn = buf(56);
+        const int yr = buf(OSYR), mo = buf(OSMO), dy = buf(OSDY), hr = buf(OSHR), mn = buf(OSMN);
         auto test = [&](int v, int l) {
             int itype = 6;
             realqa(s, ONSITE, static_cast<int>(std::lround(o.qa(v, 1))), o.qa(v, 2), o.qa(v, 3), o.qa(v, 4), obs(v, l),
                    vnames(v), yr, mo, dy, hr, mn, l, itype);
         };
-        for (int v = 1; sub && v <= 14; ++v) {
+        for (int v = HFLX; sub && v <= US03; ++v) {
             if (q.OSAUD[static_cast<std::size_t>(v - 1)] == 1) test(v, 0);
         }
-        for (int v = 15; v <= 29; ++v) {
-            if (q.OSAUD[static_cast<std::size_t>(v - 1)] != 1 || (!sub && v != 22)) continue;
+        for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
+            if (q.OSAUD[static_cast<std::size_t>(v - 1)] != 1 || (!sub && tower_var(v) != WD)) continue;
             for (int l = 1; l <= nlev(); ++l) {
-                if (q.OSVAUD(l, v - 14) == 1) test(v, l);
+                if (q.OSVAUD(l, tower_var(v)) == 1) test(v, l);
             }
         }
-        for (int v = 30; sub && v <= 34; ++v) {
+        for (int v = PRCP; sub && v <= TSKC; ++v) {
             if (q.OSAUD[static_cast<std::size_t>(v - 1)] == 1) test(v, 0);
         }
         if (!sub) return true;
         bool good = true;
-        for (int v = 52; v <= 56; ++v) {
+        for (int v = OSDY; v <= OSMN; ++v) {
             auto col = [&](int k) { return static_cast<int>(std::lround(o.OSQA(v, k))); };
             int itype = 6;
             inteqa(s, ONSITE, col(1), col(2), col(3), col(4), buf(v), vnames(v), yr, mo, dy, hr, itype);
@@ -295,15 +300,15 @@ struct Assembly {
         oshrav(s, nhours, istat);
         o.DATAGAP = 0;
         if (istat != 1) istat = 2;
-        int& cday = s.work.IWORK1[1203];
+        int hour_cday = 0;
         o.OSCJD = julian(o.OSCYR, o.OSCMO, o.OSCDY);
-        chrond(s, "ONSITE", o.OSCYR, o.OSCJD, cday);
-        if (cday < 0) {
+        chrond(s, "ONSITE", o.OSCYR, o.OSCJD, hour_cday);
+        if (hour_cday < 0) {
             stop(0, "E50", "(' Invalid chronological day for OSGYR, OSGMO,',' OSGDY: ',3I4)", {o.OSCYR, o.OSCMO, o.OSCDY});
             return;
         }
-        const long long label = 24LL * (cday - 1) + o.OSCHR;
-        const long long next = 24LL * (s.work.IWORK1[1202] - 1) + buf(55);
+        const long long label = 24LL * (hour_cday - 1) + o.OSCHR;
+        const long long next = 24LL * (cday - 1) + buf(OSHR);
         if (label > next) {
             stop(kount, "E54", "(1X,'Observations are NOT sequenced in time at ','(YR/MN/DY/HR/MN): ',5I4 )",
                  {o.OSCYR, o.OSCMO, o.OSCDY, o.OSCHR, o.OSCMN});
@@ -331,25 +336,23 @@ struct Assembly {
             }
             if (rst == 4) return last();
             bool incomplete = false;
-            for (int v = 52; v <= 55; ++v) incomplete = incomplete || static_cast<float>(buf(v)) == o.OSQA(v, 2);
+            for (int v = OSDY; v <= OSHR; ++v) incomplete = incomplete || static_cast<float>(buf(v)) == o.OSQA(v, 2);
             if (incomplete) continue;
-            int& jday = s.work.IWORK1[1201];
-            int& cday = s.work.IWORK1[1202];
-            jday = julian(buf(54), buf(53), buf(52));
-            chrond(s, "ONSITE", buf(54), jday, cday);
+            jday = julian(buf(OSYR), buf(OSMO), buf(OSDY));
+            chrond(s, "ONSITE", buf(OSYR), jday, cday);
             if (cday < 0) {
                 return stop(kount, "E50", "(' Invalid chronological day for OSGYR, OSGMO,',' OSGDY: ',3I4)",
-                            {buf(54), buf(53), buf(52)});
+                            {buf(OSYR), buf(OSMO), buf(OSDY)});
             }
             if (o.IPREVDAY == 0) remember(cday);
             else if (!sequence(cday)) return;
             if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
-                if (cday < s.work.IWORK1[1199]) continue;
-                if (cday > s.work.IWORK1[1200]) return last();
+                if (cday < o.WINDOW_START) continue;
+                if (cday > o.WINDOW_END) return last();
             }
             if (!observation_qa()) return;
             // Which hour the observation belongs to.
-            if (buf(52) == o.OSCDY && buf(53) == o.OSCMO && buf(54) == o.OSCYR && buf(55) == o.OSCHR) {
+            if (buf(OSDY) == o.OSCDY && buf(OSMO) == o.OSCMO && buf(OSYR) == o.OSCYR && buf(OSHR) == o.OSCHR) {
                 ossums(s);
                 continue;
             }
@@ -360,7 +363,7 @@ struct Assembly {
                 }
                 return close();
             }
-            if (buf(56) == 0) {
+            if (buf(OSMN) == 0) {
                 ossums(s);
                 continue;
             }
@@ -371,11 +374,11 @@ struct Assembly {
             if (o.DATAGAP == 1) {
                 advance();
             } else {
-                o.OSCDY = buf(52);
-                o.OSCMN = buf(56);
-                o.OSCMO = buf(53);
-                o.OSCYR = buf(54);
-                o.OSCHR = buf(55);
+                o.OSCDY = buf(OSDY);
+                o.OSCMN = buf(OSMN);
+                o.OSCMO = buf(OSMO);
+                o.OSCYR = buf(OSYR);
+                o.OSCHR = buf(OSHR);
             }
             return close();
         }

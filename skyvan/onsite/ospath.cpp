@@ -66,8 +66,8 @@ void osqack(State& s, int& istat)
     };
     if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
         const PathSetup& p = s.path(ONSITE);
-        chrond(s, "ONSITE", p.YR1, o.OSXJD1, s.work.IWORK1[1199]);
-        chrond(s, "ONSITE", p.YR2, o.OSXJD2, s.work.IWORK1[1200]);
+        chrond(s, "ONSITE", p.YR1, o.OSXJD1, o.WINDOW_START);
+        chrond(s, "ONSITE", p.YR2, o.OSXJD2, o.WINDOW_END);
     }
     // A header that cannot be read ends the stage as failed, with nothing
     // written.
@@ -103,22 +103,22 @@ void osqack(State& s, int& istat)
             return itype;
         };
         auto quiet = [&](int v) { return q.OSNOMS[static_cast<std::size_t>(v - 1)] == 1; };
-        for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+        for (int v = HFLX; v <= TSKC; v = next_scalar(v)) {
             if (q.os_flag(v) != 1) continue;
-            const int result = v <= 14 && is_missing(s, v, hour_cell(s, v, 0)) ? QA_MISSING : test(v, 0);
+            const int result = v <= US03 && is_missing(s, v, hour_cell(s, v, 0)) ? QA_MISSING : test(v, 0);
             if (result == QA_MISSING && !quiet(v)) say(key, "Q59", "(1X,A4,' missing for HR: ',I3.2)", {vnames(v), o.OSCHR});
             ++q.OSAUDT(v, result + 1);
         }
         // Tower variables where READ declares them.
-        for (int v = 15; v <= 29; ++v) {
+        for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
             if (q.os_flag(v) != 1) continue;
             for (int l = 1; l <= nlev; ++l) {
-                if (q.OSVAUD(l, v - 14) != 1) continue;
+                if (q.OSVAUD(l, tower_var(v)) != 1) continue;
                 const int result = test(v, l);
                 if (result == QA_MISSING && !quiet(v)) {
                     say(key, "Q59", "(1X,A4,' missing for HR: ',I3.2,'; LEVEL : ',I2)", {vnames(v), o.OSCHR, l});
                 }
-                ++q.OSAUD2(l, v - 14, result + 1);
+                ++q.OSAUD2(l, tower_var(v), result + 1);
             }
         }
         oswrte(s, kount, istat);

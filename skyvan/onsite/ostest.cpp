@@ -68,23 +68,23 @@ void examine(State& s, const Note& note, int istage, int irec, Declared& d)
     Onsite& o = s.onsite;
     for (int j = 1; j <= items(o, irec); ++j) {
         const int v = o.OSDVAR(irec, j), l = o.OSDLEV(irec, j);
-        if (v >= 9 && v <= 11) {
+        if (v >= DT01 && v <= DT03) {
             ++o.NDT;
-            d.dt[static_cast<std::size_t>(v - 9)] = true;
+            d.dt[static_cast<std::size_t>(v - DT01)] = true;
         }
-        if (v >= 52 && v <= 56) {
+        if (is_date(v)) {
             ++o.NDATE;
-            d.date[static_cast<std::size_t>(v - 52)] = true;
+            d.date[static_cast<std::size_t>(v - OSDY)] = true;
             if (irec != 1) note.fail("E27", "(' ONSITE Date & Time must be part of ','1st READ.')");
         }
-        if (istage == 1 && v == 56 && o.OSAVG == 1) {
+        if (istage == 1 && v == OSMN && o.OSAVG == 1) {
             note("W22", "(' OSMN is specified on READ keyword,',' but OBS/HOUR = 1; OSMN variable will',' be ignored.')");
         }
         if (l > 0) {
             d.hmin = std::min(d.hmin, l);
             d.hmax = std::max(d.hmax, l);
         }
-        if (v == 15 && l >= 1 && l <= Onsite::MAXLEV) {
+        if (v == qa_number(HT) && l >= 1 && l <= Onsite::MAXLEV) {
             d.height[static_cast<std::size_t>(l)] = true;
             d.any_height = true;
         }
@@ -203,8 +203,8 @@ void ostest(State& s, int istage, int& ierr)
             }
         }
     }
-    for (int v = 52; v <= 55; ++v) {
-        if (!d.date[static_cast<std::size_t>(v - 52)]) {
+    for (int v = OSDY; v <= OSHR; ++v) {
+        if (!d.date[static_cast<std::size_t>(v - OSDY)]) {
             note.fail("E27", "(' ONSITE date/time is incomplete; no ',A4)", {vnames(v)});
         }
     }
@@ -212,7 +212,7 @@ void ostest(State& s, int istage, int& ierr)
         note.fail("E27", "(' ''THRESHOLD'' for ONSITE wind speed has not been ','defined.')");
     }
     autchk(s);
-    if (istage == 1 && ierr == 0 && !d.date[4] && o.OSAVG > 1) {
+    if (istage == 1 && ierr == 0 && !d.date[OSMN - OSDY] && o.OSAVG > 1) {
         note.fail("E27", "(' OSMN is NOT included on READ,',' but OBS/HOUR = ',I2,'; OSMN required',' for sub-hourly ONSITE data.')",
                   {o.OSAVG});
     }
@@ -241,15 +241,15 @@ void autchk(State& s)
              {vnames(v)});
         q.OSNOMS[static_cast<std::size_t>(v - 1)] = 0;
     };
-    for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) {
+    for (int v = HFLX; v <= TSKC; v = next_scalar(v)) {
         if (q.os_flag(v) == 0 || declared(v, [](int) {})) continue;
         not_declared(v);
         q.os_flag(v) = 0;
     }
-    for (int v = 15; v <= 29; ++v) {
+    for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
         if (q.os_flag(v) == 0) continue;
         const bool found = declared(v, [&](int l) {
-            if (l >= 1 && l <= QaAudit::OSLEVELS) q.OSVAUD(l, v - 14) = 1;
+            if (l >= 1 && l <= QaAudit::OSLEVELS) q.OSVAUD(l, tower_var(v)) = 1;
         });
         if (!found) not_declared(v);
     }

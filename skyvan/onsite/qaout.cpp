@@ -21,18 +21,18 @@ namespace {
 
 int items(const Onsite& o, int irec) { return std::clamp(o.OSDNUM[static_cast<std::size_t>(irec - 1)], 0, Onsite::MAXITEM); }
 
-// The items of READ record irec from region r: the date items of READ
+// The items of READ record irec from hour h: the date items of READ
 // record 1 as integers, the rest as reals.
-std::vector<platform::Value> line_values(State& s, HourRegion r, int irec)
+std::vector<platform::Value> line_values(State& s, Onsite::Hour& h, int irec)
 {
     const Onsite& o = s.onsite;
     const int n = items(o, irec), ndate = irec == 1 ? std::clamp(o.NDATE, 0, n) : 0;
     std::vector<platform::Value> values;
     for (int k = 1; k <= n; ++k) {
         const int v = o.OSDVAR(irec, k), l = o.OSDLEV(irec, k);
-        const bool placed = v >= 1 && v <= 56 && (!is_tower(v) || (l >= 1 && l <= Onsite::MAXLEV));
-        const float x = !placed ? 0.0F : is_date(v) ? static_cast<float>(hour_date(s, r, v)) : hour_value(s, r, v, is_tower(v) ? l : 0);
-        if (k <= ndate) values.emplace_back(placed && is_date(v) ? hour_date(s, r, v) : static_cast<int>(std::lround(x)));
+        const bool placed = v >= HFLX && v <= OSMN && (!is_tower(v) || (l >= 1 && l <= Onsite::MAXLEV));
+        const float x = !placed ? 0.0F : is_date(v) ? static_cast<float>(hour_date(h, v)) : hour_value(h, v, is_tower(v) ? l : 0);
+        if (k <= ndate) values.emplace_back(placed && is_date(v) ? hour_date(h, v) : static_cast<int>(std::lround(x)));
         else values.emplace_back(x);
     }
     return values;
@@ -133,15 +133,15 @@ void oswrte(State& s, int kount, int& istat)
         istat = 1;
         return;
     }
-    const HourRegion r = WRITE_REGION;
-    hour_date(s, r, 52) = o.OSCDY;
-    hour_date(s, r, 53) = o.OSCMO;
-    hour_date(s, r, 54) = o.OSCYR;
-    hour_date(s, r, 55) = o.OSCHR;
-    hour_date(s, r, 56) = static_cast<int>(std::lround(o.OSQA(56, 2)));
-    for (int v = 1; v <= 34; v = v == 14 ? 30 : v + 1) hour_value(s, r, v, 0) = hour_cell(s, v, 0);
-    for (int v = 15; v <= 29; ++v) {
-        for (int l = 1; l <= std::clamp(o.NLEV, 0, Onsite::MAXLEV); ++l) hour_value(s, r, v, l) = hour_cell(s, v, l);
+    Onsite::Hour& r = o.staged;
+    hour_date(r, OSDY) = o.OSCDY;
+    hour_date(r, OSMO) = o.OSCMO;
+    hour_date(r, OSYR) = o.OSCYR;
+    hour_date(r, OSHR) = o.OSCHR;
+    hour_date(r, OSMN) = static_cast<int>(std::lround(o.missing(OSMN)));
+    for (int v = HFLX; v <= TSKC; v = next_scalar(v)) hour_value(r, v, 0) = hour_cell(s, v, 0);
+    for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
+        for (int l = 1; l <= std::clamp(o.NLEV, 0, Onsite::MAXLEV); ++l) hour_value(r, v, l) = hour_cell(s, v, l);
     }
     for (int irec = 1; irec <= std::clamp(o.NREAD, 0, Onsite::MAXREAD); ++irec) {
         // A value too wide for its field would go out as asterisks, and one
@@ -176,7 +176,7 @@ void osprnt(State& s, int key)
     for (int irec = 1; irec <= std::clamp(o.NREAD, 0, Onsite::MAXREAD); ++irec) {
         std::string out;
         bool overflowed = false;
-        if (format_line(s, irec, line_values(s, READ_REGION, irec), out, overflowed) && (std::cerr << out).good()) continue;
+        if (format_line(s, irec, line_values(s, o.buffer, irec), out, overflowed) && (std::cerr << out).good()) continue;
         const auto text = irec == 1 ? common::write_text<120>(s.io.formats, "(' ERROR WRITING FIRST ONSITE DATA RECORD')", {})
                                     : common::write_text<120>(s.io.formats, "(' ERROR WRITING ONSITE DATA RECORD #',I3.2)", {irec});
         errhdl(s, key, "ONSITE", "E53", "OSPRNT  ", text.view());

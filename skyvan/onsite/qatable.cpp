@@ -14,10 +14,10 @@ namespace {
 // set, 52-56; 0 when none.
 int exact(std::string_view name, bool dates)
 {
-    for (int v = 1; v <= 34; ++v) {
+    for (int v = HFLX; v <= TSKC; ++v) {
         if (vnames(v) == name) return v;
     }
-    for (int v = 52; dates && v <= 56; ++v) {
+    for (int v = OSDY; dates && v <= OSMN; ++v) {
         if (vnames(v) == name) return v;
     }
     return 0;
@@ -29,7 +29,7 @@ int audited(std::string_view name)
 {
     if (const int v = exact(name, false); v != 0) return v;
     const std::string tower = std::string(name.substr(0, 2)) + "  ";
-    for (int v = 15; v <= 29; ++v) {
+    for (int v = TOWER_FIRST; v <= TOWER_LAST; ++v) {
         if (vnames(v) == tower) return v;
     }
     return 0;
@@ -123,7 +123,7 @@ int oschk(State& s, int kount, std::string_view, int, int)
     const std::array<float, 4> entry = {static_cast<float>(incl), missing, lower, upper};
     for (int k = 1; k <= 4; ++k) {
         const float x = entry[static_cast<std::size_t>(k - 1)];
-        if (v == 34) o.OSQATS[static_cast<std::size_t>(k - 1)] = x;
+        if (v == TSKC) o.OSQATS[static_cast<std::size_t>(k - 1)] = x;
         else o.OSQA(v, k) = x;
     }
     return 2;

@@ -13,7 +13,6 @@
 namespace skyvan_test {
 namespace {
 
-using skyvan::READ_REGION;
 
 class OnsiteHourTest : public SkyvanTest {
 protected:
@@ -58,10 +57,10 @@ TEST_F(OnsiteHourTest, HoursThroughTheDaySlotsIntoTheMergedFileAndBack)
     skyvan::osfill2(*s, skyvan::ONSITE, kount, 32, istat);
     ASSERT_EQ(istat, 0);
     EXPECT_EQ(kount, 1);
-    EXPECT_EQ(skyvan::hour_date(*s, READ_REGION, 55), 5);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 21, 2), 21.5F);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 21, 1), 99.0F);  // not read: TT's missing code
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 34, 0), 99.0F);
+    EXPECT_EQ(skyvan::hour_date(s->onsite.buffer, 55), 5);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 21, 2), 21.5F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 21, 1), 99.0F);  // not read: TT's missing code
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 34, 0), 99.0F);
     skyvan::flos(*s, 24);
     skyvan::osswap(*s, 1);
     skyvan::osfill2(*s, skyvan::ONSITE, kount, 32, istat);
@@ -71,7 +70,7 @@ TEST_F(OnsiteHourTest, HoursThroughTheDaySlotsIntoTheMergedFileAndBack)
     int flag = 0;
     skyvan::osdump(*s, 0, 1, flag);
     EXPECT_EQ(flag, 0);
-    EXPECT_EQ(skyvan::hour_date(*s, READ_REGION, 55), 6);
+    EXPECT_EQ(skyvan::hour_date(s->onsite.buffer, 55), 6);
     skyvan::osfill2(*s, skyvan::ONSITE, kount, 32, istat);
     EXPECT_EQ(istat, 4);
     EXPECT_EQ(messages().back(), "       2 ONSITE     I59 OSFILL2 : EOF for ONSITE data after observation #:       2");
@@ -86,8 +85,8 @@ TEST_F(OnsiteHourTest, HoursThroughTheDaySlotsIntoTheMergedFileAndBack)
     skyvan::osread(*s, skyvan::ONSITE, 7, hour, istat);
     EXPECT_EQ(istat, 2);
     EXPECT_EQ(hour, 5);
-    EXPECT_EQ(skyvan::hour_date(*s, READ_REGION, 56), -9);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_date(s->onsite.buffer, 56), -9);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 23, 1), 3.0F);
     skyvan::osread(*s, skyvan::ONSITE, 7, hour, istat);
     EXPECT_EQ(istat, 3);
     s->io.units.close(40);
@@ -95,7 +94,7 @@ TEST_F(OnsiteHourTest, HoursThroughTheDaySlotsIntoTheMergedFileAndBack)
     s->onsite.OSAVG = 4;
     open(40, "m.out", "", Mode::as_is);
     skyvan::osread(*s, skyvan::ONSITE, 7, hour, istat);
-    EXPECT_EQ(skyvan::hour_date(*s, READ_REGION, 56), 30);
+    EXPECT_EQ(skyvan::hour_date(s->onsite.buffer, 56), 30);
 }
 
 TEST_F(OnsiteHourTest, ReadBackHoursOffTheClock)

@@ -2,6 +2,7 @@
 // hour assembly with its sums and averages (osnext, ossums, oshrav), the
 // QA loop and the QAOUT file (osqack, oswrte), read back by the merge's
 // reader, and the settings page (ossmry).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@ namespace skyvan_test {
 namespace {
 
 using skyvan::ONSITE;
-using skyvan::READ_REGION;
 using Lines = std::vector<std::string>;
 
 std::string joined(const Lines& lines)
@@ -118,10 +118,10 @@ TEST_F(OnsiteStageTest, HeaderLinesAndBlankRecords)
     int st = 0;
     skyvan::osfill(*s, ONSITE, kount, 31, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(*s, READ_REGION, 55), 1);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 23, 1), 3.0F);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 21, 1), 21.5F);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 34, 0), 99.0F);  // not declared: its missing code
+    EXPECT_EQ(skyvan::hour_date(s->onsite.buffer, 55), 1);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 21, 1), 21.5F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 34, 0), 99.0F);  // not declared: its missing code
     skyvan::osfill(*s, ONSITE, kount, 31, st);
     EXPECT_EQ(st, 3);  // the file ends inside the observation
     const Lines m = stage_messages();
@@ -304,7 +304,7 @@ TEST_F(OnsiteStageTest, DateItemsOfADamagedLineDoNotAddUpToZero)
     int st = 0;
     skyvan::osfill(*s, ONSITE, kount, 31, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_value(*s, READ_REGION, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 23, 1), 3.0F);
 }
 
 TEST_F(OnsiteStageTest, MalformedLinesUnderAnyLayout)
@@ -379,9 +379,26 @@ TEST_F(OnsiteRunTest, QaoutFileOfAFixedLayout)
     int kount = 0, st = -1;
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 55), 8);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 60.0F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 21, 1), 21.5F);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 55), 8);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 23, 1), 60.0F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 21.5F);
+}
+
+// The XDATES window holds whole days: the observations before its first
+// day are passed over, the first one after its last day ends the stage
+// with the hour it closes.
+TEST_F(OnsiteRunTest, XdatesWindowOfTheQaStage)
+{
+    const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n"
+                            "   THRESHOLD 0.5\n   XDATES 95/07/14 TO 95/07/14\n",
+                            "95071323   1.0  19.0\n95071324   2.0  20.0\n95071401   3.0  21.0\n95071402   4.0  22.0\n"
+                            "95071501   5.0  23.0\n95071502   6.0  24.0\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.state->run.PATHSTAT[ONSITE - 1], 2);
+    const Lines qa = read_lines(dir / "os.qa");
+    const auto eoh = std::find(qa.begin(), qa.end(), "*** EOH: END OF ON-SITE QA HEADERS");
+    ASSERT_NE(eoh, qa.end());
+    EXPECT_EQ(Lines(eoh + 1, qa.end()), (Lines{"95 714 1   3.0  21.0", "95 714 2   4.0  22.0"}));
 }
 
 TEST_F(OnsiteRunTest, FreeLayoutsReadBackToTheSameValues)
@@ -396,16 +413,16 @@ TEST_F(OnsiteRunTest, FreeLayoutsReadBackToTheSameValues)
     int kount = 0, st = -1;
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 55), 2);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 56), -9);  // an hour carries no minute
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 6, 0), 0.75F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 3.0F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 22, 1), 185.0F);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 21, 1), 22.0F);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 55), 2);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 56), -9);  // an hour carries no minute
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 6, 0), 0.75F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 23, 1), 3.0F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 22, 1), 185.0F);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 22.0F);
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(skyvan::hour_date(s, READ_REGION, 55), 3);
-    EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 21, 1), 23.5F);
+    EXPECT_EQ(skyvan::hour_date(s.onsite.buffer, 55), 3);
+    EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 23.5F);
     skyvan::osfill2(s, ONSITE, kount, 32, st);
     EXPECT_EQ(st, 4);
 }
@@ -496,8 +513,8 @@ TEST_F(OnsiteRunTest, AnHourlyValueBeyondSinglePrecisionIsMissing)
         int kount = 0, st = -1;
         skyvan::osfill2(s, ONSITE, kount, 32, st);
         ASSERT_EQ(st, 0);
-        EXPECT_EQ(skyvan::hour_value(s, READ_REGION, c.var, 1), c.missing);
-        EXPECT_EQ(skyvan::hour_value(s, READ_REGION, 23, 1), 3.0F);
+        EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, c.var, 1), c.missing);
+        EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 23, 1), 3.0F);
     }
 }
 
@@ -549,6 +566,49 @@ TEST_F(OnsiteStageTest, SettingsPageWithoutTowerLevels)
     EXPECT_EQ(holding(p, "THE FOLLOWING ON-SITE VALUES ARE IN EFFECT").size(), 1U);
     EXPECT_TRUE(has_line(p, "  No tower heights specified. "));
     EXPECT_TRUE(has_line(p, "        2        10.00     50.00"));
+}
+
+// The onsite variable numbers by name against the variable table, and
+// the tower variables by position with their onsite numbers.
+TEST(OnsiteNumbering, NamesAgreeWithTheVariableTable)
+{
+    struct Named {
+        int v;
+        std::string_view name;
+    };
+    const Named scalars[] = {{skyvan::HFLX, "HFLX"}, {skyvan::USTR, "USTR"}, {skyvan::MHGT, "MHGT"}, {skyvan::ZOHT, "ZOHT"},
+                             {skyvan::SAMT, "SAMT"}, {skyvan::PAMT, "PAMT"}, {skyvan::INSO, "INSO"}, {skyvan::NRAD, "NRAD"},
+                             {skyvan::DT01, "DT01"}, {skyvan::DT02, "DT02"}, {skyvan::DT03, "DT03"}, {skyvan::US01, "US01"},
+                             {skyvan::US02, "US02"}, {skyvan::US03, "US03"}, {skyvan::PRCP, "PRCP"}, {skyvan::SLVP, "SLVP"},
+                             {skyvan::PRES, "PRES"}, {skyvan::CLHT, "CLHT"}, {skyvan::TSKC, "TSKC"}};
+    const Named dates[] = {{skyvan::OSDY, "OSDY"}, {skyvan::OSMO, "OSMO"}, {skyvan::OSYR, "OSYR"}, {skyvan::OSHR, "OSHR"},
+                           {skyvan::OSMN, "OSMN"}};
+    const Named tower[] = {{skyvan::HT, "HT  "}, {skyvan::SA, "SA  "}, {skyvan::SE, "SE  "}, {skyvan::SV, "SV  "},
+                           {skyvan::SW, "SW  "}, {skyvan::SU, "SU  "}, {skyvan::TT, "TT  "}, {skyvan::WD, "WD  "},
+                           {skyvan::WS, "WS  "}, {skyvan::VV, "VV  "}, {skyvan::DP, "DP  "}, {skyvan::RH, "RH  "},
+                           {skyvan::V1, "V1  "}, {skyvan::V2, "V2  "}, {skyvan::V3, "V3  "}};
+    // The variables of one value an hour, in the order the QA visits them.
+    std::vector<int> walked;
+    for (int v = skyvan::HFLX; v <= skyvan::TSKC; v = skyvan::next_scalar(v)) walked.push_back(v);
+    ASSERT_EQ(walked.size(), std::size(scalars));
+    for (std::size_t i = 0; i < std::size(scalars); ++i) {
+        EXPECT_EQ(walked[i], scalars[i].v) << scalars[i].name;
+        EXPECT_EQ(skyvan::vnames(scalars[i].v), scalars[i].name);
+        EXPECT_FALSE(skyvan::is_tower(scalars[i].v) || skyvan::is_date(scalars[i].v)) << scalars[i].name;
+    }
+    for (const Named& d : dates) {
+        EXPECT_EQ(skyvan::vnames(d.v), d.name);
+        EXPECT_TRUE(skyvan::is_date(d.v)) << d.name;
+    }
+    for (std::size_t i = 0; i < std::size(tower); ++i) {
+        const Named& t = tower[i];
+        EXPECT_EQ(t.v, static_cast<int>(i) + 1) << t.name;  // position in the tower
+        const int v = skyvan::qa_number(t.v);
+        EXPECT_EQ(skyvan::vnames(v), t.name);
+        EXPECT_TRUE(skyvan::is_tower(v)) << t.name;
+        EXPECT_EQ(skyvan::tower_var(v), t.v) << t.name;
+    }
+    EXPECT_FALSE(skyvan::is_tower(skyvan::US03) || skyvan::is_tower(skyvan::PRCP));
 }
 
 }  // namespace
