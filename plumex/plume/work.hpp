@@ -182,7 +182,7 @@ struct SourceWork {
 
     // The receptor loop may take the meander component from its memo
     // table: no value of an evaluation is replayed afterwards (no debug
-    // output, NO2 method, evaluation file, event run or building wake).
+    // output, PVMRM, evaluation file, event run or building wake).
     bool MEMO_MEANDER = false;
 
     // Building-downwash inputs.
