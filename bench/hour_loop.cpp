@@ -1,20 +1,31 @@
-// The hour loop over a whole study: a generated year of hourly met (or its
-// first month: --month) over a 100 x 100 receptor grid with three point
-// sources, 1-hour, 24-hour and PERIOD averages with the two highest values
-// of each receptor and the ten highest over the grid, set up from its
-// runstream as a run is. Prints the time per source-receptor-hour of the
-// whole run and of the plume values beside the time of one bare exp() and
-// one erf() call measured in the same run (the floor of the point-value
-// benchmark), and the shares of the run: met reading, plume values, group
-// sums, ranked tables, the other steps of the loop, and the end-of-run
-// output. The sums are timed by a second pass of the same hours in which
-// every source gives the value 1 at every receptor without a plume
-// calculation (an upper bound: a plume gives 0, which adds nothing, at the
-// receptors it does not reach). A third pass with the memo tables of the
-// receptor loop off must give the same results to the bit, or the
-// benchmark fails. Built with BENCH_COUNT_CALLS (bench_hour_loop_count),
-// it runs the study once and prints the library calls per
-// source-receptor-hour with their cost measured in the same run.
+// The hour loop over whole studies: a generated year of hourly met (or its
+// first month: --month) through a study set up from its runstream as a run
+// is, with 1-hour, 24-hour and PERIOD averages, the two highest values of
+// each receptor and the ten highest over the grid. The studies (named on
+// the command line; grid, offgrid and polar when none is):
+//   grid     three stacks on multiples of the spacing of a 100 x 100 grid
+//            (their distances to the receptors repeat);
+//   offgrid  the same stacks moved off the grid's spacing (the common case:
+//            distances seldom repeat);
+//   polar    the grid study's stacks over a polar grid of 100 rings and 100
+//            directions centred on the first;
+//   olm, arm2  one stack at the centre of the 100 x 100 grid, NO2 by OLM or
+//            ARM2;
+//   area     an AREAPOLY octagon and an AREACIRC circle over a 20 x 20 grid.
+// For each it prints the time per source-receptor-hour of the whole run and
+// of the plume values beside the time of one bare exp() and one erf() call
+// measured in the same run (the floor of the point-value benchmark), and
+// the shares of the run: met reading, plume values, group sums, ranked
+// tables, the other steps of the loop, and the end-of-run output. The sums
+// are timed by a second pass of the same hours in which every source gives
+// the value 1 at every receptor without a plume calculation (an upper
+// bound: a plume gives 0, which adds nothing, at the receptors it does not
+// reach). A third pass with the memo tables of the receptor loop off must
+// give the same results to the bit, or the benchmark fails; the bits of the
+// results are printed hashed, to compare two builds. Built with
+// BENCH_COUNT_CALLS (bench_hour_loop_count), it runs each study once and
+// prints the library calls per source-receptor-hour with their cost
+// measured in the same run, and the time of the run over that floor.
 #include <bit>
 #include <chrono>
 #include <cstdint>
