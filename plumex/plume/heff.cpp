@@ -53,7 +53,22 @@ void pdf(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
     const double wstar = s.met.WSTAR;
     // At the release height the source's set-up has the factor.
     const bool release = std::bit_cast<std::uint64_t>(w.SWEFFD) == std::bit_cast<std::uint64_t>(src.SWS);
-    const double ratio3 = release ? src.PDF_RATIO3 : std::pow(wstar / w.SWEFFD, 3);
+    double ratio3 = src.PDF_RATIO3;
+    if (!release) {
+        // An area source's integrand takes the distribution twice at a
+        // point, the first time from the sigma-w of the point before:
+        // the factor of the last sigma-w is kept.
+        ReceptorMemos& m = w.memo;
+        if (s.calc.MEMO && m.skew_known &&
+            std::bit_cast<std::uint64_t>(m.skew_sw) == std::bit_cast<std::uint64_t>(w.SWEFFD)) {
+            ratio3 = m.skew_ratio3;
+        } else {
+            ratio3 = std::pow(wstar / w.SWEFFD, 3);
+            m.skew_known = s.calc.MEMO;
+            m.skew_sw = w.SWEFFD;
+            m.skew_ratio3 = ratio3;
+        }
+    }
     w.SKEW = w.SURFAC ? 1.25 * (w.CENTER / s.met.ZI) * ratio3 : 0.125 * ratio3;
     w.R = 2.0;
     w.ALPHPD = (w.R * w.R + 1.0) / (3.0 * w.R * w.R + 1.0);

@@ -264,6 +264,10 @@ struct ReceptorMemos {
     // (in a stable hour its plume height and layer do not change with the
     // distance), as do the receptors past a stack's final rise.
     std::array<GridValues, 3> at, layer;
+    // The skewness factor pow(WSTAR / SWEFFD, 3) of the sigma-w last asked
+    // for.
+    bool skew_known = false;
+    double skew_sw = 0, skew_ratio3 = 0;
 
     void clear()
     {
@@ -274,6 +278,7 @@ struct ReceptorMemos {
         surface_known = false;
         for (GridValues& g : at) g.known = false;
         for (GridValues& g : layer) g.known = false;
+        skew_known = false;
     }
 };
 
