@@ -387,7 +387,16 @@ TEST_F(PointSourceTest, UrbanOrRuralMeteorology)
         u.L_MORNINGTRANS(2) = c.transition;
         w.ISRC = c.src;
         w.URBSRC_Y = s->src.URBSRC(c.src) == "Y";
+        // Whole-layer sums and a plume's layer values kept from the grids
+        // before: the grids may change, so they are forgotten (a later
+        // caller, such as the NO2 conversion's plume steps, has no set-up
+        // of its own to clear them).
+        const auto key = plumex::BitsKey<1>::of({1.0});
+        w.memo.layers.insert(key, {});
+        w.memo.layer[0].known = true;
         ASSERT_TRUE(plumex::urban_met(*s, w, "PCALC"));
+        EXPECT_EQ(w.memo.layers.find(key), nullptr);
+        EXPECT_FALSE(w.memo.layer[0].known);
         EXPECT_EQ(m.URBSTAB, c.urban) << c.src << c.stable << c.transition;
         if (c.urban) {
             EXPECT_EQ(w.IURB, 2);
