@@ -113,15 +113,30 @@ void refl_ht(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, doub
              double vszarg, double& hlid)
 {
     const Met& m = s.met;
-    const int k = grid_level(m, hearg);
-    double sv = grid_value(m.GRIDHT, m.GRIDSV, k, hearg);
-    double sw = grid_value(m.GRIDHT, m.GRIDSW, k, hearg);
-    double u = grid_value(m.GRIDHT, m.GRIDWS, k, hearg);
-    const double tg = grid_value(m.GRIDHT, m.GRIDTG, k, hearg);
-    const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, hearg);
-
-    const double tlag = sw >= 0.02 ? 0.54 * sw : 0.0108;
-    floor_effective(s, u, sv, sw);
+    // The values at the height depend on the hour alone: those of the last
+    // height asked for are kept (an area source's points take the lid at
+    // its one plume height).
+    ReceptorMemos& memo = w.memo;
+    const bool known = s.calc.MEMO && memo.lid_known &&
+                       std::bit_cast<std::uint64_t>(memo.lid_height) == std::bit_cast<std::uint64_t>(hearg);
+    if (!known) {
+        const int k = grid_level(m, hearg);
+        double sv = grid_value(m.GRIDHT, m.GRIDSV, k, hearg);
+        double sw = grid_value(m.GRIDHT, m.GRIDSW, k, hearg);
+        double u = grid_value(m.GRIDHT, m.GRIDWS, k, hearg);
+        const double tg = grid_value(m.GRIDHT, m.GRIDTG, k, hearg);
+        const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, hearg);
+        memo.lid_tlag = sw >= 0.02 ? 0.54 * sw : 0.0108;
+        floor_effective(s, u, sv, sw);
+        memo.lid_sw = sw;
+        memo.lid_u = u;
+        double bvf = std::sqrt(GRAV * tg / pt);
+        if (!(bvf >= 1.0e-10)) bvf = 1.0e-10;
+        memo.lid_bvf = bvf;
+        memo.lid_height = hearg;
+        memo.lid_known = s.calc.MEMO;
+    }
+    const double sw = memo.lid_sw, u = memo.lid_u, bvf = memo.lid_bvf, tlag = memo.lid_tlag;
     const double tt = xarg / u;
 
     if (m.STABLE) {
@@ -129,8 +144,6 @@ void refl_ht(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, doub
     } else {
         w.SZSURF = 0.0;
     }
-    double bvf = std::sqrt(GRAV * tg / pt);
-    if (!(bvf >= 1.0e-10)) bvf = 1.0e-10;
     const double zh = std::max(src.HS, hearg);
     const double rz = zh < 1.0e-4 ? 13888.888888888889 : 1.0 / (0.72 * zh);
     const double szamb = sw * tt / std::sqrt(1.0 + sw * tt * (bvf / tlag + rz));

@@ -268,6 +268,11 @@ struct ReceptorMemos {
     // for.
     bool skew_known = false;
     double skew_sw = 0, skew_ratio3 = 0;
+    // The reflecting lid's values at the height last asked for: the
+    // floored sigma-w and speed, the Lagrangian time factor (from sigma-w
+    // before its floor) and the Brunt-Vaisala frequency.
+    bool lid_known = false;
+    double lid_height = 0, lid_sw = 0, lid_u = 0, lid_tlag = 0, lid_bvf = 0;
 
     void clear()
     {
@@ -279,6 +284,7 @@ struct ReceptorMemos {
         for (GridValues& g : at) g.known = false;
         for (GridValues& g : layer) g.known = false;
         skew_known = false;
+        lid_known = false;
     }
 };
 
