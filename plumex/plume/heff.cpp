@@ -53,7 +53,22 @@ void pdf(const State& s, const SourceWork& src, ReceptorWork& w, Sink&)
     const double wstar = s.met.WSTAR;
     // At the release height the source's set-up has the factor.
     const bool release = std::bit_cast<std::uint64_t>(w.SWEFFD) == std::bit_cast<std::uint64_t>(src.SWS);
-    const double ratio3 = release ? src.PDF_RATIO3 : std::pow(wstar / w.SWEFFD, 3);
+    double ratio3 = src.PDF_RATIO3;
+    if (!release) {
+        // An area source's integrand takes the distribution twice at a
+        // point, the first time from the sigma-w of the point before:
+        // the factor of the last sigma-w is kept.
+        ReceptorMemos& m = w.memo;
+        if (s.calc.MEMO && m.skew_known &&
+            std::bit_cast<std::uint64_t>(m.skew_sw) == std::bit_cast<std::uint64_t>(w.SWEFFD)) {
+            ratio3 = m.skew_ratio3;
+        } else {
+            ratio3 = std::pow(wstar / w.SWEFFD, 3);
+            m.skew_known = s.calc.MEMO;
+            m.skew_sw = w.SWEFFD;
+            m.skew_ratio3 = ratio3;
+        }
+    }
     w.SKEW = w.SURFAC ? 1.25 * (w.CENTER / s.met.ZI) * ratio3 : 0.125 * ratio3;
     w.R = 2.0;
     w.ALPHPD = (w.R * w.R + 1.0) / (3.0 * w.R * w.R + 1.0);
@@ -98,15 +113,30 @@ void refl_ht(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, doub
              double vszarg, double& hlid)
 {
     const Met& m = s.met;
-    const int k = grid_level(m, hearg);
-    double sv = grid_value(m.GRIDHT, m.GRIDSV, k, hearg);
-    double sw = grid_value(m.GRIDHT, m.GRIDSW, k, hearg);
-    double u = grid_value(m.GRIDHT, m.GRIDWS, k, hearg);
-    const double tg = grid_value(m.GRIDHT, m.GRIDTG, k, hearg);
-    const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, hearg);
-
-    const double tlag = sw >= 0.02 ? 0.54 * sw : 0.0108;
-    floor_effective(s, u, sv, sw);
+    // The values at the height depend on the hour alone: those of the last
+    // height asked for are kept (an area source's points take the lid at
+    // its one plume height).
+    ReceptorMemos& memo = w.memo;
+    const bool known = s.calc.MEMO && memo.lid_known &&
+                       std::bit_cast<std::uint64_t>(memo.lid_height) == std::bit_cast<std::uint64_t>(hearg);
+    if (!known) {
+        const int k = grid_level(m, hearg);
+        double sv = grid_value(m.GRIDHT, m.GRIDSV, k, hearg);
+        double sw = grid_value(m.GRIDHT, m.GRIDSW, k, hearg);
+        double u = grid_value(m.GRIDHT, m.GRIDWS, k, hearg);
+        const double tg = grid_value(m.GRIDHT, m.GRIDTG, k, hearg);
+        const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, hearg);
+        memo.lid_tlag = sw >= 0.02 ? 0.54 * sw : 0.0108;
+        floor_effective(s, u, sv, sw);
+        memo.lid_sw = sw;
+        memo.lid_u = u;
+        double bvf = std::sqrt(GRAV * tg / pt);
+        if (!(bvf >= 1.0e-10)) bvf = 1.0e-10;
+        memo.lid_bvf = bvf;
+        memo.lid_height = hearg;
+        memo.lid_known = s.calc.MEMO;
+    }
+    const double sw = memo.lid_sw, u = memo.lid_u, bvf = memo.lid_bvf, tlag = memo.lid_tlag;
     const double tt = xarg / u;
 
     if (m.STABLE) {
@@ -114,8 +144,6 @@ void refl_ht(const State& s, const SourceWork& src, ReceptorWork& w, Sink&, doub
     } else {
         w.SZSURF = 0.0;
     }
-    double bvf = std::sqrt(GRAV * tg / pt);
-    if (!(bvf >= 1.0e-10)) bvf = 1.0e-10;
     const double zh = std::max(src.HS, hearg);
     const double rz = zh < 1.0e-4 ? 13888.888888888889 : 1.0 / (0.72 * zh);
     const double szamb = sw * tt / std::sqrt(1.0 + sw * tt * (bvf / tlag + rz));

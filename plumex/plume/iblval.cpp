@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "plumex/met/grid.hpp"
@@ -30,16 +32,49 @@ struct Effective {
     double* eps;
 };
 
-// The values of the grids at the single height z, floored.
-void set_at(const State& s, double z, Effective e)
+// The same number, to the bit.
+bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The plumes of an evaluation, each with its own last values.
+enum Part : std::size_t { STABLE_PART, DIRECT_PART, PENETRATED_PART };
+
+// The last values of plume part, when the memo tables are in use.
+GridValues* last_values(const State& s, std::array<GridValues, 3>* memo, Part part)
 {
+    return memo != nullptr && s.calc.MEMO ? &(*memo)[part] : nullptr;
+}
+
+void take(const GridValues& g, Effective e)
+{
+    e.u = g.v[0];
+    e.sv = g.v[1];
+    e.sw = g.v[2];
+    if (e.tg) *e.tg = g.v[3];
+    if (e.eps) *e.eps = g.v[4];
+}
+
+void keep(GridValues& g, const Effective& e)
+{
+    g.known = true;
+    g.v = {e.u, e.sv, e.sw, e.tg ? *e.tg : 0.0, e.eps ? *e.eps : 0.0};
+}
+
+// The values of the grids at the single height z, floored; last: the
+// plume's last values at a height, or null.
+void set_at(const State& s, GridValues* last, double z, Effective e)
+{
+    if (!s.opt.PVMRM) e.eps = nullptr;
+    if (last != nullptr && last->known && same(last->z0, z)) return take(*last, e);
     const int k = level_of(s, z);
     e.u = value_at(s, s.met.GRIDWS, k, z);
     e.sv = value_at(s, s.met.GRIDSV, k, z);
     e.sw = value_at(s, s.met.GRIDSW, k, z);
     if (e.tg) *e.tg = value_at(s, s.met.GRIDTG, k, z);
-    if (e.eps && s.opt.PVMRM) *e.eps = value_at(s, s.met.GRIDEPS, k, z);
+    if (e.eps) *e.eps = value_at(s, s.met.GRIDEPS, k, z);
     floor_effective(s, e.u, e.sv, e.sw);
+    if (last == nullptr) return;
+    keep(*last, e);
+    last->z0 = z;
 }
 
 struct Layer {
@@ -49,7 +84,29 @@ struct Layer {
 // The averages of the grids over the layer, floored; the layer's ends as
 // anyavg raised them. The whole-layer sums come from the memo table, when
 // there is one and the tables are in use.
-void set_averaged(const State& s, ReceptorMemos* memo, Layer& l, Effective e)
+void set_averaged_over(const State& s, ReceptorMemos* memo, Layer& l, Effective e);
+
+// set_averaged_over, or the plume part's last values when its layer is
+// the same.
+void set_averaged(const State& s, ReceptorMemos* memo, Part part, Layer& l, Effective e)
+{
+    GridValues* last = last_values(s, memo != nullptr ? &memo->layer : nullptr, part);
+    if (!s.opt.PVMRM) e.eps = nullptr;
+    if (last != nullptr && last->known && same(last->z0, l.zb) && same(last->z1, l.zt)) {
+        l = {last->zb, last->zt};
+        return take(*last, e);
+    }
+    const Layer asked = l;
+    set_averaged_over(s, memo, l, e);
+    if (last == nullptr) return;
+    keep(*last, e);
+    last->z0 = asked.zb;
+    last->z1 = asked.zt;
+    last->zb = l.zb;
+    last->zt = l.zt;
+}
+
+void set_averaged_over(const State& s, ReceptorMemos* memo, Layer& l, Effective e)
 {
     const Met& m = s.met;
     int nt = level_of(s, l.zt);
@@ -160,7 +217,7 @@ void trace_layer(const State& s, const SourceWork& src, ReceptorWork& w, Sink& s
 void layer_values(const State& s, double& zb, double& zt, double& u, double& sv, double& sw, double& tg)
 {
     Layer l{zb, zt};
-    set_averaged(s, nullptr, l, {u, sv, sw, &tg, nullptr});
+    set_averaged_over(s, nullptr, l, {u, sv, sw, &tg, nullptr});
     zb = l.zb;
     zt = l.zt;
 }
@@ -268,17 +325,17 @@ void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
     // First pass: the values at the plume heights.
     if (cls == PlumeClass::stable) {
         w.HTEFF = w.HE;
-        set_at(s, w.HTEFF, stable);
+        set_at(s, last_values(s, &w.memo.at, STABLE_PART), w.HTEFF, stable);
         trace_initial(s, src, w, sink, STABLE_TEXT, w.UEFF, w.SVEFF, w.SWEFF);
     } else {
         if (src.PPF < 1.0) {
             w.HTEFF = w.CENTER;
-            set_at(s, w.HTEFF, direct);
+            set_at(s, last_values(s, &w.memo.at, DIRECT_PART), w.HTEFF, direct);
             trace_initial(s, src, w, sink, DIRECT_TEXT, w.UEFFD, w.SVEFFD, w.SWEFFD);
         }
         if (src.PPF > 0.0) {
             w.HTEFF = w.HE3;
-            set_at(s, w.HTEFF, penetrated);
+            set_at(s, last_values(s, &w.memo.at, PENETRATED_PART), w.HTEFF, penetrated);
             trace_penetration(s, src, w, sink);
             trace_initial(s, src, w, sink, PENETRATED_TEXT, w.UEFF3, w.SVEFF3, w.SWEFF3);
         }
@@ -293,14 +350,14 @@ void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
         const double sz = w.SZ;
         Layer l = (w.HE <= 5.0 && zrt <= 5.0) ? Layer{0.0, std::min(5.0, zi)}
                                               : layer_about(s, w.HE, sz, zrt);
-        set_averaged(s, &w.memo, l, stable);
+        set_averaged(s, &w.memo, STABLE_PART, l, stable);
         trace_layer(s, src, w, sink, STABLE_TEXT, w.HE, sz, l, w.UEFF, w.SVEFF, w.SWEFF);
         return;
     }
     if (src.PPF > 0.0) {
         const double sz = w.SZ3;
         Layer l = layer_about(s, w.HE3, sz, zrt);
-        set_averaged(s, &w.memo, l, penetrated);
+        set_averaged(s, &w.memo, PENETRATED_PART, l, penetrated);
         trace_layer(s, src, w, sink, PENETRATED_TEXT, w.HE3, sz, l, w.UEFF3, w.SVEFF3, w.SWEFF3);
     }
     if (src.PPF < 1.0) {
@@ -316,10 +373,10 @@ void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
             l = {center, std::min({zi, zrt, center + c * sz})};
         }
         if (l.zt > l.zb) {
-            set_averaged(s, &w.memo, l, direct);
+            set_averaged(s, &w.memo, DIRECT_PART, l, direct);
         } else {
             w.HTEFF = zi;
-            set_at(s, zi, direct);
+            set_at(s, last_values(s, &w.memo.at, DIRECT_PART), zi, direct);
         }
         trace_layer(s, src, w, sink, DIRECT_TEXT, center, sz, l, w.UEFFD, w.SVEFFD, w.SWEFFD);
     }

@@ -62,6 +62,17 @@ public:
         }
     }
 
+    // Starts loading the slot where k is looked for first, so that the
+    // load of a large table overlaps the work done before find(k) and
+    // insert(k, ...). Changes nothing else.
+    void prefetch(const Key& k) const
+    {
+        if (slots_.empty()) return;
+        const char* p = reinterpret_cast<const char*>(&slots_[index(k)]);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + sizeof(Slot) - 1);
+    }
+
     // Stores v for k (not yet stored).
     void insert(const Key& k, const Value& v)
     {

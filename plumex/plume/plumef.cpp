@@ -61,7 +61,13 @@ double plumef(const State& s, Work& w, double x, AreaValue value)
     double wl = 1.0;
     if (!w.LSEG) {
         double vn = 0.0;
-        pwidth(s, w, x, xwidth(w, x), vn, wl);
+        // The debug file and the reference pass (memo tables off) take
+        // every step of pwidth again.
+        if (s.calc.MEMO && !s.ctl.DEBUG) {
+            pwidth_at_plume(s, w, x, xwidth(w, x), cbl, vn, wl);
+        } else {
+            pwidth(s, w, x, xwidth(w, x), vn, wl);
+        }
     }
     adisz(s, w, w, w.sink, x);
 

@@ -51,6 +51,14 @@ void pwidth(const State& s, Work& w, double x, double y, double& vn, double& wl)
     wl = lateral_fraction(vn);
 }
 
+void pwidth_at_plume(const State& s, Work& w, double x, double y, bool cbl, double& vn, double& wl)
+{
+    if (cbl) iblval(s, w, w, w.sink, x);
+    adisy(s, w, w, w.sink, x);
+    vn = y / w.SY;
+    wl = lateral_fraction(vn);
+}
+
 double xwidth(const Work& w, double u)
 {
     const auto i = static_cast<std::size_t>(w.IVERT - 1);

@@ -27,6 +27,17 @@ double lateral_fraction(double vn);
 // effective meteorology it needs), vn = y / SY and wl = W(vn).
 void pwidth(const State& s, Work& w, double x, double y, double& vn, double& wl);
 
+// pwidth where the plume's centroid, heights and effective meteorology at
+// x have just been computed (the area integrand, after its own pass of
+// them): what pwidth would recompute from the same inputs is taken as it
+// stands. The centroid and heights depend on x and the source alone; in a
+// convective hour the velocity distribution is the one the integrand
+// recomputed from the effective meteorology now held, and the effective
+// meteorology, whose first pass the integrand took from the previous
+// state, is computed once more (cbl: a convective hour with the release
+// below the mixing height). The values are those of pwidth to the bit.
+void pwidth_at_plume(const State& s, Work& w, double x, double y, bool cbl, double& vn, double& wl);
+
 // The crosswind offset at downwind distance u on side IVERT of the
 // clipped polygon (UVERT, VVERT).
 double xwidth(const Work& w, double u);

@@ -50,6 +50,9 @@ void urban_boundary_layer(State& s, int iurb)
 bool urban_met(State& s, Work& w, std::string_view modnam)
 {
     const Urban& u = s.urb;
+    // The hour's grids may change here: values the memo tables kept from
+    // other grids are forgotten.
+    if (u.URBAN) w.memo.clear();
     if (w.URBSRC_Y) {
         int iurb = 0;
         for (int i = 1; i <= u.NUMURB; ++i) {

@@ -182,7 +182,7 @@ struct SourceWork {
 
     // The receptor loop may take the meander component from its memo
     // table: no value of an evaluation is replayed afterwards (no debug
-    // output, NO2 method, evaluation file, event run or building wake).
+    // output, PVMRM, evaluation file, event run or building wake).
     bool MEMO_MEANDER = false;
 
     // Building-downwash inputs.
@@ -239,6 +239,16 @@ struct RisePass {
 // the whole-layer sums of the grid profiles (GRIDWS, GRIDSV, GRIDSW,
 // GRIDTG, GRIDEPS) by the pair of levels.
 using LayerSums = std::array<double, 5>;
+
+// The grids' values (speed, sigma-v, sigma-w, gradient, dissipation rate)
+// that one plume of the evaluation last took at a height (z0) or over a
+// layer (z0 to z1, which the averaging may have moved to zb, zt).
+struct GridValues {
+    bool known = false;
+    double z0 = 0, z1 = 0, zb = 0, zt = 0;
+    std::array<double, 5> v{};
+};
+
 struct ReceptorMemos {
     Memo<BitsKey<5>, MeanderValue> meander;
     Memo<BitsKey<1>, RisePass> rise;
@@ -249,6 +259,20 @@ struct ReceptorMemos {
     // last asked for (the spreads and the reflecting lid take it at one x).
     bool surface_known = false;
     double surface_x = 0, surface = 0;
+    // The last values at a height and over a layer of each plume (stable,
+    // direct, penetrated): an area source's integration points share them
+    // (in a stable hour its plume height and layer do not change with the
+    // distance), as do the receptors past a stack's final rise.
+    std::array<GridValues, 3> at, layer;
+    // The skewness factor pow(WSTAR / SWEFFD, 3) of the sigma-w last asked
+    // for.
+    bool skew_known = false;
+    double skew_sw = 0, skew_ratio3 = 0;
+    // The reflecting lid's values at the height last asked for: the
+    // floored sigma-w and speed, the Lagrangian time factor (from sigma-w
+    // before its floor) and the Brunt-Vaisala frequency.
+    bool lid_known = false;
+    double lid_height = 0, lid_sw = 0, lid_u = 0, lid_tlag = 0, lid_bvf = 0;
 
     void clear()
     {
@@ -257,6 +281,10 @@ struct ReceptorMemos {
         release_known = false;
         layers.clear();
         surface_known = false;
+        for (GridValues& g : at) g.known = false;
+        for (GridValues& g : layer) g.known = false;
+        skew_known = false;
+        lid_known = false;
     }
 };
 

@@ -49,7 +49,10 @@ bool meander_memo(const State& s, const SourceWork& w)
     const Control& c = s.ctl;
     const bool debug = c.DEBUG || c.METEORDBG || c.AREADBG || c.PRIMEDBG || c.PVMRMDBG || c.OLMDEBUG ||
                        c.ARM2DEBUG || c.DEPOSDBG;
-    return s.calc.MEMO && !debug && !no2_method(s) && !s.src.EVAL(w.ISRC) && !s.sz.EVONLY && !w.WAKE;
+    // OLM and ARM2 convert the stored values afterwards and read nothing
+    // else of the evaluation; PVMRM reads the plume's heights and
+    // meteorology at every receptor as the evaluation leaves them.
+    return s.calc.MEMO && !debug && !s.opt.PVMRM && !s.src.EVAL(w.ISRC) && !s.sz.EVONLY && !w.WAKE;
 }
 
 double scavenging_top(const State& s, double z) { return std::min(std::max({z, s.met.ZI, 500.0}), 10000.0); }

@@ -154,9 +154,15 @@ bool point_setup(State& s, Work& w)
     return !flush_source(s, w);
 }
 
+namespace {
+
+BitsKey<5> meander_key(const ReceptorWork& w) { return BitsKey<5>::of({w.DISTR, w.ZRT, w.ZFLAG, w.ZELEV, w.ZHILL}); }
+
+}  // namespace
+
 double meander_component(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
 {
-    const auto key = BitsKey<5>::of({w.DISTR, w.ZRT, w.ZFLAG, w.ZELEV, w.ZHILL});
+    const auto key = meander_key(w);
     const MeanderValue* known = src.MEMO_MEANDER ? w.memo.meander.find(key) : nullptr;
     if (known != nullptr) {
         w.QORPAN = known->qorpan;
@@ -173,6 +179,10 @@ double meander_component(const State& s, const SourceWork& src, ReceptorWork& w,
 bool point_value(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink)
 {
     const int ntyp = s.opt.NUMTYP;
+    // The meander table's slot loads while the coherent plume is computed:
+    // off the grid of the source its distances seldom repeat, and a probe
+    // that waits for memory costs more than it saves.
+    if (src.MEMO_MEANDER && !s.opt.L_EFFSIGY) w.memo.meander.prefetch(meander_key(w));
     w.XDIST = w.X;
     qorcalc(s, src, w, sink, w.X, true, w.QORPLM);
     double fran = 0.0;

@@ -4,6 +4,7 @@
 // emission, the evaluation file; and the area plume value.
 #include "plumex/sources/acalc.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -239,6 +240,65 @@ TEST_F(AcalcTest, OneSourceAsAreaPolygonAndLine)
                 EXPECT_NEAR(sum(r, t, 2), a, 1e-6 * a) << r << " " << t;
                 EXPECT_NEAR(sum(r, t, 3), a, 1e-6 * a) << r << " " << t;
             }
+        }
+    }
+}
+
+TEST_F(AcalcTest, IntegrandWithoutItsRepeatGivesTheMemoOffValuesToTheBit)
+{
+    // An octagon given as an AREAPOLY and as an AREA rectangle, one group
+    // each, on a stable and a convective hour, with a depositing gas and
+    // without: the sums of the memo-off pass (which takes every step of the
+    // plume width again) to the bit, at receptors downwind, beside, far
+    // and inside, on the ground and on flagpoles (whose layer to the plume
+    // depends on sigma-z, hence on the velocity distribution of the pass).
+    const double a = 30.0 * std::tan(M_PI / 8.0);
+    const Corners octagon{{-a, -30}, {-30, -a}, {-30, a}, {-a, 30}, {a, 30}, {30, a}, {30, -a}, {a, -30}};
+    const double rec[][3] = {{60, 0, 0},     {150, 12, 0},  {400, -30, 0}, {1000, 80, 0}, {15, 5, 0},
+                             {32, -9, 0},    {250, 25, 0},  {3000, -400, 0}, {120, 5, 40}, {700, -20, 150},
+                             {2500, 60, 400}};
+    const int nrec = 11;
+    for (bool depos : {false, true}) {
+        for (bool stable : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "stable " << stable << " depos " << depos);
+            SetUp();
+            run_size({.rec = nrec, .grp = 2, .typ = depos ? 2 : 1, .src = 2});
+            types(true, false, depos, false);
+            s->opt.EMIFAC(1) = 1.0e6;
+            if (depos) {
+                s->dep.LDGAS = true;
+                s->dep.LUSERVD = true;
+                s->dep.USERVD = 0.01;
+            }
+            hour(stable);
+            // Sigma-w growing with height: the effective values, hence the
+            // velocity distribution, differ from pass to pass.
+            for (std::size_t k = 0; k < plumex::MXGLVL; ++k) s->met.GRIDSW[k] = 0.3 + 0.002 * s->met.GRIDHT[k];
+            area(1, SourceKind::areapoly, octagon, std::sqrt(2545.58), std::sqrt(2545.58));
+            area(2, SourceKind::area, RECTANGLE, 30.0, 20.0);
+            for (int i = 1; i <= 2; ++i) {
+                for (int g = 1; g <= 2; ++g) s->grp.IGROUP(i, g) = g == i ? 1 : 0;
+            }
+            for (int i = 1; i <= nrec; ++i) receptor(i, rec[i - 1][0], rec[i - 1][1], rec[i - 1][2]);
+            const auto sums = [&](bool memo) {
+                s->calc.MEMO = memo;
+                s->res.AVEVAL.fill(0.0);
+                for (int i = 1; i <= 2; ++i) {
+                    w.ISRC = i;
+                    plumex::acalc(*s, w);
+                }
+                std::vector<double> v;
+                for (int r = 1; r <= nrec; ++r) {
+                    for (int t = 1; t <= (depos ? 2 : 1); ++t) {
+                        for (int g = 1; g <= 2; ++g) v.push_back(sum(r, t, g));
+                    }
+                }
+                return v;
+            };
+            const std::vector<double> with = sums(true);
+            ASSERT_FALSE(s->msg.RUNERR);
+            EXPECT_EQ(with, sums(false));
+            EXPECT_GT(*std::min_element(with.begin(), with.end()), 0.0);
         }
     }
 }

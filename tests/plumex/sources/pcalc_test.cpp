@@ -29,6 +29,33 @@ protected:
         return v.HRVAL == zero && v.QORVAL == zero && v.QORPLM == zero && v.QORPAN == zero &&
                v.PRMVAL == zero;
     }
+
+    // Source 1 a 35 m stack at the centre of a 5 x 5 grid of 200 m spacing:
+    // 24 receptors at 5 distances (a rotated distance may differ in its
+    // last bit).
+    void stack_in_grid()
+    {
+        point(1, SourceKind::point, 0.0, 0.0, 35.0);
+        int n = 0;
+        for (double x : {-400.0, -200.0, 0.0, 200.0, 400.0}) {
+            for (double y : {-400.0, -200.0, 0.0, 200.0, 400.0}) receptor(++n, x, y);
+        }
+    }
+
+    // The hour of source 1 at the 25 receptors, with the memo tables on or
+    // off: the sums of every receptor, or (stored) the values kept for the
+    // NO2 conversion.
+    std::vector<double> grid_values(bool memo, bool stored = false)
+    {
+        s->calc.MEMO = memo;
+        s->res.AVEVAL.fill(0.0);
+        if (stored) s->calc.CHI.fill(0.0);
+        w.ISRC = 1;
+        plumex::pcalc(*s, w);
+        std::vector<double> v;
+        for (int r = 1; r <= 25; ++r) v.push_back(stored ? s->calc.CHI(r, 1, 1) : sum(r));
+        return v;
+    }
 };
 
 TEST_F(PointSourceTest, TransportDirectionAtHalfTheFinalRise)
@@ -224,6 +251,39 @@ TEST_F(PointSourceTest, AValueThatIsNotANumberReachesNoSumAndStopsTheRun)
     }
 }
 
+TEST_F(PointSourceTest, MeanderMemoUnderOlmAndArm2KeepsTheStoredValuesToTheBit)
+{
+    // A 5 x 5 grid about the stack, as above: under OLM and ARM2 the
+    // stored values are those of the memo-off pass; under PVMRM the memo
+    // stays off (its conversion reads the plume values each receptor's
+    // evaluation leaves).
+    enum class Method { olm, arm2, pvmrm };
+    for (Method m : {Method::olm, Method::arm2, Method::pvmrm}) {
+        fresh();
+        s->opt.ARM2 = m == Method::arm2;
+        size_run({.rec = 25, .src = 1}, m == Method::olm, m == Method::pvmrm);
+        ASSERT_TRUE(s->opt.ARM2 == (m == Method::arm2));
+        ASSERT_TRUE(s->calc.CHI.allocated());
+        stack_in_grid();
+        w = plumex::Work{};
+        plumex::size_work(*s, w);
+        const auto stored = [&](bool memo) { return grid_values(memo, true); };
+        for (bool stable : {true, false}) {
+            hour(stable);
+            const std::vector<double> with = stored(true);
+            const std::size_t kept = w.memo.meander.size();
+            EXPECT_EQ(with, stored(false)) << static_cast<int>(m) << stable;
+            EXPECT_GT(*std::max_element(with.begin(), with.end()), 0.0) << static_cast<int>(m) << stable;
+            if (m == Method::pvmrm) {
+                EXPECT_EQ(kept, 0u) << stable;
+            } else {
+                EXPECT_GE(kept, 5u) << static_cast<int>(m) << stable;
+                EXPECT_LE(kept, 10u) << static_cast<int>(m) << stable;
+            }
+        }
+    }
+}
+
 TEST_F(PointSourceTest, NitrogenDioxideMethodsStoreInsteadOfSumming)
 {
     // The same hour summed, then kept in the store for OLM and for PVMRM.
@@ -327,7 +387,16 @@ TEST_F(PointSourceTest, UrbanOrRuralMeteorology)
         u.L_MORNINGTRANS(2) = c.transition;
         w.ISRC = c.src;
         w.URBSRC_Y = s->src.URBSRC(c.src) == "Y";
+        // Whole-layer sums and a plume's layer values kept from the grids
+        // before: the grids may change, so they are forgotten (a later
+        // caller, such as the NO2 conversion's plume steps, has no set-up
+        // of its own to clear them).
+        const auto key = plumex::BitsKey<1>::of({1.0});
+        w.memo.layers.insert(key, {});
+        w.memo.layer[0].known = true;
         ASSERT_TRUE(plumex::urban_met(*s, w, "PCALC"));
+        EXPECT_EQ(w.memo.layers.find(key), nullptr);
+        EXPECT_FALSE(w.memo.layer[0].known);
         EXPECT_EQ(m.URBSTAB, c.urban) << c.src << c.stable << c.transition;
         if (c.urban) {
             EXPECT_EQ(w.IURB, 2);
@@ -468,24 +537,9 @@ TEST_F(PointSourceTest, DebugRecordsOfEachComponentInOrder)
 
 TEST_F(PointSourceTest, MeanderComponentOfARepeatedDistanceComesFromTheMemo)
 {
-    // A 5 x 5 grid about the stack: 24 receptors at 5 distances (a rotated
-    // distance may differ in its last bit).
     size_run({.rec = 25});
-    point(1, SourceKind::point, 0.0, 0.0, 35.0);
-    int n = 0;
-    for (double x : {-400.0, -200.0, 0.0, 200.0, 400.0}) {
-        for (double y : {-400.0, -200.0, 0.0, 200.0, 400.0}) receptor(++n, x, y);
-    }
-    // The sums of every receptor for the hour, with the memo tables on or off.
-    const auto sums = [&](bool memo) {
-        s->calc.MEMO = memo;
-        s->res.AVEVAL.fill(0.0);
-        w.ISRC = 1;
-        plumex::pcalc(*s, w);
-        std::vector<double> v;
-        for (int r = 1; r <= 25; ++r) v.push_back(sum(r));
-        return v;
-    };
+    stack_in_grid();
+    const auto sums = [&](bool memo) { return grid_values(memo); };
     for (bool stable : {true, false}) {
         hour(stable);
         const std::vector<double> with = sums(true);
