@@ -69,6 +69,15 @@ std::string file_label(const State& s, std::string_view keyword)
     return join({common::trimr(pathwd(s.pos.IPATH)), " ", common::trimr(keyword)});
 }
 
+// The keyword of the current record, as read.
+std::string first_field(const State& s)
+{
+    const Card& c = s.card;
+    if (c.NFLD < 1 || c.IC1[0] < 1 || c.IC2[0] < c.IC1[0] || static_cast<std::size_t>(c.IC2[0]) > c.RUNST1.size())
+        return "";
+    return c.RUNST1.substr(static_cast<std::size_t>(c.IC1[0] - 1), static_cast<std::size_t>(c.IC2[0] - c.IC1[0] + 1));
+}
+
 }  // namespace
 
 platform::Status open_run_file(State& s, int iunit, platform::OpenSpec o, std::string_view label)
@@ -117,6 +126,9 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
         }
         const std::string file(common::trimr(devnam));
         if (refuse_run_file(s, kount, "FLOPEN  ", file, !copy_file && istatus != OLD)) {
+            // Still a file the run was to read: no output may be written
+            // over it either.
+            if (istatus == OLD) s.io.files.add_input(file, file_label(s, first_field(s)));
             ierr = 1;
             return;
         }
@@ -124,13 +136,8 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
     }
     // The copy files are the run's own, removed on a stop.
     o.temporary = copy_file;
-    std::string keyword;
-    const Card& c = s.card;
-    if (!copy_file && c.NFLD >= 1 && c.IC1[0] >= 1 && c.IC2[0] >= c.IC1[0] &&
-        static_cast<std::size_t>(c.IC2[0]) <= c.RUNST1.size()) {
-        keyword = c.RUNST1.substr(static_cast<std::size_t>(c.IC1[0] - 1), static_cast<std::size_t>(c.IC2[0] - c.IC1[0] + 1));
-    }
-    const platform::Status st = copy_file ? s.io.units.open(iunit, o) : open_run_file(s, iunit, o, file_label(s, keyword));
+    const platform::Status st =
+        copy_file ? s.io.units.open(iunit, o) : open_run_file(s, iunit, o, file_label(s, first_field(s)));
     s.pos.IOSTA = static_cast<int>(st);
     if (!platform::ok(st)) {
         errhdl(s, kount, path, "E08", "FLOPEN  ", join({" ERROR OPENING FILE: ", o.file}));
@@ -152,6 +159,11 @@ void check_run_files(State& s)
         for (int ikey : {REPORT, MESSAGES}) {
             const int unit = ikey == REPORT ? s.units.IRPT : s.units.IMSG;
             if (k.output->unit == unit || (k.other->output && k.other->unit == unit)) {
+                // The messages so far are shown on the screen instead.
+                std::string line;
+                if (ikey == MESSAGES && platform::ok(s.io.units.rewind(unit))) {
+                    while (platform::ok(s.io.units.read_line(unit, line))) s.io.write_text(s.units.IPRT, line);
+                }
                 files.forget_unit(unit);
                 s.run.STATUS(JOB, ikey) = 1;
             }
