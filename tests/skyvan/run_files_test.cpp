@@ -155,44 +155,67 @@ protected:
         return t;
     }
 
-    // Runs skyvan on runstream in dir in a child process, its screen on
-    // screen.txt and its temporary folder dir/tmp, after limit() (a
-    // resource limit of the child's own); a run that does not end within
-    // 60 s is killed. The exit status, or 128 + the signal that ended it.
-    int run_child(const std::string& runstream, const std::function<void()>& limit = {})
+    // Runs skyvan on runstream in dir in a child process, its temporary
+    // folder dir/tmp, after limit() (a resource limit of the child's own);
+    // a run that does not end within 60 s is killed. The exit status, or
+    // 1000 + the signal that ended it; the screen into screen. started, when
+    // given, is called with the child's id once it runs.
+    int run_child(const std::string& runstream, const std::function<void()>& limit = {},
+                  const std::function<void(pid_t)>& started = {})
     {
         write_file(dir / "run.inp", runstream);
         fs::create_directories(dir / "tmp");
+        int out[2];
+        if (::pipe(out) != 0) return -1;
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(120);
-            if (!std::freopen("screen.txt", "w", stdout)) ::_exit(121);
+            ::close(out[0]);
+            if (::dup2(out[1], STDOUT_FILENO) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(120);
             ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
             ::alarm(60);
             if (limit) limit();
-            auto s = std::make_unique<skyvan::State>();
-            const int status = skyvan::main_program(*s, platform::CommandLine(std::vector<std::string>{"run.inp"}));
-            s->io.units.close_all();
+            // Whatever happens, the child never returns into the test program.
+            int status = 125;
+            try {
+                auto s = std::make_unique<skyvan::State>();
+                status = skyvan::main_program(*s, platform::CommandLine(std::vector<std::string>{"run.inp"}));
+                s->io.units.close_all();
+            } catch (...) {
+                status = 126;
+            }
             std::fflush(stdout);
             ::_exit(status);
         }
+        ::close(out[1]);
+        if (started) started(pid);
+        screen.clear();
+        char buf[4096];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) screen.append(buf, static_cast<std::size_t>(n));
+        ::close(out[0]);
         int ws = 0;
         ::waitpid(pid, &ws, 0);
-        return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+        return WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws);
     }
     // The screen, report and messages of the last child run (the report and
     // messages under their usual names).
     Lines child_lines() const
     {
-        Lines all = read_lines(dir / "screen.txt");
+        Lines all = split_lines(screen);
         for (const char* f : {"report.out", "messages.out"}) {
             const Lines l = read_lines(dir / f);
             all.insert(all.end(), l.begin(), l.end());
         }
         return all;
     }
+    // A full device of the test's own (char 1,7); false when device nodes
+    // cannot be made here.
+    bool make_full_device(const std::string& name) const
+    {
+        return ::mknod((dir / name).c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    }
 
+    std::string screen;
     fs::path dir;
 };
 
@@ -252,6 +275,125 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
             }
         }
     }
+}
+
+// Every output of every stage on a full device: the run ends (within the
+// child's time limit, without running out of memory) with a non-zero exit
+// status and no success box; an output that the run reads back is refused
+// at setup, the others fail at their first write. The node stays a node.
+TEST_F(RunFilesTest, AFullDeviceFailsTheRunWhateverOutputItIs)
+{
+    for (const Stage& st : STAGES) {
+        for (const std::string& out : st.outputs) {
+            SCOPED_TRACE(std::string(st.name) + ": " + out + " on a full device");
+            TearDown();
+            SetUp();
+            if (!make_full_device("full")) GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+            Names n = st.names;
+            n[out] = "full";
+            const int status = run_child(st.runstream(n));
+            EXPECT_GT(status, 0);
+            EXPECT_LT(status, 128) << "killed or aborted";
+            const Lines all = child_lines();
+            EXPECT_TRUE(holding(all, "Processing Finished Successfully").empty()) << screen;
+            const bool read_back = out != "REPORT" && out != "OUTPUT" && out != "PROFILE";
+            const std::string told = read_back ? " ERROR OPENING FILE: full" : " ERROR WRITING FILE: full";
+            EXPECT_FALSE(holding(all, told).empty()) << screen;
+            struct stat node {};
+            ASSERT_EQ(::lstat((dir / "full").c_str(), &node), 0);
+            EXPECT_TRUE(S_ISCHR(node.st_mode));
+        }
+    }
+}
+
+// Each stage under a file-size limit (SIGXFSZ ignored, as under a shell's
+// ulimit -f): the files cut short fail the run.
+TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
+{
+    for (const Stage& st : STAGES) {
+        SCOPED_TRACE(st.name);
+        TearDown();
+        SetUp();
+        const int status = run_child(st.runstream(st.names), [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit lim {4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        });
+        EXPECT_GT(status, 0);
+        EXPECT_LT(status, 128) << "killed or aborted";
+        const Lines all = child_lines();
+        EXPECT_TRUE(holding(all, "Processing Finished Successfully").empty()) << screen;
+        EXPECT_FALSE(holding(all, " ERROR WRITING FILE: ").empty()) << screen;
+    }
+}
+
+// A setup error in each stage: every stage file of the names the run was
+// given keeps the bytes the previous run wrote (only REPORT and MESSAGES,
+// which tell of the error, are written).
+TEST_F(RunFilesTest, ASetupErrorLeavesThePreviousRunsFilesAsTheyWere)
+{
+    struct Case {
+        const Stage& stage;
+        const char* what;
+        std::string (*refused)(const std::string& runstream);
+    };
+    const Case cases[] = {
+        {STAGES[0], "AUDIT TMPX on SURFACE",
+         [](const std::string& r) { return r + "SURFACE\n   AUDIT TMPX\n"; }},
+        {STAGES[0], "a second DATA on ONSITE", [](const std::string& r) { return r + "ONSITE\n   DATA os.dat\n"; }},
+        {STAGES[1], "an unknown MERGE keyword", [](const std::string& r) { return r + "   FOO 1\n"; }},
+        {STAGES[2], "MODEL FOO", [](const std::string& r) { return r + "   MODEL FOO\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stage.name) + ": " + c.what);
+        TearDown();
+        SetUp();
+        std::map<std::string, std::string> before;
+        for (const std::string& out : c.stage.outputs) {
+            if (out == "REPORT" || out == "MESSAGES") continue;
+            const std::string name = c.stage.names.at(out);
+            if (!fs::exists(dir / name)) write_file(dir / name, "an earlier run's " + out + "\n");
+            before[name] = bytes_of(dir / name);
+        }
+        ASSERT_FALSE(before.empty());
+        const SkyvanRun r = run_skyvan(dir, c.refused(c.stage.runstream(c.stage.names)));
+        EXPECT_NE(r.status, 0);
+        EXPECT_FALSE(holding(r.report, "Setup Finished UN-successfully").empty());
+        for (const auto& [name, bytes] : before) EXPECT_EQ(bytes_of(dir / name), bytes) << name;
+    }
+}
+
+// SIGTERM in the middle of a run (here while it waits for the onsite
+// observations from a pipe): the runstream copies and every scratch file
+// are removed and the exit status is 128 + 15.
+TEST_F(RunFilesTest, SigtermInTheMiddleOfARunLeavesNoTemporaryFile)
+{
+    fs::remove(dir / "os.dat");
+    ASSERT_EQ(::mkfifo((dir / "os.dat").c_str(), 0600), 0);
+    int writer = -1;
+    bool waiting = false;
+    const int status = run_child(stage1(STAGES[0].names), {}, [&](pid_t pid) {
+        // The child opens the pipe for reading during setup; then it reads
+        // the observations only when it comes to the onsite data, and waits.
+        writer = ::open((dir / "os.dat").c_str(), O_WRONLY);
+        const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
+        for (int i = 0; i < 2000; ++i) {
+            std::ifstream in(syscall);
+            std::string call;
+            in >> call;
+            waiting = call == "0" && fs::exists(dir / "DEV70.TMP") && fs::exists(dir / "DEV75.TMP");
+            if (waiting) break;  // blocked in read, its copies made
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, SIGTERM);
+    });
+    if (writer >= 0) ::close(writer);
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(status, 128 + SIGTERM);  // an exit of its own, not death by the signal
+    EXPECT_FALSE(fs::exists(dir / "DEV70.TMP"));
+    EXPECT_FALSE(fs::exists(dir / "DEV75.TMP"));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 
 }  // namespace
