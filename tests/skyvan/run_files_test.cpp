@@ -277,6 +277,22 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
     }
 }
 
+// REPORT and MESSAGES both named as archives that come later: each clash
+// is seen, and neither archive is written over.
+TEST_F(RunFilesTest, TwoOutputsNamedAsTwoLaterInputsAreBothDropped)
+{
+    Names n = STAGES[0].names;
+    n["REPORT"] = "example.ish";
+    n["MESSAGES"] = "./example.fsl";
+    const std::string ish = bytes_of(dir / "example.ish"), fsl = bytes_of(dir / "example.fsl");
+    const SkyvanRun r = run_skyvan(dir, stage1(n));
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(bytes_of(dir / "example.ish"), ish);
+    EXPECT_EQ(bytes_of(dir / "example.fsl"), fsl);
+    EXPECT_FALSE(holding(r.screen, " SAME FILE AS SURFACE DATA: example.ish").empty()) << joined(r.screen);
+    EXPECT_FALSE(holding(r.screen, " SAME FILE AS UPPERAIR DATA: example.fsl").empty()) << joined(r.screen);
+}
+
 // Every output of every stage on a full device: the run ends (within the
 // child's time limit, without running out of memory) with a non-zero exit
 // status and no success box; an output that the run reads back is refused
