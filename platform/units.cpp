@@ -494,6 +494,8 @@ Status Units::open(int unit, const OpenSpec& opts)
             discard_held(*c);
             return Status::bad_request;
         }
+        // A file the hold made is not left behind by a stop before release.
+        if (c->created) c->cleanup_slot = add_cleanup(c->path);
         c->os_pos = 0;
         last_conn_ = nullptr;
         units_[unit] = std::move(c);
@@ -610,6 +612,8 @@ Status Units::release(int unit)
     c->real = -1;
     c->held = false;
     c->created = false;
+    drop_cleanup(c->cleanup_slot);
+    c->cleanup_slot = -1;
     c->os_pos = -1;
     c->last_op = Connection::Op::none;
     struct stat own {};
