@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -557,6 +558,11 @@ Status open_held(Units::Connection& c, const std::string& file, bool exists)
     }
     if (c.real < 0) return Status::io_error;
     c.f = std::tmpfile();
+    if (!c.f) {
+        // No room in the temporary folder: the writes are kept in memory.
+        const int fd = ::memfd_create("held output", MFD_CLOEXEC);
+        if (fd >= 0 && !(c.f = ::fdopen(fd, "w+b"))) ::close(fd);
+    }
     if (!c.f) {
         discard_held(c);
         return Status::io_error;
