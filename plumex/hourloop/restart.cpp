@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/hourloop/hourloop.hpp"
@@ -316,9 +317,12 @@ void rsdump(State& s)
     if (s.opt.MONTH && !s.met.ENDMON) return;
     const bool first = c.SAVFIL.str() == c.SAVFL2.str() || c.NDUMP % 2 == 1;
     const int unit = first ? s.fil.IDPUNT : s.fil.IDPUN2;
-    const std::filesystem::path target = save_target(first ? c.SAVFIL : c.SAVFL2);
+    const Text<200>& name = first ? c.SAVFIL : c.SAVFL2;
+    const std::filesystem::path target = save_target(name);
     // The dump goes to a new file beside the save file, which it replaces
-    // only when complete: a failed dump leaves the last good one.
+    // only when complete: a failed dump leaves the last good one. Only a
+    // regular file is ever replaced: a device, pipe or folder put at the
+    // name since setup is left alone.
     std::filesystem::path temp = target;
     temp += ".part";
     const Record r(s, "RSDUMP");
@@ -345,7 +349,8 @@ void rsdump(State& s)
         r.fatal("520", HINT_SAVE);
         return;
     }
-    std::filesystem::rename(temp, target, ec);
+    if (save_name_renamable(name)) std::filesystem::rename(temp, target, ec);
+    else ec = std::make_error_code(std::errc::file_exists);
     if (ec) {
         std::filesystem::remove(temp, ec);
         r.fatal("520", HINT_SAVE);

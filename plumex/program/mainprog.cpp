@@ -95,6 +95,9 @@ void finish(State& s)
     const int rpt = rptunit(s);
     // The message list first: a list that cannot be written fails the run.
     write_error_file(s);
+    // The box follows the exit status: a write the system refused to any
+    // file fails the run, whether or not its routine saw it.
+    if (!platform::ok(s.io.units.first_write_error().status)) s.msg.RUNERR = true;
     if (s.msg.RUNERR) putline(s, SCREEN, "+Fatal Error Occurred During Runtime Phase!");
     if (s.msg.FATAL || s.msg.RUNERR) {
         box(s, rpt, 4, "*** PLUMEX Finishes UN-successfully ***");

@@ -6,7 +6,10 @@
 // input keeps its bytes, and the run fails with a message. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
 // the run. Whole runs in process.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -184,6 +187,60 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
     }
 }
 
+TEST_F(FileSafetyTest, ASaveFileThatIsNotARegularFileIsRefusedAtSetup)
+{
+    // The save is renamed over its name: a pipe or a device there (named,
+    // through a link, or as the second name) would become a regular file.
+    // Each is E500 SAVEFILE at setup, the run fails and the node is as it
+    // was; nothing is left beside it.
+    struct Case {
+        const char* what;
+        const char* node;     // "fifo" or "device"
+        std::string record;   // the SAVEFILE record's names
+    } cases[] = {
+        {"pipe", "fifo", "node"},
+        {"device", "device", "node"},
+        {"link to a device", "device", "link"},
+        {"pipe as the second name", "fifo", "own.sav 1 node"},
+        {"device as the MULTYEAR save", "device", ""},
+    };
+    // The record's names in the study folder.
+    const auto in_home = [this](const std::string& names) {
+        std::string out;
+        for (std::size_t b = 0; b < names.size();) {
+            const std::size_t e = std::min(names.find(' ', b), names.size());
+            const std::string word = names.substr(b, e - b);
+            out += (out.empty() ? "" : " ") + (word == "1" ? word : (home / word).string());
+            b = e + 1;
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        lay_out();
+        const path node = home / "node";
+        const bool fifo = std::string(c.node) == "fifo";
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+        } else if (!test_files::make_device(node)) {
+            std::cout << "[  NOTE    ] " << c.what << ": no device nodes may be made here; case skipped\n";
+            continue;
+        }
+        plumex_test::fs::create_symlink(node, home / "link");
+        const std::string co = c.record.empty() ? "CO MULTYEAR " + node.string() + "\n"
+                                               : "CO SAVEFILE " + in_home(c.record) + "\n";
+        const std::string text = runstream(home, co, Study::run);
+        const auto r = run_plumex(home, text, home / "run.out");
+        EXPECT_EQ(r.status, 1) << c.what;
+        const auto ids = r.ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 SAVEFILE"), ids.end()) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::lstat(node.c_str(), &st), 0) << c.what;
+        if (fifo) EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.what;
+        else EXPECT_TRUE(test_files::is_device(node)) << c.what;
+        EXPECT_FALSE(plumex_test::fs::exists(home / "node.part")) << c.what;
+    }
+}
+
 TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
 {
     // A directory, a name in a missing folder: E500 at the end of setup,
@@ -202,17 +259,22 @@ TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
 
 TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
 {
-    if (!plumex_test::fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // The list is written before the final box, so that its failure shows
     // there; a debug file that fails a write stops the run with E520 and
-    // the switch name.
+    // the switch name; an event file written at the end of the run fails
+    // it the same way. The box follows the exit status.
     struct Case {
         const Output& output;
         const char* id;
-    } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"}, {OUTPUTS[2], "E520 DEBUG"}, {OUTPUTS[3], "E520 METEORDBG"}};
+    } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"},
+                 {OUTPUTS[2], "E520 DEBUG"},
+                 {OUTPUTS[3], "E520 METEORDBG"},
+                 {OUTPUTS[4], "E520 EVENTFIL"}};
     for (const Case& c : cases) {
         lay_out();
-        const auto r = run(c.output, "/dev/full");
+        // A full device of the test's own.
+        if (!test_files::make_device(home / "full")) GTEST_SKIP() << "no device nodes may be made here";
+        const auto r = run(c.output, (home / "full").string());
         EXPECT_NE(r.status, 0) << c.id;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
