@@ -10,6 +10,7 @@ bool OutFile::check(platform::Status st)
 {
     if (platform::ok(st)) return true;
     failed_ = true;
+    s_.io.units.close(unit_);  // takes no more records
     common::errhdl(s_, s_.rs.PATH.view(), modnam_, "E", "520", label_);
     s_.msg.RUNERR = true;
     return false;

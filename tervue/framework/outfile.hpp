@@ -15,7 +15,7 @@ namespace tervue {
 // "SOURCLOC"). Each write goes through while no write has failed; the
 // first refused one (the system may report a buffered one only at the
 // flush that ends the file) records E520 with the label from modnam, sets
-// RUNERR, and the file takes no more records.
+// RUNERR, and the file is closed: it takes no more records.
 class OutFile {
 public:
     OutFile(State& s, int unit, std::string_view label, std::string_view modnam)

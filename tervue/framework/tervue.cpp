@@ -2,6 +2,7 @@
 #include "tervue/framework/tervue.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -283,9 +284,51 @@ void remove_stores(State& s)
     fs::remove(dir, ec);  // only when empty
 }
 
+// The output files other than the report and what they are called in a
+// message.
+struct OutputUnit {
+    int Files::*unit;
+    std::string_view key;
+};
+constexpr std::array<OutputUnit, 12> OUTPUT_UNITS = {{
+    {&Files::IRUNIT, "RECEPTOR"},
+    {&Files::ISUNIT, "SOURCLOC"},
+    {&Files::RELVK, "DEBUGREC"},
+    {&Files::RECK, "DEBUGREC"},
+    {&Files::RECD, "DEBUGREC"},
+    {&Files::SELVK, "DEBUGSRC"},
+    {&Files::SRCK, "DEBUGSRC"},
+    {&Files::SRCD, "DEBUGSRC"},
+    {&Files::MAPK, "MAPPARAMS"},
+    {&Files::DEMK, "MAPDET_FILE"},
+    {&Files::DOMK, "DOMDETAIL"},
+    {&Files::HDBG, "DEBUGHIL"},
+}};
+
+// Closes every output file still open before the closing summary: one
+// that the system refused a write (a full device, a size limit) is E520
+// with its keyword, and the run fails.
+void close_outputs(State& s)
+{
+    platform::Units& u = s.io.units;
+    for (const OutputUnit& o : OUTPUT_UNITS) {
+        const int unit = s.fil.*o.unit;
+        if (!u.is_open(unit)) continue;
+        const bool closed = platform::ok(u.close(unit));
+        const platform::Units::WriteError& e = u.first_write_error();
+        if (!closed || (!platform::ok(e.status) && e.unit == unit)) {
+            common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "520", o.key);
+        }
+    }
+}
+
 void end_of_run(State& s, const Phases& ph)
 {
     const int rpt = s.fil.IOUNIT;
+    close_outputs(s);
+    // The box follows the exit status: any write the system refused fails
+    // the run.
+    if (!platform::ok(s.io.units.first_write_error().status)) s.msg.FATAL = true;
     header(s);
     ph.inpsum(s);
     header(s);
@@ -315,7 +358,11 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
         line(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
         return STOPPED;
     }
-    if (!filopn(s)) return STOPPED;
+    if (!filopn(s)) {
+        // Nothing reads the message file of a run that stops here.
+        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
 
     ph.preset(s);
     const Alloc a = allsetup(s);
