@@ -45,7 +45,8 @@ void message(State& s, std::string_view type, std::string_view code, std::string
 }
 
 // Opens a temporary file on unit with status replace, as a new file of
-// the program's own whatever stands at the name.
+// the program's own whatever stands at the name; SIGTERM, SIGHUP and
+// SIGINT remove it.
 bool open_temp(State& s, int unit, const Text<300>& name)
 {
     platform::OpenSpec opts;
@@ -53,6 +54,7 @@ bool open_temp(State& s, int unit, const Text<300>& name)
     opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::readwrite;
     opts.fresh = true;
+    opts.temporary = true;  // removed by a signal that stops the run
     return platform::ok(s.io.units.open(unit, opts));
 }
 

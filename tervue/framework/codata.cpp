@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "common/datime.hpp"
+#include "platform/cleanup.hpp"
 #include "tervue/framework/record.hpp"
 
 namespace tervue {
@@ -167,6 +168,7 @@ void datfil(State& s)
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
     o.regular_only = true;  // read more than once
+    s.io.files.add_input(o.file, "DATAFILE");
     if (!platform::ok(s.io.units.open(t.IDMUNT(i), o))) {
         r.error("500", slot_detail(r, i));
         return;
@@ -198,6 +200,7 @@ bool make_scratch(State& s)
         const std::string dir(f.SCRATCH_DIR.trimmed());
         if (::mkdir(dir.c_str(), 0700) == 0) {
             f.SCRATCH_MADE = true;
+            f.SCRATCH_CLEANUP = platform::add_cleanup(dir, platform::CleanupKind::folder);
             return true;
         }
         if (errno != EEXIST) return false;

@@ -12,8 +12,10 @@
 #include "common/datime.hpp"
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
+#include "platform/cleanup.hpp"
 #include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/messages.hpp"
+#include "tervue/framework/outfile.hpp"
 #include "tervue/framework/setup.hpp"
 #include "tervue/framework/slots.hpp"
 #include "tervue/framework/varini.hpp"
@@ -56,7 +58,10 @@ bool open_temp(State& s)
     opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::readwrite;
     opts.fresh = true;
-    return platform::ok(s.io.units.open(s.msg.IERUNT, opts));
+    opts.temporary = true;  // removed by a signal that stops the run
+    if (!platform::ok(s.io.units.open(s.msg.IERUNT, opts))) return false;
+    s.io.files.add_output(opts.file, "ERRMSG");
+    return true;
 }
 
 bool command_line(State& s, const platform::CommandLine& cl, common::CommandNames& names)
@@ -138,7 +143,7 @@ bool map_parameters(State& s, const Phases& ph)
     o.file = std::string(s.fil.MAPPARAMS_FILE.trimmed());
     o.status = platform::FileStatus::replace;
     o.action = platform::Action::write;
-    if (!platform::ok(s.io.units.open(s.fil.MAPK, o))) {
+    if (!open_output(s, s.fil.MAPK, o, "MAPPARAMS", true)) {
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", "MAPPARAMS");
         return false;
     }
@@ -263,7 +268,9 @@ void elevations(State& s, const Phases& ph)
 void remove_stores(State& s)
 {
     namespace fs = std::filesystem;
-    const Files& f = s.fil;
+    Files& f = s.fil;
+    platform::drop_cleanup(f.SCRATCH_CLEANUP);  // removed here, or kept on purpose
+    f.SCRATCH_CLEANUP = -1;
     if (!f.SCRATCH_MADE || f.KEEP_TEMP_FILES) return;
     const fs::path dir(std::string(f.SCRATCH_DIR.trimmed()));
     std::error_code ec;
@@ -379,6 +386,11 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
     line(s, SCREEN, "+Processing Setup... ");
     version_header(s, s.fil.IOUNIT);
     setup(s, ph.cards);
+    if (!end_of_setup(s)) {
+        line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
+        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
     if (!s.msg.FATAL) geodesy(s, ph);
     setup_summary(s);
     if (!s.msg.FATAL && s.opt.RUN) elevations(s, ph);
@@ -419,18 +431,19 @@ bool filopn(State& s)
     in.status = platform::FileStatus::old_file;
     in.action = platform::Action::read;
     in.regular_only = true;  // read more than once, so never a pipe or a device
+    s.io.files.add_input(in.file, "RUN-STRM");
     if (!platform::ok(s.io.units.open(s.fil.INUNIT, in))) {
         common::errhdl(s, "  ", "FILOPN", "E", "500", "RUN-STRM");
         line(s, SCREEN, "+Error Opening Input File: TERVUE.INP   Aborting.");
         return false;
     }
-    // A report that is the runstream (or any file already open) is refused
-    // by the unit table before it is emptied.
+    // Held through the setup pass: a report that is the runstream, or an
+    // input the setup names, is refused before it is emptied.
     platform::OpenSpec out;
     out.file = std::string(s.fil.OUTFIL.trimmed());
     out.status = platform::FileStatus::replace;
     out.action = platform::Action::write;
-    if (!platform::ok(s.io.units.open(s.fil.IOUNIT, out))) {
+    if (!open_output(s, s.fil.IOUNIT, out, "OUTPUT", false)) {
         common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
         line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
         return false;
