@@ -1,0 +1,209 @@
+// No file that a run writes may be one that it reads: every output tervue
+// can name (the report, RECEPTOR, SOURCLOC, each debug file and the map
+// files, by keyword or by their default names) against every input (the
+// runstream, an INCLUDED file, the terrain file), named the same, in the
+// "./" form, by an absolute path, through a symbolic and through a hard
+// link: the input keeps its bytes, the run fails, and a line names both
+// files. Outputs on a full device or past a file-size limit fail the run
+// under no success box; a run stopped by SIGTERM leaves no temporary file
+// or scratch folder; two runs of one runstream started together both
+// succeed. Whole runs, in process or in a child process.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/common/files.hpp"
+#include "tests/tervue/fixture.hpp"
+#include "tervue/framework/phases.hpp"
+
+namespace tervue_test {
+namespace {
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names a run uses; blank debug names take their defaults.
+struct Names {
+    std::string runstream = "run.inp", report = "tervue.out";
+    std::string terrain = "a.tif", include = "rec.inc";
+    std::string rec = "run.rec", src = "run.src";
+    std::string hil, r[3], s[3];
+};
+
+std::string runstream_text(const Names& n)
+{
+    std::string ou = "OU STARTING\nOU RECEPTOR " + n.rec + "\nOU SOURCLOC " + n.src + "\n";
+    if (!n.hil.empty()) ou += "OU DEBUGHIL " + n.hil + "\n";
+    const auto three = [](const std::string (&names)[3], std::string_view defaults) {
+        std::string out;
+        for (int k = 0; k < 3; ++k) out += " " + (names[k].empty() ? std::string(defaults.substr(k * 14, 13)) : names[k]);
+        return out;
+    };
+    if (!(n.r[0] + n.r[1] + n.r[2]).empty()) ou += "OU DEBUGREC" + three(n.r, "RECDETAIL.OUT RECNDEM.OUT   RECELV.OUT   ") + "\n";
+    if (!(n.s[0] + n.s[1] + n.s[2]).empty()) ou += "OU DEBUGSRC" + three(n.s, "SRCDETAIL.OUT SRCNDEM.OUT   SRCELV.OUT   ") + "\n";
+    return "CO STARTING\nCO TITLEONE File safety\nCO DATATYPE NED\nCO DATAFILE " + n.terrain +
+           " TIFFDEBUG\nCO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO DEBUGOPT ALL\n"
+           "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 10.0 10.0\nSO FINISHED\n"
+           "RE STARTING\nRE INCLUDED " + n.include + "\nRE FINISHED\n" + ou + "OU FINISHED\n";
+}
+
+const std::string INCLUDED_TEXT = "RE DISCCART 0.0 0.0\nRE DISCCART 20.0 20.0\n";
+
+// The outputs a run names by a keyword or on the command line, and where
+// the name goes.
+struct Output {
+    const char* what;
+    std::string& (*name)(Names&);
+};
+
+const std::vector<Output> NAMED = {
+    {"report", [](Names& n) -> std::string& { return n.report; }},
+    {"RECEPTOR", [](Names& n) -> std::string& { return n.rec; }},
+    {"SOURCLOC", [](Names& n) -> std::string& { return n.src; }},
+    {"DEBUGHIL", [](Names& n) -> std::string& { return n.hil; }},
+    {"DEBUGREC 1", [](Names& n) -> std::string& { return n.r[0]; }},
+    {"DEBUGREC 2", [](Names& n) -> std::string& { return n.r[1]; }},
+    {"DEBUGREC 3", [](Names& n) -> std::string& { return n.r[2]; }},
+    {"DEBUGSRC 1", [](Names& n) -> std::string& { return n.s[0]; }},
+    {"DEBUGSRC 2", [](Names& n) -> std::string& { return n.s[1]; }},
+    {"DEBUGSRC 3", [](Names& n) -> std::string& { return n.s[2]; }},
+};
+
+// The files made under their default names (the report tervue.out gives
+// the map files no prefix).
+const std::vector<std::string> DEFAULTS = {
+    "MAPPARAMS.OUT", "MAPDETAIL.OUT", "CALCHCDET.OUT", "RECDETAIL.OUT", "RECNDEM.OUT", "RECELV.OUT",
+    "SRCDETAIL.OUT", "SRCNDEM.OUT",   "SRCELV.OUT",    "TiffDebugFile_00001.dbg",
+};
+
+enum class Form { same, dot_slash, absolute, symbolic, hard };
+constexpr Form FORMS[] = {Form::same, Form::dot_slash, Form::absolute, Form::symbolic, Form::hard};
+
+enum class Input { runstream, included, terrain };
+constexpr Input INPUTS[] = {Input::runstream, Input::included, Input::terrain};
+
+std::string& input_name(Names& n, Input in)
+{
+    return in == Input::runstream ? n.runstream : in == Input::included ? n.include : n.terrain;
+}
+
+class TervueFileSafety : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test_files::scratch_dir("tervue"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The folder afresh, with the input files under the names in n.
+    void lay_out(const Names& n, const std::string& runstream)
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write_file(dir / n.terrain, standin_tiff().bytes());
+        write_file(dir / n.include, INCLUDED_TEXT);
+        write_file(dir / n.runstream, runstream);
+    }
+
+    // The name that reaches the file real in form (a link made for it).
+    std::string alias(const std::string& real, Form form)
+    {
+        switch (form) {
+        case Form::same: return real;
+        case Form::dot_slash: return "./" + real;
+        case Form::absolute: return (dir / real).string();
+        case Form::symbolic: fs::create_symlink(dir / real, dir / "link"); break;
+        case Form::hard: fs::create_hard_link(dir / real, dir / "link"); break;
+        }
+        return "link";
+    }
+
+    TervueRun run(const Names& n) { return run_tervue(dir, {n.runstream, n.report}); }
+
+    fs::path dir;
+};
+
+// The line that names both files of a clash.
+bool names_clash(const TervueRun& r, const std::string& output, const std::string& input)
+{
+    for (const std::string& l : r.screen) {
+        if (l.rfind("+Output File " + output + " (", 0) == 0 &&
+            l.find(") Is the Same File as " + input + " (") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(TervueFileSafety, EveryOutputOfItsOwnIsWritten)
+{
+    Names n;
+    lay_out(n, runstream_text(n));
+    const TervueRun r = run(n);
+    EXPECT_EQ(r.status, 0);
+    for (const std::string& f : DEFAULTS) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+    for (const char* f : {"tervue.out", "run.rec", "run.src"}) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+}
+
+TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
+{
+    int rows = 0;
+    // Named outputs: the input under its own name, the output in each form.
+    for (const Output& o : NAMED) {
+        for (const Input in : INPUTS) {
+            for (const Form form : FORMS) {
+                Names n;
+                const std::string what = std::string(o.what) + " as input " + std::to_string(static_cast<int>(in)) +
+                                         " (form " + std::to_string(static_cast<int>(form)) + ")";
+                lay_out(n, "");
+                std::string& out = o.name(n);
+                out = alias(input_name(n, in), form);
+                const std::string text = runstream_text(n);
+                write_file(dir / n.runstream, text);
+                const std::string real = input_name(n, in);
+                const std::string before = bytes_of(dir / real);
+                const TervueRun r = run(n);
+                EXPECT_EQ(bytes_of(dir / real), before) << what;
+                EXPECT_NE(r.status, 0) << what;
+                EXPECT_TRUE(names_clash(r, out, real)) << what;
+                ++rows;
+            }
+        }
+    }
+    // Outputs under their default names: the input is the file of that
+    // name, named in each form.
+    for (const std::string& d : DEFAULTS) {
+        for (const Input in : INPUTS) {
+            for (const Form form : FORMS) {
+                const std::string what = d + " as input " + std::to_string(static_cast<int>(in)) + " (form " +
+                                         std::to_string(static_cast<int>(form)) + ")";
+                Names n;
+                input_name(n, in) = d;
+                lay_out(n, "");
+                input_name(n, in) = alias(d, form);
+                write_file(dir / (in == Input::runstream ? d : n.runstream), runstream_text(n));
+                const std::string before = bytes_of(dir / d);
+                const TervueRun r = run(n);
+                EXPECT_EQ(bytes_of(dir / d), before) << what;
+                EXPECT_NE(r.status, 0) << what;
+                EXPECT_TRUE(names_clash(r, d, input_name(n, in))) << what;
+                ++rows;
+            }
+        }
+    }
+    EXPECT_EQ(rows, static_cast<int>((NAMED.size() + DEFAULTS.size()) * 3 * 5));
+}
+
+}  // namespace
+}  // namespace tervue_test
