@@ -334,8 +334,16 @@ void end_of_run(State& s, const Phases& ph)
     const int rpt = s.fil.IOUNIT;
     close_outputs(s);
     // The box follows the exit status: any write the system refused fails
-    // the run.
-    if (!platform::ok(s.io.units.first_write_error().status)) s.msg.FATAL = true;
+    // the run, with E520 under the file's keyword when no routine has
+    // reported it (a debug file closed by the routine that wrote it).
+    const platform::Units::WriteError& e = s.io.units.first_write_error();
+    if (!platform::ok(e.status) && !s.msg.FATAL) {
+        std::string label = "OUTPUT";
+        for (const platform::RunFiles::Entry& f : s.io.files.entries()) {
+            if (f.output && f.name == e.file) label = f.label;
+        }
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "520", label);
+    }
     header(s);
     ph.inpsum(s);
     header(s);

@@ -20,12 +20,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/common/files.hpp"
 #include "tests/tervue/fixture.hpp"
+#include "platform/cleanup.hpp"
 #include "tervue/framework/phases.hpp"
 
 namespace tervue_test {
@@ -203,6 +205,217 @@ TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
         }
     }
     EXPECT_EQ(rows, static_cast<int>((NAMED.size() + DEFAULTS.size()) * 3 * 5));
+}
+
+const std::string SUCCESS_BOX = "    *** TERVUE Finishes Successfully ***";
+
+bool has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The entries of dir whose names hold part.
+std::vector<std::string> entries_with(const fs::path& dir, const std::string& part)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(part) != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
+
+TEST_F(TervueFileSafety, AnOutputOnAFullDeviceFailsTheRun)
+{
+    // Each output in turn on a full device of the test's own (by its
+    // keyword, or a node at its default name): the run fails, no success
+    // box, the node is left a device.
+    std::vector<std::string> rows;
+    for (const Output& o : NAMED) rows.push_back(o.what);
+    for (const std::string& d : DEFAULTS) rows.push_back(d);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        Names n;
+        lay_out(n, "");
+        const bool named = k < NAMED.size();
+        const std::string node = named ? "full" : rows[k];
+        if (!test_files::make_device(dir / node)) GTEST_SKIP() << "no device nodes may be made here";
+        if (named) NAMED[k].name(n) = node;
+        write_file(dir / n.runstream, runstream_text(n));
+        const TervueRun r = run(n);
+        EXPECT_NE(r.status, 0) << rows[k];
+        EXPECT_TRUE(test_files::is_device(dir / node)) << rows[k];
+        if (node == n.report) {
+            EXPECT_TRUE(std::any_of(r.screen.begin(), r.screen.end(), [](const std::string& l) {
+                return l.rfind("+Error Writing to File ", 0) == 0;
+            })) << rows[k];
+            continue;
+        }
+        const std::vector<std::string> report = read_lines(dir / n.report);
+        EXPECT_FALSE(has(report, SUCCESS_BOX)) << rows[k];
+        EXPECT_TRUE(has(report, "    *** TERVUE Finishes UN-successfully ***")) << rows[k];
+        bool e520 = false;
+        std::string listed;
+        for (const std::string& l : report) {
+            if (l.size() > 8 && l[4] == 'E') listed += l + "\n";
+            e520 = e520 || l.find(" E520 ") != std::string::npos;
+        }
+        EXPECT_TRUE(e520) << rows[k] << "\n" << listed;
+    }
+}
+
+// A whole run in a child process, in dir, its screen discarded: the child
+// calls prepare first. The exit status, or -signal; -1000 when it did not
+// end within a minute (it is then killed).
+template <class Prepare>
+int child_run(const fs::path& dir, const std::vector<std::string>& args, Prepare prepare,
+              const tervue::Phases& phases = tervue::PHASES)
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(120);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        prepare();
+        auto state = std::make_unique<tervue::State>();
+        const int status = tervue::main_program(*state, platform::CommandLine(args), phases);
+        std::fflush(stdout);
+        ::_exit(status);
+    }
+    int ws = 0;
+    for (int waited = 0; waited < 600; ++waited) {
+        if (::waitpid(pid, &ws, WNOHANG) == pid) {
+            return WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &ws, 0);
+    return -1000;
+}
+
+TEST_F(TervueFileSafety, AnOutputPastTheFileSizeLimitFailsTheRun)
+{
+    // The sizes of the outputs of a whole run; then, for each, a run under
+    // a limit one byte below it (SIGXFSZ ignored, so that each write past
+    // it is refused): every such run ends, fails, and shows no success box.
+    Names n;
+    lay_out(n, runstream_text(n));
+    ASSERT_EQ(run(n).status, 0);
+    std::vector<std::pair<std::string, std::uintmax_t>> sizes;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name == n.terrain || name == n.include || name == n.runstream || !e.is_regular_file()) continue;
+        sizes.push_back({name, e.file_size()});
+    }
+    ASSERT_GE(sizes.size(), DEFAULTS.size() + 3);
+    for (const auto& [name, size] : sizes) {
+        lay_out(n, runstream_text(n));
+        const rlim_t limit = size - 1;
+        const int status = child_run(dir, {n.runstream, n.report}, [limit] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit l{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        EXPECT_GT(status, 0) << name << " limit " << limit;
+        EXPECT_FALSE(has(read_lines(dir / n.report), SUCCESS_BOX)) << name;
+        EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty()) << name;
+        EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << name;
+    }
+}
+
+// A hill-height phase that stops the run from outside, once the terrain
+// stores stand in the scratch folder.
+int stop_signal = SIGTERM;
+void calchc_then_signal(tervue::State& s, int receptor)
+{
+    if (!s.fil.SCRATCH_MADE || !fs::is_directory(std::string(s.fil.SCRATCH_DIR.trimmed()))) ::_exit(99);
+    ::kill(::getpid(), stop_signal);
+    tervue::calchc(s, receptor);
+}
+
+TEST_F(TervueFileSafety, ASignalMidRunLeavesNoTemporaryFileOrScratchFolder)
+{
+    tervue::Phases phases = tervue::PHASES;
+    phases.calchc = calchc_then_signal;
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        Names n;
+        lay_out(n, runstream_text(n));
+        stop_signal = sig;
+        const int status = child_run(dir, {n.runstream, n.report}, [] { platform::install_cleanup_handlers(); }, phases);
+        EXPECT_EQ(status, 128 + sig) << sig;
+        EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty()) << sig;
+        EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << sig;
+        EXPECT_EQ(bytes_of(dir / n.terrain), standin_tiff().bytes()) << sig;
+    }
+}
+
+// The store phase of a run whose scratch folder name another run takes
+// between the naming and the making.
+void initer_after_another_run(tervue::State& s)
+{
+    fs::create_directory(std::string(s.fil.SCRATCH_DIR.trimmed()));
+    tervue::initer_ned(s);
+}
+
+// The receptor records of a receptor output file, without its comment
+// lines (which carry the time of the run).
+std::vector<std::string> records_of(const fs::path& p)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : read_lines(p)) {
+        if (l.rfind("**", 0) != 0) out.push_back(l);
+    }
+    return out;
+}
+
+TEST_F(TervueFileSafety, TwoRunsOfOneRunstreamStartedTogetherBothSucceed)
+{
+    Names n;
+    lay_out(n, runstream_text(n));
+    ASSERT_EQ(run(n).status, 0);
+    const std::vector<std::string> alone = records_of(dir / n.rec);
+    ASSERT_FALSE(alone.empty());
+
+    // The name taken in between: the run makes its folder under another
+    // name, leaves the other run's folder alone, and writes what it writes
+    // alone.
+    lay_out(n, runstream_text(n));
+    tervue::Phases phases = tervue::PHASES;
+    phases.initer_ned = initer_after_another_run;
+    const TervueRun r = run_tervue(dir, {n.runstream, n.report}, {}, phases);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(records_of(dir / n.rec), alone);
+    const std::vector<std::string> left = entries_with(dir, "TERVUE_SCRATCH");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(dir / left[0]));
+
+    // Two runs in one folder, started at once, each with its own report.
+    lay_out(n, runstream_text(n));
+    const auto start = [&](const std::string& report) {
+        std::cout.flush();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(120);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            auto state = std::make_unique<tervue::State>();
+            ::_exit(tervue::main_program(*state, platform::CommandLine({n.runstream, report})));
+        }
+        return pid;
+    };
+    const pid_t a = start("a.out"), b = start("b.out");
+    for (const pid_t pid : {a, b}) {
+        int ws = 0;
+        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+    }
+    EXPECT_EQ(records_of(dir / n.rec), alone);
+    EXPECT_TRUE(has(read_lines(dir / "a.out"), SUCCESS_BOX));
+    EXPECT_TRUE(has(read_lines(dir / "b.out"), SUCCESS_BOX));
+    EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty());
+    EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty());
 }
 
 }  // namespace
