@@ -225,6 +225,42 @@ std::vector<std::string> entries_with(const fs::path& dir, const std::string& pa
     return out;
 }
 
+// The receptor records of a receptor output file, without its comment
+// lines (which carry the time of the run).
+std::vector<std::string> records_of(const fs::path& p)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : read_lines(p)) {
+        if (l.rfind("**", 0) != 0) out.push_back(l);
+    }
+    return out;
+}
+
+TEST_F(TervueFileSafety, ARunThatCannotOpenItsFilesLeavesNoMessageFile)
+{
+    // A runstream that is missing or a folder, a report in a missing folder
+    // or named like the runstream: the run stops, and the temporary
+    // message file it had made is gone.
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"missing runstream", {"none.inp", "run.out"}},
+        {"runstream a folder", {"adir", "run.out"}},
+        {"report in a missing folder", {"run.inp", "nodir/run.out"}},
+        {"report named like the runstream", {"run.inp", "./run.inp"}},
+    };
+    for (const Case& c : cases) {
+        Names n;
+        lay_out(n, runstream_text(n));
+        fs::create_directory(dir / "adir");
+        const TervueRun r = run_tervue(dir, c.args);
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << c.what;
+        EXPECT_EQ(bytes_of(dir / "run.inp"), runstream_text(n)) << c.what;
+    }
+}
+
 TEST_F(TervueFileSafety, AnOutputOnAFullDeviceFailsTheRun)
 {
     // Each output in turn on a full device of the test's own (by its
@@ -261,6 +297,43 @@ TEST_F(TervueFileSafety, AnOutputOnAFullDeviceFailsTheRun)
         }
         EXPECT_TRUE(e520) << rows[k] << "\n" << listed;
     }
+}
+
+TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
+{
+    // The receptor and source files of an earlier run stay byte for byte
+    // when the setup fails, whether the error comes before or after the
+    // keywords that name them; a new name is not left behind as an empty
+    // file. A clean setup replaces them.
+    struct Case {
+        const char* what;
+        std::string from, to;  // the record replaced, and by what
+    } cases[] = {
+        {"an error before OU", "CO RUNORNOT RUN\n", "CO RUNORNOT RUN\nCO FOO BAR\n"},
+        {"an error after the outputs", "OU FINISHED\n", "OU DEBUGHIL a b\nOU FINISHED\n"},
+        {"a terrain file that is missing", "CO DATAFILE a.tif", "CO DATAFILE none.tif"},
+    };
+    for (const Case& c : cases) {
+        Names n;
+        std::string text = runstream_text(n);
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        lay_out(n, text);
+        write_file(dir / n.rec, "receptors of an earlier run\n");
+        write_file(dir / n.src, "sources of an earlier run\n");
+        fs::remove(dir / "RECELV.OUT");
+        const TervueRun r = run(n);
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_EQ(bytes_of(dir / n.rec), "receptors of an earlier run\n") << c.what;
+        EXPECT_EQ(bytes_of(dir / n.src), "sources of an earlier run\n") << c.what;
+        EXPECT_FALSE(fs::exists(dir / "RECELV.OUT")) << c.what;
+        EXPECT_TRUE(has(read_lines(dir / n.report), "    *** SETUP Finishes UN-successfully ***")) << c.what;
+    }
+    Names n;
+    lay_out(n, runstream_text(n));
+    write_file(dir / n.rec, "receptors of an earlier run\n");
+    EXPECT_EQ(run(n).status, 0);
+    EXPECT_NE(bytes_of(dir / n.rec), "receptors of an earlier run\n");
+    EXPECT_FALSE(records_of(dir / n.rec).empty());
 }
 
 // A whole run in a child process, in dir, its screen discarded: the child
@@ -357,17 +430,6 @@ void initer_after_another_run(tervue::State& s)
 {
     fs::create_directory(std::string(s.fil.SCRATCH_DIR.trimmed()));
     tervue::initer_ned(s);
-}
-
-// The receptor records of a receptor output file, without its comment
-// lines (which carry the time of the run).
-std::vector<std::string> records_of(const fs::path& p)
-{
-    std::vector<std::string> out;
-    for (const std::string& l : read_lines(p)) {
-        if (l.rfind("**", 0) != 0) out.push_back(l);
-    }
-    return out;
 }
 
 TEST_F(TervueFileSafety, TwoRunsOfOneRunstreamStartedTogetherBothSucceed)
