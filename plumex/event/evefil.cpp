@@ -164,9 +164,7 @@ void evefil(State& s)
     put(s, lead, "OU FINISHED");
     // A record the system refused (a full device) leaves an event file
     // that another run would take for whole: the run fails.
-    const platform::Units::WriteError& e = units.first_write_error();
-    const bool refused = !platform::ok(e.status) && e.unit == s.fil.IEVUNT;
-    if (!platform::ok(units.close(s.fil.IEVUNT)) || refused) r.fatal("520", "EVENTFIL");
+    if (!platform::ok(units.close(s.fil.IEVUNT))) r.fatal("520", "EVENTFIL");
 }
 
 }  // namespace plumex

@@ -1,9 +1,6 @@
 #include "plumex/framework/filopn.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -130,14 +127,6 @@ void hold_error_file(State& s, std::string_view modnam)
     }
     errhdl(s, s.rs.PATH.view(), modnam, "E", "500", "ERRORFIL");
     c.ERRLST = false;
-}
-
-bool save_name_renamable(const Text<200>& name)
-{
-    struct stat st {};
-    const std::string file(name.trimmed());
-    if (::stat(file.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode);
 }
 
 void refuse_save_inputs(State& s, std::string_view modnam)

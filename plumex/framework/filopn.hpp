@@ -50,11 +50,6 @@ bool initfile_is_savefile(const State& s);
 // folder) is E500 "ERRORFIL" under modnam, and no list is written.
 void hold_error_file(State& s, std::string_view modnam);
 
-// Whether a save is renamed over the SAVEFILE name: a regular file or no
-// file at all (a dangling link counts as none), never a device, a pipe or
-// a folder, named or linked.
-bool save_name_renamable(const Text<200>& name);
-
 // At the end of setup: a SAVEFILE name that is another file of the run is
 // E500 "SAVEFILE" under modnam, and nothing is saved (a save file named
 // like the INITFILE is E590 of CO FINISHED).

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "plumex/framework/filopn.hpp"
+#include "platform/runfiles.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/hourloop/hourloop.hpp"
@@ -349,7 +349,7 @@ void rsdump(State& s)
         r.fatal("520", HINT_SAVE);
         return;
     }
-    if (save_name_renamable(name)) std::filesystem::rename(temp, target, ec);
+    if (platform::renamable(name.view())) std::filesystem::rename(temp, target, ec);
     else ec = std::make_error_code(std::errc::file_exists);
     if (ec) {
         std::filesystem::remove(temp, ec);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/runfiles.hpp"
 #include "plumex/framework/dispatch.hpp"
 #include "plumex/framework/filopn.hpp"
 #include "plumex/input/coset.hpp"
@@ -162,7 +163,7 @@ void no2_inputs(Record& r)
 // a pipe, a folder, through a link or not) is refused untouched.
 bool touch_save_file(State& s, int unit, const Text<200>& name)
 {
-    if (!save_name_renamable(name)) return false;
+    if (!platform::renamable(name.view())) return false;
     platform::OpenSpec opts;
     opts.file = std::string(name.trimmed());
     opts.status = platform::FileStatus::unknown;

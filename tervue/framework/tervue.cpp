@@ -321,9 +321,8 @@ void close_outputs(State& s)
     for (const OutputUnit& o : OUTPUT_UNITS) {
         const int unit = s.fil.*o.unit;
         if (!u.is_open(unit)) continue;
-        const bool closed = platform::ok(u.close(unit));
-        const platform::Units::WriteError& e = u.first_write_error();
-        if (!closed || (!platform::ok(e.status) && e.unit == unit)) {
+        // A unit whose write was refused closes with an error.
+        if (!platform::ok(u.close(unit))) {
             common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "520", o.key);
         }
     }

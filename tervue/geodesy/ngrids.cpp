@@ -58,6 +58,7 @@ bool open_grid_file(State& s, int unit, const std::string& file, GridHeader& h)
     o.access = platform::Access::direct;
     o.recl = HEADER_RECL;
     o.regular_only = true;
+    s.io.files.add_input(file, "NADGRIDS");  // no output may be it
     if (!platform::ok(u.open(unit, o))) return false;
     std::vector<std::uint8_t> rec;
     const bool read = platform::ok(u.read_direct(unit, 1, rec)) && rec.size() >= HEADER_BYTES;

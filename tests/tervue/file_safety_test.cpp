@@ -471,7 +471,13 @@ TEST_F(TervueFileSafety, TwoRunsOfOneRunstreamStartedTogetherBothSucceed)
     for (const pid_t pid : {a, b}) {
         int ws = 0;
         ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
-        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+        std::string listed;
+        for (const char* report : {"a.out", "b.out"}) {
+            for (const std::string& l : read_lines(dir / report)) {
+                if (l.size() > 8 && l[4] == 'E') listed += std::string(report) + ": " + l + "\n";
+            }
+        }
+        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << listed;
     }
     EXPECT_EQ(records_of(dir / n.rec), alone);
     EXPECT_TRUE(has(read_lines(dir / "a.out"), SUCCESS_BOX));
