@@ -26,11 +26,21 @@ bool same(const struct stat& a, const struct stat& b)
 
 }  // namespace
 
-void RunFiles::add_input(std::string_view name, std::string_view label)
+void RunFiles::add_input(std::string_view name, std::string_view label, int unit)
 {
     std::string n = trimmed(name);
     if (n.empty()) return;
-    entries_.push_back({std::move(n), std::string(label), false, -1});
+    entries_.push_back({std::move(n), std::string(label), false, unit});
+}
+
+void RunFiles::forget_unit(int unit)
+{
+    if (unit < 0) return;
+    if (units_.is_held(unit)) units_.close(unit);
+    std::deque<Entry> kept;
+    for (Entry& e : entries_)
+        if (e.unit != unit) kept.push_back(std::move(e));
+    entries_ = std::move(kept);
 }
 
 void RunFiles::add_output(std::string_view name, std::string_view label)

@@ -57,8 +57,9 @@ public:
     RunFiles(const RunFiles&) = delete;
     RunFiles& operator=(const RunFiles&) = delete;
 
-    // Records a file the run reads. A blank name records nothing.
-    void add_input(std::string_view name, std::string_view label);
+    // Records a file the run reads (on unit, when it is read through
+    // one). A blank name records nothing.
+    void add_input(std::string_view name, std::string_view label, int unit = -1);
     // Records an output that is not held on a unit.
     void add_output(std::string_view name, std::string_view label);
 
@@ -87,6 +88,10 @@ public:
     // pointing at them included).
     void discard();
 
+    // Forgets the entries of unit (a file that the run no longer reads,
+    // say, when it is opened afresh as an output); a held unit is dropped
+    // as by discard.
+    void forget_unit(int unit);
     // Forgets every entry (the files are left as they are).
     void clear() { entries_.clear(); }
     const std::deque<Entry>& entries() const { return entries_; }

@@ -745,6 +745,16 @@ Status Units::flush(int unit)
     return c->flush_pending();
 }
 
+Status Units::flush_all()
+{
+    Status first = Status::ok;
+    for (auto& [u, c] : units_) {
+        const Status st = c->flush_pending();
+        if (ok(first) && !ok(st)) first = st;
+    }
+    return first;
+}
+
 Inquiry Units::inquire_file(const std::string& name) const
 {
     Inquiry q;

@@ -109,6 +109,9 @@ public:
     // bad_request).
     Status backspace(int unit);
     Status flush(int unit);
+    // Flushes every connected unit; the first failure is returned (each is
+    // recorded, see first_write_error).
+    Status flush_all();
 
     Inquiry inquire_file(const std::string& path) const;
     Inquiry inquire_unit(int unit) const;

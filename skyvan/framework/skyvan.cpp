@@ -5,7 +5,9 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "platform/cleanup.hpp"
 #include "platform/format.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/report.hpp"
 #include "skyvan/framework/setup.hpp"
 #include "skyvan/framework/stage.hpp"
@@ -16,6 +18,7 @@ namespace skyvan {
 namespace {
 
 constexpr std::size_t NAME_LEN = 96;
+constexpr std::string_view MODNAM = "SKYVAN  ";
 
 bool present(const State& s, int ipath) { return s.run.PATHREC[static_cast<std::size_t>(ipath - 1)] == 2; }
 int pathstat(const State& s, int ipath) { return s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)]; }
@@ -54,6 +57,7 @@ void stages_1_and_2(State& s, int& istage)
         if (!failed(UPPERAIR) && !failed(SURFACE) && !failed(ONSITE)) mrpath(s);
         istage = 2;
     }
+    write_failed(s, MODNAM);
     completed(s);
     s.io.write(s.units.IPRT, "(' ')");
     auto qa_only = [&](int ipath) { return pathstat(s, ipath) == 2 || pathstat(s, ipath) == 3; };
@@ -77,6 +81,8 @@ int exit_status(const State& s)
 
 int main_program(State& s, const platform::CommandLine& cl)
 {
+    // A stop from outside removes the runstream copies and scratch files.
+    platform::install_cleanup_handlers();
     std::string name = "SKYVAN.INP";
     if (cl.count() >= 1) {
         const platform::Status st = cl.get(1, name, NAME_LEN);
@@ -99,6 +105,7 @@ int main_program(State& s, const platform::CommandLine& cl)
         s.io.write(s.units.IPRT, "(A17,A)", {" Error opening:  ", std::string_view(name)});
         return 2;
     }
+    s.io.files.add_input(o.file, "runstream", s.units.INUNIT);
     s.io.write(s.units.IPRT, "('   SKYVAN Version ', A6 )", {VERSN});
 
     int istage = 0;
@@ -106,7 +113,9 @@ int main_program(State& s, const platform::CommandLine& cl)
     preset(s, istage);
     setup(s, istage);
     decide_stage(s, istage);
+    check_run_files(s);
     sumry1(s, istage);
+    end_setup_files(s);
 
     const auto& p = s.run.PATHSTAT;
     const bool chk_syntax = s.run.STATUS(JOB, CHK_SYNTAX) != 0;
@@ -123,6 +132,7 @@ int main_program(State& s, const platform::CommandLine& cl)
                     s.run.PATHSTAT[METPREP - 1] = -1;
                     s.run.PRCERR = 1;
                 }
+                write_failed(s, MODNAM);
                 completed(s);
                 mpfin(s, istage);
             }
@@ -138,6 +148,7 @@ int main_program(State& s, const platform::CommandLine& cl)
     // Nothing processed after a failed setup or a negative path status: the
     // message summary of the stage all the same.
     if (skipped) {
+        write_failed(s, MODNAM);
         if (istage == 3) {
             completed(s);
             mpfin(s, istage);
@@ -147,6 +158,11 @@ int main_program(State& s, const platform::CommandLine& cl)
     }
     s.io.units.close(s.units.DEV70, platform::Disposition::remove);
     s.io.units.close(s.units.DEV75, platform::Disposition::remove);
+    // Every file closed and checked: a write refused at the last is a
+    // failed run too.
+    write_failed(s, MODNAM);
+    s.io.units.close_all();
+    write_failed(s, MODNAM);
     return exit_status(s);
 }
 
