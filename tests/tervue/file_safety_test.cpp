@@ -261,6 +261,22 @@ TEST_F(TervueFileSafety, ARunThatCannotOpenItsFilesLeavesNoMessageFile)
     }
 }
 
+TEST_F(TervueFileSafety, NoFileIsMadeBesideAReportThatIsADevice)
+{
+    // The report on a null device of the test's own: the map files take the
+    // runstream's name, and nothing is made beside the device.
+    Names n;
+    lay_out(n, runstream_text(n));
+    if (!test_files::make_device(dir / "null.out", 1, 3)) GTEST_SKIP() << "no device nodes may be made here";
+    n.report = (dir / "null.out").string();
+    const TervueRun r = run(n);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(entries_with(dir, "null.out_").empty());
+    EXPECT_TRUE(entries_with(dir, "null_").empty());
+    for (const char* f : {"run_MAPPARAMS.OUT", "run_MAPDETAIL.OUT"}) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+    EXPECT_TRUE(test_files::is_device(dir / "null.out", 1, 3));
+}
+
 TEST_F(TervueFileSafety, AnOutputOnAFullDeviceFailsTheRun)
 {
     // Each output in turn on a full device of the test's own (by its
