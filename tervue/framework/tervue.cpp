@@ -19,6 +19,7 @@
 #include "tervue/framework/setup.hpp"
 #include "tervue/framework/slots.hpp"
 #include "tervue/framework/varini.hpp"
+#include "tervue/geodesy/nadcon.hpp"
 
 namespace tervue {
 
@@ -393,6 +394,7 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
     line(s, SCREEN, "+Processing Setup... ");
     version_header(s, s.fil.IOUNIT);
     setup(s, ph.cards);
+    note_grid_files(s);
     if (!end_of_setup(s)) {
         line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
         s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);

@@ -58,7 +58,6 @@ bool open_grid_file(State& s, int unit, const std::string& file, GridHeader& h)
     o.access = platform::Access::direct;
     o.recl = HEADER_RECL;
     o.regular_only = true;
-    s.io.files.add_input(file, "NADGRIDS");  // no output may be it
     if (!platform::ok(u.open(unit, o))) return false;
     std::vector<std::uint8_t> rec;
     const bool read = platform::ok(u.read_direct(unit, 1, rec)) && rec.size() >= HEADER_BYTES;
@@ -147,6 +146,17 @@ void dgrids(State& s, const std::string& dir)
 }
 
 }  // namespace
+
+void note_grid_files(State& s)
+{
+    const Options& o = s.opt;
+    const std::string dir = o.NADPATH ? std::string(o.NADGRID_PATH.trimmed()) : std::string();
+    for (const DefaultArea& def : DEFAULT_AREAS) {
+        for (const char* ext : {".las", ".los"}) {
+            s.io.files.add_input(dir + std::string(def.stem) + ext, "NADGRIDS");
+        }
+    }
+}
 
 void ngrids(State& s, bool& nodata, int use_defaults, int path_len, std::string_view path)
 {

@@ -236,6 +236,27 @@ std::vector<std::string> records_of(const fs::path& p)
     return out;
 }
 
+TEST_F(TervueFileSafety, NoOutputIsADatumShiftGridFile)
+{
+    // The grid files the datum shift may read, in the NADGRIDS folder or
+    // the working folder, are inputs as well: an output named like one is
+    // refused before it is emptied.
+    for (const std::string folder : {"grids/", ""}) {
+        Names n;
+        lay_out(n, "");
+        fs::create_directories(dir / "grids");
+        write_file(dir / (folder + "conus.las"), "grid records\n");
+        n.rec = folder + "conus.las";
+        std::string text = runstream_text(n);
+        if (!folder.empty()) text.insert(text.find("CO FINISHED"), "CO NADGRIDS " + folder + "\n");
+        write_file(dir / n.runstream, text);
+        const TervueRun r = run(n);
+        EXPECT_NE(r.status, 0) << folder;
+        EXPECT_EQ(bytes_of(dir / (folder + "conus.las")), "grid records\n") << folder;
+        EXPECT_TRUE(names_clash(r, n.rec, n.rec)) << folder;
+    }
+}
+
 TEST_F(TervueFileSafety, ARunThatCannotOpenItsFilesLeavesNoMessageFile)
 {
     // A runstream that is missing or a folder, a report in a missing folder
