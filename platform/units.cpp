@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -495,6 +496,8 @@ Status Units::open(int unit, const OpenSpec& opts)
             discard_held(*c);
             return Status::bad_request;
         }
+        // A file the hold made is not left behind by a stop before release.
+        if (c->created) c->cleanup_slot = add_cleanup(c->path);
         c->os_pos = 0;
         last_conn_ = nullptr;
         units_[unit] = std::move(c);
@@ -560,6 +563,11 @@ Status open_held(Units::Connection& c, const std::string& file, bool exists)
     if (c.real < 0) return Status::io_error;
     c.f = std::tmpfile();
     if (!c.f) {
+        // No room in the temporary folder: the writes are kept in memory.
+        const int fd = ::memfd_create("held output", MFD_CLOEXEC);
+        if (fd >= 0 && !(c.f = ::fdopen(fd, "w+b"))) ::close(fd);
+    }
+    if (!c.f) {
         discard_held(c);
         return Status::io_error;
     }
@@ -614,6 +622,8 @@ Status Units::release(int unit)
     c->real = -1;
     c->held = false;
     c->created = false;
+    drop_cleanup(c->cleanup_slot);
+    c->cleanup_slot = -1;
     c->os_pos = -1;
     c->last_op = Connection::Op::none;
     struct stat own {};

@@ -47,7 +47,8 @@ struct OpenSpec {
     // an unnamed file in the temporary directory until release(unit)
     // empties the file (as status replace would, fresh as above) and puts
     // it there; a held unit closed without release leaves the file as it
-    // was (a file that the hold created is removed again). See
+    // was (a file that the hold created is removed again, and so it is by a
+    // terminating signal before release). See
     // platform/runfiles.hpp, which holds the run's outputs this way.
     bool held = false;
     // A file of the program's own that a terminating signal removes (see

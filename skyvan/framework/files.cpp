@@ -150,24 +150,24 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
 void check_run_files(State& s)
 {
     platform::RunFiles& files = s.io.files;
-    if (const platform::RunFiles::Clash k = files.check()) {
-        const std::string name = k.output->name;
-        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", name}));
+    // Each clash in turn: its output is dropped unwritten (a stage file
+    // would be after a failed setup anyway), and the next one is looked for.
+    while (const platform::RunFiles::Clash k = files.check()) {
+        const int unit = k.output->unit;
+        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", k.output->name}));
         errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" SAME FILE AS ", k.other->label, ": ", k.other->name}));
         s.run.SETERR = 1;
-        // A REPORT or MESSAGES file that is such a file is not written.
-        for (int ikey : {REPORT, MESSAGES}) {
-            const int unit = ikey == REPORT ? s.units.IRPT : s.units.IMSG;
-            if (k.output->unit == unit || (k.other->output && k.other->unit == unit)) {
-                // The messages so far are shown on the screen instead.
-                std::string line;
-                if (ikey == MESSAGES && platform::ok(s.io.units.rewind(unit))) {
-                    while (platform::ok(s.io.units.read_line(unit, line))) s.io.write_text(s.units.IPRT, line);
-                }
-                files.forget_unit(unit);
-                s.run.STATUS(JOB, ikey) = 1;
+        if (unit < 0) break;
+        if (unit == s.units.IMSG) {
+            // The messages so far are shown on the screen instead.
+            std::string line;
+            if (platform::ok(s.io.units.rewind(unit))) {
+                while (platform::ok(s.io.units.read_line(unit, line))) s.io.write_text(s.units.IPRT, line);
             }
+            s.run.STATUS(JOB, MESSAGES) = 1;
         }
+        if (unit == s.units.IRPT) s.run.STATUS(JOB, REPORT) = 1;
+        files.forget_unit(unit);
     }
 }
 

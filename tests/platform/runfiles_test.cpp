@@ -54,8 +54,8 @@ protected:
     {
         return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
     }
-    // Runs body in a child process and returns its exit status (or 128 +
-    // the signal that ended it).
+    // Runs body in a child process and returns its exit status (or 1000 +
+    // the signal that ended it, which no exit status can be).
     static int in_child(const std::function<int()>& body)
     {
         std::fflush(nullptr);
@@ -63,7 +63,7 @@ protected:
         if (pid == 0) ::_exit(body());
         int status = 0;
         ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     }
 
     fs::path dir_;
@@ -302,16 +302,24 @@ TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128Plus
             own.status = FileStatus::replace;
             own.temporary = true;
             if (!ok(u.open(41, own))) return 81;
-            if (cleanup_count() != 4) return 82;
+            // A new output held and not yet released: made by the run, so
+            // not left by it either.
+            Io run;
+            OpenSpec held;
+            held.file = path("new.out");
+            held.status = FileStatus::replace;
+            if (!ok(run.files.hold(42, held, "OUTPUT"))) return 84;
+            if (cleanup_count() != 5) return 82;
             // The scratch file's name, to be found gone by the parent.
             put(path("scratch_name"), u.inquire_unit(40).name);
             std::raise(sig);
             return 83;  // not reached
         });
-        EXPECT_EQ(rc, 128 + sig);
+        EXPECT_EQ(rc, 128 + sig);  // the handler's own exit, not death by the signal
         EXPECT_FALSE(fs::exists(tmp));
         EXPECT_FALSE(fs::exists(folder));
         EXPECT_FALSE(fs::exists(path("DEV70.TMP")));
+        EXPECT_FALSE(fs::exists(path("new.out")));
         const std::string scratch = get(path("scratch_name"));
         ASSERT_FALSE(scratch.empty());
         EXPECT_FALSE(fs::exists(scratch));
@@ -333,6 +341,15 @@ TEST_F(RunFilesTest, ClosingAListedFileTakesItOffTheList)
     ASSERT_EQ(u.close(41, Disposition::remove), Status::ok);
     EXPECT_EQ(cleanup_count(), before);
     EXPECT_FALSE(fs::exists(path("DEV75.TMP")));
+
+    // A held output that the hold made: listed until released, then the
+    // run's result, which a stop leaves.
+    ASSERT_EQ(io.files.hold(42, out(path("new.out")), "OUTPUT"), Status::ok);
+    EXPECT_EQ(cleanup_count(), before + 1);
+    ASSERT_EQ(io.files.release(), Status::ok);
+    EXPECT_EQ(cleanup_count(), before);
+    ASSERT_EQ(io.units.close(42), Status::ok);
+    EXPECT_TRUE(fs::exists(path("new.out")));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Stage {
     Lines inputs, outputs;
     Names names;  // every role's usual name
     std::string (*runstream)(const Names&);
+    Names extra;  // inputs named only in the clash table
 };
 
 const std::string ONSITE_DATA = "16070108   2.0  21.5\n16070109   3.0  22.5\n";
@@ -64,7 +65,8 @@ std::string stage1(const Names& n)
 std::string stage2(const Names& n)
 {
     const std::string onsite = n.contains("OS QAOUT") ? "ONSITE\n   QAOUT " + n.at("OS QAOUT") + "\n" : "";
-    return job(n) + "UPPERAIR\n   QAOUT " + n.at("UA QAOUT") + "\nSURFACE\n   QAOUT " + n.at("SF QAOUT") + "\n" +
+    const std::string asos = n.contains("ASOS1MIN") ? "   ASOS1MIN " + n.at("ASOS1MIN") + "\n" : "";
+    return job(n) + "UPPERAIR\n   QAOUT " + n.at("UA QAOUT") + "\nSURFACE\n   QAOUT " + n.at("SF QAOUT") + "\n" + asos +
            onsite + "MERGE\n   OUTPUT " + n.at("MERGE OUTPUT") + "\n   XDATES 2016/7/1 TO 2016/7/3\n";
 }
 
@@ -74,7 +76,8 @@ std::string stage3(const Names& n)
            "\n   PROFILE " + n.at("PROFILE") +
            "\n   XDATES 2016/7/1 TO 2016/7/3\n   MODEL PLUMEX\n   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n"
            "   FREQ_SECT ANNUAL 2\n   SECTOR 1 0 180\n   SECTOR 2 180 360\n"
-           "   SITE_CHAR 1 1 0.18 0.70 0.12\n   SITE_CHAR 1 2 0.18 0.70 0.05\n";
+           "   SITE_CHAR 1 1 0.18 0.70 0.12\n   SITE_CHAR 1 2 0.18 0.70 0.05\n" +
+           (n.contains("LUCHAR") ? "   LUCHAR " + n.at("LUCHAR") + "\n" : "");
 }
 
 const Names JOB_NAMES = {{"RUNSTREAM", "run.inp"}, {"REPORT", "report.out"}, {"MESSAGES", "messages.out"}};
@@ -92,18 +95,21 @@ const Stage STAGES[] = {
      with_job({{"UA DATA", "example.fsl"}, {"SF DATA", "example.ish"}, {"OS DATA", "os.dat"},
                {"UA EXTRACT", "upperair.ext"}, {"UA QAOUT", "upperair.qa"}, {"SF EXTRACT", "surface.ext"},
                {"SF QAOUT", "surface.qa"}, {"OS QAOUT", "os.qa"}}),
-     stage1},
+     stage1,
+     {}},
     {"stage 2",
-     {"RUNSTREAM", "UA QAOUT", "SF QAOUT", "OS QAOUT"},
+     {"RUNSTREAM", "UA QAOUT", "SF QAOUT", "OS QAOUT", "ASOS1MIN"},
      {"REPORT", "MESSAGES", "MERGE OUTPUT"},
      with_job({{"UA QAOUT", "upperair.qa"}, {"SF QAOUT", "surface.qa"}, {"OS QAOUT", "os.qa"},
                {"MERGE OUTPUT", "example.mrg"}}),
-     stage2},
+     stage2,
+     {{"ASOS1MIN", "asos1.dat"}}},
     {"stage 3",
-     {"RUNSTREAM", "METPREP DATA"},
+     {"RUNSTREAM", "METPREP DATA", "LUCHAR"},
      {"REPORT", "MESSAGES", "OUTPUT", "PROFILE"},
      with_job({{"METPREP DATA", "example.mrg"}, {"OUTPUT", "example.sfc"}, {"PROFILE", "example.pfl"}}),
-     stage3},
+     stage3,
+     {{"LUCHAR", "site.chr"}}},
 };
 
 // The inputs of every stage, made once by the example's own runs.
@@ -118,6 +124,10 @@ protected:
         fs::create_directories(suite_dir);
         for (const char* f : {"example.fsl", "example.ish"}) fs::copy_file(fs::path(EXAMPLE_DIR) / f, suite_dir / f);
         write_file(suite_dir / "os.dat", ONSITE_DATA);
+        // Named only where an output clashes with them: their contents are
+        // never taken.
+        write_file(suite_dir / "asos1.dat", "one-minute winds\n");
+        write_file(suite_dir / "site.chr", "** the site\nFREQ_SECT ANNUAL 1\nSECTOR 1 0 360\nSITE_CHAR 1 1 0.18 0.70 0.12\n");
         // The merged file of the upper-air and surface data alone, as the
         // boundary-layer stage of the example takes it.
         for (const Stage& st : STAGES) {
@@ -256,11 +266,12 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
                     TearDown();
                     SetUp();
                     Names n = st.names;
+                    n.insert(st.extra.begin(), st.extra.end());
                     const std::string target = n.at(in);
                     const bool input = in != "REPORT";
                     // An output of the other role's name must exist to be compared with.
                     if (!input) write_file(dir / target, "the previous run's report\n");
-                    const std::string before = input && in == "RUNSTREAM" ? st.runstream(st.names) : bytes_of(dir / target);
+                    const std::string before = bytes_of(dir / target);
                     n[out] = sp.make(dir, target);
                     const SkyvanRun r = run_skyvan(dir, st.runstream(n));
                     EXPECT_NE(r.status, 0);
@@ -275,6 +286,22 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
             }
         }
     }
+}
+
+// REPORT and MESSAGES both named as archives that come later: each clash
+// is seen, and neither archive is written over.
+TEST_F(RunFilesTest, TwoOutputsNamedAsTwoLaterInputsAreBothDropped)
+{
+    Names n = STAGES[0].names;
+    n["REPORT"] = "example.ish";
+    n["MESSAGES"] = "./example.fsl";
+    const std::string ish = bytes_of(dir / "example.ish"), fsl = bytes_of(dir / "example.fsl");
+    const SkyvanRun r = run_skyvan(dir, stage1(n));
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(bytes_of(dir / "example.ish"), ish);
+    EXPECT_EQ(bytes_of(dir / "example.fsl"), fsl);
+    EXPECT_FALSE(holding(r.screen, " SAME FILE AS SURFACE DATA: example.ish").empty()) << joined(r.screen);
+    EXPECT_FALSE(holding(r.screen, " SAME FILE AS UPPERAIR DATA: example.fsl").empty()) << joined(r.screen);
 }
 
 // Every output of every stage on a full device: the run ends (within the
