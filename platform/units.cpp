@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -555,6 +556,9 @@ Status open_held(Units::Connection& c, const std::string& file, bool exists)
     } else {
         c.real = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
         c.created = c.real >= 0;
+        // Made by another process since it was looked for (two runs of
+        // one runstream): opened as it is.
+        if (c.real < 0 && errno == EEXIST) return open_held(c, file, true);
     }
     if (c.real < 0) return Status::io_error;
     c.f = std::tmpfile();
