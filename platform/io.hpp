@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/format.hpp"
+#include "platform/runfiles.hpp"
 #include "platform/units.hpp"
 
 namespace platform {
@@ -22,6 +23,8 @@ class Io {
 public:
     Units units;
     FormatCache formats;
+    // The run's inputs and outputs, held on units of this table.
+    RunFiles files{units};
 
     // One formatted write statement on a unit: the records that the items
     // make under fmt. The screen unit writes to standard output.

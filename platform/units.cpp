@@ -1,7 +1,10 @@
 #include "platform/units.hpp"
 
+#include "platform/cleanup.hpp"
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -9,6 +12,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +100,14 @@ struct Units::Connection {
     bool readable = true;
     bool writable = true;
     bool at_eof = false;  // a sequential read met the end of the file
+    bool failed = false;  // a write was refused: the file misses records
+    // A held output: f is an unnamed file; real is the output itself, kept
+    // open as it is until release.
+    bool held = false;
+    bool created = false;  // the hold made the file
+    bool fresh = false;
+    int real = -1;
+    int cleanup_slot = -1;  // on the signal-cleanup list
 
     Mode mode = Mode::idle;
     std::vector<std::uint8_t> buf;
@@ -115,6 +127,8 @@ struct Units::Connection {
     ~Connection()
     {
         if (f) std::fclose(f);
+        if (real >= 0) ::close(real);
+        drop_cleanup(cleanup_slot);
     }
 
     std::int64_t pos() const
@@ -143,16 +157,26 @@ struct Units::Connection {
         return Status::ok;
     }
 
+    void refuse_write()
+    {
+        std::clearerr(f);
+        os_pos = -1;
+        failed = true;
+        if (table) table->note_write_error(unit, name);
+    }
+
     Status raw_write(std::int64_t o, const std::uint8_t* p, std::size_t n)
     {
+        if (failed) return Status::io_error;
         if (n == 0) return Status::ok;
-        if (Status st = raw_seek(o, Op::write); !ok(st)) return st;
+        if (Status st = raw_seek(o, Op::write); !ok(st)) {
+            refuse_write();
+            return st;
+        }
         const std::size_t w = std::fwrite(p, 1, n, f);
         os_pos += static_cast<std::int64_t>(w);
         if (w != n) {
-            std::clearerr(f);
-            os_pos = -1;
-            if (table) table->note_write_error(unit, name);
+            refuse_write();
             return Status::io_error;
         }
         return Status::ok;
@@ -161,6 +185,7 @@ struct Units::Connection {
     Status raw_read(std::int64_t o, std::uint8_t* p, std::size_t n, std::size_t& got)
     {
         got = 0;
+        if (failed) return Status::io_error;
         if (Status st = raw_seek(o, Op::read); !ok(st)) return st;
         got = std::fread(p, 1, n, f);
         os_pos += static_cast<std::int64_t>(got);
@@ -416,6 +441,16 @@ std::FILE* open_scratch(std::string& name)
     return nullptr;
 }
 
+// A held output: the file itself opened as it is (made when missing,
+// never through a dangling link), without being emptied or read, and the
+// unnamed file that takes the run's writes meanwhile. Non-blocking, so
+// that a pipe without a reader does not stop the run here.
+Status open_held(Units::Connection& c, const std::string& file, bool exists);
+
+// Drops a held connection's files: the output keeps its bytes; one that the
+// hold made (and that is still that empty file) is removed.
+void discard_held(Units::Connection& c);
+
 }  // namespace
 
 Status Units::open(int unit, const OpenSpec& opts)
@@ -450,6 +485,25 @@ Status Units::open(int unit, const OpenSpec& opts)
     if (exists && S_ISDIR(target.st_mode)) return Status::io_error;
     if (opts.regular_only && exists && !S_ISREG(target.st_mode)) return Status::bad_request;
 
+    if (opts.held && !scratch) {
+        if (Status st = open_held(*c, file, exists); !ok(st)) return st;
+        c->fresh = opts.fresh;
+        c->name = file;
+        c->path = absolute_of(file);
+        struct stat own {};
+        if (::fstat(c->real, &own) == 0) c->id = id_of(own);
+        if (opts.regular_only && !S_ISREG(own.st_mode)) {
+            discard_held(*c);
+            return Status::bad_request;
+        }
+        // A file the hold made is not left behind by a stop before release.
+        if (c->created) c->cleanup_slot = add_cleanup(c->path);
+        c->os_pos = 0;
+        last_conn_ = nullptr;
+        units_[unit] = std::move(c);
+        return Status::ok;
+    }
+
     switch (opts.status) {
     case FileStatus::old_file:
         if (!exists) return Status::not_found;
@@ -477,6 +531,7 @@ Status Units::open(int unit, const OpenSpec& opts)
 
     if (!scratch) c->name = file;
     c->path = absolute_of(c->name);
+    if (scratch || opts.temporary) c->cleanup_slot = add_cleanup(c->path);
     struct stat own {};
     if (::fstat(::fileno(c->f), &own) == 0) c->id = id_of(own);
     if (opts.regular_only && !S_ISREG(own.st_mode)) return Status::bad_request;
@@ -491,17 +546,126 @@ Status Units::open(int unit, const OpenSpec& opts)
     return Status::ok;
 }
 
+namespace {
+
+Status open_held(Units::Connection& c, const std::string& file, bool exists)
+{
+    if (exists) {
+        c.real = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (c.real < 0) c.real = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    } else {
+        c.real = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+        c.created = c.real >= 0;
+        // Made by another process since it was looked for (two runs of
+        // one runstream): opened as it is.
+        if (c.real < 0 && errno == EEXIST) return open_held(c, file, true);
+    }
+    if (c.real < 0) return Status::io_error;
+    c.f = std::tmpfile();
+    if (!c.f) {
+        // No room in the temporary folder: the writes are kept in memory.
+        const int fd = ::memfd_create("held output", MFD_CLOEXEC);
+        if (fd >= 0 && !(c.f = ::fdopen(fd, "w+b"))) ::close(fd);
+    }
+    if (!c.f) {
+        discard_held(c);
+        return Status::io_error;
+    }
+    std::setvbuf(c.f, nullptr, _IONBF, 0);
+    c.held = true;
+    return Status::ok;
+}
+
+void discard_held(Units::Connection& c)
+{
+    if (c.f) std::fclose(c.f);
+    c.f = nullptr;
+    if (c.real >= 0) {
+        struct stat own {}, at {};
+        if (c.created && ::fstat(c.real, &own) == 0 && own.st_size == 0 &&
+            ::lstat(c.name.c_str(), &at) == 0 && at.st_dev == own.st_dev && at.st_ino == own.st_ino)
+            ::unlink(c.name.c_str());
+        ::close(c.real);
+    }
+    c.real = -1;
+    c.held = false;
+}
+
+}  // namespace
+
+Status Units::release(int unit)
+{
+    Connection* c = find(unit);
+    if (!c || !c->held) return Status::ok;
+    Status st = c->to_idle();
+    std::FILE* out = open_replace(c->name, c->fresh);
+    if (!out) {
+        note_write_error(unit, c->name);
+        c->failed = true;
+        return Status::io_error;
+    }
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    // The bytes written while held, copied over in the order written.
+    std::uint8_t block[64 * 1024];
+    bool copied = ok(st) && !c->failed && std::fseek(c->f, 0, SEEK_SET) == 0;
+    while (copied) {
+        const std::size_t n = std::fread(block, 1, sizeof block, c->f);
+        if (n > 0 && std::fwrite(block, 1, n, out) != n) copied = false;
+        if (n < sizeof block) {
+            if (std::ferror(c->f)) copied = false;
+            break;
+        }
+    }
+    std::fclose(c->f);
+    c->f = out;
+    ::close(c->real);
+    c->real = -1;
+    c->held = false;
+    c->created = false;
+    drop_cleanup(c->cleanup_slot);
+    c->cleanup_slot = -1;
+    c->os_pos = -1;
+    c->last_op = Connection::Op::none;
+    struct stat own {};
+    if (::fstat(::fileno(out), &own) == 0) c->id = id_of(own);
+    if (!copied) {
+        c->refuse_write();
+        return Status::io_error;
+    }
+    return st;
+}
+
+bool Units::is_held(int unit) const
+{
+    const Connection* c = find(unit);
+    return c && c->held;
+}
+
+bool Units::write_failed(int unit) const
+{
+    const Connection* c = find(unit);
+    return c && c->failed;
+}
+
 Status Units::close(int unit, Disposition disp)
 {
     auto it = units_.find(unit);
     if (it == units_.end()) return Status::ok;
     Connection& c = *it->second;
+    if (c.held) {
+        discard_held(c);
+        units_.erase(it);
+        last_conn_ = nullptr;
+        return Status::ok;
+    }
     Status st = c.to_idle();
     if (std::fclose(c.f) != 0) {
         note_write_error(unit, c.name);
         if (ok(st)) st = Status::io_error;
     }
     c.f = nullptr;
+    // A file that misses records does not close as if it were whole.
+    if (c.failed && ok(st)) st = Status::io_error;
     if (c.scratch || disp == Disposition::remove) {
         // Only while the name still stands for the connected file itself:
         // a link or another file put there meanwhile is left alone.
@@ -589,6 +753,16 @@ Status Units::flush(int unit)
     // The FILE is unbuffered: once the pending bytes are written, the
     // operating system has them.
     return c->flush_pending();
+}
+
+Status Units::flush_all()
+{
+    Status first = Status::ok;
+    for (auto& [u, c] : units_) {
+        const Status st = c->flush_pending();
+        if (ok(first) && !ok(st)) first = st;
+    }
+    return first;
 }
 
 Inquiry Units::inquire_file(const std::string& name) const

@@ -42,6 +42,18 @@ struct OpenSpec {
     // stands at the name (a link, a file of several names, a pipe) is
     // removed and a new file made.
     bool fresh = false;
+    // An output opened held: the file is created when missing, or opened
+    // as it is, and is not emptied. What the run writes to the unit goes to
+    // an unnamed file in the temporary directory until release(unit)
+    // empties the file (as status replace would, fresh as above) and puts
+    // it there; a held unit closed without release leaves the file as it
+    // was (a file that the hold created is removed again, and so it is by a
+    // terminating signal before release). See
+    // platform/runfiles.hpp, which holds the run's outputs this way.
+    bool held = false;
+    // A file of the program's own that a terminating signal removes (see
+    // platform/cleanup.hpp); scratch files always are.
+    bool temporary = false;
 };
 
 struct Inquiry {
@@ -73,12 +85,23 @@ public:
     // under readwrite is connected for reading only, and a write then
     // returns bad_request.
     Status open(int unit, const OpenSpec& opts);
-    // Closing a unit that is not connected does nothing and returns ok.
+    // Closing a unit that is not connected does nothing and returns ok; a
+    // unit whose write was refused closes with io_error. Closing a held
+    // unit drops it (see OpenSpec::held).
     // A scratch file is deleted whatever disp says. Deletion removes the
     // name that was opened, and only while it still names the connected
     // file (else io_error, and the name is left alone).
     Status close(int unit, Disposition disp = Disposition::keep);
     void close_all();  // at the end of a run: keep all, delete scratch
+    // Empties the held unit's file and writes to it what the run wrote to
+    // the unit while it was held; from then on the unit is an ordinary
+    // connection at the same position. A unit that is not held: ok, nothing
+    // done. A refused write is recorded as any other (first_write_error).
+    Status release(int unit);
+    bool is_held(int unit) const;
+    // Whether a write on the unit was refused: its file misses records, so
+    // every later read or write of the unit returns io_error.
+    bool write_failed(int unit) const;
     Status rewind(int unit);
     // Steps back over the last record read or written; after an end of file
     // it steps back over that condition, so that the next write appends
@@ -87,6 +110,9 @@ public:
     // bad_request).
     Status backspace(int unit);
     Status flush(int unit);
+    // Flushes every connected unit; the first failure is returned (each is
+    // recorded, see first_write_error).
+    Status flush_all();
 
     Inquiry inquire_file(const std::string& path) const;
     Inquiry inquire_unit(int unit) const;

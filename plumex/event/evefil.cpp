@@ -162,7 +162,9 @@ void evefil(State& s)
     put(s, lead, "OU STARTING");
     put(s, lead, "   EVENTOUT  " + common::fit(style, 6));
     put(s, lead, "OU FINISHED");
-    units.close(s.fil.IEVUNT);
+    // A record the system refused (a full device) leaves an event file
+    // that another run would take for whole: the run fails.
+    if (!platform::ok(units.close(s.fil.IEVUNT))) r.fatal("520", "EVENTFIL");
 }
 
 }  // namespace plumex

@@ -48,6 +48,7 @@ void filopn(State& s, bool report_ok)
     in.status = platform::FileStatus::old_file;
     in.action = platform::Action::read;
     in.regular_only = true;  // read twice, so never a pipe or a device
+    s.io.files.add_input(in.file, "RUN-STRM");
     if (!platform::ok(s.io.units.open(s.fil.INUNIT, in))) {
         errhdl(s, "  ", "FILOPN", "E", "500", "RUN-STRM");
         putline(s, platform::screen_unit, "+Error Opening Runstream Input File!  Aborting.");
@@ -55,8 +56,8 @@ void filopn(State& s, bool report_ok)
         return;
     }
     // Held without being emptied: the inputs are known after the pre-scan.
-    const platform::OpenSpec held = output_spec(s.fil.OUTFIL, platform::FileStatus::unknown);
-    if (!report_ok || !platform::ok(s.io.units.open(s.fil.IOUNIT, held))) {
+    const platform::OpenSpec held = output_spec(s.fil.OUTFIL, platform::FileStatus::replace);
+    if (!report_ok || !platform::ok(s.io.files.hold(s.fil.IOUNIT, held, "OUTPUT"))) {
         errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
         return;
     }
@@ -67,12 +68,11 @@ void begin_report(State& s)
 {
     const int unit = s.fil.IOUNIT;
     if (!s.io.units.is_open(unit)) return;
-    const std::string file(s.fil.OUTFIL.trimmed());
-    const bool input = std::any_of(s.fil.INPUT_NAMES.begin(), s.fil.INPUT_NAMES.end(),
-                                   [&](const std::string& name) { return same_file(file, name); });
-    s.io.units.close(unit);
-    const platform::OpenSpec emptied = output_spec(s.fil.OUTFIL, platform::FileStatus::replace);
-    if (!input && platform::ok(s.io.units.open(unit, emptied))) return;
+    platform::RunFiles& files = s.io.files;
+    for (const std::string& name : s.fil.INPUT_NAMES) files.add_input(name, "INPUT");
+    const bool input = files.same_as(s.fil.OUTFIL.view(), unit) != nullptr;
+    if (!input && platform::ok(files.release_unit(unit))) return;
+    s.io.units.close(unit);  // held: the file as it was
     errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
 }
 
@@ -122,7 +122,8 @@ void hold_error_file(State& s, std::string_view modnam)
     if (!c.ERRLST) return;
     const std::string file(c.MSGFIL.trimmed());
     if (!file.empty() && !run_file(s, file) &&
-        platform::ok(s.io.units.open(s.fil.IERWRT, output_spec(c.MSGFIL, platform::FileStatus::unknown)))) {
+        platform::ok(s.io.files.hold(s.fil.IERWRT, output_spec(c.MSGFIL, platform::FileStatus::replace),
+                                     "ERRORFIL"))) {
         return;
     }
     errhdl(s, s.rs.PATH.view(), modnam, "E", "500", "ERRORFIL");
@@ -148,8 +149,9 @@ void write_error_file(State& s)
 {
     const int unit = s.fil.IERWRT;
     if (!s.ctl.ERRLST || !s.io.units.is_open(unit)) return;
-    s.io.units.close(unit);  // held since setup, and now emptied
-    if (!platform::ok(s.io.units.open(unit, output_spec(s.ctl.MSGFIL, platform::FileStatus::replace)))) {
+    // Held since setup, and now emptied.
+    if (!platform::ok(s.io.files.release_unit(unit))) {
+        s.io.units.close(unit);
         putline(s, platform::screen_unit, "+Error Opening the Detailed Message File (ERRORFIL)!");
         errhdl(s, s.rs.PATH.view(), "MAIN", "E", "500", "ERRORFIL");
         s.msg.RUNERR = true;

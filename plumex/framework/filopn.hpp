@@ -12,9 +12,10 @@ namespace plumex {
 // Writes the usage text to the screen.
 void usage(State& s);
 
-// Opens the runstream INPFIL on INUNIT (old, read only) and connects the
-// report OUTFIL on IOUNIT as it is (created when missing): begin_report
-// empties it once the pre-scan has named the inputs. A runstream that
+// Opens the runstream INPFIL on INUNIT (old, read only) and holds the
+// report OUTFIL on IOUNIT on the run's file list (connected as it is,
+// created when missing): begin_report empties it once the pre-scan has
+// named the inputs. A runstream that
 // cannot be opened records E500 "RUN-STRM", writes the abort line and stops
 // the program (STOP); a report that cannot be opened records E500
 // "OUTPUT". report_ok false means the report name could not be formed and
@@ -44,8 +45,9 @@ bool run_file(const State& s, const std::string& file,
 // or link of the same file (E590 at CO FINISHED).
 bool initfile_is_savefile(const State& s);
 
-// At the end of setup: connects the ERRORFIL list on IERWRT as it is
-// (created when missing), to be emptied only when it is written. One that
+// At the end of setup: holds the ERRORFIL list on IERWRT on the run's file
+// list (connected as it is, created when missing), to be emptied only when
+// it is written. One that
 // names a file of the run or cannot be opened (a directory, a missing
 // folder) is E500 "ERRORFIL" under modnam, and no list is written.
 void hold_error_file(State& s, std::string_view modnam);

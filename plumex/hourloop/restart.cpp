@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/runfiles.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/hourloop/hourloop.hpp"
@@ -318,6 +319,8 @@ template <class Write>
 bool replace_save(const Record& r, int unit, const std::filesystem::path& target, Write write)
 {
     State& s = r.s;
+    // Only a regular file is ever replaced: a device, pipe or folder put
+    // at the name since setup is left alone.
     std::filesystem::path temp = target;
     temp += ".part";
     platform::Units& u = s.io.units;
@@ -342,7 +345,8 @@ bool replace_save(const Record& r, int unit, const std::filesystem::path& target
         r.fatal("520", HINT_SAVE);
         return false;
     }
-    std::filesystem::rename(temp, target, ec);
+    if (platform::renamable(target.string())) std::filesystem::rename(temp, target, ec);
+    else ec = std::make_error_code(std::errc::file_exists);
     if (ec) {
         std::filesystem::remove(temp, ec);
         r.fatal("520", HINT_SAVE);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/runfiles.hpp"
 #include "plumex/framework/dispatch.hpp"
 #include "plumex/framework/filopn.hpp"
 #include "plumex/input/coset.hpp"
@@ -157,9 +158,12 @@ void no2_inputs(Record& r)
 // Opens a save file so that it exists, and closes it again. A file that is
 // there already is opened without being emptied: the setup may still end
 // with a fatal error, and a restart file of an earlier run must then
-// survive; the hour loop replaces the contents when it saves.
+// survive; the hour loop replaces the contents when it saves. The save is
+// renamed over the name, so a name that is not a regular file (a device,
+// a pipe, a folder, through a link or not) is refused untouched.
 bool touch_save_file(State& s, int unit, const Text<200>& name)
 {
+    if (!platform::renamable(name.view())) return false;
     platform::OpenSpec opts;
     opts.file = std::string(name.trimmed());
     opts.status = platform::FileStatus::unknown;

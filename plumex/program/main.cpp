@@ -1,10 +1,14 @@
 // plumex: steady-state plume dispersion model.
 #include <memory>
 
+#include "platform/cleanup.hpp"
 #include "plumex/program/mainprog.hpp"
 
 int main(int argc, char** argv)
 {
+    // A run stopped by SIGTERM, SIGHUP or SIGINT leaves no temporary file
+    // or scratch folder, and exits with 128 + the signal.
+    platform::install_cleanup_handlers();
     auto state = std::make_unique<plumex::State>();
     const platform::CommandLine cl(argc, argv);
     const int status = plumex::main_program(*state, cl);

@@ -45,7 +45,8 @@ void message(State& s, std::string_view type, std::string_view code, std::string
 }
 
 // Opens a temporary file on unit with status replace, as a new file of
-// the program's own whatever stands at the name.
+// the program's own whatever stands at the name; SIGTERM, SIGHUP and
+// SIGINT remove it.
 bool open_temp(State& s, int unit, const Text<300>& name)
 {
     platform::OpenSpec opts;
@@ -53,6 +54,7 @@ bool open_temp(State& s, int unit, const Text<300>& name)
     opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::readwrite;
     opts.fresh = true;
+    opts.temporary = true;  // removed by a signal that stops the run
     return platform::ok(s.io.units.open(unit, opts));
 }
 
@@ -95,6 +97,9 @@ void finish(State& s)
     const int rpt = rptunit(s);
     // The message list first: a list that cannot be written fails the run.
     write_error_file(s);
+    // The box follows the exit status: a write the system refused to any
+    // file fails the run, whether or not its routine saw it.
+    if (!platform::ok(s.io.units.first_write_error().status)) s.msg.RUNERR = true;
     if (s.msg.RUNERR) putline(s, SCREEN, "+Fatal Error Occurred During Runtime Phase!");
     if (s.msg.FATAL || s.msg.RUNERR) {
         box(s, rpt, 4, "*** PLUMEX Finishes UN-successfully ***");

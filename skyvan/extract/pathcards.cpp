@@ -50,11 +50,14 @@ int qa_names(State& s, int kount, std::string_view, std::string_view modnam, con
 
 bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view modnam)
 {
+    // The file read so far as an earlier extraction is now this run's output.
     s.io.units.close(iext);
+    s.io.files.forget_unit(iext);
     platform::OpenSpec o;
     o.file = std::string(common::trimr(s.path(ipath).EXTRACT_FILE));
     o.status = platform::FileStatus::replace;
-    const bool opened = platform::ok(s.io.units.open(iext, o));
+    const bool opened = !refuse_run_file(s, kount, modnam, o.file, true) &&
+                        platform::ok(open_run_file(s, iext, o, std::string(common::trimr(pathwd(ipath))) + " EXTRACT"));
     s.run.STATUS(ipath, EXTRACT) = opened ? 2 : 1;
     if (!opened) {
         const std::string path(pathwd(ipath));

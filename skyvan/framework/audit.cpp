@@ -69,7 +69,8 @@ struct Audit {
             io.write(irpt, "(' ')");
             return;
         }
-        bool failed = false;
+        // A failed write fails the run (PRCERR) without a pathway's status.
+        bool failed = s.run.PRCERR != 0;
         for (int p : {JOB, UPPERAIR, SURFACE, ONSITE}) failed = failed || s.run.PATHSTAT[static_cast<std::size_t>(p - 1)] < 0;
         io.write(irpt, "(' ')");
         io.write(irpt, "(14X,56('*'))");

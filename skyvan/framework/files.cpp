@@ -1,5 +1,7 @@
 #include "skyvan/framework/files.hpp"
 
+#include <algorithm>
+
 #include "common/datime.hpp"
 #include "common/text.hpp"
 #include "skyvan/framework/errhdl.hpp"
@@ -49,6 +51,57 @@ std::string copy_name(std::string_view name)
 
 }  // namespace
 
+namespace {
+
+// Outputs that the run reads back: only a regular file will do.
+bool reads_back(const State& s, int iunit)
+{
+    const Units& u = s.units;
+    for (int unit : {u.IMSG, u.UA_EXTRACT, u.UA_QAOUT, u.SF_EXTRACT, u.SF_QAOUT, u.OS_QAOUT, u.MERGED}) {
+        if (unit == iunit) return true;
+    }
+    return false;
+}
+
+// "PATHWAY KEYWORD", what the run calls a file in a message.
+std::string file_label(const State& s, std::string_view keyword)
+{
+    return join({common::trimr(pathwd(s.pos.IPATH)), " ", common::trimr(keyword)});
+}
+
+// The keyword of the current record, as read.
+std::string first_field(const State& s)
+{
+    const Card& c = s.card;
+    if (c.NFLD < 1 || c.IC1[0] < 1 || c.IC2[0] < c.IC1[0] || static_cast<std::size_t>(c.IC2[0]) > c.RUNST1.size())
+        return "";
+    return c.RUNST1.substr(static_cast<std::size_t>(c.IC1[0] - 1), static_cast<std::size_t>(c.IC2[0] - c.IC1[0] + 1));
+}
+
+}  // namespace
+
+platform::Status open_run_file(State& s, int iunit, platform::OpenSpec o, std::string_view label)
+{
+    if (o.status == platform::FileStatus::replace) {
+        o.regular_only = o.regular_only || reads_back(s, iunit);
+        return s.io.files.hold(iunit, o, label);
+    }
+    const platform::Status st = s.io.units.open(iunit, o);
+    if (platform::ok(st) && o.status == platform::FileStatus::old_file) s.io.files.add_input(o.file, label, iunit);
+    return st;
+}
+
+bool refuse_run_file(State& s, int kount, std::string_view modnam, const std::string& file, bool output)
+{
+    const platform::RunFiles::Entry* e = s.io.files.same_as(file);
+    if (e && !output && !e->output) e = nullptr;  // two readers of one file
+    if (!e && !s.io.units.inquire_file(file).opened) return false;
+    const std::string_view path = pathwd(s.pos.IPATH);
+    errhdl(s, kount, path, "E08", modnam, join({" FILE ALREADY IN USE: ", file}));
+    if (e) errhdl(s, kount, path, "E08", modnam, join({" SAME FILE AS ", e->label, ": ", e->name}));
+    return true;
+}
+
 void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_view card,
             int istatus, int iform, int& ierr)
 {
@@ -57,8 +110,9 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
     platform::OpenSpec o;
     o.status = file_status(istatus);
     o.form = iform == UNFORMATTED ? platform::Form::unformatted : platform::Form::formatted;
+    const bool copy_file = istatus == REPLACE && (iunit == s.units.DEV70 || iunit == s.units.DEV75);
     if (istatus != SCRATCH) {
-        if (!(istatus == REPLACE && (iunit == s.units.DEV70 || iunit == s.units.DEV75))) {
+        if (!copy_file) {
             std::string name(96, ' ');
             int st = 0;
             getwrd(s, 2, kount, card, 2, 96, 2, "FILENAME", name, st);
@@ -71,14 +125,19 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
             devnam = name;
         }
         const std::string file(common::trimr(devnam));
-        if (s.io.units.inquire_file(file).opened) {
-            errhdl(s, kount, path, "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", file}));
+        if (refuse_run_file(s, kount, "FLOPEN  ", file, !copy_file && istatus != OLD)) {
+            // Still a file the run was to read: no output may be written
+            // over it either.
+            if (istatus == OLD) s.io.files.add_input(file, file_label(s, first_field(s)));
             ierr = 1;
             return;
         }
         o.file = file;
     }
-    const platform::Status st = s.io.units.open(iunit, o);
+    // The copy files are the run's own, removed on a stop.
+    o.temporary = copy_file;
+    const platform::Status st =
+        copy_file ? s.io.units.open(iunit, o) : open_run_file(s, iunit, o, file_label(s, first_field(s)));
     s.pos.IOSTA = static_cast<int>(st);
     if (!platform::ok(st)) {
         errhdl(s, kount, path, "E08", "FLOPEN  ", join({" ERROR OPENING FILE: ", o.file}));
@@ -86,6 +145,62 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
         return;
     }
     ierr = 2;
+}
+
+void check_run_files(State& s)
+{
+    platform::RunFiles& files = s.io.files;
+    // Each clash in turn: its output is dropped unwritten (a stage file
+    // would be after a failed setup anyway), and the next one is looked for.
+    while (const platform::RunFiles::Clash k = files.check()) {
+        const int unit = k.output->unit;
+        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", k.output->name}));
+        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" SAME FILE AS ", k.other->label, ": ", k.other->name}));
+        s.run.SETERR = 1;
+        if (unit < 0) break;
+        if (unit == s.units.IMSG) {
+            // The messages so far are shown on the screen instead.
+            std::string line;
+            if (platform::ok(s.io.units.rewind(unit))) {
+                while (platform::ok(s.io.units.read_line(unit, line))) s.io.write_text(s.units.IPRT, line);
+            }
+            s.run.STATUS(JOB, MESSAGES) = 1;
+        }
+        if (unit == s.units.IRPT) s.run.STATUS(JOB, REPORT) = 1;
+        files.forget_unit(unit);
+    }
+}
+
+void end_setup_files(State& s)
+{
+    platform::RunFiles& files = s.io.files;
+    const auto& p = s.run.PATHSTAT;
+    const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; });
+    if (nothing_to_do) {
+        for (int unit : {s.units.IRPT, s.units.IMSG}) files.release_unit(unit);
+        files.discard();
+    } else {
+        files.release();
+    }
+    if (write_failed(s, "FLOPEN  ")) s.run.SETERR = 1;
+}
+
+bool write_failed(State& s, std::string_view modnam)
+{
+    s.io.units.flush_all();
+    const platform::Units::WriteError& w = s.io.units.first_write_error();
+    if (platform::ok(w.status)) return false;
+    if (!s.run.WRITE_ERROR_TOLD) {
+        s.run.WRITE_ERROR_TOLD = true;
+        // A REPORT or MESSAGES file that takes no more lines: the rest go
+        // to the screen.
+        if (s.io.units.write_failed(s.units.IMSG)) s.run.STATUS(JOB, MESSAGES) = 1;
+        if (s.io.units.write_failed(s.units.IRPT)) s.run.STATUS(JOB, REPORT) = 1;
+        if (!s.io.units.is_open(s.units.IMSG)) s.run.STATUS(JOB, MESSAGES) = 1;  // closed at the end
+        errhdl(s, 0, pathwd(s.pos.IPATH), "E09", modnam, join({" ERROR WRITING FILE: ", w.file}));
+    }
+    s.run.PRCERR = 1;
+    return true;
 }
 
 void getfil(State& s, int kount, std::string_view card, std::string_view cpath,

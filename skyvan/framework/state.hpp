@@ -59,6 +59,8 @@ struct RunStatus {
     std::array<std::array<int, NKEYS>, NPATH> table{};
     std::array<int, NPATH> PATHSTAT{}, PATHREC{};
     int SETERR = 0, PRCERR = 0;
+    // The first failed write of the run has been reported (E09).
+    bool WRITE_ERROR_TOLD = false;
 
     int& STATUS(int ipath, int ikey) { return table[ipath - 1][ikey - 1]; }
     int STATUS(int ipath, int ikey) const { return table[ipath - 1][ikey - 1]; }

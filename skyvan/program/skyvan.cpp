@@ -5,9 +5,11 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "platform/cleanup.hpp"
 #include "platform/format.hpp"
 #include "skyvan/extract/sfpath.hpp"
 #include "skyvan/extract/uapath.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/report.hpp"
 #include "skyvan/merge/merge.hpp"
 #include "skyvan/metprep/metprep.hpp"
@@ -20,6 +22,7 @@ namespace skyvan {
 namespace {
 
 constexpr std::size_t NAME_LEN = 96;
+constexpr std::string_view MODNAM = "SKYVAN  ";
 
 bool present(const State& s, int ipath) { return s.run.PATHREC[static_cast<std::size_t>(ipath - 1)] == 2; }
 int pathstat(const State& s, int ipath) { return s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)]; }
@@ -58,6 +61,7 @@ void stages_1_and_2(State& s, int& istage)
         if (!failed(UPPERAIR) && !failed(SURFACE) && !failed(ONSITE)) mrpath(s);
         istage = 2;
     }
+    write_failed(s, MODNAM);
     completed(s);
     s.io.write(s.units.IPRT, "(' ')");
     auto qa_only = [&](int ipath) { return pathstat(s, ipath) == 2 || pathstat(s, ipath) == 3; };
@@ -81,6 +85,8 @@ int exit_status(const State& s)
 
 int main_program(State& s, const platform::CommandLine& cl)
 {
+    // A stop from outside removes the runstream copies and scratch files.
+    platform::install_cleanup_handlers();
     std::string name = "SKYVAN.INP";
     if (cl.count() >= 1) {
         const platform::Status st = cl.get(1, name, NAME_LEN);
@@ -103,6 +109,7 @@ int main_program(State& s, const platform::CommandLine& cl)
         s.io.write(s.units.IPRT, "(A17,A)", {" Error opening:  ", std::string_view(name)});
         return 2;
     }
+    s.io.files.add_input(o.file, "runstream", s.units.INUNIT);
     s.io.write(s.units.IPRT, "('   SKYVAN Version ', A6 )", {VERSN});
 
     int istage = 0;
@@ -110,7 +117,9 @@ int main_program(State& s, const platform::CommandLine& cl)
     preset(s, istage);
     setup(s, istage);
     decide_stage(s, istage);
+    check_run_files(s);
     sumry1(s, istage);
+    end_setup_files(s);
 
     const auto& p = s.run.PATHSTAT;
     const bool chk_syntax = s.run.STATUS(JOB, CHK_SYNTAX) != 0;
@@ -127,6 +136,7 @@ int main_program(State& s, const platform::CommandLine& cl)
                     s.run.PATHSTAT[METPREP - 1] = -1;
                     s.run.PRCERR = 1;
                 }
+                write_failed(s, MODNAM);
                 completed(s);
                 mpfin(s, istage);
             }
@@ -142,6 +152,7 @@ int main_program(State& s, const platform::CommandLine& cl)
     // Nothing processed after a failed setup or a negative path status: the
     // message summary of the stage all the same.
     if (skipped) {
+        write_failed(s, MODNAM);
         if (istage == 3) {
             completed(s);
             mpfin(s, istage);
@@ -151,6 +162,11 @@ int main_program(State& s, const platform::CommandLine& cl)
     }
     s.io.units.close(s.units.DEV70, platform::Disposition::remove);
     s.io.units.close(s.units.DEV75, platform::Disposition::remove);
+    // Every file closed and checked: a write refused at the last is a
+    // failed run too.
+    write_failed(s, MODNAM);
+    s.io.units.close_all();
+    write_failed(s, MODNAM);
     return exit_status(s);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/errhdl.hpp"
+#include "common/lines.hpp"
+#include "common/text.hpp"
 
 namespace tervue {
 
@@ -10,6 +12,7 @@ bool OutFile::check(platform::Status st)
 {
     if (platform::ok(st)) return true;
     failed_ = true;
+    s_.io.units.close(unit_);  // takes no more records
     common::errhdl(s_, s_.rs.PATH.view(), modnam_, "E", "520", label_);
     s_.msg.RUNERR = true;
     return false;
@@ -40,6 +43,67 @@ bool OutFile::finish()
 {
     if (failed_) return false;
     return check(s_.io.units.flush(unit_));
+}
+
+namespace {
+
+// The line on the report (when open) and the screen naming an output and
+// the file it would have destroyed.
+void clash_line(State& s, const platform::RunFiles::Entry& out, const platform::RunFiles::Entry& other)
+{
+    const std::string text = "+Output File " + out.name + " (" + out.label + ") Is the Same File as " +
+                             other.name + " (" + other.label + ")!  It Is Left Untouched.";
+    if (s.io.units.is_open(s.fil.IOUNIT) && !s.io.units.is_held(s.fil.IOUNIT)) {
+        common::putline(s.io, s.fil.IOUNIT, text);
+    }
+    common::putline(s.io, platform::screen_unit, text);
+}
+
+}  // namespace
+
+bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view label, bool now)
+{
+    const platform::RunFiles::Entry* clash = nullptr;
+    const platform::RunFiles::Entry out{std::string(common::trimr(o.file)), std::string(label), true, unit};
+    const platform::Status st = s.io.files.hold(unit, std::move(o), label, &clash);
+    if (clash != nullptr) {
+        clash_line(s, out, *clash);
+        return false;
+    }
+    if (!platform::ok(st)) return false;
+    if (now && !platform::ok(s.io.files.release_unit(unit))) {
+        s.io.units.close(unit);
+        return false;
+    }
+    return true;
+}
+
+bool end_of_setup(State& s)
+{
+    platform::RunFiles& f = s.io.files;
+    const platform::RunFiles::Clash c = f.check();
+    const bool report_clash = c && c.output->unit == s.fil.IOUNIT;
+    if (report_clash) {
+        clash_line(s, *c.output, *c.other);
+        common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
+        f.discard();
+        return false;
+    }
+    f.release_unit(s.fil.IOUNIT);
+    if (c) {
+        clash_line(s, *c.output, *c.other);
+        common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(c.output->label, 8));
+    }
+    if (s.msg.FATAL) {
+        f.discard();
+        return true;
+    }
+    const platform::RunFiles::Entry* failed = nullptr;
+    if (!platform::ok(f.release(&failed)) && failed != nullptr) {
+        common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(failed->label, 8));
+        f.discard();
+    }
+    return true;
 }
 
 namespace {

@@ -15,7 +15,7 @@ namespace tervue {
 // "SOURCLOC"). Each write goes through while no write has failed; the
 // first refused one (the system may report a buffered one only at the
 // flush that ends the file) records E520 with the label from modnam, sets
-// RUNERR, and the file takes no more records.
+// RUNERR, and the file is closed: it takes no more records.
 class OutFile {
 public:
     OutFile(State& s, int unit, std::string_view label, std::string_view modnam)
@@ -36,6 +36,25 @@ private:
     std::string_view label_, modnam_;
     bool failed_ = false;
 };
+
+// Opens an output of the run on unit, held: checked against every file the
+// run reads and every other output (by device and inode, so that no name,
+// "./" form, path or link of an input is emptied), created when missing,
+// never emptied here. An output named while the run is under way (a debug
+// or map file: every input is known by then) is emptied at once; the
+// others when the setup has ended cleanly (end_of_setup). label is what
+// messages call the file ("RECOUT", "DEBUGHIL"). False when the file
+// clashes (the line naming both files is written) or cannot be opened: the
+// caller records its own E500.
+bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view label, bool now);
+
+// After the setup pass: an output that is one of the inputs or another
+// output (named after it, say) is E500 under its label with the line
+// naming both files. The report is then emptied, unless it is the output
+// that clashes (false: nothing may be written to it, and the run stops);
+// the other outputs are emptied when the setup ended without a fatal
+// error, else each is left as it was.
+bool end_of_setup(State& s);
 
 // The counts that the comment block of one file reports.
 struct HeaderCounts {

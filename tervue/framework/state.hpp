@@ -96,6 +96,7 @@ struct Files {
     // run has made it; the end of the run removes it with the stores.
     Text<300> SCRATCH_DIR;
     bool SCRATCH_MADE = false;
+    int SCRATCH_CLEANUP = -1;  // its slot on the signal-cleanup list, -1 when none
     bool KEEP_TEMP_FILES = false;  // set by the tests: the stores outlive the run
     // Test hooks: the n-th store opened, or the n-th elevation written, in
     // the run fails as a missing folder or a full device would (0: none).

@@ -1,5 +1,7 @@
 #include "tervue/framework/varini.hpp"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,24 @@ namespace tervue {
 
 namespace {
 
+// Whether the report is a device, a pipe or another file that is not a
+// regular file: no file is made beside it.
+bool report_not_regular(const Files& f)
+{
+    struct stat st {};
+    const std::string file(f.OUTFIL.trimmed());
+    return ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // The prefix of the map and domain debug-file names: the report's name cut
 // before its last "." that is not its first character; empty for the
-// default report name.
+// default report name. A report that is not a regular file (/dev/null,
+// say) gives the runstream's name in its place.
 std::string debug_prefix(const Files& f)
 {
-    if (f.OUTFIL == "tervue.out") return {};
-    std::string p(f.OUTFIL.trimmed());
+    const bool from_report = !report_not_regular(f);
+    if (from_report && f.OUTFIL == "tervue.out") return {};
+    std::string p(from_report ? f.OUTFIL.trimmed() : f.INPFIL.trimmed());
     for (std::size_t i = p.size(); i-- > 1;) {
         if (p[i] == '.') return p.substr(0, i);
     }

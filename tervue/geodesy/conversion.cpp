@@ -9,6 +9,7 @@
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
 #include "platform/units.hpp"
+#include "tervue/framework/outfile.hpp"
 #include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/locations.hpp"
 #include "tervue/geodesy/nadcon.hpp"
@@ -92,7 +93,7 @@ bool open_debug(State& s, int unit, const Text<200>& file, std::string_view rout
     o.file = std::string(file.trimmed());
     o.status = platform::FileStatus::replace;
     o.action = platform::Action::write;
-    if (platform::ok(s.io.units.open(unit, o))) return true;
+    if (open_output(s, unit, o, key, true)) return true;
     common::errhdl(s, s.rs.PATH.view(), routine, "E", "500", key);
     return false;
 }

@@ -14,6 +14,11 @@ namespace tervue {
 
 struct State;
 
+// Records the grid files that ngrids may read (each default area's two
+// files in the NADGRIDS folder, or the working folder) as inputs of the
+// run, so that no output is ever one of them.
+void note_grid_files(State& s);
+
 // Opens the grid areas: with use_defaults non-zero, the default areas'
 // files path(1:path_len) + stem + ".las"/".los", each listed on the report.
 // nodata becomes true, with the error block on the report, when no area

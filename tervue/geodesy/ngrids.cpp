@@ -147,6 +147,17 @@ void dgrids(State& s, const std::string& dir)
 
 }  // namespace
 
+void note_grid_files(State& s)
+{
+    const Options& o = s.opt;
+    const std::string dir = o.NADPATH ? std::string(o.NADGRID_PATH.trimmed()) : std::string();
+    for (const DefaultArea& def : DEFAULT_AREAS) {
+        for (const char* ext : {".las", ".los"}) {
+            s.io.files.add_input(dir + std::string(def.stem) + ext, "NADGRIDS");
+        }
+    }
+}
+
 void ngrids(State& s, bool& nodata, int use_defaults, int path_len, std::string_view path)
 {
     nodata = false;

@@ -6,18 +6,22 @@
 // of the run, in the working folder, named from the runstream's file name
 // (without its folder) and "TERVUE_SCRATCH" so that it never names an
 // existing file. Each file slot has its own two names in it, whatever the
-// terrain file is called. The folder is made by the first store opened and
+// terrain file is called. The folder is made by the first store opened (in
+// one step: a name another run took meanwhile gives way to a new one) and
 // removed with the stores at the end of the run.
 #include "tervue/input/codata.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "common/datime.hpp"
+#include "platform/cleanup.hpp"
 #include "tervue/framework/record.hpp"
 
 namespace tervue {
@@ -27,6 +31,8 @@ namespace {
 // The characters of the runstream's name that the scratch folder's name
 // keeps, so that the stores' names stay within a file name.
 constexpr std::size_t SCRATCH_STEM = 100;
+// The names tried for the scratch folder before the run gives up.
+constexpr int SCRATCH_ATTEMPTS = 100;
 
 // Names the run's scratch folder once, on the first terrain file.
 void name_scratch(State& s)
@@ -38,6 +44,16 @@ void name_scratch(State& s)
     if (stem.size() > SCRATCH_STEM) stem.resize(SCRATCH_STEM);
     int length = 0;
     common::uninam(stem, "TERVUE_SCRATCH", f.SCRATCH_DIR, length);
+}
+
+// The names of the elevation and index stores of slot i, in the scratch
+// folder.
+void name_stores(State& s, int i)
+{
+    Terrain& t = s.dem;
+    const std::string store = std::string(s.fil.SCRATCH_DIR.trimmed()) + "/dem" + std::to_string(i);
+    t.DIRFIL(i) = store + ".dir";
+    t.IDXFIL(i) = store + ".idx";
 }
 
 // The detail of the terrain file of slot i: "DEM#" and the slot in 4
@@ -136,10 +152,7 @@ void datfil(State& s)
     const int i = ++t.IDEM;
     t.DEMFIL(i) = name;
     name_scratch(s);
-    const std::string dir(s.fil.SCRATCH_DIR.trimmed());
-    const std::string store = dir + "/dem" + std::to_string(i);
-    t.DIRFIL(i) = store + ".dir";
-    t.IDXFIL(i) = store + ".idx";
+    name_stores(s, i);
     if (!options(r, t, type, i)) return;
     t.IDMUNT(i) = 3 * i + 98;
     t.IDRUNT(i) = 3 * i + 99;
@@ -155,6 +168,7 @@ void datfil(State& s)
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
     o.regular_only = true;  // read more than once
+    s.io.files.add_input(o.file, "DATAFILE");
     if (!platform::ok(s.io.units.open(t.IDMUNT(i), o))) {
         r.error("500", slot_detail(r, i));
         return;
@@ -178,10 +192,24 @@ bool make_scratch(State& s)
     Files& f = s.fil;
     if (f.SCRATCH_MADE) return true;
     if (f.SCRATCH_DIR.blank()) name_scratch(s);
-    std::error_code ec;
-    if (!std::filesystem::create_directory(std::string(f.SCRATCH_DIR.trimmed()), ec)) return false;
-    f.SCRATCH_MADE = true;
-    return true;
+    // The name was free when it was chosen; another run (of the same
+    // runstream, in the same folder) may have taken it since. The folder
+    // is made in one step, and a name taken meanwhile gives way to a new
+    // one, with the stores' names in it.
+    for (int attempt = 0; attempt < SCRATCH_ATTEMPTS; ++attempt) {
+        const std::string dir(f.SCRATCH_DIR.trimmed());
+        if (::mkdir(dir.c_str(), 0700) == 0) {
+            f.SCRATCH_MADE = true;
+            f.SCRATCH_CLEANUP = platform::add_cleanup(dir, platform::CleanupKind::folder);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+        f.SCRATCH_DIR = Text<300>();
+        name_scratch(s);
+        const int n = std::min(s.dem.IDEM, static_cast<int>(s.dem.DIRFIL.size()));
+        for (int i = 1; i <= n; ++i) name_stores(s, i);
+    }
+    return false;
 }
 
 }  // namespace tervue

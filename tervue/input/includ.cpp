@@ -39,6 +39,7 @@ bool open_file(State& s)
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
     o.regular_only = true;  // the receptor output file reads it again
+    s.io.files.add_input(o.file, "INCLUDED");
     if (!platform::ok(s.io.units.open(f.INCUNT, o))) {
         r.error("500", "INCFILE");
         return false;

@@ -3,12 +3,11 @@
 // cannot be made is reported before any processing), the names of the
 // debug files, and the checks of OU FINISHED.
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "tervue/framework/dispatch.hpp"
+#include "tervue/framework/outfile.hpp"
 #include "tervue/framework/pathways.hpp"
 #include "tervue/framework/record.hpp"
 #include "tervue/input/handlers.hpp"
@@ -20,29 +19,9 @@ namespace {
 constexpr std::string_view MODNAM = "OUCARD";
 constexpr Repeat ONCE = Repeat::refused;
 
-// Whether the file is one the run has read and closed: an INCLUDED file
-// or a terrain file, under any of its names. (The files the run holds open
-// are refused by the unit table.)
-bool read_by_the_run(const State& s, const std::string& file)
-{
-    auto same = [&](std::string_view other) {
-        const std::string o(common::trimr(other));
-        std::error_code ec;
-        return !o.empty() && std::filesystem::equivalent(file, o, ec) && !ec;
-    };
-    for (const Text<200>& name : s.fil.INCFILES) {
-        if (same(name.view())) return true;
-    }
-    const Terrain& t = s.dem;
-    for (int i = 1; i <= t.IDEM; ++i) {
-        if (same(t.DEMFIL(i).view())) return true;
-    }
-    return false;
-}
-
-// An output file named by the record's one parameter, made afresh on
-// unit; E500 with failed when it cannot be made or is a file the run
-// reads.
+// An output file named by the record's one parameter, held on unit until
+// the setup has ended cleanly; E500 with failed when it cannot be opened
+// or is a file the run reads or writes.
 void output_file(const Record& r, Text<200>& name, int unit, std::string_view failed)
 {
     if (!param_count(r, 1, 1)) return;
@@ -52,7 +31,7 @@ void output_file(const Record& r, Text<200>& name, int unit, std::string_view fa
     o.file = std::string(name.trimmed());
     o.status = platform::FileStatus::replace;
     o.action = platform::Action::write;
-    if (read_by_the_run(s, o.file) || !platform::ok(s.io.units.open(unit, o))) r.error("500", failed);
+    if (!open_output(s, unit, o, common::trimr(failed), false)) r.error("500", failed);
 }
 
 void ourecf(State& s) { output_file(Record(s, "OURECF"), s.fil.RECFIL, s.fil.IRUNIT, "RECOUT  "); }

@@ -2,6 +2,7 @@
 #include "tervue/program/tervue.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,11 +12,14 @@
 #include "common/datime.hpp"
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
+#include "platform/cleanup.hpp"
 #include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/messages.hpp"
+#include "tervue/framework/outfile.hpp"
 #include "tervue/framework/setup.hpp"
 #include "tervue/framework/slots.hpp"
 #include "tervue/framework/varini.hpp"
+#include "tervue/geodesy/nadcon.hpp"
 
 namespace tervue {
 
@@ -55,7 +59,10 @@ bool open_temp(State& s)
     opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::readwrite;
     opts.fresh = true;
-    return platform::ok(s.io.units.open(s.msg.IERUNT, opts));
+    opts.temporary = true;  // removed by a signal that stops the run
+    if (!platform::ok(s.io.units.open(s.msg.IERUNT, opts))) return false;
+    s.io.files.add_output(opts.file, "ERRMSG");
+    return true;
 }
 
 bool command_line(State& s, const platform::CommandLine& cl, common::CommandNames& names)
@@ -137,7 +144,7 @@ bool map_parameters(State& s, const Phases& ph)
     o.file = std::string(s.fil.MAPPARAMS_FILE.trimmed());
     o.status = platform::FileStatus::replace;
     o.action = platform::Action::write;
-    if (!platform::ok(s.io.units.open(s.fil.MAPK, o))) {
+    if (!open_output(s, s.fil.MAPK, o, "MAPPARAMS", true)) {
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", "MAPPARAMS");
         return false;
     }
@@ -262,7 +269,9 @@ void elevations(State& s, const Phases& ph)
 void remove_stores(State& s)
 {
     namespace fs = std::filesystem;
-    const Files& f = s.fil;
+    Files& f = s.fil;
+    platform::drop_cleanup(f.SCRATCH_CLEANUP);  // removed here, or kept on purpose
+    f.SCRATCH_CLEANUP = -1;
     if (!f.SCRATCH_MADE || f.KEEP_TEMP_FILES) return;
     const fs::path dir(std::string(f.SCRATCH_DIR.trimmed()));
     std::error_code ec;
@@ -283,9 +292,58 @@ void remove_stores(State& s)
     fs::remove(dir, ec);  // only when empty
 }
 
+// The output files other than the report and what they are called in a
+// message.
+struct OutputUnit {
+    int Files::*unit;
+    std::string_view key;
+};
+constexpr std::array<OutputUnit, 12> OUTPUT_UNITS = {{
+    {&Files::IRUNIT, "RECEPTOR"},
+    {&Files::ISUNIT, "SOURCLOC"},
+    {&Files::RELVK, "DEBUGREC"},
+    {&Files::RECK, "DEBUGREC"},
+    {&Files::RECD, "DEBUGREC"},
+    {&Files::SELVK, "DEBUGSRC"},
+    {&Files::SRCK, "DEBUGSRC"},
+    {&Files::SRCD, "DEBUGSRC"},
+    {&Files::MAPK, "MAPPARAMS"},
+    {&Files::DEMK, "MAPDET_FILE"},
+    {&Files::DOMK, "DOMDETAIL"},
+    {&Files::HDBG, "DEBUGHIL"},
+}};
+
+// Closes every output file still open before the closing summary: one
+// that the system refused a write (a full device, a size limit) is E520
+// with its keyword, and the run fails.
+void close_outputs(State& s)
+{
+    platform::Units& u = s.io.units;
+    for (const OutputUnit& o : OUTPUT_UNITS) {
+        const int unit = s.fil.*o.unit;
+        if (!u.is_open(unit)) continue;
+        // A unit whose write was refused closes with an error.
+        if (!platform::ok(u.close(unit))) {
+            common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "520", o.key);
+        }
+    }
+}
+
 void end_of_run(State& s, const Phases& ph)
 {
     const int rpt = s.fil.IOUNIT;
+    close_outputs(s);
+    // The box follows the exit status: any write the system refused fails
+    // the run, with E520 under the file's keyword when no routine has
+    // reported it (a debug file closed by the routine that wrote it).
+    const platform::Units::WriteError& e = s.io.units.first_write_error();
+    if (!platform::ok(e.status) && !s.msg.FATAL) {
+        std::string label = "OUTPUT";
+        for (const platform::RunFiles::Entry& f : s.io.files.entries()) {
+            if (f.output && f.name == e.file) label = f.label;
+        }
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "520", label);
+    }
     header(s);
     ph.inpsum(s);
     header(s);
@@ -315,7 +373,11 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
         line(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
         return STOPPED;
     }
-    if (!filopn(s)) return STOPPED;
+    if (!filopn(s)) {
+        // Nothing reads the message file of a run that stops here.
+        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
 
     ph.preset(s);
     const Alloc a = allsetup(s);
@@ -332,6 +394,12 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
     line(s, SCREEN, "+Processing Setup... ");
     version_header(s, s.fil.IOUNIT);
     setup(s, ph.cards);
+    note_grid_files(s);
+    if (!end_of_setup(s)) {
+        line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
+        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        return STOPPED;
+    }
     if (!s.msg.FATAL) geodesy(s, ph);
     setup_summary(s);
     if (!s.msg.FATAL && s.opt.RUN) elevations(s, ph);
@@ -372,18 +440,19 @@ bool filopn(State& s)
     in.status = platform::FileStatus::old_file;
     in.action = platform::Action::read;
     in.regular_only = true;  // read more than once, so never a pipe or a device
+    s.io.files.add_input(in.file, "RUN-STRM");
     if (!platform::ok(s.io.units.open(s.fil.INUNIT, in))) {
         common::errhdl(s, "  ", "FILOPN", "E", "500", "RUN-STRM");
         line(s, SCREEN, "+Error Opening Input File: TERVUE.INP   Aborting.");
         return false;
     }
-    // A report that is the runstream (or any file already open) is refused
-    // by the unit table before it is emptied.
+    // Held through the setup pass: a report that is the runstream, or an
+    // input the setup names, is refused before it is emptied.
     platform::OpenSpec out;
     out.file = std::string(s.fil.OUTFIL.trimmed());
     out.status = platform::FileStatus::replace;
     out.action = platform::Action::write;
-    if (!platform::ok(s.io.units.open(s.fil.IOUNIT, out))) {
+    if (!open_output(s, s.fil.IOUNIT, out, "OUTPUT", false)) {
         common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
         line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
         return false;

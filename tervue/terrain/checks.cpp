@@ -6,6 +6,7 @@
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
 #include "platform/units.hpp"
+#include "tervue/framework/outfile.hpp"
 
 namespace tervue {
 
@@ -15,7 +16,7 @@ bool open_mapdet(State& s, std::string_view routine)
     platform::OpenSpec o;
     o.file = std::string(s.fil.MAPDET_FILE.trimmed());
     o.status = platform::FileStatus::replace;
-    if (!platform::ok(s.io.units.open(u, o))) {
+    if (!open_output(s, u, o, "MAPDET_FILE", true)) {
         common::errhdl(s, s.rs.PATH.view(), routine, "E", "500", "MAPDET_FILE");
         return false;
     }

@@ -21,6 +21,7 @@
 #include "common/text.hpp"
 #include "platform/format.hpp"
 #include "platform/units.hpp"
+#include "tervue/framework/outfile.hpp"
 #include "tervue/framework/state.hpp"
 
 namespace tervue {
@@ -385,7 +386,7 @@ void Reader::run()
         platform::OpenSpec d;
         d.file = debug_file_;
         d.status = platform::FileStatus::replace;
-        if (!platform::ok(s_.io.units.open(dbg_, d))) {
+        if (!open_output(s_, dbg_, d, "TIFDEBUG", true)) {
             problem({" There was a problem opening the file:", " " + debug_file_}, true);
             common::errhdl(s_, PATHWY, MODNAM, "E", "500", "TIFDEBUG");
             t_.TIFFERR = true;

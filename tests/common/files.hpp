@@ -1,8 +1,10 @@
 // File helpers of the program tests: a scratch folder of the current test,
-// a file's lines, a file written from a text.
+// a file's lines, a file written from a text, device nodes of a test's own.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,6 +45,23 @@ inline std::vector<std::string> read_lines(const fs::path& p)
 inline void write_file(const fs::path& p, const std::string& text)
 {
     std::ofstream(p, std::ios::binary) << text;
+}
+
+// A character device node of the test's own at p: a "full" device (1, 7)
+// refuses every write as a full disk would. False when this user may not
+// make device nodes: the test then skips with a note.
+inline bool make_device(const fs::path& p, unsigned major = 1, unsigned minor = 7)
+{
+    return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(major, minor)) == 0;
+}
+
+// Whether p is still the character device (major, minor) that make_device
+// made.
+inline bool is_device(const fs::path& p, unsigned major = 1, unsigned minor = 7)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == major &&
+           ::minor(st.st_rdev) == minor;
 }
 
 }  // namespace test_files

@@ -6,13 +6,25 @@
 // input keeps its bytes, and the run fails with a message. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
 // the run. Whole runs in process.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixture.hpp"
+#include "platform/cleanup.hpp"
 
 namespace {
 
@@ -184,6 +196,60 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
     }
 }
 
+TEST_F(FileSafetyTest, ASaveFileThatIsNotARegularFileIsRefusedAtSetup)
+{
+    // The save is renamed over its name: a pipe or a device there (named,
+    // through a link, or as the second name) would become a regular file.
+    // Each is E500 SAVEFILE at setup, the run fails and the node is as it
+    // was; nothing is left beside it.
+    struct Case {
+        const char* what;
+        const char* node;     // "fifo" or "device"
+        std::string record;   // the SAVEFILE record's names
+    } cases[] = {
+        {"pipe", "fifo", "node"},
+        {"device", "device", "node"},
+        {"link to a device", "device", "link"},
+        {"pipe as the second name", "fifo", "own.sav 1 node"},
+        {"device as the MULTYEAR save", "device", ""},
+    };
+    // The record's names in the study folder.
+    const auto in_home = [this](const std::string& names) {
+        std::string out;
+        for (std::size_t b = 0; b < names.size();) {
+            const std::size_t e = std::min(names.find(' ', b), names.size());
+            const std::string word = names.substr(b, e - b);
+            out += (out.empty() ? "" : " ") + (word == "1" ? word : (home / word).string());
+            b = e + 1;
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        lay_out();
+        const path node = home / "node";
+        const bool fifo = std::string(c.node) == "fifo";
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+        } else if (!test_files::make_device(node)) {
+            std::cout << "[  NOTE    ] " << c.what << ": no device nodes may be made here; case skipped\n";
+            continue;
+        }
+        plumex_test::fs::create_symlink(node, home / "link");
+        const std::string co = c.record.empty() ? "CO MULTYEAR " + node.string() + "\n"
+                                               : "CO SAVEFILE " + in_home(c.record) + "\n";
+        const std::string text = runstream(home, co, Study::run);
+        const auto r = run_plumex(home, text, home / "run.out");
+        EXPECT_EQ(r.status, 1) << c.what;
+        const auto ids = r.ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 SAVEFILE"), ids.end()) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::lstat(node.c_str(), &st), 0) << c.what;
+        if (fifo) EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.what;
+        else EXPECT_TRUE(test_files::is_device(node)) << c.what;
+        EXPECT_FALSE(plumex_test::fs::exists(home / "node.part")) << c.what;
+    }
+}
+
 TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
 {
     // A directory, a name in a missing folder: E500 at the end of setup,
@@ -202,17 +268,22 @@ TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
 
 TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
 {
-    if (!plumex_test::fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // The list is written before the final box, so that its failure shows
     // there; a debug file that fails a write stops the run with E520 and
-    // the switch name.
+    // the switch name; an event file written at the end of the run fails
+    // it the same way. The box follows the exit status.
     struct Case {
         const Output& output;
         const char* id;
-    } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"}, {OUTPUTS[2], "E520 DEBUG"}, {OUTPUTS[3], "E520 METEORDBG"}};
+    } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"},
+                 {OUTPUTS[2], "E520 DEBUG"},
+                 {OUTPUTS[3], "E520 METEORDBG"},
+                 {OUTPUTS[4], "E520 EVENTFIL"}};
     for (const Case& c : cases) {
         lay_out();
-        const auto r = run(c.output, "/dev/full");
+        // A full device of the test's own.
+        if (!test_files::make_device(home / "full")) GTEST_SKIP() << "no device nodes may be made here";
+        const auto r = run(c.output, (home / "full").string());
         EXPECT_NE(r.status, 0) << c.id;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
@@ -229,6 +300,69 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     ASSERT_GE(lst.size(), 14u);
     EXPECT_EQ(lst[1], "   ************ Error Message List *************");
     EXPECT_EQ(lst.size(), 13u + r.messages.size());
+}
+
+TEST_F(FileSafetyTest, ASignalMidRunLeavesNoTemporaryFile)
+{
+    // A run of 200 hours at 90,000 receptors (some seconds): stopped by
+    // each signal once its message and event files stand (the hour loop is
+    // then under way), it exits with 128 + the signal and leaves neither
+    // temporary file.
+    std::string sfc = plumex_test::met_header() + "\n", pfl;
+    for (int h = 0; h < 200; ++h) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "10 01 %02d %3d %02d", h / 24 + 1, h / 24 + 1, h % 24 + 1);
+        sfc += std::string(stamp) +
+               "  -12.4  0.214 -9.000 -9.000  -999.   198.     72.5 0.1200   0.80   1.00    3.10  250.0"
+               "   10.0  268.1    2.0     0   0.00    72.  1002.     8 NAD-SFC NoSubs\n";
+        std::snprintf(stamp, sizeof stamp, "10 01 %02d %02d", h / 24 + 1, h % 24 + 1);
+        pfl += std::string(stamp) + "   10.0 1  250.0     3.10    -5.05    99.00    99.00\n";
+    }
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE Signal\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
+        "CO RUNORNOT RUN\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 1 10 400 10 1\nSO SRCGROUP ALL\nSO FINISHED\n"
+        "RE STARTING\nRE GRIDCART G1 STA\nRE GRIDCART G1 XYINC -15000 300 100 -15000 300 100\n"
+        "RE GRIDCART G1 END\nRE FINISHED\n"
+        "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\nME SURFDATA 14735 2010\n"
+        "ME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
+        "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
+    const auto temporaries = [this] {
+        std::vector<std::string> out;
+        for (const auto& e : plumex_test::fs::directory_iterator(home)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".TMP") != std::string::npos) out.push_back(name);
+        }
+        return out;
+    };
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        lay_out();
+        write_file(home / "met.sfc", sfc);
+        write_file(home / "met.pfl", pfl);
+        write_file(home / "run.inp", runstream);
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(home.c_str()) != 0) ::_exit(120);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            platform::install_cleanup_handlers();
+            auto state = std::make_unique<plumex::State>();
+            ::_exit(plumex::main_program(*state, platform::CommandLine({"run.inp", "run.out"})));
+        }
+        // Until both temporary files stand, and a moment more.
+        for (int waited = 0; waited < 3000 && temporaries().size() < 2; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(temporaries().size(), 2u) << sig;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(pid, sig);
+        int ws = 0;
+        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+        EXPECT_TRUE(WIFEXITED(ws)) << sig;
+        EXPECT_EQ(WEXITSTATUS(ws), 128 + sig) << sig;
+        EXPECT_TRUE(temporaries().empty()) << sig;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The restart file: the records a dump writes for the run's counts and
 // switches, their reading back, the refusal of a file of another run, the
 // two save files, failed dumps, and the restart date against the window.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../fixture.hpp"
@@ -462,6 +465,13 @@ TEST_F(RestartTest, FailedDumpLeavesTheLastGoodSave)
              plumex_test::fs::create_directories(dir / "save.fil" / "inner");
          },
          {"E520 SAVEFILE"}},
+        // A pipe put at the name since setup: never renamed over.
+        {"save name is a pipe",
+         [this] {
+             plumex_test::fs::remove(dir / "save.fil");
+             ASSERT_EQ(::mkfifo((dir / "save.fil").c_str(), 0600), 0);
+         },
+         {"E520 SAVEFILE"}},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -479,6 +489,9 @@ TEST_F(RestartTest, FailedDumpLeavesTheLastGoodSave)
             EXPECT_EQ(bytes_of(dir / "save.fil"), good) << c.name;
         }
         EXPECT_FALSE(plumex_test::fs::is_regular_file(dir / "save.fil.part")) << c.name;
+        if (std::string_view(c.name) == "save name is a pipe") {
+            EXPECT_TRUE(plumex_test::fs::is_fifo(dir / "save.fil")) << c.name;
+        }
     }
 }
 

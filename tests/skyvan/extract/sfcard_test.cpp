@@ -80,6 +80,10 @@ TEST_F(InFolderTest, SurfaceExtractBeforeData)
     take("   DATA sf.arc CD144", 3, 1);
     EXPECT_EQ(s->run.STATUS(SURFACE, DATA), 2);
     EXPECT_EQ(s->run.STATUS(SURFACE, EXTRACT), 2);
+    // Held: replaced only once setup has ended cleanly.
+    EXPECT_TRUE(s->io.units.is_held(s->units.SF_EXTRACT));
+    EXPECT_EQ(read_lines(dir / "sf.ext"), std::vector<std::string>{"old extract"});
+    ASSERT_EQ(s->io.files.release(), platform::Status::ok);
     EXPECT_TRUE(read_lines(dir / "sf.ext").empty());
     take("   LOCATION 14735 42.75N 73.80W 5", 4, 1);
     EXPECT_EQ(s->asos.SF_STATION, "14735   ");

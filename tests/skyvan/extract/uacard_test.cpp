@@ -171,6 +171,10 @@ TEST_F(InFolderTest, ExtractBeforeDataIsReplaced)
     take("   DATA ua.arc 6201FB", 3, 1);
     EXPECT_EQ(s->run.STATUS(UPPERAIR, skyvan::DATA), 2);
     EXPECT_EQ(s->run.STATUS(UPPERAIR, skyvan::EXTRACT), 2);
+    // Held: replaced only once setup has ended cleanly.
+    EXPECT_TRUE(s->io.units.is_held(s->units.UA_EXTRACT));
+    EXPECT_EQ(read_lines(dir / "ua.ext"), std::vector<std::string>{"old extract"});
+    ASSERT_EQ(s->io.files.release(), platform::Status::ok);
     EXPECT_TRUE(read_lines(dir / "ua.ext").empty());
     take("   XDATES 1995/6/1 TO 1995/6/30", 4, 1);
     take("   XDATES 1995/6/1 TO 1995/6/30", 5, 1);

@@ -1,7 +1,11 @@
 // The arrays the pre-scan sizes and the starting values of the run.
+#include <sys/stat.h>
+
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "tests/common/files.hpp"
 #include "tests/tervue/fixture.hpp"
 #include "tervue/framework/allsetup.hpp"
 #include "tervue/framework/varini.hpp"
@@ -90,6 +94,34 @@ TEST(TervueStartingValues, DebugFileNamesFollowTheReport)
     EXPECT_NE(s.fil.MAPPARAMS_FILE.trimmed(), "run1_MAPPARAMS.OUT");
     EXPECT_EQ(s.fil.MAPPARAMS_FILE.view().substr(0, 5), "run1_");
     EXPECT_FALSE(fs::exists(d / std::string(s.fil.MAPPARAMS_FILE.trimmed())));
+}
+
+TEST(TervueStartingValues, AReportThatIsNotARegularFileLendsNoPrefix)
+{
+    // Nothing is made beside a pipe or a device: the names come from the
+    // runstream, cut as a report's name would be.
+    const fs::path d = scratch_dir("notregular");
+    ASSERT_EQ(::mkfifo((d / "pipe.out").c_str(), 0600), 0);
+    const bool device = test_files::make_device(d / "null.out", 1, 3);
+    if (!device) std::cout << "[  NOTE    ] no device nodes may be made here: the device row is skipped\n";
+    struct Case {
+        std::string inpfil, outfil, map, det, dom;
+        bool needs_device;
+    };
+    const std::vector<Case> cases = {
+        {"study.inp", "pipe.out", "study_MAPPARAMS.OUT", "study_MAPDETAIL.OUT", "study_DOMDETAIL.OUT", false},
+        {"tervue.inp", "pipe.out", "tervue_MAPPARAMS.OUT", "tervue_MAPDETAIL.OUT", "tervue_DOMDETAIL.OUT", false},
+        {"study.inp", "null.out", "study_MAPPARAMS.OUT", "study_MAPDETAIL.OUT", "study_DOMDETAIL.OUT", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needs_device && !device) continue;
+        tervue::State s;
+        s.fil.INPFIL = c.inpfil;
+        started(s, d, c.outfil);
+        EXPECT_EQ(s.fil.MAPPARAMS_FILE.trimmed(), c.map) << c.outfil;
+        EXPECT_EQ(s.fil.MAPDET_FILE.trimmed(), c.det) << c.outfil;
+        EXPECT_EQ(s.fil.DOMDET_FILE.trimmed(), c.dom) << c.outfil;
+    }
 }
 
 TEST(TervueStartingValues, WhatThePreScanLeftIsCleared)

@@ -1,0 +1,355 @@
+#include "platform/cleanup.hpp"
+#include "platform/io.hpp"
+#include "platform/runfiles.hpp"
+#include "platform/units.hpp"
+#include "tests/common/files.hpp"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class RunFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = test_files::scratch_dir("platform"); }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    static void put(const std::string& p, const std::string& bytes) { test_files::write_file(p, bytes); }
+    // The file's bytes, line ends and all.
+    static std::string get(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static OpenSpec out(const std::string& file)
+    {
+        OpenSpec s;
+        s.file = file;
+        s.status = FileStatus::replace;
+        s.action = Action::write;
+        return s;
+    }
+    // A full device of our own (char 1,7) in the scratch folder; false
+    // when device nodes cannot be made here.
+    bool make_full_device(const std::string& p) const
+    {
+        return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    }
+    // Runs body in a child process and returns its exit status (or 1000 +
+    // the signal that ended it, which no exit status can be).
+    static int in_child(const std::function<int()>& body)
+    {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(body());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+
+    fs::path dir_;
+    Io io;
+};
+
+TEST_F(RunFilesTest, HeldOutputKeepsItsBytesUntilReleasedThenHoldsWhatWasWritten)
+{
+    const std::string f = path("report.out");
+    put(f, "last run\n");
+    ASSERT_EQ(io.files.hold(20, out(f), "REPORT"), Status::ok);
+    EXPECT_TRUE(io.units.is_held(20));
+    ASSERT_EQ(io.units.write_line(20, "setup line"), Status::ok);
+    ASSERT_EQ(io.units.flush(20), Status::ok);
+    EXPECT_EQ(get(f), "last run\n");  // nothing reaches the file while held
+
+    ASSERT_EQ(io.files.release(), Status::ok);
+    EXPECT_FALSE(io.units.is_held(20));
+    EXPECT_EQ(get(f), "setup line\n");
+    ASSERT_EQ(io.units.write_line(20, "after setup"), Status::ok);
+    ASSERT_EQ(io.units.rewind(20), Status::ok);
+    std::string rec;
+    ASSERT_EQ(io.units.read_line(20, rec), Status::bad_request);  // write-only unit
+    ASSERT_EQ(io.units.close(20), Status::ok);
+    EXPECT_EQ(get(f), "setup line\nafter setup\n");
+}
+
+TEST_F(RunFilesTest, DiscardLeavesEveryFileAsItWasAndRemovesOnlyWhatTheHoldMade)
+{
+    const std::string kept = path("kept.out"), made = path("made.out");
+    put(kept, "previous run\n");
+    ASSERT_EQ(io.files.hold(20, out(kept), "OUTPUT"), Status::ok);
+    ASSERT_EQ(io.files.hold(21, out(made), "PROFILE"), Status::ok);
+    EXPECT_TRUE(fs::exists(made));  // created held, so later names are checked against it
+    ASSERT_EQ(io.units.write_line(20, "never seen"), Status::ok);
+    ASSERT_EQ(io.units.write_line(21, "never seen"), Status::ok);
+    io.files.discard();
+    EXPECT_FALSE(io.units.is_open(20));
+    EXPECT_FALSE(io.units.is_open(21));
+    EXPECT_EQ(get(kept), "previous run\n");
+    EXPECT_FALSE(fs::exists(made));
+
+    // A held unit closed at the end of a run that never released it.
+    ASSERT_EQ(io.files.hold(22, out(kept), "OUTPUT"), Status::ok);
+    ASSERT_EQ(io.units.write_line(22, "never seen"), Status::ok);
+    io.units.close_all();
+    EXPECT_EQ(get(kept), "previous run\n");
+}
+
+// Every spelling of an input, as an output: refused at the hold (nothing
+// touched, nothing made), and found by check() when the input is named
+// after the output.
+TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
+{
+    const std::string input = path("data.ish");
+    const std::string bytes = "archive bytes\n";
+    put(input, bytes);
+    fs::create_symlink(input, path("link.ish"));
+    fs::create_hard_link(input, path("hard.ish"));
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {{"same name", "data.ish"},
+                          {"./ form", "./data.ish"},
+                          {"absolute path", input},
+                          {"folder detour", "../" + dir_.filename().string() + "/data.ish"},
+                          {"symbolic link", "link.ish"},
+                          {"hard link", "hard.ish"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Io run;
+            run.files.add_input("data.ish", "SURFACE DATA");
+            const RunFiles::Entry* clash = nullptr;
+            EXPECT_EQ(run.files.hold(20, out(c.name), "REPORT", &clash), Status::already_open);
+            ASSERT_NE(clash, nullptr);
+            EXPECT_EQ(clash->label, "SURFACE DATA");
+            EXPECT_FALSE(run.units.is_open(20));
+        }
+        {
+            // Output first, input later: the check at the end of setup.
+            Io run;
+            ASSERT_EQ(run.files.hold(20, out(c.name), "REPORT"), Status::ok);
+            run.files.add_input("data.ish", "SURFACE DATA");
+            const RunFiles::Clash k = run.files.check();
+            ASSERT_TRUE(k);
+            EXPECT_EQ(k.output->label, "REPORT");
+            EXPECT_EQ(k.other->label, "SURFACE DATA");
+            run.files.discard();
+        }
+        EXPECT_EQ(get(input), bytes);
+    }
+    fs::current_path(cwd);
+    EXPECT_EQ(fs::hard_link_count(input), 2u);
+}
+
+TEST_F(RunFilesTest, TwoOutputsOfOneFileAndANewNameMadeByAnotherOutput)
+{
+    // Two outputs of one name: the second is refused before it is opened.
+    ASSERT_EQ(io.files.hold(20, out(path("a.out")), "EXTRACT"), Status::ok);
+    const RunFiles::Entry* clash = nullptr;
+    EXPECT_EQ(io.files.hold(21, out(path("a.out")), "QAOUT", &clash), Status::already_open);
+    ASSERT_NE(clash, nullptr);
+    EXPECT_EQ(clash->label, "EXTRACT");
+
+    // An output not on a unit, named after a held one of the same file.
+    io.files.add_output(path("./a.out"), "SAVEFILE");
+    const RunFiles::Clash k = io.files.check();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k.output->label, "EXTRACT");
+    EXPECT_EQ(k.other->label, "SAVEFILE");
+
+    // Different files: no clash; a blank name records nothing.
+    Io other;
+    ASSERT_EQ(other.files.hold(20, out(path("b.out")), "EXTRACT"), Status::ok);
+    other.files.add_input(path("c.dat"), "DATA");  // missing input: no clash with outputs
+    other.files.add_input("   ", "DATA");
+    EXPECT_FALSE(other.files.check());
+    EXPECT_EQ(other.files.entries().size(), 2u);
+}
+
+TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    OpenSpec spec = out(path("pipe"));
+    spec.action = Action::readwrite;
+    spec.regular_only = true;
+    EXPECT_EQ(io.files.hold(20, spec, "MESSAGES"), Status::bad_request);
+    EXPECT_FALSE(io.units.is_open(20));
+    // A folder is never an output.
+    EXPECT_EQ(io.files.hold(21, out(dir_.string()), "REPORT"), Status::io_error);
+    // Nothing else is recorded by a failed hold.
+    EXPECT_TRUE(io.files.entries().empty());
+
+    const std::string dev = path("full");
+    if (make_full_device(dev)) {
+        OpenSpec d = out(dev);
+        d.regular_only = true;
+        EXPECT_EQ(io.files.hold(22, d, "MESSAGES"), Status::bad_request);
+    }
+    struct Case {
+        const char* what;
+        std::string name;
+        bool ok;
+    };
+    put(path("plain"), "x");
+    fs::create_symlink(path("gone"), path("dangling"));
+    const Case cases[] = {{"regular file", path("plain"), true},
+                          {"missing name", path("missing"), true},
+                          {"dangling link", path("dangling"), true},
+                          {"pipe", path("pipe"), false},
+                          {"folder", dir_.string(), false},
+                          {"blank", "  ", false}};
+    for (const Case& c : cases) EXPECT_EQ(renamable(c.name), c.ok) << c.what;
+    if (fs::exists(dev)) {
+        EXPECT_FALSE(renamable(dev));
+    }
+}
+
+// A write the operating system refuses (a full device, a file-size
+// limit) fails the write or the close, names the file, and makes the unit
+// refuse every later read and write.
+TEST_F(RunFilesTest, RefusedWritesAreReportedAndSticky)
+{
+    const std::string dev = path("full");
+    if (!make_full_device(dev)) {
+        GTEST_LOG_(INFO) << "device nodes cannot be made here: full-device rows skipped";
+    } else {
+        ASSERT_EQ(io.files.hold(20, out(dev), "OUTPUT"), Status::ok);
+        ASSERT_EQ(io.units.write_line(20, "hour 1"), Status::ok);  // kept aside while held
+        EXPECT_EQ(io.files.release(), Status::io_error);
+        EXPECT_EQ(io.units.first_write_error().file, dev);
+        EXPECT_EQ(io.units.first_write_error().unit, 20);
+        EXPECT_TRUE(io.units.write_failed(20));
+        EXPECT_EQ(io.units.write_line(20, "hour 2"), Status::io_error);
+        EXPECT_EQ(io.units.close(20), Status::io_error);
+    }
+
+    // Under a file-size limit, in a child process with SIGXFSZ ignored.
+    const std::string big = path("big.out"), held = path("held.out");
+    const int rc = in_child([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 90;
+        Io run;
+        OpenSpec spec = out(big);
+        spec.action = Action::readwrite;
+        if (!ok(run.units.open(30, spec))) return 91;
+        const std::string line(99, 'x');
+        Status st = Status::ok;
+        for (int i = 0; i < 200 && ok(st); ++i) st = run.units.write_line(30, line);
+        if (ok(st)) st = run.units.flush(30);
+        if (ok(st)) return 92;                                  // the failure is seen
+        if (run.units.first_write_error().file != big) return 93;
+        if (!ok(run.units.rewind(30))) return 94;
+        std::string rec;
+        if (run.units.read_line(30, rec) != Status::io_error) return 95;  // nothing read back
+        if (run.units.close(30) != Status::io_error) return 96;
+
+        Io later;
+        if (!ok(later.files.hold(31, out(held), "PROFILE"))) return 97;
+        for (int i = 0; i < 200; ++i)
+            if (!ok(later.units.write_line(31, line))) return 98;  // aside: no limit met yet
+        if (later.files.release() != Status::io_error) return 99;
+        if (later.units.close(31) != Status::io_error) return 100;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_LE(fs::file_size(big), 4096u);
+}
+
+TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128PlusTheSignal)
+{
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const std::string tmp = path("run_ERRMSG.TMP"), folder = path("scratch"), kept = path("kept.TMP");
+        const int rc = in_child([&] {
+            install_cleanup_handlers();
+            put(tmp, "messages");
+            put(kept, "taken off the list");
+            fs::create_directories(folder + "/deeper/still");
+            put(folder + "/a.bin", "a");
+            put(folder + "/deeper/still/b.bin", "b");
+            add_cleanup(tmp);
+            add_cleanup(folder, CleanupKind::folder);
+            drop_cleanup(add_cleanup(kept));
+            Units u;
+            OpenSpec sc;
+            sc.status = FileStatus::scratch;
+            if (!ok(u.open(40, sc))) return 80;
+            OpenSpec own;
+            own.file = path("DEV70.TMP");
+            own.status = FileStatus::replace;
+            own.temporary = true;
+            if (!ok(u.open(41, own))) return 81;
+            // A new output held and not yet released: made by the run, so
+            // not left by it either.
+            Io run;
+            OpenSpec held;
+            held.file = path("new.out");
+            held.status = FileStatus::replace;
+            if (!ok(run.files.hold(42, held, "OUTPUT"))) return 84;
+            if (cleanup_count() != 5) return 82;
+            // The scratch file's name, to be found gone by the parent.
+            put(path("scratch_name"), u.inquire_unit(40).name);
+            std::raise(sig);
+            return 83;  // not reached
+        });
+        EXPECT_EQ(rc, 128 + sig);  // the handler's own exit, not death by the signal
+        EXPECT_FALSE(fs::exists(tmp));
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_FALSE(fs::exists(path("DEV70.TMP")));
+        EXPECT_FALSE(fs::exists(path("new.out")));
+        const std::string scratch = get(path("scratch_name"));
+        ASSERT_FALSE(scratch.empty());
+        EXPECT_FALSE(fs::exists(scratch));
+        EXPECT_EQ(get(kept), "taken off the list");
+        fs::remove(kept);
+    }
+}
+
+TEST_F(RunFilesTest, ClosingAListedFileTakesItOffTheList)
+{
+    const int before = cleanup_count();
+    Units u;
+    OpenSpec own;
+    own.file = path("DEV75.TMP");
+    own.status = FileStatus::replace;
+    own.temporary = true;
+    ASSERT_EQ(u.open(41, own), Status::ok);
+    EXPECT_EQ(cleanup_count(), before + 1);
+    ASSERT_EQ(u.close(41, Disposition::remove), Status::ok);
+    EXPECT_EQ(cleanup_count(), before);
+    EXPECT_FALSE(fs::exists(path("DEV75.TMP")));
+
+    // A held output that the hold made: listed until released, then the
+    // run's result, which a stop leaves.
+    ASSERT_EQ(io.files.hold(42, out(path("new.out")), "OUTPUT"), Status::ok);
+    EXPECT_EQ(cleanup_count(), before + 1);
+    ASSERT_EQ(io.files.release(), Status::ok);
+    EXPECT_EQ(cleanup_count(), before);
+    ASSERT_EQ(io.units.close(42), Status::ok);
+    EXPECT_TRUE(fs::exists(path("new.out")));
+}
+
+}  // namespace

@@ -1,0 +1,527 @@
+// No file that a run writes may be one that it reads: every output tervue
+// can name (the report, RECEPTOR, SOURCLOC, each debug file and the map
+// files, by keyword or by their default names) against every input (the
+// runstream, an INCLUDED file, the terrain file), named the same, in the
+// "./" form, by an absolute path, through a symbolic and through a hard
+// link: the input keeps its bytes, the run fails, and a line names both
+// files. Outputs on a full device or past a file-size limit fail the run
+// under no success box; a run stopped by SIGTERM leaves no temporary file
+// or scratch folder; two runs of one runstream started together both
+// succeed. Whole runs, in process or in a child process.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/common/files.hpp"
+#include "tests/tervue/fixture.hpp"
+#include "platform/cleanup.hpp"
+#include "tervue/program/phases.hpp"
+
+namespace tervue_test {
+namespace {
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names a run uses; blank debug names take their defaults.
+struct Names {
+    std::string runstream = "run.inp", report = "tervue.out";
+    std::string terrain = "a.tif", include = "rec.inc";
+    std::string rec = "run.rec", src = "run.src";
+    std::string hil, r[3], s[3];
+};
+
+std::string runstream_text(const Names& n)
+{
+    std::string ou = "OU STARTING\nOU RECEPTOR " + n.rec + "\nOU SOURCLOC " + n.src + "\n";
+    if (!n.hil.empty()) ou += "OU DEBUGHIL " + n.hil + "\n";
+    const auto three = [](const std::string (&names)[3], std::string_view defaults) {
+        std::string out;
+        for (int k = 0; k < 3; ++k) out += " " + (names[k].empty() ? std::string(defaults.substr(k * 14, 13)) : names[k]);
+        return out;
+    };
+    if (!(n.r[0] + n.r[1] + n.r[2]).empty()) ou += "OU DEBUGREC" + three(n.r, "RECDETAIL.OUT RECNDEM.OUT   RECELV.OUT   ") + "\n";
+    if (!(n.s[0] + n.s[1] + n.s[2]).empty()) ou += "OU DEBUGSRC" + three(n.s, "SRCDETAIL.OUT SRCNDEM.OUT   SRCELV.OUT   ") + "\n";
+    return "CO STARTING\nCO TITLEONE File safety\nCO DATATYPE NED\nCO DATAFILE " + n.terrain +
+           " TIFFDEBUG\nCO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO DEBUGOPT ALL\n"
+           "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 10.0 10.0\nSO FINISHED\n"
+           "RE STARTING\nRE INCLUDED " + n.include + "\nRE FINISHED\n" + ou + "OU FINISHED\n";
+}
+
+const std::string INCLUDED_TEXT = "RE DISCCART 0.0 0.0\nRE DISCCART 20.0 20.0\n";
+
+// The outputs a run names by a keyword or on the command line, and where
+// the name goes.
+struct Output {
+    const char* what;
+    std::string& (*name)(Names&);
+};
+
+const std::vector<Output> NAMED = {
+    {"report", [](Names& n) -> std::string& { return n.report; }},
+    {"RECEPTOR", [](Names& n) -> std::string& { return n.rec; }},
+    {"SOURCLOC", [](Names& n) -> std::string& { return n.src; }},
+    {"DEBUGHIL", [](Names& n) -> std::string& { return n.hil; }},
+    {"DEBUGREC 1", [](Names& n) -> std::string& { return n.r[0]; }},
+    {"DEBUGREC 2", [](Names& n) -> std::string& { return n.r[1]; }},
+    {"DEBUGREC 3", [](Names& n) -> std::string& { return n.r[2]; }},
+    {"DEBUGSRC 1", [](Names& n) -> std::string& { return n.s[0]; }},
+    {"DEBUGSRC 2", [](Names& n) -> std::string& { return n.s[1]; }},
+    {"DEBUGSRC 3", [](Names& n) -> std::string& { return n.s[2]; }},
+};
+
+// The files made under their default names (the report tervue.out gives
+// the map files no prefix).
+const std::vector<std::string> DEFAULTS = {
+    "MAPPARAMS.OUT", "MAPDETAIL.OUT", "CALCHCDET.OUT", "RECDETAIL.OUT", "RECNDEM.OUT", "RECELV.OUT",
+    "SRCDETAIL.OUT", "SRCNDEM.OUT",   "SRCELV.OUT",    "TiffDebugFile_00001.dbg",
+};
+
+enum class Form { same, dot_slash, absolute, symbolic, hard };
+constexpr Form FORMS[] = {Form::same, Form::dot_slash, Form::absolute, Form::symbolic, Form::hard};
+
+enum class Input { runstream, included, terrain };
+constexpr Input INPUTS[] = {Input::runstream, Input::included, Input::terrain};
+
+std::string& input_name(Names& n, Input in)
+{
+    return in == Input::runstream ? n.runstream : in == Input::included ? n.include : n.terrain;
+}
+
+class TervueFileSafety : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test_files::scratch_dir("tervue"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The folder afresh, with the input files under the names in n.
+    void lay_out(const Names& n, const std::string& runstream)
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write_file(dir / n.terrain, standin_tiff().bytes());
+        write_file(dir / n.include, INCLUDED_TEXT);
+        write_file(dir / n.runstream, runstream);
+    }
+
+    // The name that reaches the file real in form (a link made for it).
+    std::string alias(const std::string& real, Form form)
+    {
+        switch (form) {
+        case Form::same: return real;
+        case Form::dot_slash: return "./" + real;
+        case Form::absolute: return (dir / real).string();
+        case Form::symbolic: fs::create_symlink(dir / real, dir / "link"); break;
+        case Form::hard: fs::create_hard_link(dir / real, dir / "link"); break;
+        }
+        return "link";
+    }
+
+    TervueRun run(const Names& n) { return run_tervue(dir, {n.runstream, n.report}); }
+
+    fs::path dir;
+};
+
+// The line that names both files of a clash.
+bool names_clash(const TervueRun& r, const std::string& output, const std::string& input)
+{
+    for (const std::string& l : r.screen) {
+        if (l.rfind("+Output File " + output + " (", 0) == 0 &&
+            l.find(") Is the Same File as " + input + " (") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(TervueFileSafety, EveryOutputOfItsOwnIsWritten)
+{
+    Names n;
+    lay_out(n, runstream_text(n));
+    const TervueRun r = run(n);
+    EXPECT_EQ(r.status, 0);
+    for (const std::string& f : DEFAULTS) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+    for (const char* f : {"tervue.out", "run.rec", "run.src"}) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+}
+
+TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
+{
+    int rows = 0;
+    // Named outputs: the input under its own name, the output in each form.
+    for (const Output& o : NAMED) {
+        for (const Input in : INPUTS) {
+            for (const Form form : FORMS) {
+                Names n;
+                const std::string what = std::string(o.what) + " as input " + std::to_string(static_cast<int>(in)) +
+                                         " (form " + std::to_string(static_cast<int>(form)) + ")";
+                lay_out(n, "");
+                std::string& out = o.name(n);
+                out = alias(input_name(n, in), form);
+                const std::string text = runstream_text(n);
+                write_file(dir / n.runstream, text);
+                const std::string real = input_name(n, in);
+                const std::string before = bytes_of(dir / real);
+                const TervueRun r = run(n);
+                EXPECT_EQ(bytes_of(dir / real), before) << what;
+                EXPECT_NE(r.status, 0) << what;
+                EXPECT_TRUE(names_clash(r, out, real)) << what;
+                ++rows;
+            }
+        }
+    }
+    // Outputs under their default names: the input is the file of that
+    // name, named in each form.
+    for (const std::string& d : DEFAULTS) {
+        for (const Input in : INPUTS) {
+            for (const Form form : FORMS) {
+                const std::string what = d + " as input " + std::to_string(static_cast<int>(in)) + " (form " +
+                                         std::to_string(static_cast<int>(form)) + ")";
+                Names n;
+                input_name(n, in) = d;
+                lay_out(n, "");
+                input_name(n, in) = alias(d, form);
+                write_file(dir / (in == Input::runstream ? d : n.runstream), runstream_text(n));
+                const std::string before = bytes_of(dir / d);
+                const TervueRun r = run(n);
+                EXPECT_EQ(bytes_of(dir / d), before) << what;
+                EXPECT_NE(r.status, 0) << what;
+                EXPECT_TRUE(names_clash(r, d, input_name(n, in))) << what;
+                ++rows;
+            }
+        }
+    }
+    EXPECT_EQ(rows, static_cast<int>((NAMED.size() + DEFAULTS.size()) * 3 * 5));
+}
+
+const std::string SUCCESS_BOX = "    *** TERVUE Finishes Successfully ***";
+
+bool has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The entries of dir whose names hold part.
+std::vector<std::string> entries_with(const fs::path& dir, const std::string& part)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(part) != std::string::npos) out.push_back(name);
+    }
+    return out;
+}
+
+// The receptor records of a receptor output file, without its comment
+// lines (which carry the time of the run).
+std::vector<std::string> records_of(const fs::path& p)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : read_lines(p)) {
+        if (l.rfind("**", 0) != 0) out.push_back(l);
+    }
+    return out;
+}
+
+TEST_F(TervueFileSafety, NoOutputIsADatumShiftGridFile)
+{
+    // The grid files the datum shift may read, in the NADGRIDS folder or
+    // the working folder, are inputs as well: an output named like one is
+    // refused before it is emptied.
+    for (const std::string folder : {"grids/", ""}) {
+        Names n;
+        lay_out(n, "");
+        fs::create_directories(dir / "grids");
+        write_file(dir / (folder + "conus.las"), "grid records\n");
+        n.rec = folder + "conus.las";
+        std::string text = runstream_text(n);
+        if (!folder.empty()) text.insert(text.find("CO FINISHED"), "CO NADGRIDS " + folder + "\n");
+        write_file(dir / n.runstream, text);
+        const TervueRun r = run(n);
+        EXPECT_NE(r.status, 0) << folder;
+        EXPECT_EQ(bytes_of(dir / (folder + "conus.las")), "grid records\n") << folder;
+        EXPECT_TRUE(names_clash(r, n.rec, n.rec)) << folder;
+    }
+}
+
+TEST_F(TervueFileSafety, ARunThatCannotOpenItsFilesLeavesNoMessageFile)
+{
+    // A runstream that is missing or a folder, a report in a missing folder
+    // or named like the runstream: the run stops, and the temporary
+    // message file it had made is gone.
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"missing runstream", {"none.inp", "run.out"}},
+        {"runstream a folder", {"adir", "run.out"}},
+        {"report in a missing folder", {"run.inp", "nodir/run.out"}},
+        {"report named like the runstream", {"run.inp", "./run.inp"}},
+    };
+    for (const Case& c : cases) {
+        Names n;
+        lay_out(n, runstream_text(n));
+        fs::create_directory(dir / "adir");
+        const TervueRun r = run_tervue(dir, c.args);
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << c.what;
+        EXPECT_EQ(bytes_of(dir / "run.inp"), runstream_text(n)) << c.what;
+    }
+}
+
+TEST_F(TervueFileSafety, NoFileIsMadeBesideAReportThatIsADevice)
+{
+    // The report on a null device of the test's own: the map files take the
+    // runstream's name, and nothing is made beside the device.
+    Names n;
+    lay_out(n, runstream_text(n));
+    if (!test_files::make_device(dir / "null.out", 1, 3)) GTEST_SKIP() << "no device nodes may be made here";
+    n.report = (dir / "null.out").string();
+    const TervueRun r = run(n);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(entries_with(dir, "null.out_").empty());
+    EXPECT_TRUE(entries_with(dir, "null_").empty());
+    for (const char* f : {"run_MAPPARAMS.OUT", "run_MAPDETAIL.OUT"}) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+    EXPECT_TRUE(test_files::is_device(dir / "null.out", 1, 3));
+}
+
+TEST_F(TervueFileSafety, AnOutputOnAFullDeviceFailsTheRun)
+{
+    // Each output in turn on a full device of the test's own (by its
+    // keyword, or a node at its default name): the run fails, no success
+    // box, the node is left a device.
+    std::vector<std::string> rows;
+    for (const Output& o : NAMED) rows.push_back(o.what);
+    for (const std::string& d : DEFAULTS) rows.push_back(d);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        Names n;
+        lay_out(n, "");
+        const bool named = k < NAMED.size();
+        const std::string node = named ? "full" : rows[k];
+        if (!test_files::make_device(dir / node)) GTEST_SKIP() << "no device nodes may be made here";
+        if (named) NAMED[k].name(n) = node;
+        write_file(dir / n.runstream, runstream_text(n));
+        const TervueRun r = run(n);
+        EXPECT_NE(r.status, 0) << rows[k];
+        EXPECT_TRUE(test_files::is_device(dir / node)) << rows[k];
+        if (node == n.report) {
+            EXPECT_TRUE(std::any_of(r.screen.begin(), r.screen.end(), [](const std::string& l) {
+                return l.rfind("+Error Writing to File ", 0) == 0;
+            })) << rows[k];
+            continue;
+        }
+        const std::vector<std::string> report = read_lines(dir / n.report);
+        EXPECT_FALSE(has(report, SUCCESS_BOX)) << rows[k];
+        EXPECT_TRUE(has(report, "    *** TERVUE Finishes UN-successfully ***")) << rows[k];
+        bool e520 = false;
+        std::string listed;
+        for (const std::string& l : report) {
+            if (l.size() > 8 && l[4] == 'E') listed += l + "\n";
+            e520 = e520 || l.find(" E520 ") != std::string::npos;
+        }
+        EXPECT_TRUE(e520) << rows[k] << "\n" << listed;
+    }
+}
+
+TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
+{
+    // The receptor and source files of an earlier run stay byte for byte
+    // when the setup fails, whether the error comes before or after the
+    // keywords that name them; a new name is not left behind as an empty
+    // file. A clean setup replaces them.
+    struct Case {
+        const char* what;
+        std::string from, to;  // the record replaced, and by what
+    } cases[] = {
+        {"an error before OU", "CO RUNORNOT RUN\n", "CO RUNORNOT RUN\nCO FOO BAR\n"},
+        {"an error after the outputs", "OU FINISHED\n", "OU DEBUGHIL a b\nOU FINISHED\n"},
+        {"a terrain file that is missing", "CO DATAFILE a.tif", "CO DATAFILE none.tif"},
+    };
+    for (const Case& c : cases) {
+        Names n;
+        std::string text = runstream_text(n);
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        lay_out(n, text);
+        write_file(dir / n.rec, "receptors of an earlier run\n");
+        write_file(dir / n.src, "sources of an earlier run\n");
+        fs::remove(dir / "RECELV.OUT");
+        const TervueRun r = run(n);
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_EQ(bytes_of(dir / n.rec), "receptors of an earlier run\n") << c.what;
+        EXPECT_EQ(bytes_of(dir / n.src), "sources of an earlier run\n") << c.what;
+        EXPECT_FALSE(fs::exists(dir / "RECELV.OUT")) << c.what;
+        EXPECT_TRUE(has(read_lines(dir / n.report), "    *** SETUP Finishes UN-successfully ***")) << c.what;
+    }
+    Names n;
+    lay_out(n, runstream_text(n));
+    write_file(dir / n.rec, "receptors of an earlier run\n");
+    EXPECT_EQ(run(n).status, 0);
+    EXPECT_NE(bytes_of(dir / n.rec), "receptors of an earlier run\n");
+    EXPECT_FALSE(records_of(dir / n.rec).empty());
+}
+
+// A whole run in a child process, in dir, its screen discarded: the child
+// calls prepare first. The exit status, or -signal; -1000 when it did not
+// end within a minute (it is then killed).
+template <class Prepare>
+int child_run(const fs::path& dir, const std::vector<std::string>& args, Prepare prepare,
+              const tervue::Phases& phases = tervue::PHASES)
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(120);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        prepare();
+        auto state = std::make_unique<tervue::State>();
+        const int status = tervue::main_program(*state, platform::CommandLine(args), phases);
+        std::fflush(stdout);
+        ::_exit(status);
+    }
+    int ws = 0;
+    for (int waited = 0; waited < 600; ++waited) {
+        if (::waitpid(pid, &ws, WNOHANG) == pid) {
+            return WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &ws, 0);
+    return -1000;
+}
+
+TEST_F(TervueFileSafety, AnOutputPastTheFileSizeLimitFailsTheRun)
+{
+    // The sizes of the outputs of a whole run; then, for each, a run under
+    // a limit one byte below it (SIGXFSZ ignored, so that each write past
+    // it is refused): every such run ends, fails, and shows no success box.
+    Names n;
+    lay_out(n, runstream_text(n));
+    ASSERT_EQ(run(n).status, 0);
+    std::vector<std::pair<std::string, std::uintmax_t>> sizes;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name == n.terrain || name == n.include || name == n.runstream || !e.is_regular_file()) continue;
+        sizes.push_back({name, e.file_size()});
+    }
+    ASSERT_GE(sizes.size(), DEFAULTS.size() + 3);
+    for (const auto& [name, size] : sizes) {
+        lay_out(n, runstream_text(n));
+        const rlim_t limit = size - 1;
+        const int status = child_run(dir, {n.runstream, n.report}, [limit] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit l{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        EXPECT_GT(status, 0) << name << " limit " << limit;
+        EXPECT_FALSE(has(read_lines(dir / n.report), SUCCESS_BOX)) << name;
+        EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty()) << name;
+        EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << name;
+    }
+}
+
+// A hill-height phase that stops the run from outside, once the terrain
+// stores stand in the scratch folder.
+int stop_signal = SIGTERM;
+void calchc_then_signal(tervue::State& s, int receptor)
+{
+    if (!s.fil.SCRATCH_MADE || !fs::is_directory(std::string(s.fil.SCRATCH_DIR.trimmed()))) ::_exit(99);
+    ::kill(::getpid(), stop_signal);
+    tervue::calchc(s, receptor);
+}
+
+TEST_F(TervueFileSafety, ASignalMidRunLeavesNoTemporaryFileOrScratchFolder)
+{
+    tervue::Phases phases = tervue::PHASES;
+    phases.calchc = calchc_then_signal;
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        Names n;
+        lay_out(n, runstream_text(n));
+        stop_signal = sig;
+        const int status = child_run(dir, {n.runstream, n.report}, [] { platform::install_cleanup_handlers(); }, phases);
+        EXPECT_EQ(status, 128 + sig) << sig;
+        EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty()) << sig;
+        EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << sig;
+        EXPECT_EQ(bytes_of(dir / n.terrain), standin_tiff().bytes()) << sig;
+    }
+}
+
+// The store phase of a run whose scratch folder name another run takes
+// between the naming and the making.
+void initer_after_another_run(tervue::State& s)
+{
+    fs::create_directory(std::string(s.fil.SCRATCH_DIR.trimmed()));
+    tervue::initer_ned(s);
+}
+
+TEST_F(TervueFileSafety, TwoRunsOfOneRunstreamStartedTogetherBothSucceed)
+{
+    Names n;
+    lay_out(n, runstream_text(n));
+    ASSERT_EQ(run(n).status, 0);
+    const std::vector<std::string> alone = records_of(dir / n.rec);
+    ASSERT_FALSE(alone.empty());
+
+    // The name taken in between: the run makes its folder under another
+    // name, leaves the other run's folder alone, and writes what it writes
+    // alone.
+    lay_out(n, runstream_text(n));
+    tervue::Phases phases = tervue::PHASES;
+    phases.initer_ned = initer_after_another_run;
+    const TervueRun r = run_tervue(dir, {n.runstream, n.report}, {}, phases);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(records_of(dir / n.rec), alone);
+    const std::vector<std::string> left = entries_with(dir, "TERVUE_SCRATCH");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(dir / left[0]));
+
+    // Two runs in one folder, started at once, each with its own report.
+    lay_out(n, runstream_text(n));
+    const auto start = [&](const std::string& report) {
+        std::cout.flush();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(120);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            auto state = std::make_unique<tervue::State>();
+            ::_exit(tervue::main_program(*state, platform::CommandLine({n.runstream, report})));
+        }
+        return pid;
+    };
+    const pid_t a = start("a.out"), b = start("b.out");
+    for (const pid_t pid : {a, b}) {
+        int ws = 0;
+        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+        std::string listed;
+        for (const char* report : {"a.out", "b.out"}) {
+            for (const std::string& l : read_lines(dir / report)) {
+                if (l.size() > 8 && l[4] == 'E') listed += std::string(report) + ": " + l + "\n";
+            }
+        }
+        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << listed;
+    }
+    EXPECT_EQ(records_of(dir / n.rec), alone);
+    EXPECT_TRUE(has(read_lines(dir / "a.out"), SUCCESS_BOX));
+    EXPECT_TRUE(has(read_lines(dir / "b.out"), SUCCESS_BOX));
+    EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty());
+    EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty());
+}
+
+}  // namespace
+}  // namespace tervue_test
