@@ -278,7 +278,6 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
         qormax(s, srcs2use, maxchi, imaxsrc);
     }
 
-    PvmrmReceptor p;
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
         w.IREC = irec;
         const int idom = imaxsrc(irec, 1);
@@ -303,7 +302,7 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
             w.AFV = s.src.AAFV(idom);
         };
         dominant_direction();
-        p.reset();
+        PvmrmReceptor p;
 
         for (int isrc = 1; isrc <= nsrc; ++isrc) {
             if (!in_pass(s, isrc, srcs2use)) continue;

@@ -154,15 +154,6 @@ void trace_header(const State& s, Work& w)
 
 }  // namespace
 
-void PvmrmReceptor::reset()
-{
-    HMNT = HMNH = HMNT3 = HMNH3 = 1.0e10;
-    HMXT = HMXH = HMXT3 = HMXH3 = -1.0e10;
-    CWMIN = CWMIN3 = DWMIN = DWMIN3 = 1.0e20;
-    CWMAX = CWMAX3 = DWMAX = DWMAX3 = -1.0e20;
-    NUMCONT = 0;
-}
-
 int volume_steps(double xarg, std::array<VolumeStep, PVMRM_NSTEPS>& steps)
 {
     double prev = 0.0;

@@ -14,24 +14,22 @@ namespace plumex {
 
 // The major contributors at the current receptor and what the sources
 // inside their volume emit, shared by the conversion and the routines
-// below; set up afresh at every receptor.
+// below. Each receptor has one of its own, born in its loop: the extremes
+// start wide open the wrong way round (no contributor yet), the sums at 0.
 struct PvmrmReceptor {
     int NUMCONT = 0;
     // Crosswind and downwind offsets of the receptor from the contributors
     // (direct plumes, then penetrated plumes).
-    double CWMIN = 0, CWMAX = 0, DWMIN = 0, DWMAX = 0;
-    double CWMIN3 = 0, CWMAX3 = 0, DWMIN3 = 0, DWMAX3 = 0;
+    double CWMIN = 1.0e20, CWMAX = -1.0e20, DWMIN = 1.0e20, DWMAX = -1.0e20;
+    double CWMIN3 = 1.0e20, CWMAX3 = -1.0e20, DWMIN3 = 1.0e20, DWMAX3 = -1.0e20;
     // Plume heights of the contributors: terrain-following (HMNT, HMXT) and
     // relative to the receptor (HMNH, HMXH), then of the penetrated plumes.
-    double HMNT = 0, HMXT = 0, HMNH = 0, HMXH = 0;
-    double HMNT3 = 0, HMXT3 = 0, HMNH3 = 0, HMXH3 = 0;
+    double HMNT = 1.0e10, HMXT = -1.0e10, HMNH = 1.0e10, HMXH = -1.0e10;
+    double HMNT3 = 1.0e10, HMXT3 = -1.0e10, HMNH3 = 1.0e10, HMXH3 = -1.0e10;
     double ZRT = 0;  // receptor height above the dominant source's base
     // Emission (g/s) of the direct and penetrated plumes inside the volume,
     // and the same weighted by each source's in-stack NO2 ratio.
     double QSUM = 0, QSUM3 = 0, SUM_NO2RAT = 0, SUM3_NO2RAT = 0;
-
-    // The extremes at their starting values, no contributor.
-    void reset();
 };
 
 // The downwind steps over which a plume is integrated: 59 fixed distances
