@@ -278,6 +278,7 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
         qormax(s, srcs2use, maxchi, imaxsrc);
     }
 
+    PlumeTrajectories shared;  // the dominant sources' plumes of this hour
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
         w.IREC = irec;
         const int idom = imaxsrc(irec, 1);
@@ -335,13 +336,22 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
         } else if (s.src.SRCKIND(idom) == SourceKind::volume) {
             domwidth = 4.3 * s.src.ASYINI(idom);
         }
-        double domvol = plume_vol(s, w, distdom, irec, idom, 0.0, 0.0, domwidth, 0.0);
+        PlumeSteps steps;
+        if (c.PVMRM_STEPS_ONCE) {
+            plume_steps(s, w, distdom, irec, idom, steps, shared);
+        } else {
+            plume_steps(s, w, distdom, irec, idom, steps);
+        }
+        double domvol = plume_volume(s, steps, 0.0, 0.0, domwidth, 0.0);
 
-        // The contributors' plume.
+        // The contributors' plume: the same steps, rebuilt only where the
+        // first pass wrote records that a second pass writes again (or
+        // when switched off, as the benchmarks' reference).
         bvert = m.UNSTAB && distdom >= w.XMIXED ? 0.0 : bvert_of();
         double plumevol = domvol;
         if (bvert > 0.0 || bvert3 > 0.0 || bhoriz > 0.0 || bhoriz3 > 0.0) {
-            plumevol = plume_vol(s, w, distdom, irec, idom, bvert, bvert3, bhoriz, bhoriz3);
+            plumevol = c.PVMRM_STEPS_ONCE && steps.silent ? plume_volume(s, steps, bvert, bvert3, bhoriz, bhoriz3)
+                                              : plume_vol(s, w, distdom, irec, idom, bvert, bvert3, bhoriz, bhoriz3);
         }
         w.ISRC = idom;
         dominant_direction();

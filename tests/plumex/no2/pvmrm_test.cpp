@@ -602,3 +602,46 @@ TEST_F(PvmrmTest, EachReceptorSumsOnlyTheSourcesInItsOwnVolume)
     }
     EXPECT_EQ(both.sums[1], alone.sums[0]);
 }
+
+namespace {
+
+// With the memo tables on or off, and with a receptor's plume steps taken
+// once or rebuilt for each volume, the conversion gives the same values
+// and records to the bit (the last source computed a smaller stack).
+TEST_F(PvmrmTest, SameValuesWithOrWithoutMemoTablesAndSharedSteps)
+{
+    struct Seen {
+        std::vector<double> sums;
+        std::vector<SourceRecord> records;
+    };
+    const auto pass = [&](bool memo, bool once) {
+        fresh();
+        set_up(3, 2, true);
+        point(2, SourceKind::point, 100.0, 0.0, 12.0, 30.0, 350.0, 6.0, 1.0);
+        for (int r = 1; r <= 3; ++r) receptor(r, 900.0 + 700.0 * (r - 1), 40.0 * r);
+        s->calc.MEMO = memo;
+        s->calc.PVMRM_STEPS_ONCE = once;
+        sources();
+        s->hr.O3CONC = 20.0;
+        debug_on();
+        s->ctl.DEBUG = false;  // the PVMRM records only
+        plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+        Seen seen;
+        for (int r = 1; r <= 3; ++r) seen.sums.push_back(sum(r));
+        for (const std::string& l : debug_lines()) seen.records.push_back(source_record(l));
+        return seen;
+    };
+    const Seen plain = pass(false, false);
+    ASSERT_EQ(plain.records.size(), 6u);
+    EXPECT_GT(plain.sums[2], 0.0);
+    for (const auto& [memo, once] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
+        const Seen other = pass(memo, once);
+        EXPECT_EQ(other.sums, plain.sums) << memo << once;
+        ASSERT_EQ(other.records.size(), plain.records.size());
+        for (std::size_t i = 0; i < plain.records.size(); ++i) {
+            for (int k = 0; k < 13; ++k) EXPECT_EQ(other.records[i].v[k], plain.records[i].v[k]) << memo << once << i << k;
+        }
+    }
+}
+
+}  // namespace

@@ -325,6 +325,8 @@ std::string first_difference(const std::map<std::string, V>& a, const std::map<s
 
 class ReceptorOrderTableTest : public plumex_test::StateTest {
 protected:
+    bool memo = true;  // the receptor loops' memo tables in use
+
     struct Run {
         // Per receptor of the listed order: its values (every type and
         // group of AVEVAL, HIVALU, ANNVAL) and its debug records, the
@@ -371,6 +373,7 @@ protected:
         size_and_feed(lines(c, no2, reversed));
         EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
         set_up_run(*s);
+        s->calc.MEMO = memo;
         plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
         r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
         ::testing::internal::CaptureStdout();
@@ -497,6 +500,27 @@ TEST_F(ReceptorOrderTableTest, EverySourceTypeAndNo2MethodInOrderAndReversed)
                 EXPECT_EQ(reversed.values[i], plain.values[i]) << "receptor " << k + 1;
                 EXPECT_EQ(first_difference(reversed.records[i], plain.records[i]), "") << "receptor " << k + 1;
             }
+        }
+    }
+}
+
+// The conversion rebuilds the dominant source's own plume, whatever the
+// source loop computed last: each study under PVMRM gives the same values
+// and records with the memo tables off (the loop's tables hold the rise of
+// the last source computed, not the dominant one).
+TEST_F(ReceptorOrderTableTest, PvmrmGivesTheSameWithTheMemoTablesOff)
+{
+    for (const StudyCase& c : STUDIES) {
+        SCOPED_TRACE(c.name);
+        memo = true;
+        const Run on = run(c, No2::pvmrm, false);
+        memo = false;
+        const Run off = run(c, No2::pvmrm, false);
+        EXPECT_EQ(on.messages, off.messages);
+        for (int k = 0; k < NREC; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            EXPECT_EQ(on.values[i], off.values[i]) << "receptor " << k + 1;
+            EXPECT_EQ(first_difference(on.records[i], off.records[i]), "") << "receptor " << k + 1;
         }
     }
 }
