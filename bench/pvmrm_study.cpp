@@ -126,7 +126,10 @@ int main(int argc, char** argv)
                 NX, ROUNDS);
     std::printf("  plume steps once per receptor: %8.2f s\n", o);
     std::printf("  reference (each volume rebuilt): %6.2f s\n", ref);
-    std::printf("  ratio %.2fx; results %s\n", ref / o, same ? "the same to the bit" : "DIFFERENT");
+    double checksum = 0.0;
+    for (double v : last.results) checksum += v;
+    std::printf("  ratio %.2fx; results %s (checksum %.17g)\n", ref / o, same ? "the same to the bit" : "DIFFERENT",
+                checksum);
     std::printf("  with the memo tables off as well (%.2f s): %s\n", plain.seconds,
                 same_plain ? "the same to the bit" : "DIFFERENT");
     fs::remove_all(dir);
