@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace bench {
 
@@ -56,6 +57,18 @@ inline int generate_met(const std::filesystem::path& sfc, const std::filesystem:
         }
     }
     return n;
+}
+
+// The ME pathway of a runstream reading the generated files in dir.
+inline std::string me_pathway(const std::filesystem::path& dir)
+{
+    return "ME STARTING\n"
+           "   SURFFILE  " + (dir / "met.sfc").string() + "\n"
+           "   PROFFILE  " + (dir / "met.pfl").string() + "\n"
+           "   SURFDATA  14735  2010\n"
+           "   UAIRDATA  54321  2010\n"
+           "   PROFBASE  0.0  METERS\n"
+           "ME FINISHED\n";
 }
 
 }  // namespace bench

@@ -16,6 +16,7 @@ const char* status_text(Status s)
     case Status::exists: return "file exists";
     case Status::bad_request: return "operation not allowed on this connection";
     case Status::io_error: return "input/output error";
+    case Status::cut_short: return "file ends inside a record";
     }
     return "unknown status";
 }

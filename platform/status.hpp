@@ -18,6 +18,7 @@ enum class Status : int {
     exists,          // status new on a file that already exists
     bad_request,     // an operation the connection does not allow
     io_error,        // the operating system refused a read or write
+    cut_short,       // the file ends inside an unformatted record
 };
 
 inline bool ok(Status s) { return s == Status::ok; }

@@ -900,7 +900,7 @@ Status Units::read_record(int unit, std::vector<std::uint8_t>& bytes)
         c->at_eof = true;
         return Status::end_of_file;
     }
-    if (have < 4) return Status::io_error;
+    if (have < 4) return Status::cut_short;
     const std::int32_t n = static_cast<std::int32_t>(get_u32(c->buf.data() + c->cur));
     if (n < 0) return Status::bad_value;
     const std::size_t whole = static_cast<std::size_t>(n) + 8;
@@ -909,9 +909,9 @@ Status Units::read_record(int unit, std::vector<std::uint8_t>& bytes)
         // so that a damaged frame cannot ask for gigabytes.
         std::int64_t size = 0;
         if (Status st = c->file_size(size); !ok(st)) return st;
-        if (c->pos() + static_cast<std::int64_t>(whole) > size) return Status::io_error;
+        if (c->pos() + static_cast<std::int64_t>(whole) > size) return Status::cut_short;
         if (Status st = c->ensure(whole, big_chunk, have); !ok(st)) return st;
-        if (have < whole) return Status::io_error;
+        if (have < whole) return Status::cut_short;
     }
     const std::uint8_t* p = c->buf.data() + c->cur;
     if (static_cast<std::int32_t>(get_u32(p + 4 + n)) != n) return Status::bad_value;

@@ -132,6 +132,7 @@ public:
 
     // Unformatted sequential records.
     Status write_record(int unit, std::span<const std::uint8_t> bytes);
+    // The next record; cut_short when the file ends inside it.
     Status read_record(int unit, std::vector<std::uint8_t>& bytes);
 
     // Direct-access records, numbered from 1, record n at byte offset

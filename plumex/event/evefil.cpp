@@ -52,13 +52,23 @@ void put_formatted(State& s, std::string_view lead, std::string_view fmt,
     }
 }
 
-// The averaging period (columns 24-26) and value (columns 48-65) of a
-// temporary EVENTPER record; false when either cannot be read.
-bool read_event(State& s, std::string_view rec, int& hours, double& value)
+// The averaging period (columns 24-26) of a temporary EVENTPER record,
+// 0 when it cannot be read.
+int read_period(State& s, std::string_view rec)
 {
     const std::string r = common::fit(rec, 65);
-    return platform::ok(platform::read_internal(s.io.formats, std::string_view(r).substr(23, 3), "(I3)", {hours})) &&
-           platform::ok(platform::read_internal(s.io.formats, std::string_view(r).substr(47, 18), "(F18.0)", {value}));
+    int hours = 0;
+    if (!platform::ok(platform::read_internal(s.io.formats, std::string_view(r).substr(23, 3), "(I3)", {hours})))
+        return 0;
+    return hours;
+}
+
+// The value (columns 48-65) of a temporary EVENTPER record; false when it
+// cannot be read.
+bool read_value(State& s, std::string_view rec, double& value)
+{
+    const std::string r = common::fit(rec, 65);
+    return platform::ok(platform::read_internal(s.io.formats, std::string_view(r).substr(47, 18), "(F18.0)", {value}));
 }
 
 // The threshold events of the MAXIFILE of group g and period p, numbered
@@ -145,12 +155,13 @@ void evefil(State& s)
             continue;
         }
         if (head == "   EVENTPER") {
-            int hours = 0;
+            // The two fields apart: an unreadable value is warned about
+            // and counts as large; a MONTH period is dropped either way.
+            const int hours = read_period(s, rec);
             double value = 0;
-            if (!read_event(s, rec, hours, value)) {
+            if (!read_value(s, rec, value)) {
                 const std::string name = common::fit(rec, 20).substr(12, 8);
                 r.warning("570", std::string_view(name));
-                hours = 0;
                 value = UNREAD_VALUE;
             }
             keep = hours != MONTH_HOURS && value != 0.0;

@@ -314,16 +314,17 @@ HourRoutines event_routines()
     return r;
 }
 
-void evloop(State& s) { evloop(s, event_routines()); }
+namespace {
 
-void evloop(State& s, const HourRoutines& r)
+// The days of the met files, each event computed on its end day; done
+// marks the events computed.
+void day_loop(State& s, const HourRoutines& r, std::vector<char>& done)
 {
     Met& m = s.met;
     Events& e = s.ev;
     Loop l = loop_setup(s);
     Work w;
     size_work(s, w);
-    std::vector<char> done(static_cast<std::size_t>(std::max(e.NUMEVE, 0)), 0);  // L_EVT_PROC
     m.END_OF_FILE = false;
     ev_flush(s, w);
     int day = m.FULLDATE / 100 * 100;           // FULL_YYMMDD
@@ -346,6 +347,23 @@ void evloop(State& s, const HourRoutines& r)
             e.IEVENT = k;
             if (!compute_event(s, r, w, l)) return;
         }
+    }
+}
+
+}  // namespace
+
+void evloop(State& s) { evloop(s, event_routines()); }
+
+void evloop(State& s, const HourRoutines& r)
+{
+    std::vector<char> done(static_cast<std::size_t>(std::max(s.ev.NUMEVE, 0)), 0);  // L_EVT_PROC
+    day_loop(s, r, done);
+    // An event the met data never reach (dated after their end or outside
+    // the days read) has no page: it is named rather than lost in silence.
+    // A loop ended by a read failure has said why already.
+    if (s.msg.RUNERR) return;
+    for (int k = 1; k <= s.ev.NUMEVE; ++k) {
+        if (!done[static_cast<std::size_t>(k - 1)]) Record(s, MODNAM).warning("417", s.ev.EVNAME(k));
     }
 }
 

@@ -537,6 +537,9 @@ struct Calc {
     // The receptor loops may keep repeated values in memo tables (off:
     // every value computed, as the benchmarks' reference).
     bool MEMO = true;
+    // The PVMRM conversion takes a receptor's plume steps once for both of
+    // its volumes (off: each volume rebuilt, as the benchmarks' reference).
+    bool PVMRM_STEPS_ONCE = true;
     double RATIOARM2 = 0;  // the ARM2 NO2/NOx ratio of the receptor converted last
     Array<double> CHI;  // (NREC, NSRC, NTYP)
     Array<double> CHIBL;  // the buoyant lines' value at each receptor (NREC)

@@ -245,12 +245,13 @@ bool write_dump(State& s, int unit)
 }
 
 // The next record of the restart file into bytes; false after E580 at
-// its end or E510 after a read error, either with RUNERR.
+// its end (also inside the record) or E510 after a read error, either
+// with RUNERR.
 bool read_next(const Record& r, int unit, Bytes& bytes)
 {
     const Status st = r.s.io.units.read_record(unit, bytes);
     if (platform::ok(st)) return true;
-    if (st == Status::end_of_file) {
+    if (st == Status::end_of_file || st == Status::cut_short) {
         r.fatal("580", HINT_INIT);
     } else {
         r.fatal("510", HINT_INIT);
@@ -469,6 +470,11 @@ void rsinit(State& s)
             r.fatal("510", HINT_INIT);
             return;
         }
+    }
+    // Bytes after the last record: the counts no longer describe the file.
+    if (Bytes more; r.s.io.units.read_record(unit, more) != Status::end_of_file) {
+        r.fatal("510", HINT_INIT);
+        return;
     }
     for (std::size_t k = 0; k < list.size(); ++k) decode(list[k], data[k]);
     if (!restored_values_fit(s, c, design_years)) {

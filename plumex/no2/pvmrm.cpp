@@ -250,42 +250,200 @@ std::string empty_volume_hint(const State& s, int n, int kurdat)
     return dbg_text(s, DebugFormat::pvmrm_hint_over, {kurdat});
 }
 
+namespace {
+
+// The largest value of the pass at every receptor and the source that
+// holds it: over every source, the lowest of equal values; otherwise as
+// qormax.
+void class_maxima(const State& s, PvmrmSources srcs2use, Array<double>& maxchi, Array<int>& imaxsrc)
+{
+    if (srcs2use != PvmrmSources::allsrcs) {
+        qormax(s, srcs2use, maxchi, imaxsrc);
+        return;
+    }
+    const Array<double>& chi = s.calc.CHI;
+    const int nsrc = s.src.NUMSRC;
+    for (int t = 1; t <= s.opt.NUMTYP; ++t) {
+        for (int r = 1; r <= s.rec.NUMREC; ++r) {
+            int k = 1;
+            for (int i = 2; i <= nsrc; ++i) {
+                if (chi(r, i, t) > chi(r, k, t)) k = i;
+            }
+            maxchi(r, t) = nsrc > 0 ? chi(r, k, t) : 0.0;
+            imaxsrc(r, t) = nsrc > 0 ? k : 0;
+        }
+    }
+}
+
+// What one receptor's conversion has found so far.
+struct ReceptorConversion {
+    int irec = 0, idom = 0;
+    double maxchi = 0, ueffdom = 0, foptdom = 0;
+    PvmrmReceptor p;
+    double bvert = 0, bvert3 = 0, bhoriz = 0, bhoriz3 = 0;
+    double distdom = 0, qd = 0, domvol = 0, plumevol = 0;
+};
+
+// The wind direction of the dominant source at release height.
+void dominant_direction(const State& s, Work& w, int idom)
+{
+    w.WDSIN = s.src.AWDSIN(idom);
+    w.WDCOS = s.src.AWDCOS(idom);
+    w.AFV = s.src.AAFV(idom);
+}
+
+// The major contributors of the pass and the spreads they make.
+void contributors(const State& s, Work& w, PvmrmSources srcs2use, ReceptorConversion& r)
+{
+    PvmrmReceptor& p = r.p;
+    for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
+        if (!in_pass(s, isrc, srcs2use)) continue;
+        w.ISRC = isrc;
+        major_cont(s, w, p, r.maxchi, r.idom);
+    }
+    w.ISRC = r.idom;
+    r.bvert = vertical_spread(r.foptdom, p.HMXH, p.HMNH, p.HMXT, p.HMNT);
+    if (s.met.UNSTAB && s.calc.PPFACT(r.irec, r.idom) > 0.0) {
+        r.bvert3 = vertical_spread(r.foptdom, p.HMXH3, p.HMNH3, p.HMXT3, p.HMNT3);
+    }
+    r.bhoriz = p.CWMAX > p.CWMIN ? p.CWMAX - p.CWMIN : 0.0;
+    r.bhoriz3 = p.CWMAX3 > p.CWMIN3 ? p.CWMAX3 - p.CWMIN3 : 0.0;
+}
+
+// The dominant source's distance, emission and initial width, and the
+// volumes of its own plume and of the contributors' plume (at standard
+// conditions).
+void plume_volumes(State& s, Work& w, PlumeTrajectories& shared, ReceptorConversion& r)
+{
+    const Calc& c = s.calc;
+    const Met& m = s.met;
+    const int irec = r.irec, idom = r.idom;
+    conversion_geometry(s, w);
+    r.distdom = at_least_one(w.X);
+    r.qd = source_emission(s, w);
+    double domwidth = 0.0;
+    if (area_kind(s, idom)) {
+        // The lateral spread from the plume state the last calculation
+        // left, not one set up afresh for this source.
+        sigy(s, w, w, w.sink, r.distdom);
+        w.VSIGY = w.VSY3 = w.SYB = w.SYB3 = 0.0;
+        w.SY = w.SYAMB;
+        domwidth = std::min(w.WIDTH, 4.3 * w.SY);
+    } else if (s.src.SRCKIND(idom) == SourceKind::volume) {
+        domwidth = 4.3 * s.src.ASYINI(idom);
+    }
+    PlumeSteps steps;
+    if (c.PVMRM_STEPS_ONCE) {
+        plume_steps(s, w, r.distdom, irec, idom, steps, shared);
+    } else {
+        plume_steps(s, w, r.distdom, irec, idom, steps);
+    }
+    r.domvol = plume_volume(s, steps, 0.0, 0.0, domwidth, 0.0);
+
+    // The contributors' plume: the same steps, rebuilt only where the
+    // first pass wrote records that a second pass writes again (or when
+    // switched off, as the benchmarks' reference).
+    r.bvert = m.UNSTAB && r.distdom >= w.XMIXED
+                  ? 0.0
+                  : vertical_spread(r.foptdom, r.p.HMXH, r.p.HMNH, r.p.HMXT, r.p.HMNT);
+    r.plumevol = r.domvol;
+    if (r.bvert > 0.0 || r.bvert3 > 0.0 || r.bhoriz > 0.0 || r.bhoriz3 > 0.0) {
+        r.plumevol = c.PVMRM_STEPS_ONCE && steps.silent
+                         ? plume_volume(s, steps, r.bvert, r.bvert3, r.bhoriz, r.bhoriz3)
+                         : plume_vol(s, w, r.distdom, irec, idom, r.bvert, r.bvert3, r.bhoriz, r.bhoriz3);
+    }
+    w.ISRC = idom;
+    dominant_direction(s, w, idom);
+    const double zp = c.HECNTR(irec, idom) + s.src.AZS(idom);
+    const int k = std::min(grid_level(m, zp), MXGLVL - 1);
+    const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, zp);
+    const double f = standard_factor(zp, pt);
+    r.domvol *= f;
+    r.plumevol *= f;
+}
+
+// The NOx emitted into the volume, with the warning of an empty one, and
+// the ratio that follows.
+MolarRatio volume_ratio(const State& s, Work& w, PvmrmSources srcs2use, ReceptorConversion& r)
+{
+    PvmrmReceptor& p = r.p;
+    for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
+        if (!in_pass(s, isrc, srcs2use)) continue;
+        w.ISRC = isrc;
+        moles_nox(s, w, p, r.idom);
+    }
+    if (p.QSUM == 0.0 && p.QSUM3 == 0.0) {
+        const int kurdat = s.met.KURDAT;
+        if (s.sz.EVONLY) {
+            w.sink.message(s.rs.PATH.view(), MODNAM, 'W', "412", empty_volume_hint(s, s.ev.IEVENT, kurdat));
+        } else {
+            w.sink.message(s.rs.PATH.view(), MODNAM, 'W', "411", empty_volume_hint(s, r.irec, kurdat));
+        }
+    }
+    return molar_ratio({.domvol = r.domvol,
+                        .plumevol = r.plumevol,
+                        .o3conc = s.hr.O3CONC,
+                        .o3miss = s.hr.O3MISS,
+                        .domratio = s.opt.ANO2_RATIO(r.idom),
+                        .qd = r.qd,
+                        .distdom = r.distdom,
+                        .ueffdom = r.ueffdom,
+                        .qsum = p.QSUM,
+                        .qsum3 = p.QSUM3,
+                        .sum_no2rat = p.SUM_NO2RAT,
+                        .sum3_no2rat = p.SUM3_NO2RAT,
+                        .no2equil = s.opt.NO2EQUIL});
+}
+
+// The converted values into the pass's PSD-credit sums, or into the group
+// sums with their debug records.
+void add_converted(State& s, Work& w, PvmrmSources srcs2use, const ReceptorConversion& r, const MolarRatio& ratio)
+{
+    Calc& c = s.calc;
+    const int irec = r.irec;
+    if (s.opt.PSDCREDIT) {
+        Array<double>& sums = srcs2use == PvmrmSources::naaqsrc ? c.ABVAL : c.BCVAL;
+        for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
+            if (!in_pass(s, isrc, srcs2use)) continue;
+            for (int t = 1; t <= s.opt.NUMTYP; ++t) sums(irec, t) += ratio.percent * c.CHI(irec, isrc, t);
+        }
+        sumvalpsd(s, irec, srcs2use);
+        return;
+    }
+    const bool debug = s.ctl.PVMRMDBG;
+    ReceptorRecord rec;
+    if (debug) {
+        rec.distdom = r.distdom;
+        rec.maxchi = r.maxchi;
+        rec.o3moles = ratio.dominant ? ratio.domo3moles : ratio.o3moles;
+        rec.noxmoles = ratio.dominant ? ratio.domnoxmoles : ratio.noxmoles;
+        rec.bhoriz = r.bhoriz;
+        rec.bvert = r.bvert;
+        rec.bvert3 = r.bvert3;
+        rec.vol = ratio.dominant ? r.domvol : r.plumevol;
+        rec.idom = r.idom;
+        rec.numcont = r.p.NUMCONT;
+        rec.tag = ratio.dominant ? "DOM: " : "SUM: ";
+    }
+    apply_to_groups(s, w, ratio.percent, debug ? &rec : nullptr);
+}
+
+}  // namespace
+
 void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
 {
     Array<double> maxchi;
     Array<int> imaxsrc;
     if (!work_arrays(s, maxchi, imaxsrc)) return;
+    class_maxima(s, srcs2use, maxchi, imaxsrc);
 
-    Calc& c = s.calc;
-    const Met& m = s.met;
-    const bool psd = s.opt.PSDCREDIT;
-    const bool debug = s.ctl.PVMRMDBG && !psd;
-    const int nsrc = s.src.NUMSRC, ntyp = s.opt.NUMTYP;
-    const bool allsrcs = srcs2use == PvmrmSources::allsrcs;
-    if (allsrcs) {
-        // The lowest source of the largest value, over every source.
-        for (int t = 1; t <= ntyp; ++t) {
-            for (int r = 1; r <= s.rec.NUMREC; ++r) {
-                int k = 1;
-                for (int i = 2; i <= nsrc; ++i) {
-                    if (c.CHI(r, i, t) > c.CHI(r, k, t)) k = i;
-                }
-                maxchi(r, t) = nsrc > 0 ? c.CHI(r, k, t) : 0.0;
-                imaxsrc(r, t) = nsrc > 0 ? k : 0;
-            }
-        }
-    } else {
-        qormax(s, srcs2use, maxchi, imaxsrc);
-    }
-
-    PvmrmReceptor p;
+    PlumeTrajectories shared;  // the dominant sources' plumes of this hour
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
         w.IREC = irec;
-        const int idom = imaxsrc(irec, 1);
         if (maxchi(irec, 1) == 0.0) {
             // No source of the pass reaches the receptor: the background of
             // its groups, or the pass's PSD-credit sums, all the same.
-            if (psd) {
+            if (s.opt.PSDCREDIT) {
                 sumvalpsd(s, irec, srcs2use);
             } else {
                 background_only(s, irec);
@@ -293,116 +451,17 @@ void pvmrm_calc(State& s, Work& w, PvmrmSources srcs2use)
             clear_values(w);
             continue;
         }
-
-        // The receptor's set-up from the dominant source.
-        const double ueffdom = c.UEFFS(irec, idom);
-        const double foptdom = c.FOPTS(irec, idom);
-        const auto dominant_direction = [&] {
-            w.WDSIN = s.src.AWDSIN(idom);
-            w.WDCOS = s.src.AWDCOS(idom);
-            w.AFV = s.src.AAFV(idom);
-        };
-        dominant_direction();
-        p.reset();
-
-        for (int isrc = 1; isrc <= nsrc; ++isrc) {
-            if (!in_pass(s, isrc, srcs2use)) continue;
-            w.ISRC = isrc;
-            major_cont(s, w, p, maxchi(irec, 1), idom);
-        }
-
-        w.ISRC = idom;
-        const auto bvert_of = [&] { return vertical_spread(foptdom, p.HMXH, p.HMNH, p.HMXT, p.HMNT); };
-        double bvert = bvert_of();
-        double bvert3 = 0.0;
-        if (m.UNSTAB && c.PPFACT(irec, idom) > 0.0) {
-            bvert3 = vertical_spread(foptdom, p.HMXH3, p.HMNH3, p.HMXT3, p.HMNT3);
-        }
-        const double bhoriz = p.CWMAX > p.CWMIN ? p.CWMAX - p.CWMIN : 0.0;
-        const double bhoriz3 = p.CWMAX3 > p.CWMIN3 ? p.CWMAX3 - p.CWMIN3 : 0.0;
-
-        // The dominant source's own plume.
-        conversion_geometry(s, w);
-        const double distdom = at_least_one(w.X);
-        const double qd = source_emission(s, w);
-        double domwidth = 0.0;
-        if (area_kind(s, idom)) {
-            // The lateral spread from the plume state the last calculation
-            // left, not one set up afresh for this source.
-            sigy(s, w, w, w.sink, distdom);
-            w.VSIGY = w.VSY3 = w.SYB = w.SYB3 = 0.0;
-            w.SY = w.SYAMB;
-            domwidth = std::min(w.WIDTH, 4.3 * w.SY);
-        } else if (s.src.SRCKIND(idom) == SourceKind::volume) {
-            domwidth = 4.3 * s.src.ASYINI(idom);
-        }
-        double domvol = plume_vol(s, w, distdom, irec, idom, 0.0, 0.0, domwidth, 0.0);
-
-        // The contributors' plume.
-        bvert = m.UNSTAB && distdom >= w.XMIXED ? 0.0 : bvert_of();
-        double plumevol = domvol;
-        if (bvert > 0.0 || bvert3 > 0.0 || bhoriz > 0.0 || bhoriz3 > 0.0) {
-            plumevol = plume_vol(s, w, distdom, irec, idom, bvert, bvert3, bhoriz, bhoriz3);
-        }
-        w.ISRC = idom;
-        dominant_direction();
-        const double zp = c.HECNTR(irec, idom) + s.src.AZS(idom);
-        const int k = std::min(grid_level(m, zp), MXGLVL - 1);
-        const double pt = grid_value(m.GRIDHT, m.GRIDPT, k, zp);
-        const double f = standard_factor(zp, pt);
-        domvol *= f;
-        plumevol *= f;
-
-        for (int isrc = 1; isrc <= nsrc; ++isrc) {
-            if (!in_pass(s, isrc, srcs2use)) continue;
-            w.ISRC = isrc;
-            moles_nox(s, w, p, idom);
-        }
-        if (p.QSUM == 0.0 && p.QSUM3 == 0.0) {
-            if (s.sz.EVONLY) {
-                w.sink.message(s.rs.PATH.view(), MODNAM, 'W', "412", empty_volume_hint(s, s.ev.IEVENT, m.KURDAT));
-            } else {
-                w.sink.message(s.rs.PATH.view(), MODNAM, 'W', "411", empty_volume_hint(s, irec, m.KURDAT));
-            }
-        }
-        const MolarRatio ratio = molar_ratio({.domvol = domvol,
-                                              .plumevol = plumevol,
-                                              .o3conc = s.hr.O3CONC,
-                                              .o3miss = s.hr.O3MISS,
-                                              .domratio = s.opt.ANO2_RATIO(idom),
-                                              .qd = qd,
-                                              .distdom = distdom,
-                                              .ueffdom = ueffdom,
-                                              .qsum = p.QSUM,
-                                              .qsum3 = p.QSUM3,
-                                              .sum_no2rat = p.SUM_NO2RAT,
-                                              .sum3_no2rat = p.SUM3_NO2RAT,
-                                              .no2equil = s.opt.NO2EQUIL});
-
-        if (psd) {
-            Array<double>& sums = srcs2use == PvmrmSources::naaqsrc ? c.ABVAL : c.BCVAL;
-            for (int isrc = 1; isrc <= nsrc; ++isrc) {
-                if (!in_pass(s, isrc, srcs2use)) continue;
-                for (int t = 1; t <= ntyp; ++t) sums(irec, t) += ratio.percent * c.CHI(irec, isrc, t);
-            }
-            sumvalpsd(s, irec, srcs2use);
-        } else {
-            ReceptorRecord rec;
-            if (debug) {
-                rec.distdom = distdom;
-                rec.maxchi = maxchi(irec, 1);
-                rec.o3moles = ratio.dominant ? ratio.domo3moles : ratio.o3moles;
-                rec.noxmoles = ratio.dominant ? ratio.domnoxmoles : ratio.noxmoles;
-                rec.bhoriz = bhoriz;
-                rec.bvert = bvert;
-                rec.bvert3 = bvert3;
-                rec.vol = ratio.dominant ? domvol : plumevol;
-                rec.idom = idom;
-                rec.numcont = p.NUMCONT;
-                rec.tag = ratio.dominant ? "DOM: " : "SUM: ";
-            }
-            apply_to_groups(s, w, ratio.percent, debug ? &rec : nullptr);
-        }
+        ReceptorConversion r;  // the receptor's own, set up from its dominant source
+        r.irec = irec;
+        r.idom = imaxsrc(irec, 1);
+        r.maxchi = maxchi(irec, 1);
+        r.ueffdom = s.calc.UEFFS(irec, r.idom);
+        r.foptdom = s.calc.FOPTS(irec, r.idom);
+        dominant_direction(s, w, r.idom);
+        contributors(s, w, srcs2use, r);
+        plume_volumes(s, w, shared, r);
+        const MolarRatio ratio = volume_ratio(s, w, srcs2use, r);
+        add_converted(s, w, srcs2use, r, ratio);
         clear_values(w);
         flush(s, w.sink);
     }

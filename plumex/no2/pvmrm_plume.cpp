@@ -2,6 +2,10 @@
 #include "plumex/no2/pvmrm_plume.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -116,8 +120,8 @@ void buoyant_set_up(const State& s, Work& w)
 }
 
 // The spread of a stable-type plume at x, its relative spread taken as the
-// absolute one (sr), and its bounds.
-PlumeBounds stable_spread(const State& s, Work& w, double x, double& sr)
+// absolute one (sr).
+void stable_spread(const State& s, Work& w, double x, double& sr)
 {
     switch (w.KIND) {
     case PlumeKind::point: pdis(s, w, w, w.sink, x); break;
@@ -129,9 +133,66 @@ PlumeBounds stable_spread(const State& s, Work& w, double x, double& sr)
         break;
     }
     sr = std::sqrt(w.SY * w.SZ);
+}
+
+// The bounds of a stable-type plume at x from its spreads there, with the
+// meander toward the receptor of w (its distance DISTR).
+PlumeBounds meander_bounds(const State& s, Work& w, double x, double ueff, double sveff, double sy)
+{
     double fran = 0.0;
-    meandr(s, w, w, w.sink, w.UEFF, w.SVEFF, fran);
-    return stable_bounds(s, fran, x, w.SY);
+    meandr(s, w, w, w.sink, ueff, sveff, fran);
+    return stable_bounds(s, fran, x, sy);
+}
+
+// The set-up of source w.ISRC's plume at receptor irec before its steps;
+// the memo tables start afresh, as at a source's set-up (what the source
+// loop left there is another source's).
+void set_up_plume(State& s, Work& w, int irec, int isrc)
+{
+    w.memo.clear();
+    source_met(s, w);
+    setsrc(s, w);
+    metini(s, w);
+    w.CENTER = s.calc.HECNTR(irec, isrc);
+    w.SURFAC = 0.1 * s.met.ZI > w.CENTER;
+    if (point_kind(s, isrc)) {
+        buoyant_set_up(s, w);
+    } else {
+        passive_set_up(s, w);
+    }
+}
+
+// The plume routines of one step at x: whether the plume is convective
+// there, and its relative spreads (sr, and sr3 of the penetrated plume).
+bool step_at(const State& s, Work& w, double x, bool point, double& sr, double& sr3)
+{
+    centroid(s, w, w, w.sink, x);
+    if (point) {
+        deltah(s, w, w, w.sink, x);
+    } else {
+        w.DHP = w.DHP1 = w.DHP2 = w.DHP3 = 0.0;
+    }
+    const bool cbl = convective_plume(s, w);
+    if (!cbl) {
+        w.HE = std::max(w.HSP + w.DHP, 0.0);
+        w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = 0.0;
+        iblval(s, w, w, w.sink, x);
+    } else {
+        pdf(s, w, w, w.sink);
+        heff(s, w, w, w.sink, x);
+        iblval(s, w, w, w.sink, x);
+        pdf(s, w, w, w.sink);
+        heff(s, w, w, w.sink, x);
+    }
+    if (point && !s.opt.NOBID) bid(s, w, w, w.sink);
+    if (!cbl) {
+        stable_spread(s, w, x, sr);
+        sr3 = 0.0;
+    } else {
+        if (!point) w.SYB = w.SZBD = w.SZBN = w.SYB3 = w.SZB3 = 0.0;
+        reldisp(s, w, x, sr, sr3);
+    }
+    return cbl;
 }
 
 void trace_header(const State& s, Work& w)
@@ -153,15 +214,6 @@ void trace_header(const State& s, Work& w)
 }
 
 }  // namespace
-
-void PvmrmReceptor::reset()
-{
-    HMNT = HMNH = HMNT3 = HMNH3 = 1.0e10;
-    HMXT = HMXH = HMXT3 = HMXH3 = -1.0e10;
-    CWMIN = CWMIN3 = DWMIN = DWMIN3 = 1.0e20;
-    CWMAX = CWMAX3 = DWMAX = DWMAX3 = -1.0e20;
-    NUMCONT = 0;
-}
 
 int volume_steps(double xarg, std::array<VolumeStep, PVMRM_NSTEPS>& steps)
 {
@@ -203,88 +255,242 @@ PlumeBounds stable_bounds(const State& s, double fran, double x, double sy)
     return {nsig, SRMIN_STABLE * NSIG_STABLE / nsig};
 }
 
-double plume_vol(State& s, Work& w, double xarg, int irec, int isrc, double bvert, double bvert3,
-                 double bhoriz, double bhoriz3)
+namespace {
+
+// The bounds a plume starts from, with the mixing height in force now.
+PlumeBounds entry_bounds(const State& s, int isrc)
+{
+    const bool stable_like = s.met.STABLE || (s.met.UNSTAB && s.src.AHS(isrc) >= s.met.ZI);
+    return stable_like ? PlumeBounds{NSIG_STABLE, SRMIN_STABLE} : PlumeBounds{NSIG_CONVECTIVE, SRMIN_CONVECTIVE};
+}
+
+// Step k (1-based) into out from its spreads: the bounds of a stable-type
+// step toward the receptor of w, the spreads averaged over the step.
+void take_step(const State& s, Work& w, const VolumeStep& at, int k, bool cbl, const std::array<double, 2>& before,
+               const std::array<double, 2>& now, double ppfact, PlumeBounds& bounds, double ueff, double sveff,
+               double sy, PlumeSteps& out)
+{
+    if (!cbl) bounds = meander_bounds(s, w, at.x, ueff, sveff, sy);
+    const double sigr = std::max(0.5 * (before[0] + now[0]), bounds.srmin);
+    double sigr3 = 0.0;
+    if (cbl && ppfact > 0.0) {
+        w.PPF = ppfact;
+        sigr3 = std::max(0.5 * (before[1] + now[1]), 15.0 * ppfact + 9.0 * (1.0 - ppfact));
+    }
+    out.step[static_cast<std::size_t>(k - 1)] = {bounds.nsig, sigr, sigr3, at.dx, cbl};
+}
+
+}  // namespace
+
+void plume_steps(State& s, Work& w, double xarg, int irec, int isrc, PlumeSteps& out)
 {
     w.IREC = irec;
     w.ISRC = isrc;
-    const Calc& c = s.calc;
-    std::array<double, PVMRM_NSTEPS + 1> sr{}, sr3{};  // [0]: at the source
-    double voldir = 0.0, volpen = 0.0;
-
-    // The bounds at entry, with the mixing height in force now.
-    const bool stable_like = s.met.STABLE || (s.met.UNSTAB && s.src.AHS(isrc) >= s.met.ZI);
-    PlumeBounds bounds = stable_like ? PlumeBounds{NSIG_STABLE, SRMIN_STABLE}
-                                     : PlumeBounds{NSIG_CONVECTIVE, SRMIN_CONVECTIVE};
+    PlumeBounds bounds = entry_bounds(s, isrc);
     const bool trace = s.ctl.PVMRMDBG && s.ctl.DEBUG && s.met.KURDAT > 0;
     if (trace) trace_header(s, w);
+    const std::size_t entries = w.sink.entries().size();
 
-    source_met(s, w);
-    setsrc(s, w);
-    metini(s, w);
+    set_up_plume(s, w, irec, isrc);
     const bool point = point_kind(s, isrc);
-    w.CENTER = c.HECNTR(irec, isrc);
-    w.SURFAC = 0.1 * s.met.ZI > w.CENTER;
-    if (point) {
-        buoyant_set_up(s, w);
-    } else {
-        passive_set_up(s, w);
+    const double ppfact = s.calc.PPFACT(irec, isrc);
+    out.ppfact = ppfact;
+    std::array<VolumeStep, PVMRM_NSTEPS> steps;
+    out.n = volume_steps(xarg, steps);
+    std::array<double, 2> before{0.0, 0.0};  // at the source
+    for (int i = 1; i <= out.n; ++i) {
+        const VolumeStep& at = steps[static_cast<std::size_t>(i - 1)];
+        std::array<double, 2> now{};
+        const bool cbl = step_at(s, w, at.x, point, now[0], now[1]);
+        take_step(s, w, at, i, cbl, before, now, ppfact, bounds, w.UEFF, w.SVEFF, w.SY, out);
+        if (trace) {
+            const PlumeStep& st = out.step[static_cast<std::size_t>(i - 1)];
+            dbg_rec(s, w.sink, s.fil.RDISPUNT, DebugFormat::pvmrm_reldisp,
+                    {s.src.SRCID(isrc).view(), i, at.x, now[0], now[1], st.sigr, bounds.srmin});
+        }
+        before = now;
     }
+    // Steps that wrote nothing (no trace, no message) can be integrated
+    // again with other spreads in place of a second pass.
+    out.silent = !trace && !s.ctl.DEBUG && w.sink.entries().size() == entries && !w.sink.runerr;
+}
 
-    const double ppfact = c.PPFACT(irec, isrc);
+namespace {
+
+// The receptor's own geometry, kept when a plume state is taken over.
+struct Geometry {
+    int IREC;
+    double X, Y, DISTR, XR, YR, ZELEV, ZHILL, ZFLAG, ZRT, XDIST;
+};
+Geometry geometry_of(const ReceptorWork& w)
+{
+    return {w.IREC, w.X, w.Y, w.DISTR, w.XR, w.YR, w.ZELEV, w.ZHILL, w.ZFLAG, w.ZRT, w.XDIST};
+}
+void put_geometry(ReceptorWork& w, const Geometry& g)
+{
+    w.IREC = g.IREC;
+    w.X = g.X, w.Y = g.Y, w.DISTR = g.DISTR, w.XR = g.XR, w.YR = g.YR;
+    w.ZELEV = g.ZELEV, w.ZHILL = g.ZHILL, w.ZFLAG = g.ZFLAG, w.ZRT = g.ZRT, w.XDIST = g.XDIST;
+}
+
+// Copies of the receptor part of a Work without its memo tables (each
+// loop keeps its own).
+ReceptorWork plume_state(ReceptorWork& w)
+{
+    ReceptorMemos memo = std::move(w.memo);
+    w.memo = ReceptorMemos{};
+    ReceptorWork copy = w;
+    w.memo = std::move(memo);
+    return copy;
+}
+void take_plume_state(ReceptorWork& w, const ReceptorWork& from)
+{
+    ReceptorMemos memo = std::move(w.memo);
+    const Geometry g = geometry_of(w);
+    w = from;
+    w.memo = std::move(memo);
+    put_geometry(w, g);
+}
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+}  // namespace
+
+// One source's plume in one hour, stepped along the fixed distances as far
+// as a receptor asked, with its state after each step.
+struct PlumeTrajectory {
+    int isrc = 0;
+    std::uint64_t zrt = 0, ppfact = 0;  // the receptor height and penetration it was stepped for
+    bool usable = true;                 // its steps wrote nothing
+    bool point = false;
+    Work work;                // the plume, after `done` steps
+    SourceWork source;        // the source after the set-up
+    int done = 0;
+    std::vector<ReceptorWork> after;  // after[k]: the plume state after k steps
+    struct Fixed {
+        bool cbl = false;
+        std::array<double, 2> sr{};
+        double ueff = 0, sveff = 0, sy = 0;  // what the bounds are formed from
+    };
+    std::array<Fixed, PVMRM_NSTEPS> fixed{};
+
+    // Steps up to k of the fixed distances.
+    void extend(const State& s, int k)
+    {
+        while (usable && done < k) {
+            const double x = PVMRM_STEP_DISTANCES[static_cast<std::size_t>(done)];
+            Fixed& f = fixed[static_cast<std::size_t>(done)];
+            f.cbl = step_at(s, work, x, point, f.sr[0], f.sr[1]);
+            f.ueff = work.UEFF, f.sveff = work.SVEFF, f.sy = work.SY;
+            const double ppf = std::bit_cast<double>(ppfact);
+            if (f.cbl && ppf > 0.0) work.PPF = ppf;
+            ++done;
+            after.push_back(plume_state(work));
+            usable = work.sink.empty();
+        }
+    }
+};
+
+PlumeTrajectories::PlumeTrajectories() = default;
+PlumeTrajectories::~PlumeTrajectories() = default;
+
+void plume_steps(State& s, Work& w, double xarg, int irec, int isrc, PlumeSteps& out, PlumeTrajectories& shared)
+{
+    const bool trace = s.ctl.PVMRMDBG && s.ctl.DEBUG && s.met.KURDAT > 0;
+    if (trace || s.ctl.DEBUG) {
+        plume_steps(s, w, xarg, irec, isrc, out);
+        return;
+    }
+    w.IREC = irec;
+    w.ISRC = isrc;
+    const double ppfact = s.calc.PPFACT(irec, isrc);
+    PlumeTrajectory* t = nullptr;
+    for (const std::unique_ptr<PlumeTrajectory>& p : shared.list) {
+        if (p->isrc == isrc && p->zrt == bits(w.ZRT) && p->ppfact == bits(ppfact)) t = p.get();
+    }
+    if (t == nullptr) {
+        // The first receptor of the source: the set-up on a copy of its
+        // Work, kept for the others.
+        auto p = std::make_unique<PlumeTrajectory>();
+        p->isrc = isrc;
+        p->zrt = bits(w.ZRT);
+        p->ppfact = bits(ppfact);
+        p->point = point_kind(s, isrc);
+        static_cast<SourceWork&>(p->work) = static_cast<const SourceWork&>(w);
+        static_cast<ReceptorWork&>(p->work) = plume_state(w);
+        set_up_plume(s, p->work, irec, isrc);
+        p->usable = p->work.sink.empty();
+        p->source = static_cast<const SourceWork&>(p->work);
+        p->after.push_back(plume_state(p->work));
+        t = p.get();
+        shared.list.push_back(std::move(p));
+    } else {
+        source_met(s, w);  // the source's layer of the hour's meteorology
+    }
     std::array<VolumeStep, PVMRM_NSTEPS> steps;
     const int n = volume_steps(xarg, steps);
+    // The last step ends at the receptor: unless that is a fixed distance,
+    // it is taken from the state after the step before.
+    const bool fixed_end =
+        steps[static_cast<std::size_t>(n - 1)].x == PVMRM_STEP_DISTANCES[static_cast<std::size_t>(n - 1)];
+    t->extend(s, fixed_end ? n : n - 1);
+    if (!t->usable) {
+        plume_steps(s, w, xarg, irec, isrc, out);
+        return;
+    }
+    static_cast<SourceWork&>(w) = t->source;
+    out.ppfact = ppfact;
+    out.n = n;
+    PlumeBounds bounds = entry_bounds(s, isrc);
+    std::array<double, 2> before{0.0, 0.0};
     for (int i = 1; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const double x = steps[k - 1].x;
-        centroid(s, w, w, w.sink, x);
-        if (point) {
-            deltah(s, w, w, w.sink, x);
-        } else {
-            w.DHP = w.DHP1 = w.DHP2 = w.DHP3 = 0.0;
+        const VolumeStep& at = steps[static_cast<std::size_t>(i - 1)];
+        if (i < n || fixed_end) {
+            const PlumeTrajectory::Fixed& f = t->fixed[static_cast<std::size_t>(i - 1)];
+            take_step(s, w, at, i, f.cbl, before, f.sr, ppfact, bounds, f.ueff, f.sveff, f.sy, out);
+            before = f.sr;
+            if (i == n) take_plume_state(w, t->after[static_cast<std::size_t>(n)]);
+            if (f.cbl && ppfact > 0.0) w.PPF = ppfact;
+            continue;
         }
-        const bool cbl = convective_plume(s, w);
-        if (!cbl) {
-            w.HE = std::max(w.HSP + w.DHP, 0.0);
-            w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = w.HE3 = 0.0;
-            iblval(s, w, w, w.sink, x);
-        } else {
-            pdf(s, w, w, w.sink);
-            heff(s, w, w, w.sink, x);
-            iblval(s, w, w, w.sink, x);
-            pdf(s, w, w, w.sink);
-            heff(s, w, w, w.sink, x);
-        }
-        if (point && !s.opt.NOBID) bid(s, w, w, w.sink);
+        take_plume_state(w, t->after[static_cast<std::size_t>(n - 1)]);
+        // With the memo tables of the source's plume, not those the source
+        // loop left.
+        std::swap(w.memo, t->work.memo);
+        std::array<double, 2> now{};
+        const bool cbl = step_at(s, w, at.x, t->point, now[0], now[1]);
+        std::swap(w.memo, t->work.memo);
+        take_step(s, w, at, i, cbl, before, now, ppfact, bounds, w.UEFF, w.SVEFF, w.SY, out);
+    }
+    out.silent = true;
+}
 
-        if (!cbl) {
-            bounds = stable_spread(s, w, x, sr[k]);
-            sr3[k] = 0.0;
-        } else {
-            if (!point) w.SYB = w.SZBD = w.SZBN = w.SYB3 = w.SZB3 = 0.0;
-            reldisp(s, w, x, sr[k], sr3[k]);
-        }
-        const double sigr = std::max(0.5 * (sr[k - 1] + sr[k]), bounds.srmin);
-        double sigr3 = 0.0;
-        if (cbl && ppfact > 0.0) {
-            w.PPF = ppfact;
-            sigr3 = std::max(0.5 * (sr3[k - 1] + sr3[k]), 15.0 * ppfact + 9.0 * (1.0 - ppfact));
-        }
-        if (trace) {
-            dbg_rec(s, w.sink, s.fil.RDISPUNT, DebugFormat::pvmrm_reldisp,
-                    {s.src.SRCID(isrc).view(), i, x, sr[k], sr3[k], sigr, bounds.srmin});
-        }
-
-        voldir += direct_cross_section(bounds.nsig, sigr, bvert, bhoriz, s.met.UNSTAB, s.met.ZI) * steps[k - 1].dx;
+double plume_volume(const State& s, const PlumeSteps& steps, double bvert, double bvert3, double bhoriz,
+                    double bhoriz3)
+{
+    const double ppfact = steps.ppfact;
+    double voldir = 0.0, volpen = 0.0;
+    for (int i = 1; i <= steps.n; ++i) {
+        const PlumeStep& st = steps.step[static_cast<std::size_t>(i - 1)];
+        voldir += direct_cross_section(st.nsig, st.sigr, bvert, bhoriz, s.met.UNSTAB, s.met.ZI) * st.dx;
         if (ppfact > 0.0 && s.met.UNSTAB) {
             // A plume released at or above the mixing height penetrates as
             // a whole and takes the whole plume's spread.
-            const double a3 = cbl ? (NSIG_STABLE * ppfact + NSIG_CONVECTIVE * (1.0 - ppfact)) * sigr3
-                                  : bounds.nsig * sigr;
-            volpen += penetrated_cross_section(a3, bvert3, bhoriz3) * steps[k - 1].dx;
+            const double a3 = st.cbl ? (NSIG_STABLE * ppfact + NSIG_CONVECTIVE * (1.0 - ppfact)) * st.sigr3
+                                     : st.nsig * st.sigr;
+            volpen += penetrated_cross_section(a3, bvert3, bhoriz3) * st.dx;
         }
     }
     return (1.0 - ppfact) * voldir + ppfact * volpen;
+}
+
+double plume_vol(State& s, Work& w, double xarg, int irec, int isrc, double bvert, double bvert3,
+                 double bhoriz, double bhoriz3, PlumeSteps* kept)
+{
+    PlumeSteps own;
+    PlumeSteps& steps = kept ? *kept : own;
+    plume_steps(s, w, xarg, irec, isrc, steps);
+    return plume_volume(s, steps, bvert, bvert3, bhoriz, bhoriz3);
 }
 
 void reldisp(const State& s, const Work& w, double xarg, double& sr, double& sr3)

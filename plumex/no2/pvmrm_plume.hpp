@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "plumex/framework/state.hpp"
 #include "plumex/plume/work.hpp"
@@ -14,24 +16,22 @@ namespace plumex {
 
 // The major contributors at the current receptor and what the sources
 // inside their volume emit, shared by the conversion and the routines
-// below; set up afresh at every receptor.
+// below. Each receptor has one of its own, born in its loop: the extremes
+// start wide open the wrong way round (no contributor yet), the sums at 0.
 struct PvmrmReceptor {
     int NUMCONT = 0;
     // Crosswind and downwind offsets of the receptor from the contributors
     // (direct plumes, then penetrated plumes).
-    double CWMIN = 0, CWMAX = 0, DWMIN = 0, DWMAX = 0;
-    double CWMIN3 = 0, CWMAX3 = 0, DWMIN3 = 0, DWMAX3 = 0;
+    double CWMIN = 1.0e20, CWMAX = -1.0e20, DWMIN = 1.0e20, DWMAX = -1.0e20;
+    double CWMIN3 = 1.0e20, CWMAX3 = -1.0e20, DWMIN3 = 1.0e20, DWMAX3 = -1.0e20;
     // Plume heights of the contributors: terrain-following (HMNT, HMXT) and
     // relative to the receptor (HMNH, HMXH), then of the penetrated plumes.
-    double HMNT = 0, HMXT = 0, HMNH = 0, HMXH = 0;
-    double HMNT3 = 0, HMXT3 = 0, HMNH3 = 0, HMXH3 = 0;
+    double HMNT = 1.0e10, HMXT = -1.0e10, HMNH = 1.0e10, HMXH = -1.0e10;
+    double HMNT3 = 1.0e10, HMXT3 = -1.0e10, HMNH3 = 1.0e10, HMXH3 = -1.0e10;
     double ZRT = 0;  // receptor height above the dominant source's base
     // Emission (g/s) of the direct and penetrated plumes inside the volume,
     // and the same weighted by each source's in-stack NO2 ratio.
     double QSUM = 0, QSUM3 = 0, SUM_NO2RAT = 0, SUM3_NO2RAT = 0;
-
-    // The extremes at their starting values, no contributor.
-    void reset();
 };
 
 // The downwind steps over which a plume is integrated: 59 fixed distances
@@ -63,13 +63,52 @@ struct PlumeBounds {
 };
 PlumeBounds stable_bounds(const State& s, double fran, double x, double sy);
 
+// What one downwind step of the rebuilt plume gives its cross-sections:
+// the bounds' standard deviations and the spreads, the step's length, and
+// whether the plume is convective there.
+struct PlumeStep {
+    double nsig = 0, sigr = 0, sigr3 = 0, dx = 0;
+    bool cbl = false;
+};
+// The steps of the plume of one source out to one receptor.
+struct PlumeSteps {
+    int n = 0;
+    double ppfact = 0;  // PPFACT of the source at the receptor
+    std::array<PlumeStep, PVMRM_NSTEPS> step{};
+    bool silent = false;  // the steps wrote no trace record and no message
+};
+
+// The plume of source isrc rebuilt step by step out to receptor irec at
+// distance xarg (at least 1 m), into out. Leaves the dominant source's
+// meteorology (its urban or rural layer) and plume state in place; the
+// trace records go to the Work's sink.
+void plume_steps(State& s, Work& w, double xarg, int irec, int isrc, PlumeSteps& out);
+
+// The plumes of one hour's dominant sources stepped once along the fixed
+// distances, for every receptor to take its steps from (owned by one
+// conversion of one hour).
+struct PlumeTrajectory;
+struct PlumeTrajectories {
+    std::vector<std::unique_ptr<PlumeTrajectory>> list;
+    PlumeTrajectories();
+    ~PlumeTrajectories();
+};
+// As plume_steps, the steps before the receptor's own taken from shared
+// (stepped there for the first receptor that needs them) and the last one
+// from the state they leave; with the model trace, or where the plume's
+// set-up or steps write a message, every step rebuilt.
+void plume_steps(State& s, Work& w, double xarg, int irec, int isrc, PlumeSteps& out, PlumeTrajectories& shared);
+
+// The volume (m3) of the plume over its steps, widened by the spreads of
+// the major contributors.
+double plume_volume(const State& s, const PlumeSteps& steps, double bvert, double bvert3, double bhoriz,
+                    double bhoriz3);
+
 // The volume (m3) of the plume of source isrc out to receptor irec at
-// distance xarg (at least 1 m), widened by the spreads of the major
-// contributors. Leaves the dominant source's meteorology (its urban or
-// rural layer) and plume state in place; the trace records go to the
-// Work's sink.
+// distance xarg, widened by the spreads of the major contributors: its
+// steps (kept in kept when given) and their volume.
 double plume_vol(State& s, Work& w, double xarg, int irec, int isrc, double bvert, double bvert3,
-                 double bhoriz, double bhoriz3);
+                 double bhoriz, double bhoriz3, PlumeSteps* kept = nullptr);
 
 // Relative spread of the direct (sr) and penetrated (sr3) convective plume
 // of the current source at distance xarg.

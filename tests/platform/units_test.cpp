@@ -843,9 +843,9 @@ TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
     } cases[] = {
         {"frames disagree", std::string("\x02\0\0\0ab\x03\0\0\0", 10), Status::bad_value},
         {"negative length", std::string("\xff\xff\xff\xff", 4), Status::bad_value},
-        {"cut inside the leading frame", std::string("\x02\0", 2), Status::io_error},
-        {"cut inside the data", std::string("\x08\0\0\0abc", 7), Status::io_error},
-        {"length far beyond the file", std::string("\0\0\0\x70xyz", 7), Status::io_error},
+        {"cut inside the leading frame", std::string("\x02\0", 2), Status::cut_short},
+        {"cut inside the data", std::string("\x08\0\0\0abc", 7), Status::cut_short},
+        {"length far beyond the file", std::string("\0\0\0\x70xyz", 7), Status::cut_short},
     };
     int unit = 10;
     for (const Case& c : cases) {

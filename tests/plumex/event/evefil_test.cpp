@@ -206,3 +206,40 @@ TEST_F(EvefilTest, WholeRunStartingInColumnThree)
 }
 
 }  // namespace
+
+namespace {
+
+// The period and the value of a temporary EVENTPER record are read apart:
+// W570 only for a value that cannot be read (the event kept, its value
+// large), and a MONTH event dropped whatever its value.
+TEST_F(EvefilTest, PeriodAndValueOfAnEventAreReadApart)
+{
+    struct Case {
+        int hours;
+        const char* period;  // columns 24-26, or null for the hours
+        const char* value;   // columns 49-65, or null for 2.5
+        bool warned, kept;
+    } cases[] = {
+        {24, nullptr, "        1.5.3*.25", true, true},   // the value unreadable: kept
+        {720, nullptr, "        1.5.3*.25", true, false},  // ... but a MONTH event is dropped
+        {24, "2*4", nullptr, false, true},                // the period unreadable: no warning
+        {720, nullptr, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hours) + (c.period ? c.period : "") + (c.value ? c.value : ""));
+        fresh();
+        std::string per = eventper(1, "H001H24001", c.hours, "ALL", 21030224, 2.5);
+        if (c.period) per.replace(23, 3, c.period);
+        if (c.value) per.replace(48, 17, c.value);
+        const std::string loc = eventloc(1, "H001H24001", 100, 200, 10, 0, 0);
+        prepare({"CO STARTING", "EV STARTING", per, loc, "EV FINISHED"});
+        plumex::evefil(*s);
+        V expected = {"CO STARTING", "EV STARTING"};
+        if (c.kept) expected.insert(expected.end(), {per, loc});
+        expected.insert(expected.end(), {"EV FINISHED", "", "OU STARTING", "   EVENTOUT  SOCONT", "OU FINISHED"});
+        EXPECT_EQ(event_file(), expected);
+        EXPECT_EQ(message_ids(), c.warned ? V{"W570 H001H240"} : V{});
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // From a normal run to its event-only run: the event file that a normal
 // run writes is run as a runstream of its own, which recomputes every
 // event and reproduces the value the normal run recorded for it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -156,6 +157,50 @@ TEST_F(EventFileRunTest, TheEventRunReproducesEachEventOfTheNormalRun)
     }
     ASSERT_LT(note, rep.size());
     EXPECT_LT(note, box);
+}
+
+}  // namespace
+
+namespace {
+
+// An event dated after the met data is not computed: the run still
+// finishes with the other events' pages, and the event is named in a
+// warning of the message summary.
+TEST_F(EventFileRunTest, AnEventAfterTheMetDataIsNamedInTheMessageSummary)
+{
+    const plumex_test::PlumexRun normal = run_plumex(dir, normal_runstream());
+    ASSERT_EQ(normal.status, 0) << testing::PrintToString(normal.ids());
+    std::string text;
+    for (const std::string& l : read_lines(dir / "EVT.INP")) {
+        text += l + "\n";
+        // A copy of the first event a month later, beyond the met data.
+        if (l.rfind("   EVENTPER H001H03001", 0) == 0 || l.rfind("   EVENTLOC H001H03001", 0) == 0) {
+            std::string late = l;
+            late.replace(12, 10, "LATE000001");
+            if (late.rfind("   EVENTPER", 0) == 0) late.replace(39, 4, "1002");
+            text += late + "\n";
+        }
+    }
+    const plumex_test::PlumexRun ev = run_plumex(dir, text, dir / "EVT.OUT");
+    EXPECT_EQ(ev.status, 0);
+    V w417;
+    for (const plumex_test::Message& m : ev.messages) {
+        if (m.type + m.code == "W417") w417.push_back(m.id());
+    }
+    EXPECT_EQ(w417, V{"W417 LATE000001"});
+    for (const char* name : {"H001H03001", "H001H08002"}) {
+        EXPECT_GT(page_of(ev.report, name).group, 0.0) << name;
+    }
+    std::size_t warnings = ev.report.size();
+    for (std::size_t i = 0; i < ev.report.size(); ++i) {
+        if (ev.report[i].find("WARNING MESSAGES") != std::string::npos) warnings = i;
+    }
+    ASSERT_LT(warnings, ev.report.size());
+    const auto listed = std::find_if(ev.report.begin() + static_cast<long>(warnings), ev.report.end(),
+                                     [](const std::string& l) { return l.find("W417") != std::string::npos; });
+    ASSERT_NE(listed, ev.report.end());
+    EXPECT_NE(listed->find("Event not computed; met data do not reach it:"), std::string::npos) << *listed;
+    EXPECT_NE(listed->find("LATE000001"), std::string::npos) << *listed;
 }
 
 }  // namespace

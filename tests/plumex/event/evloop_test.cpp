@@ -88,7 +88,8 @@ TEST_F(EvLoopTest, AnEventBeyondTheMetDataIsNotComputed)
     run(watched(w));
     EXPECT_EQ(w.hours, V{"1:3"});
     EXPECT_TRUE(s->met.END_OF_FILE);
-    EXPECT_TRUE(message_ids().empty());
+    // It is named in a warning; the event computed draws none.
+    EXPECT_EQ(message_keys(), V{"W417|EVLOOP|OUT"});
 }
 
 TEST_F(EvLoopTest, CalmMissingAndLackingHoursCountButAreNotComputed)

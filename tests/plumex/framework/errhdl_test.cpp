@@ -65,9 +65,11 @@ TEST(MessageTable, HoldsEachCodeOnceWithItsText)
         EXPECT_LE(e.ERRMSG.size(), 50u);
     }
     // The codes of the model, W117 of the LOW_WIND option without a user
-    // FRANMAX, E407 of an urban source outside every urban area and E404
-    // of a result that is not a number.
-    EXPECT_EQ(codes, 292);
+    // FRANMAX, E407 of an urban source outside every urban area, E404 of a
+    // result that is not a number and W417 of an event the met data never
+    // reach.
+    EXPECT_EQ(codes, 293);
+    EXPECT_EQ(plumex::msgtext("417"), "Event not computed; met data do not reach it:     ");
     EXPECT_EQ(plumex::msgtext("404"), "Result Is Not a Number; Run Stopped for Source:   ");
     EXPECT_EQ(plumex::msgtext("125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");
     EXPECT_EQ(plumex::msgtext("115"), "STARTING or FINISHED Out of Sequence:  Pathway =  ");

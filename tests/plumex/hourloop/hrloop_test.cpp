@@ -901,7 +901,7 @@ TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
         std::string id;
     };
     const Case cases[] = {
-        {"cut in a record", saved.substr(0, 100), "E510 INITFILE"},
+        {"cut in a record", saved.substr(0, 100), "E580 INITFILE"},  // ends before the record's end
         {"empty", "", "E580 INITFILE"},
     };
     for (const Case& c : cases) {

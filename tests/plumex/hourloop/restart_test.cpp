@@ -546,3 +546,43 @@ TEST_F(RestartTest, RestartDateAgainstTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// A saved file cut inside a record ends before a record that should be
+// there (E580); one with bytes after its last record no longer matches
+// its counts (E510). Either way nothing is filled.
+TEST_F(RestartTest, FileCutInsideARecordOrWithBytesAfterItsLastIsRefused)
+{
+    set_up({"1 PERIOD", 2});
+    s->res.HIVALU.fill(4.0);
+    plumex::rsdump(*s);
+    ASSERT_EQ(loop_ids(), V{});
+    const Bytes whole = bytes_of(dir / "save.fil");
+    const std::size_t first = 4 + 8 + 4;  // the first record and its frames
+    struct Case {
+        const char* name;
+        Bytes file;
+        V ids;
+    } cases[] = {
+        {"cut inside the last record's data", Bytes(whole.begin(), whole.end() - 6), {"E580 INITFILE"}},
+        {"cut inside the last record's trailing frame", Bytes(whole.begin(), whole.end() - 2), {"E580 INITFILE"}},
+        {"cut inside the second record's leading frame", Bytes(whole.begin(), whole.begin() + first + 2),
+         {"E580 INITFILE"}},
+        {"cut after the first record", Bytes(whole.begin(), whole.begin() + first), {"E580 INITFILE"}},
+        {"a byte after the last record", [&] { Bytes b = whole; b.push_back(0); return b; }(), {"E510 INITFILE"}},
+        {"a record after the last", [&] { Bytes b = whole; framed(b, {1, 2, 3, 4}); return b; }(),
+         {"E510 INITFILE"}},
+        {"the whole file", whole, {}},
+    };
+    for (const Case& c : cases) {
+        set_up({"1 PERIOD", 2});
+        plumex_test::write_file(dir / "cut.fil", std::string(c.file.begin(), c.file.end()));
+        init_from(dir / "cut.fil");
+        EXPECT_EQ(loop_ids(), c.ids) << c.name;
+        EXPECT_EQ(s->msg.RUNERR, !c.ids.empty()) << c.name;
+        EXPECT_EQ(s->res.HIVALU(1, 1, 1, 1, 1), c.ids.empty() ? 4.0 : 0.0) << c.name;
+    }
+}
+
+}  // namespace

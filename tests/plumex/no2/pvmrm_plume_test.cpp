@@ -276,19 +276,21 @@ TEST_F(PvmrmPlumeTest, MolesInsideTheVolume)
     c.HECNTR(1, 2) = 80.0;
     c.HECNTR3(1, 2) = 500.0;
 
-    plumex::PvmrmReceptor p;
-    p.reset();
     // The crosswind range of source 2's offset (-50 m at the receptor) and
     // all downwind distances; heights 60..80 terrain-following, 60..70
     // relative to the receptor (ZRT 0).
-    p.CWMIN = -50.0 + 0.5e-5;  // just outside: still inside
-    p.CWMAX = 0.0;
-    p.DWMIN = 1.0;
-    p.DWMAX = 800.0;
-    p.HMNT = 60.0;
-    p.HMXT = 80.0;
-    p.HMNH = 60.0;
-    p.HMXH = 70.0;
+    const auto direct_extremes = [](plumex::PvmrmReceptor& r) {
+        r.CWMIN = -50.0 + 0.5e-5;  // just outside: still inside
+        r.CWMAX = 0.0;
+        r.DWMIN = 1.0;
+        r.DWMAX = 800.0;
+        r.HMNT = 60.0;
+        r.HMXT = 80.0;
+        r.HMNH = 60.0;
+        r.HMXH = 70.0;
+    };
+    plumex::PvmrmReceptor p;
+    direct_extremes(p);
     w.IREC = 1;
     w.WDSIN = s->src.AWDSIN(1);  // the dominant source's direction
     w.WDCOS = s->src.AWDCOS(1);
@@ -303,7 +305,8 @@ TEST_F(PvmrmPlumeTest, MolesInsideTheVolume)
 
     // Source 2 wholly penetrated: nothing direct, its rate through HECNTR3.
     c.PPFACT(1, 2) = 1.0;
-    p.QSUM = p.SUM_NO2RAT = 0.0;
+    p = plumex::PvmrmReceptor{};  // another receptor, with its own extremes
+    direct_extremes(p);
     p.CWMIN3 = -50.0;
     p.CWMAX3 = -50.0;
     p.DWMIN3 = p.DWMAX3 = 800.0;

@@ -189,7 +189,7 @@ TEST_F(PvmrmTest, MajorContributors)
         chi(1, 2) = c2;
         chi(1, 3) = c3;
         s->calc.MAXDIST = maxdist;
-        p.reset();
+        p = plumex::PvmrmReceptor{};  // a receptor of its own, as in the conversion
         w.IREC = 1;
         w.WDSIN = s->src.AWDSIN(1);
         w.WDCOS = s->src.AWDCOS(1);
@@ -406,7 +406,6 @@ TEST_F(PvmrmTest, AreaTypeAndOpenPitSourcesInsideTheVolume)
         w.WDCOS = 0.0;
         w.AFV = 90.0;
         plumex::PvmrmReceptor p;
-        p.reset();
         s->calc.CHI(1, 1, 1) = 10.0;
         s->calc.CHI(1, 2, 1) = 6.0;
         w.ISRC = 2;
@@ -419,17 +418,18 @@ TEST_F(PvmrmTest, AreaTypeAndOpenPitSourcesInsideTheVolume)
         EXPECT_EQ(p.CWMIN3, 1e20);
         EXPECT_EQ(p.HMNT3, 1e10);
         EXPECT_EQ(p.HMNT, 2.0);
-        // Every extreme wide open: the direct plume counts through both
-        // weights, whole.
-        p.CWMIN = p.DWMIN = p.CWMIN3 = p.DWMIN3 = -1e20;
-        p.CWMAX = p.DWMAX = p.CWMAX3 = p.DWMAX3 = 1e20;
-        p.HMNT = p.HMNH = p.HMNT3 = p.HMNH3 = -1e10;
-        p.HMXT = p.HMXH = p.HMXT3 = p.HMXH3 = 1e10;
-        p.QSUM = p.SUM_NO2RAT = 0.0;
-        plumex::moles_nox(*s, w, p, 1);
-        EXPECT_NEAR(p.QSUM, c.q, 1e-12) << static_cast<int>(c.kind);
-        EXPECT_NEAR(p.SUM_NO2RAT, 0.2 * c.q, 1e-12);
-        EXPECT_EQ(p.QSUM3, 0.0);
+        EXPECT_EQ(p.QSUM, 0.0);  // a fresh receptor's sums
+        // Every extreme wide open (a receptor of its own, with nothing
+        // summed yet): the direct plume counts through both weights, whole.
+        plumex::PvmrmReceptor open;
+        open.CWMIN = open.DWMIN = open.CWMIN3 = open.DWMIN3 = -1e20;
+        open.CWMAX = open.DWMAX = open.CWMAX3 = open.DWMAX3 = 1e20;
+        open.HMNT = open.HMNH = open.HMNT3 = open.HMNH3 = -1e10;
+        open.HMXT = open.HMXH = open.HMXT3 = open.HMXH3 = 1e10;
+        plumex::moles_nox(*s, w, open, 1);
+        EXPECT_NEAR(open.QSUM, c.q, 1e-12) << static_cast<int>(c.kind);
+        EXPECT_NEAR(open.SUM_NO2RAT, 0.2 * c.q, 1e-12);
+        EXPECT_EQ(open.QSUM3, 0.0);
     }
 }
 
@@ -552,6 +552,96 @@ TEST_F(PvmrmTest, WorkArraysThatCannotBeHad)
     EXPECT_EQ(lines.back(), "  Error Occurred During Allocation Arrays for PVMRM_CALC!");
     EXPECT_EQ(sum(1), 0.0);
     EXPECT_EQ(s->sz.ALLOC_BYTES, bytes);
+}
+
+}  // namespace
+
+// Each receptor's volume sums are its own: with two stacks both inside the
+// volume at each of two receptors, the second receptor's NOx moles are
+// those of the two stacks' emission alone (not added onto the first
+// receptor's), and its record and value are those it has on its own.
+TEST_F(PvmrmTest, EachReceptorSumsOnlyTheSourcesInItsOwnVolume)
+{
+    struct Seen {
+        std::vector<SourceRecord> records;
+        std::vector<double> sums;
+    };
+    const auto pass = [&](int nrec, int first) {
+        fresh();
+        set_up(nrec, 2, true);
+        for (int r = 1; r <= nrec; ++r) receptor(r, 600.0 + 400.0 * (first + r - 2), 0.0);
+        sources();
+        s->hr.O3CONC = 20.0;  // little ozone: the ratio follows the moles
+        debug_on();
+        plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+        Seen seen;
+        for (const std::string& l : debug_lines()) seen.records.push_back(source_record(l));
+        for (int r = 1; r <= nrec; ++r) seen.sums.push_back(sum(r));
+        // Both stacks are major contributors and so inside the volume:
+        // NOx moles of their whole emission (less the in-stack NO2) over
+        // the travel time to the receptor.
+        for (const SourceRecord& rec : seen.records) {
+            EXPECT_EQ(rec.numcont, 2) << rec.irec;
+            if (rec.tag != "SUM:") continue;
+            const double ueff = s->calc.UEFFS(rec.irec, 1);
+            const double moles = 0.9 * 200.0 * rec.v[0] / (46.0 * ueff);
+            EXPECT_NEAR(rec.v[4], moles, 5e-5 * moles) << rec.irec;
+        }
+        return seen;
+    };
+    const Seen both = pass(2, 1);
+    const Seen alone = pass(1, 2);
+    ASSERT_EQ(both.records.size(), 4u);  // a record per source and receptor
+    ASSERT_EQ(alone.records.size(), 2u);
+    EXPECT_EQ(both.records[2].tag, "SUM:");  // the combined plume's moles are shown
+    for (std::size_t i = 0; i < 2; ++i) {
+        const SourceRecord& a = alone.records[i];
+        const SourceRecord& b = both.records[2 + i];
+        EXPECT_EQ(b.tag, a.tag);
+        for (int k = 0; k < 13; ++k) EXPECT_EQ(b.v[k], a.v[k]) << i << ' ' << k;
+    }
+    EXPECT_EQ(both.sums[1], alone.sums[0]);
+}
+
+namespace {
+
+// With the memo tables on or off, and with a receptor's plume steps taken
+// once or rebuilt for each volume, the conversion gives the same values
+// and records to the bit (the last source computed a smaller stack).
+TEST_F(PvmrmTest, SameValuesWithOrWithoutMemoTablesAndSharedSteps)
+{
+    struct Seen {
+        std::vector<double> sums;
+        std::vector<SourceRecord> records;
+    };
+    const auto pass = [&](bool memo, bool once) {
+        fresh();
+        set_up(3, 2, true);
+        point(2, SourceKind::point, 100.0, 0.0, 12.0, 30.0, 350.0, 6.0, 1.0);
+        for (int r = 1; r <= 3; ++r) receptor(r, 900.0 + 700.0 * (r - 1), 40.0 * r);
+        s->calc.MEMO = memo;
+        s->calc.PVMRM_STEPS_ONCE = once;
+        sources();
+        s->hr.O3CONC = 20.0;
+        debug_on();
+        s->ctl.DEBUG = false;  // the PVMRM records only
+        plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
+        Seen seen;
+        for (int r = 1; r <= 3; ++r) seen.sums.push_back(sum(r));
+        for (const std::string& l : debug_lines()) seen.records.push_back(source_record(l));
+        return seen;
+    };
+    const Seen plain = pass(false, false);
+    ASSERT_EQ(plain.records.size(), 6u);
+    EXPECT_GT(plain.sums[2], 0.0);
+    for (const auto& [memo, once] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
+        const Seen other = pass(memo, once);
+        EXPECT_EQ(other.sums, plain.sums) << memo << once;
+        ASSERT_EQ(other.records.size(), plain.records.size());
+        for (std::size_t i = 0; i < plain.records.size(); ++i) {
+            for (int k = 0; k < 13; ++k) EXPECT_EQ(other.records[i].v[k], plain.records[i].v[k]) << memo << once << i << k;
+        }
+    }
 }
 
 }  // namespace

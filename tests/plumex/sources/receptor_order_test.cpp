@@ -5,6 +5,10 @@
 // debug files as the plain loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,42 @@ namespace {
 using plumex_test::read_lines;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
+
+// The study's met files: a stable hour with the wind from wd1, a
+// convective hour, and a light stable wind from wd3.
+void write_met(const std::filesystem::path& dir, double wd1, double wd3)
+{
+    std::string sfc = plumex_test::met_header() + "\n", pfl;
+    plumex_test::SurfaceHour h1 = plumex_test::hour_of(10, 1, 1, 1, 1);
+    plumex_test::SurfaceHour h2 = plumex_test::convective_hour();
+    plumex_test::SurfaceHour h3 = plumex_test::hour_of(10, 1, 1, 1, 3);
+    h1.wdref = wd1;
+    h3.uref = 1.2;
+    h3.wdref = wd3;
+    for (plumex_test::SurfaceHour* h : {&h1, &h2, &h3}) {
+        for (plumex_test::Level& l : h->levels) {
+            l.wd = h->wdref;
+            l.ws = h->uref;
+        }
+        sfc += h->text() + "\n";
+        pfl += h->profile();
+    }
+    write_file(dir / "met.sfc", sfc);
+    write_file(dir / "met.pfl", pfl);
+}
+
+// The run's results, tables and debug files set up after the runstream.
+void set_up_run(plumex::State& s)
+{
+    s.rs.ILINE = 0;
+    s.calc.MAXDIST = 1.0e20;
+    plumex::allresult(s);
+    EXPECT_FALSE(s.sz.ALLOC_ERR);
+    plumex::resini(s);
+    plumex::numpr1(s);
+    plumex::prime1(s);
+    plumex::dbgfil(s);
+}
 
 // The receptors of the source evaluated last to first, each on a copy of
 // the Work as the set-up left it, then committed first to last.
@@ -91,22 +131,7 @@ protected:
     // a stable hour, every debug file of the plume calculations.
     V lines()
     {
-        std::string sfc = plumex_test::met_header() + "\n", pfl;
-        plumex_test::SurfaceHour h1 = plumex_test::hour_of(10, 1, 1, 1, 1);
-        plumex_test::SurfaceHour h2 = plumex_test::convective_hour();
-        plumex_test::SurfaceHour h3 = plumex_test::hour_of(10, 1, 1, 1, 3);
-        h3.uref = 1.2;
-        h3.wdref = 200.0;
-        for (plumex_test::SurfaceHour* h : {&h1, &h2, &h3}) {
-            for (plumex_test::Level& l : h->levels) {
-                l.wd = h->wdref;
-                l.ws = h->uref;
-            }
-            sfc += h->text() + "\n";
-            pfl += h->profile();
-        }
-        write_file(dir / "met.sfc", sfc);
-        write_file(dir / "met.pfl", pfl);
+        write_met(dir, 250.0, 200.0);
         const std::string d = dir.string() + "/";
         V ls = {"CO STARTING",
                 "CO TITLEONE Receptor order",
@@ -155,14 +180,7 @@ protected:
         fresh();
         size_and_feed(lines());
         EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        s->rs.ILINE = 0;
-        s->calc.MAXDIST = 1.0e20;
-        plumex::allresult(*s);
-        EXPECT_FALSE(s->sz.ALLOC_ERR);
-        plumex::resini(*s);
-        plumex::numpr1(*s);
-        plumex::prime1(*s);
-        plumex::dbgfil(*s);
+        set_up_run(*s);
         // The evaluation file of the stack, connected as OU EVALFILE connects it.
         s->src.EVAL(1) = true;
         s->out.IELUNT(1) = EVAL_UNIT;
@@ -242,6 +260,269 @@ TEST_F(ReceptorOrderTest, UnderOlmTheEvaluationFileHasTheConvertedValuesOfEachHo
         if (c < v) ++lower;
     }
     EXPECT_GT(lower, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A receptor's values do not depend on the others, whatever the source
+// type and NO2 method: a small study run with its receptors listed in
+// order and reversed gives every receptor the same values and, receptor
+// by receptor, the same debug records. The model trace is compared for the
+// point-type and buoyant-line studies without PVMRM: under PVMRM the plume
+// rebuilt at each receptor is traced with no receptor named, and the area
+// integrands' trace shows a Gaussian term left from the calculation before.
+enum class No2 { none, olm, arm2, pvmrm };
+
+struct StudyCase {
+    const char* name;
+    V sources;  // the SO records of the type under test (id X1), beside stack S1
+    bool area_debug;
+};
+
+const StudyCase STUDIES[] = {
+    {"point", {"SO LOCATION X1 POINT 300 300 0", "SO SRCPARAM X1 50 20 380 8 1.5"}, false},
+    {"volume", {"SO LOCATION X1 VOLUME 150 -100 0", "SO SRCPARAM X1 10 12 5 4"}, false},
+    {"area", {"SO LOCATION X1 AREA 100 50 0", "SO SRCPARAM X1 0.002 5 60 30 10"}, true},
+    {"polygon",
+     {"SO LOCATION X1 AREAPOLY 100 50 0", "SO SRCPARAM X1 0.002 5 4", "SO AREAVERT X1 100 50 160 50 170 90 100 80"},
+     true},
+    {"circle", {"SO LOCATION X1 AREACIRC 120 60 0", "SO SRCPARAM X1 0.002 5 30 12"}, true},
+    {"line", {"SO LOCATION X1 LINE 100 -50 200 50 0", "SO SRCPARAM X1 0.05 3 10"}, true},
+    {"open pit", {"SO LOCATION X1 OPENPIT 100 50 0", "SO SRCPARAM X1 0.002 5 60 40 12000 10"}, true},
+    {"buoyant line",
+     {"SO LOCATION X1 BUOYLINE 100 50 200 50 0", "SO SRCPARAM X1 2.5 4.5", "SO BLPINPUT 100 10 20 5 15 900"},
+     false},
+};
+
+// The study's receptors, (x, y) in metres.
+// The first three downwind in the first two hours, the last two in the
+// third.
+const double RECEPTORS[][2] = {{600, 0}, {1500, 100}, {3000, 300}, {900, -150}, {400, 350}, {2000, 1500}};
+constexpr int NREC = 6;
+
+const char* const DEBUG_FILES[] = {"model.dbg", "meteor.dbg", "area.dbg", "olm.dbg", "arm2.dbg", "pvmrm.dbg", "RelDisp.dbg"};
+
+// Where two runs' records first differ, file by file ("" when alike).
+std::string first_difference(const std::map<std::string, V>& a, const std::map<std::string, V>& b)
+{
+    std::string d;
+    for (const auto* m : {&a, &b}) {
+        for (const auto& [file, ls] : *m) {
+            const V& x = a.contains(file) ? a.at(file) : V{};
+            const V& y = b.contains(file) ? b.at(file) : V{};
+            if (x == y || d.find(file + ":") != std::string::npos) continue;
+            std::size_t l = 0;
+            while (l < x.size() && l < y.size() && x[l] == y[l]) ++l;
+            d += file + ": record " + std::to_string(l + 1) + " of " + std::to_string(x.size()) + " and " +
+                 std::to_string(y.size()) + ": \"" + (l < x.size() ? x[l] : "") + "\" / \"" +
+                 (l < y.size() ? y[l] : "") + "\"\n";
+        }
+    }
+    return d;
+}
+
+class ReceptorOrderTableTest : public plumex_test::StateTest {
+protected:
+    bool memo = true;  // the receptor loops' memo tables in use
+
+    struct Run {
+        // Per receptor of the listed order: its values (every type and
+        // group of AVEVAL, HIVALU, ANNVAL) and its debug records, the
+        // receptor's number in them replaced by its place in the list.
+        std::vector<std::vector<double>> values;
+        std::vector<std::map<std::string, V>> records;
+        V messages;
+    };
+
+    V lines(const StudyCase& c, No2 no2, bool reversed)
+    {
+        write_met(dir, 265.0, 225.0);
+        const std::string d = dir.string() + "/";
+        const char* method = no2 == No2::olm ? " OLM" : no2 == No2::arm2 ? " ARM2" : no2 == No2::pvmrm ? " PVMRM" : "";
+        std::string debug = "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg";
+        if (c.area_debug) debug += " AREA " + d + "area.dbg";
+        if (no2 == No2::olm) debug += " OLM " + d + "olm.dbg";
+        if (no2 == No2::arm2) debug += " ARM2 " + d + "arm2.dbg";
+        if (no2 == No2::pvmrm) debug += " PVMRM " + d + "pvmrm.dbg";
+        V ls = {"CO STARTING", "CO TITLEONE Receptor order", std::string("CO MODELOPT CONC FLAT") + method,
+                "CO AVERTIME 1 PERIOD", no2 == No2::none ? "CO POLLUTID OTHER" : "CO POLLUTID NO2 H1H",
+                "CO RUNORNOT RUN", debug};
+        if (no2 == No2::olm || no2 == No2::pvmrm) ls.insert(ls.end(), {"CO OZONEVAL 40 PPB", "CO NO2STACK 0.1"});
+        if (no2 == No2::arm2) ls.emplace_back("CO ARMRATIO 0.5 0.9");
+        ls.insert(ls.end(), {"CO FINISHED", "SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO SRCPARAM S1 100 30 400 10 2"});
+        ls.insert(ls.end(), c.sources.begin(), c.sources.end());
+        ls.insert(ls.end(), {"SO SRCGROUP ALL", "SO SRCGROUP G1 S1", "SO FINISHED", "RE STARTING"});
+        for (int k = 0; k < NREC; ++k) {
+            const auto& r = RECEPTORS[reversed ? NREC - 1 - k : k];
+            ls.push_back("RE DISCCART " + plumex_test::field(r[0]) + " " + plumex_test::field(r[1]));
+        }
+        ls.insert(ls.end(), {"RE FINISHED", "ME STARTING", "ME SURFFILE " + d + "met.sfc", "ME PROFFILE " + d + "met.pfl",
+                             "ME SURFDATA 14735 2010", "ME UAIRDATA 54321 2010", "ME PROFBASE 0.0 METERS",
+                             "ME FINISHED", "OU STARTING", "OU FINISHED"});
+        return ls;
+    }
+
+    Run run(const StudyCase& c, No2 no2, bool reversed)
+    {
+        fresh();
+        for (const char* f : DEBUG_FILES) std::filesystem::remove(dir / f);
+        const std::filesystem::path cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);  // the fixed-name traces go to the test's folder
+        size_and_feed(lines(c, no2, reversed));
+        EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
+        set_up_run(*s);
+        s->calc.MEMO = memo;
+        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
+        r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
+        ::testing::internal::CaptureStdout();
+        plumex::hrloop(*s, r);
+        ::testing::internal::GetCapturedStdout();
+        s->io.units.close_all();
+        std::filesystem::current_path(cwd);
+
+        Run o;
+        o.messages = messages();
+        // Receptor k of the list is receptor place(k) of the run.
+        const auto place = [reversed](int irec) { return reversed ? NREC + 1 - irec : irec; };
+        o.values.resize(NREC);
+        const plumex::Results& res = s->res;
+        for (const plumex::Array<double>* a : {&res.AVEVAL, &res.HIVALU, &res.ANNVAL}) {
+            EXPECT_EQ(a->extent(1), NREC);
+            for (long long e = 0; e < static_cast<long long>(a->size()); ++e) {
+                o.values[static_cast<std::size_t>(place(static_cast<int>(e % NREC) + 1) - 1)].push_back(a->data()[e]);
+            }
+        }
+        o.records.resize(NREC);
+        for (const char* f : DEBUG_FILES) {
+            // The model trace of the area integrands and of the PVMRM
+            // plume rebuilt at each receptor is left out (see below).
+            if (std::string_view(f) == "model.dbg" && (c.area_debug || no2 == No2::pvmrm)) continue;
+            split_by_receptor(f, read_lines(dir / f), place, o);
+        }
+        // Under PVMRM an open pit's effective pit is traced again for each
+        // receptor ahead of the record that names it: its records, not
+        // their order, are compared.
+        if (no2 == No2::pvmrm && std::string_view(c.name) == "open pit") {
+            for (auto& r : o.records) std::sort(r["area.dbg"].begin(), r["area.dbg"].end());
+        }
+        return o;
+    }
+
+    // The records of a debug file into the receptors' own (the receptor's
+    // number in them replaced by its place in the list) and those of the
+    // file as a whole. A receptor's records begin at a record that names
+    // it and end before the next that names a receptor or begins a
+    // section of the file; blank records are left out.
+    template <class Place>
+    static void split_by_receptor(const std::string& file, const V& lines, Place place, Run& o)
+    {
+        // The records that name a receptor (its number the second group),
+        // in the files they are found in; a table row stands alone.
+        struct Naming {
+            const char* file;  // "" for every file
+            std::regex re;
+            bool row;
+        };
+        static const Naming names[] = {
+            {"olm.dbg", std::regex(R"(^(\s*\d{8}\s+)(\d+)(\s))"), true},
+            {"arm2.dbg", std::regex(R"(^(\s*\d{8}\s+)(\d+)(\s))"), true},
+            {"pvmrm.dbg", std::regex(R"(^(\s*(?:DOM|SUM):\s+\S+\s+\d{8}\s+)(\d+)(\s))"), true},
+            {"meteor.dbg", std::regex(R"(^(\s*)(\d+)(\s+\d+\s+\d+\.\d\d\s))"), true},
+            {"model.dbg", std::regex(R"(^(\s*)(\d+)(\s+-?\d+\.\d\s+-?\d+\.\d\s+-?\d+\.\d\s))"), false},
+            {"", std::regex(R"((IREC\s*[:=]\s*)(\d+)())"), false},
+            {"", std::regex(R"((receptor #\s*)(\d+)())"), false},
+            {"", std::regex(R"((and REC:\s*)(\d+)())"), false},
+        };
+        // Records that begin a part of the file, and those that begin a
+        // receptor's records before the one that names it.
+        static const std::regex section(
+            R"(JDAY, IHOUR|YR/MN/DY/HR|^\s*[-*=]{10,}|Sub_ACALC|INITIAL PLUME RISE|SOURCE INFORMATION)");
+        static const std::regex opening(R"(^SRCID: |RELDISP Calcs|OPTH2 ITER\. #1:|AREA Debug Sub_ARDIST|DETAIL INFORMATION ON THE)");
+        V* current = nullptr;
+        V pending;  // opened, not yet named
+        bool opened = false;
+        V& whole = o.records[0][file + " (whole file)"];
+        for (const std::string& l : lines) {
+            if (l.find_first_not_of(' ') == std::string::npos) continue;
+            std::smatch m;
+            bool named = false;
+            for (const Naming& n : names) {
+                if ((*n.file && file != n.file) || !std::regex_search(l, m, n.re)) continue;
+                const int k = place(std::stoi(m[2].str()));
+                EXPECT_TRUE(k >= 1 && k <= NREC) << file << ": " << l;
+                if (k < 1 || k > NREC) break;
+                current = &o.records[static_cast<std::size_t>(k - 1)][file];
+                current->insert(current->end(), pending.begin(), pending.end());
+                pending.clear();
+                opened = false;
+                current->push_back(m.prefix().str() + m[1].str() + "#" + m[3].str() + m.suffix().str());
+                if (n.row) current = nullptr;
+                named = true;
+                break;
+            }
+            if (named) continue;
+            const bool starts = std::regex_search(l, section);
+            if (starts || (!opened && std::regex_search(l, opening))) {
+                whole.insert(whole.end(), pending.begin(), pending.end());
+                pending.clear();
+                current = nullptr;
+                opened = !starts;
+            }
+            (current ? *current : opened ? pending : whole).push_back(l);
+        }
+        whole.insert(whole.end(), pending.begin(), pending.end());
+        // Records that name no receptor come in the order of the receptors
+        // they were written for (the conversion's plume rebuilt for each).
+        std::sort(whole.begin(), whole.end());
+    }
+};
+
+TEST_F(ReceptorOrderTableTest, EverySourceTypeAndNo2MethodInOrderAndReversed)
+{
+    const char* const methods[] = {"none", "OLM", "ARM2", "PVMRM"};
+    for (const StudyCase& c : STUDIES) {
+        for (No2 m : {No2::none, No2::olm, No2::arm2, No2::pvmrm}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + methods[static_cast<int>(m)]);
+            const Run plain = run(c, m, false);
+            const Run reversed = run(c, m, true);
+            // The study reaches what it is about: values at every receptor
+            // from the type under test and records of every receptor.
+            for (int k = 0; k < NREC; ++k) {
+                const auto& v = plain.values[static_cast<std::size_t>(k)];
+                EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](double x) { return x > 0.0; })) << k + 1;
+                EXPECT_FALSE(plain.records[static_cast<std::size_t>(k)].empty()) << k + 1;
+            }
+            EXPECT_EQ(reversed.messages, plain.messages);
+            for (int k = 0; k < NREC; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                EXPECT_EQ(reversed.values[i], plain.values[i]) << "receptor " << k + 1;
+                EXPECT_EQ(first_difference(reversed.records[i], plain.records[i]), "") << "receptor " << k + 1;
+            }
+        }
+    }
+}
+
+// The conversion rebuilds the dominant source's own plume, whatever the
+// source loop computed last: each study under PVMRM gives the same values
+// and records with the memo tables off (the loop's tables hold the rise of
+// the last source computed, not the dominant one).
+TEST_F(ReceptorOrderTableTest, PvmrmGivesTheSameWithTheMemoTablesOff)
+{
+    for (const StudyCase& c : STUDIES) {
+        SCOPED_TRACE(c.name);
+        memo = true;
+        const Run on = run(c, No2::pvmrm, false);
+        memo = false;
+        const Run off = run(c, No2::pvmrm, false);
+        EXPECT_EQ(on.messages, off.messages);
+        for (int k = 0; k < NREC; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            EXPECT_EQ(on.values[i], off.values[i]) << "receptor " << k + 1;
+            EXPECT_EQ(first_difference(on.records[i], off.records[i]), "") << "receptor " << k + 1;
+        }
+    }
 }
 
 }  // namespace
