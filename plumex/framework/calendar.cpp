@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/date_key.hpp"
 #include "plumex/framework/errhdl.hpp"
 
 namespace plumex {
@@ -68,7 +69,7 @@ long long hour_after(long long date)
             ++year;
         }
     }
-    return ((year * 100 + month) * 100 + day) * 100 + 1;
+    return common::date_key(year, month, day, 1);
 }
 
 void pnpoly(double x, double y, const double* xv, const double* yv, int n, int& inout)

@@ -129,18 +129,105 @@ void allocation_failed(State& s, std::string_view modnam, std::string_view what)
     putline(s, s.fil.IOUNIT, "  Error Occurred During Allocation Arrays for " + std::string(modnam) + "!");
 }
 
+namespace {
+
+// The pooled sums of each OLMGROUP at one receptor: the groups' values of
+// every output type, their NO2 and NO, and the NO2 share of the pool.
+struct OlmPools {
+    Array<double> olmval, no2val, no_val, share;
+};
+
+void pool_olm_groups(const State& s, int irec, OlmPools& p)
+{
+    const Options& o = s.opt;
+    const Groups& g = s.grp;
+    const Array<double>& chi = s.calc.CHI;
+    const Array<double>& ratio = o.ANO2_RATIO;
+    for (int k = 1; k <= g.NUMOLM; ++k) {
+        double n2 = 0.0, no = 0.0;
+        for (int t = 1; t <= o.NUMTYP; ++t) p.olmval(k, t) = 0.0;
+        for (int i = 1; i <= s.src.NUMSRC; ++i) {
+            if (!g.L_OLMGRP(i) || g.IGRP_OLM(i, k) != 1) continue;
+            const double c1 = chi(irec, i, 1), r = ratio(i);
+            n2 += r * c1;
+            no += (1.0 - r) * c1 * NO_PER_NO2;
+            for (int t = 1; t <= o.NUMTYP; ++t) p.olmval(k, t) += chi(irec, i, t);
+        }
+        p.no2val(k) = n2;
+        p.no_val(k) = no;
+        p.share(k) = olm_share(s, p.olmval(k, 1), n2, no);
+    }
+}
+
+// The NO2 share of one source at a receptor: its OLMGROUP's pooled share,
+// or its own; k is its OLMGROUP (0 for none), a and b its own NO2 and NO.
+struct SourceShare {
+    int k = 0;
+    double f = 0.0, a = 0.0, b = 0.0;
+};
+
+SourceShare source_share(State& s, const OlmPools& p, int irec, int isrc)
+{
+    Groups& g = s.grp;
+    const Array<double>& ratio = s.opt.ANO2_RATIO;
+    const double c1 = s.calc.CHI(irec, isrc, 1);
+    SourceShare h;
+    h.k = g.L_OLMGRP(isrc) ? olm_group_of(s, isrc) : 0;
+    if (h.k > 0) {
+        g.IOLM = h.k;
+        h.f = p.share(h.k);
+    } else {
+        h.a = ratio(isrc) * c1;
+        h.b = (1.0 - ratio(isrc)) * c1 * NO_PER_NO2;
+        h.f = olm_share(s, c1, h.a, h.b);
+    }
+    return h;
+}
+
+// The OLM debug record of one source of group igrp at a receptor.
+void trace_olm_source(const State& s, DebugFile& dbg, const OlmPools& p, const Work& w, int irec, int igrp,
+                      const SourceShare& h)
+{
+    const Groups& g = s.grp;
+    const bool event = s.sz.EVONLY;
+    const int ev = s.ev.IEVENT, isrc = w.ISRC, k = h.k;
+    const double c1 = s.calc.CHI(irec, isrc, 1);
+    const double total = event ? s.ev.GRPAVE(igrp) : group_value(s, irec, igrp);
+    const Text<8> olmid = k > 0 ? g.OLMID(k) : Text<8>();
+    const platform::Value values[] = {s.hr.O3CONC,
+                                      k > 0 ? p.olmval(k, 1) : c1,
+                                      s.opt.ANO2_RATIO(isrc),
+                                      k > 0 ? p.no2val(k) : h.a,
+                                      k > 0 ? p.no_val(k) : h.b,
+                                      c1,
+                                      h.f,
+                                      w.HRVAL[0],
+                                      total};
+    std::vector<platform::Value> items;
+    items.push_back(s.met.KURDAT);
+    if (event) {
+        items.insert(items.end(), {ev, s.ev.EVNAME(ev).view(), s.ev.EVAPER(ev)});
+    } else {
+        items.push_back(irec);
+    }
+    items.insert(items.end(), {g.GRPID(igrp).view(), isrc, s.src.SRCID(isrc).view(), g.IOLM, olmid.view()});
+    items.insert(items.end(), std::begin(values), std::end(values));
+    dbg.write(event ? DebugFormat::olm_event_source : DebugFormat::olm_source, items);
+}
+
+}  // namespace
+
 void olm_calc(State& s)
 {
     const Options& o = s.opt;
     Groups& g = s.grp;
     const Array<double>& chi = s.calc.CHI;
-    const Array<double>& ratio = o.ANO2_RATIO;
     Work w;
-    Array<double> olmval, no2val, no_val, share;
+    OlmPools p;
     Scratch scratch(s);  // after the arrays: released before they go
     const long long nolm = g.NUMOLM;
-    if (nolm > 0 && !(scratch.take(olmval, {nolm, o.NUMTYP}) && scratch.take(no2val, {nolm}) &&
-                      scratch.take(no_val, {nolm}) && scratch.take(share, {nolm}))) {
+    if (nolm > 0 && !(scratch.take(p.olmval, {nolm, o.NUMTYP}) && scratch.take(p.no2val, {nolm}) &&
+                      scratch.take(p.no_val, {nolm}) && scratch.take(p.share, {nolm}))) {
         allocation_failed(s, "OLM_CALC", "OLMGROUP");
         return;
     }
@@ -150,63 +237,23 @@ void olm_calc(State& s)
     g.IOLM = 0;
     for (int irec = 1; irec <= s.rec.NUMREC; ++irec) {
         w.IREC = irec;
-        for (int k = 1; k <= g.NUMOLM; ++k) {
-            double n2 = 0.0, no = 0.0;
-            for (int t = 1; t <= o.NUMTYP; ++t) olmval(k, t) = 0.0;
-            for (int i = 1; i <= s.src.NUMSRC; ++i) {
-                if (!g.L_OLMGRP(i) || g.IGRP_OLM(i, k) != 1) continue;
-                const double c1 = chi(irec, i, 1), r = ratio(i);
-                n2 += r * c1;
-                no += (1.0 - r) * c1 * NO_PER_NO2;
-                for (int t = 1; t <= o.NUMTYP; ++t) olmval(k, t) += chi(irec, i, t);
-            }
-            no2val(k) = n2;
-            no_val(k) = no;
-            share(k) = olm_share(s, olmval(k, 1), n2, no);
-        }
+        pool_olm_groups(s, irec, p);
         const int first = event ? s.ev.IDXEV(ev) : 1, last = event ? first : g.NUMGRP;
         for (int igrp = first; igrp <= last; ++igrp) {
             if (event) g.IOLM = 0;
             for (int isrc = 1; isrc <= s.src.NUMSRC; ++isrc) {
                 if (g.IGROUP(isrc, igrp) != 1) continue;
                 w.ISRC = isrc;
-                const double c1 = chi(irec, isrc, 1);
-                const int k = g.L_OLMGRP(isrc) ? olm_group_of(s, isrc) : 0;
-                double f = 0.0, a = 0.0, b = 0.0;
-                if (k > 0) {
-                    g.IOLM = k;
-                    f = share(k);
-                } else {
-                    a = ratio(isrc) * c1;
-                    b = (1.0 - ratio(isrc)) * c1 * NO_PER_NO2;
-                    f = olm_share(s, c1, a, b);
-                }
+                const SourceShare h = source_share(s, p, irec, isrc);
                 for (int t = 1; t <= o.NUMTYP; ++t)
-                    w.HRVAL[static_cast<std::size_t>(t - 1)] = f * chi(irec, isrc, t);
+                    w.HRVAL[static_cast<std::size_t>(t - 1)] = h.f * chi(irec, isrc, t);
                 if (event) {
                     ev_sumval(s, w);
                 } else {
                     sumval(s, w, igrp);
                 }
                 if (s.src.EVAL(isrc)) evalck_converted(s, irec, isrc, w.HRVAL[0]);
-                if (dbg.on()) {
-                    const double total = event ? s.ev.GRPAVE(igrp) : group_value(s, irec, igrp);
-                    const Text<8> olmid = k > 0 ? g.OLMID(k) : Text<8>();
-                    const platform::Value values[] = {
-                        s.hr.O3CONC, k > 0 ? olmval(k, 1) : c1, ratio(isrc), k > 0 ? no2val(k) : a,
-                        k > 0 ? no_val(k) : b, c1, f, w.HRVAL[0], total};
-                    std::vector<platform::Value> items;
-                    items.push_back(s.met.KURDAT);
-                    if (event) {
-                        items.insert(items.end(), {ev, s.ev.EVNAME(ev).view(), s.ev.EVAPER(ev)});
-                    } else {
-                        items.push_back(irec);
-                    }
-                    items.insert(items.end(), {g.GRPID(igrp).view(), isrc, s.src.SRCID(isrc).view(), g.IOLM,
-                                               olmid.view()});
-                    items.insert(items.end(), std::begin(values), std::end(values));
-                    dbg.write(event ? DebugFormat::olm_event_source : DebugFormat::olm_source, items);
-                }
+                if (dbg.on()) trace_olm_source(s, dbg, p, w, irec, igrp, h);
             }
             if (!g.GRP_BACK(igrp)) continue;
             background(s, dbg, irec, igrp, DebugFormat::olm_background, DebugFormat::olm_event_background);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/date_key.hpp"
 #include "plumex/framework/filopn.hpp"
 #include "plumex/output/output.hpp"
 
@@ -100,7 +101,7 @@ long long widened(int date, long long restart)
     long long full = year - (year % 100) + yy;
     if (full > year + 50) full -= 100;
     if (full <= year - 50) full += 100;
-    return full * 1000000 + date % 1000000;
+    return common::date_key(full, date / 10000 % 100, date / 100 % 100, date % 100);
 }
 
 // Positions an existing continued file after its last record dated at or
