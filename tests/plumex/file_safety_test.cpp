@@ -243,6 +243,50 @@ TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
     }
 }
 
+TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
+{
+    // The relative-dispersion trace of a PVMRM run is opened after setup
+    // under its fixed name in the working folder: an INCLUDED file of that
+    // name is E501 and keeps its bytes, and after a failed setup the
+    // previous run's trace keeps its bytes. A clean setup writes it.
+    struct Case {
+        const char* what;
+        bool included, fatal;
+        int status;
+        const char* id;  // a message the run records; empty for none
+    } cases[] = {{"an INCLUDED file", true, false, 1, "E501 PVMRMDBG"},
+                 {"a failed setup", false, true, 1, "E105 NOSUCHKW"},
+                 {"a clean setup", false, false, 0, ""}};
+    const path cwd = plumex_test::fs::current_path();
+    for (const Case& c : cases) {
+        lay_out();
+        plumex_test::fs::current_path(home);
+        const path trace = home / "RelDisp.dbg";
+        const std::string before = c.included ? inputs()[2].text : "trace of the previous run\n";
+        write_file(trace, before);
+        const std::string co = std::string("CO DEBUGOPT PVMRM\n") + (c.fatal ? "CO NOSUCHKW\n" : "");
+        std::string text = runstream(home, co, Study::ozone);
+        text.replace(text.find("FLAT OLM"), 8, "FLAT PVMRM");
+        const std::string inc = (home / "src.inc").string();
+        if (c.included) text.replace(text.find(inc), inc.size(), trace.string());
+        const auto r = run_plumex(home, text, home / "run.out");
+        plumex_test::fs::current_path(cwd);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        const auto ids = r.ids();
+        if (*c.id) {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.what;
+        }
+        if (c.status == 0) {
+            for (const auto& id : ids) EXPECT_NE(id[0], 'E') << c.what << " " << id;
+            const auto lines = plumex_test::read_lines(trace);
+            ASSERT_FALSE(lines.empty()) << c.what;
+            EXPECT_EQ(lines[0].substr(0, 20), "*** PLUMEX - VERSION") << c.what;
+        } else {
+            EXPECT_EQ(bytes_of(trace), before) << c.what;
+        }
+    }
+}
+
 TEST_F(FileSafetyTest, ASaveFileThatIsNotARegularFileIsRefusedAtSetup)
 {
     // The save is renamed over its name: a pipe or a device there (named,
