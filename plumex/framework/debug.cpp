@@ -66,9 +66,14 @@ void header_block(State& s, int unit, std::string_view text, std::string_view ti
     if (!titles.empty()) putline(s, unit, titles);
 }
 
-// Opens name on unit (status replace, or as it is with status unknown)
-// unless the name, or (when check_unit) the unit, is already in use: then
-// E501 with detail (under modnam) and false; E500 when it cannot be opened.
+// Opens name on unit unless the name, or (when check_unit) the unit, is
+// already in use: then E501 with detail (under modnam) and false; E500
+// when it cannot be opened. With status unknown (a trace file held during
+// setup) the file is connected as it is. Otherwise (after the setup pass)
+// it is held on the run's file list, so that a file the run reads or
+// writes under another name (an INCLUDED file, a result file) is E501
+// too, and it is emptied only when the setup had no fatal error: else it
+// stays held, and the run's end leaves it as it was.
 bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
                 std::string_view detail, std::string_view modnam = "MAIN",
                 platform::FileStatus status = platform::FileStatus::replace)
@@ -83,7 +88,19 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     opts.file = file;
     opts.status = status;
     opts.action = platform::Action::write;
-    if (!platform::ok(s.io.units.open(unit, opts))) {
+    if (status == platform::FileStatus::unknown) {
+        if (platform::ok(s.io.units.open(unit, opts))) return true;
+        errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
+        return false;
+    }
+    const platform::RunFiles::Entry* clash = nullptr;
+    const platform::Status st = s.io.files.hold(unit, opts, detail, &clash);
+    if (clash != nullptr) {
+        errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
+        return false;
+    }
+    if (!platform::ok(st) || (!s.msg.FATAL && !platform::ok(s.io.files.release_unit(unit)))) {
+        s.io.files.forget_unit(unit);
         errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
         return false;
     }

@@ -42,9 +42,10 @@ bool hold_debug_file(State& s, std::string_view modnam, const HeldDebugFile& f);
 // trace then begins with the records of the setup, DBGSETUP); after a
 // fatal setup they are disconnected untouched, their switches off. Then
 // opens the PVMRM, OLM and ARM2 trace files that are not held, the
-// relative-dispersion and the deposition debug files, and writes the
-// header blocks of the debug files in use (the deposition files get theirs
-// from depdbg).
+// relative-dispersion and the deposition debug files (held on the run's
+// file list: a file the run reads or writes is E501, and after a fatal
+// setup the file is left as it was), and writes the header blocks of the
+// debug files in use (the deposition files get theirs from depdbg).
 void dbgfil(State& s);
 
 // The header lines of the deposition debug files, written after the input

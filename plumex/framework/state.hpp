@@ -674,16 +674,14 @@ struct HourStores {
     long long LAST_SFCDATE = 0;
 };
 
-// A result file connected during setup as it was, not yet emptied: the
-// records that setup writes into it wait here, and the file is replaced by
-// them once setup has ended without a fatal error (replace_result_files),
-// so that a run that stops at setup leaves a user's file as it found it.
+// A result file held during setup on the run's file list (connected as it
+// was, what setup writes to it kept aside), to be emptied and given those
+// records once setup has ended without a fatal error
+// (replace_result_files), so that a run that stops at setup leaves a
+// user's file as it found it.
 struct PendingFile {
     int unit = 0;
-    platform::Form form = platform::Form::formatted;
     std::string hint;  // the detail of its failure messages ("MAXFL101")
-    // Text files: records each ended by '\n'; unformatted files: one record each.
-    std::vector<std::string> records;
 };
 
 // Output options, result-file switches and record formats.

@@ -27,15 +27,6 @@ constexpr std::string_view OPTIONS_TITLE2_FORMAT =
     "('* SKYVAN (',A6,'): ',A68,T93,A8,                                "
     "/'* MODELING OPTIONS USED: ',A:)";
 
-// The file waiting on unit to be replaced, or nullptr.
-PendingFile* pending(State& s, int unit)
-{
-    for (PendingFile& p : s.out.PENDING) {
-        if (p.unit == unit) return &p;
-    }
-    return nullptr;
-}
-
 // The open of a sequential result file.
 platform::OpenSpec open_options(const std::string& file, platform::FileStatus status,
                         platform::Action action, platform::Form form)
@@ -199,14 +190,16 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
         return false;
     }
     // A unit already connected to this file stays as it is: the file is
-    // another option's (or already waits to be replaced).
+    // another option's (or already waits to be replaced). A new one is
+    // held on the run's file list, checked against every file recorded
+    // there, and emptied only by replace_result_files.
     const bool held = u.is_open(unit);
-    const auto opts = open_options(file, platform::FileStatus::unknown, platform::Action::write, form);
-    if (!platform::ok(u.open(unit, opts))) {
+    const auto opts = open_options(file, platform::FileStatus::replace, platform::Action::readwrite, form);
+    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text())))) {
         r.error("500", failed);
         return false;
     }
-    if (!held) s.out.PENDING.push_back({unit, form, std::string(failed.text()), {}});
+    if (!held) s.out.PENDING.push_back({unit, std::string(failed.text())});
     return true;
 }
 
@@ -216,7 +209,7 @@ bool drop_pending(State& s, int unit)
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (it->unit != unit) continue;
         files.erase(it);
-        s.io.units.close(unit);
+        s.io.files.forget_unit(unit);  // held: the file as setup found it
         return true;
     }
     return false;
@@ -287,48 +280,27 @@ bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platf
     Status st = Status::ok;
     const platform::Format* f = s.io.format(fmt, &st);
     if (f == nullptr) return false;
-    PendingFile* p = pending(s, unit);
-    if (p == nullptr) return platform::ok(s.io.write(unit, *f, items));
-    std::string records;
-    st = platform::write_formatted(*f, items, records);
-    p->records.push_back(std::move(records));
-    return platform::ok(st);
+    return platform::ok(s.io.write(unit, *f, items));
 }
 
 bool setup_record(State& s, int unit, std::span<const std::uint8_t> bytes)
 {
-    PendingFile* p = pending(s, unit);
-    if (p == nullptr) return platform::ok(s.io.units.write_record(unit, bytes));
-    p->records.emplace_back(bytes.begin(), bytes.end());
-    return true;
+    return platform::ok(s.io.units.write_record(unit, bytes));
 }
 
 void replace_result_files(State& s)
 {
     std::vector<PendingFile> files;
     files.swap(s.out.PENDING);
-    if (s.msg.FATAL) return;  // every file stays as setup found it
-    platform::Units& u = s.io.units;
+    platform::RunFiles& run = s.io.files;
+    if (s.msg.FATAL) {
+        // Every file stays as setup found it.
+        for (const PendingFile& p : files) run.forget_unit(p.unit);
+        return;
+    }
     Record r(s, MODNAM);
     for (const PendingFile& p : files) {
-        const auto opts = open_options(u.inquire_unit(p.unit).name, platform::FileStatus::replace,
-                               platform::Action::readwrite, p.form);
-        u.close(p.unit);
-        if (!platform::ok(u.open(p.unit, opts))) {
-            r.error("500", std::string_view(p.hint));
-            continue;
-        }
-        bool written = true;
-        for (const std::string& rec : p.records) {
-            const Status st =
-                p.form == platform::Form::formatted
-                    ? u.write_text(p.unit, rec)
-                    : u.write_record(p.unit, std::span<const std::uint8_t>(
-                                                 reinterpret_cast<const std::uint8_t*>(rec.data()),
-                                                 rec.size()));
-            written = written && platform::ok(st);
-        }
-        if (!written) r.error("520", std::string_view(p.hint));
+        if (!platform::ok(run.release_unit(p.unit))) r.error("520", std::string_view(p.hint));
     }
 }
 

@@ -17,10 +17,10 @@
 //     if (result_file(r, MAXIFILE_KIND, q, u.THRFIL(g, p), u.IMXUNT(g, p)) ==
 //         Taken::dropped) return;
 //
-// A new result file is connected during setup without being emptied, and
-// what setup writes into it (setup_write) is held back: the file is
-// replaced by those records only when setup ends without a fatal error
-// (replace_result_files). A file that is already connected elsewhere, or
+// A new result file is held on the run's file list during setup (connected
+// as it is, not emptied), and what setup writes into it (setup_write) is
+// kept aside: the file is replaced by those records only when setup ends
+// without a fatal error (replace_result_files). A file that is already connected elsewhere, or
 // that the run reads (the runstream, an INCLUDED file, a met file...), or
 // the report, is never opened as a result file: that is a failed open.
 #pragma once
@@ -122,9 +122,10 @@ enum class Taken {
 Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<200>& name,
                   int& unit);
 
-// Connects a new result file on unit (form as given) without emptying it,
-// to be replaced at the end of setup (see above). False after E500 with
-// failed, which also is the detail of a failed replacement or write.
+// Holds a new result file on unit (form as given) on the run's file list,
+// to be replaced at the end of setup (see above); a file of the run (one
+// that the run reads or holds) is refused. False after E500 with failed,
+// which also is the detail (E520) of a failed replacement.
 bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form, Detail failed);
 
 // Disconnects the new file that waits on unit to be replaced, leaving it
@@ -148,9 +149,9 @@ inline std::string_view format_item(const Text<200>& format, bool full)
     return full ? format.view() : format.trimmed();
 }
 
-// Records written into a result file during setup: held back for a file
-// that is still to be replaced, else written to the unit. False after a
-// failed write.
+// Records written into a result file during setup: to the unit, where a
+// file that is still to be replaced keeps them aside (it is held). False
+// after a failed write.
 bool setup_write(State& s, int unit, std::string_view fmt,
                  std::initializer_list<platform::Value> items = {});
 bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platform::Value> items);

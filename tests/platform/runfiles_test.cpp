@@ -7,7 +7,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,12 +46,6 @@ protected:
         s.status = FileStatus::replace;
         s.action = Action::write;
         return s;
-    }
-    // A full device of our own (char 1,7) in the scratch folder; false
-    // when device nodes cannot be made here.
-    bool make_full_device(const std::string& p) const
-    {
-        return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
     }
     // Runs body in a child process and returns its exit status (or 1000 +
     // the signal that ended it, which no exit status can be).
@@ -202,7 +195,7 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
     EXPECT_TRUE(io.files.entries().empty());
 
     const std::string dev = path("full");
-    if (make_full_device(dev)) {
+    if (test_files::make_device(dev)) {
         OpenSpec d = out(dev);
         d.regular_only = true;
         EXPECT_EQ(io.files.hold(22, d, "MESSAGES"), Status::bad_request);
@@ -232,7 +225,7 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
 TEST_F(RunFilesTest, RefusedWritesAreReportedAndSticky)
 {
     const std::string dev = path("full");
-    if (!make_full_device(dev)) {
+    if (!test_files::make_device(dev)) {
         GTEST_LOG_(INFO) << "device nodes cannot be made here: full-device rows skipped";
     } else {
         ASSERT_EQ(io.files.hold(20, out(dev), "OUTPUT"), Status::ok);

@@ -1,8 +1,10 @@
 // No file that a run writes may be one that it reads: every output name
 // that opens a file (the report, ERRORFIL, the debug files, EVENTFIL,
-// SAVEFILE) against every input (the runstream, an INCLUDED file, the met
-// files, the hourly emission, background and ozone files, INITFILE), named the
-// same, in the "./" form, through a symbolic and through a hard link. The
+// SAVEFILE, the OU result files) against every input (the runstream, an
+// INCLUDED file, the met files, the hourly emission, background and ozone
+// files, INITFILE), named the same, in the "./" form, by a path relative
+// to the folder the run starts in, through a symbolic and through a hard
+// link. The
 // input keeps its bytes, and the run fails with a message. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
 // the run. Whole runs in process.
@@ -73,10 +75,12 @@ Study study_of(const std::string& input)
     return input == "init.bin" ? Study::restart : input == "o3.dat" ? Study::ozone : Study::run;
 }
 
-// The runstream in folder dir; output is the CO record of the output under
-// test.
+// The runstream in folder dir; output is the record of the output under
+// test (a CO or an OU record).
 std::string runstream(const path& dir, const std::string& output, Study study)
 {
+    const bool ou = output.rfind("OU ", 0) == 0;
+    const std::string co_output = ou ? "" : output, ou_output = ou ? output : "";
     const auto at = [&dir](const char* name) { return (dir / name).string(); };
     std::string co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT RUN\n";
     if (study == Study::restart) {
@@ -86,21 +90,24 @@ std::string runstream(const path& dir, const std::string& output, Study study)
         co = "CO MODELOPT CONC FLAT OLM\nCO POLLUTID NO2\nCO RUNORNOT NOT\nCO OZONEFIL " + at("o3.dat") +
              "\nCO NO2STACK 0.1\n";
     }
-    return "CO STARTING\nCO TITLEONE File safety\nCO AVERTIME 1\n" + co + output +
+    return "CO STARTING\nCO TITLEONE File safety\nCO AVERTIME 1\n" + co + co_output +
            "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
            "SO INCLUDED " + at("src.inc") + "\nSO HOUREMIS " + at("hrly.emi") + " S1\n" +
            "SO BACKGRND HOURLY " + at("bg.dat") + "\nSO BACKUNIT UG/M3\n"
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
            "ME STARTING\nME SURFFILE " + at("met.sfc") + "\nME PROFFILE " + at("met.pfl") +
            "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
-           "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";
+           "OU STARTING\nOU RECTABLE ALLAVE FIRST\n" + ou_output + "OU FINISHED\n";
 }
 
-// An output: the CO record that names it (empty for the report, named on
-// the command line).
+// An output: the record that names it, its path (CO unless given), its
+// keyword and fields before the name, and fields after it (empty keyword
+// for the report, named on the command line).
 struct Output {
     const char* what;
     std::string keyword;
+    std::string path = "CO";
+    std::string after = "";
 };
 
 const std::vector<Output> OUTPUTS = {
@@ -110,9 +117,21 @@ const std::vector<Output> OUTPUTS = {
     {"METEOR debug file", "DEBUGOPT METEOR"},
     {"EVENTFIL", "EVENTFIL"},
     {"SAVEFILE", "SAVEFILE"},
+    {"POSTFILE", "POSTFILE 1 ALL PLOT", "OU"},
+    {"PLOTFILE", "PLOTFILE 1 ALL FIRST", "OU"},
+    {"MAXIFILE", "MAXIFILE 1 ALL 1.0", "OU"},
+    {"RANKFILE", "RANKFILE 1 1", "OU"},
+    {"SUMMFILE", "SUMMFILE", "OU"},
+    {"SEASONHR", "SEASONHR ALL", "OU"},
 };
 
-enum class Form { same, dot_slash, symbolic, hard };
+// The result files that a restarted run continues: a missing one is E585.
+bool continued(const Output& o)
+{
+    return o.keyword.rfind("POSTFILE", 0) == 0 || o.keyword.rfind("MAXIFILE", 0) == 0;
+}
+
+enum class Form { same, dot_slash, relative, symbolic, hard };
 
 class FileSafetyTest : public plumex_test::StateTest {
 protected:
@@ -132,16 +151,20 @@ protected:
         switch (form) {
         case Form::same: return (home / input).string();
         case Form::dot_slash: return (home / ".").string() + "/" + input;
+        // The inputs are named by absolute paths: this names one from the
+        // folder the run starts in.
+        case Form::relative: return plumex_test::fs::relative(home / input).string();
         case Form::symbolic: plumex_test::fs::create_symlink(home / input, home / "link"); break;
         case Form::hard: plumex_test::fs::create_hard_link(home / input, home / "link"); break;
         }
         return (home / "link").string();
     }
 
-    // The CO record that names output o name (none for the report).
+    // The record that names output o name (none for the report).
     static std::string record(const Output& o, const std::string& name)
     {
-        return o.keyword.empty() ? "" : "CO " + o.keyword + " " + name + "\n";
+        if (o.keyword.empty()) return "";
+        return o.path + " " + o.keyword + " " + name + (o.after.empty() ? "" : " " + o.after) + "\n";
     }
 
     // A run of the study with output o named name.
@@ -158,6 +181,7 @@ TEST_F(FileSafetyTest, EveryStudyRunsWithOutputsOfTheirOwn)
 {
     for (const Output& o : OUTPUTS) {
         for (const Study study : {Study::run, Study::restart, Study::ozone}) {
+            if (study == Study::restart && continued(o)) continue;
             lay_out();
             const auto r = run(o, (home / "own.out").string(), study);
             EXPECT_EQ(r.status, 0) << o.what << " " << static_cast<int>(study);
@@ -172,7 +196,8 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
     for (const Input& in : inputs()) names.push_back(in.name);
     for (const Output& o : OUTPUTS) {
         for (const std::string& input : names) {
-            for (const Form form : {Form::same, Form::dot_slash, Form::symbolic, Form::hard}) {
+            for (const Form form :
+                 {Form::same, Form::dot_slash, Form::relative, Form::symbolic, Form::hard}) {
                 const std::string what = std::string(o.what) + " as " + input + " (form " +
                                          std::to_string(static_cast<int>(form)) + ")";
                 lay_out();
@@ -192,6 +217,72 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
                 }
                 EXPECT_TRUE(refused) << what;
             }
+        }
+    }
+}
+
+TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
+{
+    // A record that is no keyword is a fatal setup error: the file of each
+    // output (the previous run's) keeps its bytes. The report tells of the
+    // failure and the error list lists it, so both are written.
+    for (const Output& o : OUTPUTS) {
+        if (o.keyword.empty() || o.keyword == "ERRORFIL") continue;
+        lay_out();
+        const path file = home / "previous.out";
+        const std::string before = "results of the previous run\n";
+        write_file(file, before);
+        const std::string bad = o.path + " NOSUCHKW\n";
+        const auto r = run_plumex(home, runstream(home, bad + record(o, file.string()), Study::run),
+                                  home / "run.out");
+        EXPECT_NE(r.status, 0) << o.what;
+        const auto ids = r.ids();
+        EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return id[0] == 'E'; }))
+            << o.what;
+        EXPECT_EQ(bytes_of(file), before) << o.what;
+    }
+}
+
+TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
+{
+    // The relative-dispersion trace of a PVMRM run is opened after setup
+    // under its fixed name in the working folder: an INCLUDED file of that
+    // name is E501 and keeps its bytes, and after a failed setup the
+    // previous run's trace keeps its bytes. A clean setup writes it.
+    struct Case {
+        const char* what;
+        bool included, fatal;
+        int status;
+        const char* id;  // a message the run records; empty for none
+    } cases[] = {{"an INCLUDED file", true, false, 1, "E501 PVMRMDBG"},
+                 {"a failed setup", false, true, 1, "E105 NOSUCHKW"},
+                 {"a clean setup", false, false, 0, ""}};
+    const path cwd = plumex_test::fs::current_path();
+    for (const Case& c : cases) {
+        lay_out();
+        plumex_test::fs::current_path(home);
+        const path trace = home / "RelDisp.dbg";
+        const std::string before = c.included ? inputs()[2].text : "trace of the previous run\n";
+        write_file(trace, before);
+        const std::string co = std::string("CO DEBUGOPT PVMRM\n") + (c.fatal ? "CO NOSUCHKW\n" : "");
+        std::string text = runstream(home, co, Study::ozone);
+        text.replace(text.find("FLAT OLM"), 8, "FLAT PVMRM");
+        const std::string inc = (home / "src.inc").string();
+        if (c.included) text.replace(text.find(inc), inc.size(), trace.string());
+        const auto r = run_plumex(home, text, home / "run.out");
+        plumex_test::fs::current_path(cwd);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        const auto ids = r.ids();
+        if (*c.id) {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.what;
+        }
+        if (c.status == 0) {
+            for (const auto& id : ids) EXPECT_NE(id[0], 'E') << c.what << " " << id;
+            const auto lines = plumex_test::read_lines(trace);
+            ASSERT_FALSE(lines.empty()) << c.what;
+            EXPECT_EQ(lines[0].substr(0, 20), "*** PLUMEX - VERSION") << c.what;
+        } else {
+            EXPECT_EQ(bytes_of(trace), before) << c.what;
         }
     }
 }

@@ -49,9 +49,10 @@ TEST_F(OusummTest, RecordAndName)
         EXPECT_EQ(s->io.units.is_open(s->fil.ISUMUNT), c.opened) << c.fields;
         if (c.opened) {
             EXPECT_EQ(s->io.units.inquire_unit(s->fil.ISUMUNT).name, longest);
+            // Made by the hold; a setup that never ends removes it again.
+            EXPECT_TRUE(fs::exists(longest));
         }
     }
-    EXPECT_TRUE(fs::exists(longest));
     EXPECT_FALSE(fs::exists(too_long));
 }
 

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,12 +217,6 @@ protected:
         }
         return all;
     }
-    // A full device of the test's own (char 1,7); false when device nodes
-    // cannot be made here.
-    bool make_full_device(const std::string& name) const
-    {
-        return ::mknod((dir / name).c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
-    }
 
     std::string screen;
     fs::path dir;
@@ -315,7 +308,8 @@ TEST_F(RunFilesTest, AFullDeviceFailsTheRunWhateverOutputItIs)
             SCOPED_TRACE(std::string(st.name) + ": " + out + " on a full device");
             TearDown();
             SetUp();
-            if (!make_full_device("full")) GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+            if (!test_files::make_device(dir / "full"))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
             Names n = st.names;
             n[out] = "full";
             const int status = run_child(st.runstream(n));
@@ -326,9 +320,7 @@ TEST_F(RunFilesTest, AFullDeviceFailsTheRunWhateverOutputItIs)
             const bool read_back = out != "REPORT" && out != "OUTPUT" && out != "PROFILE";
             const std::string told = read_back ? " ERROR OPENING FILE: full" : " ERROR WRITING FILE: full";
             EXPECT_FALSE(holding(all, told).empty()) << screen;
-            struct stat node {};
-            ASSERT_EQ(::lstat((dir / "full").c_str(), &node), 0);
-            EXPECT_TRUE(S_ISCHR(node.st_mode));
+            EXPECT_TRUE(test_files::is_device(dir / "full"));
         }
     }
 }
