@@ -181,7 +181,9 @@ protected:
         size_and_feed(lines());
         EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
         set_up_run(*s);
-        // The evaluation file of the stack, connected as OU EVALFILE connects it.
+        // The evaluation file of the stack, as OU EVALFILE gives it: the
+        // study runs the hour loop without the end-of-setup steps that
+        // release a held result file.
         s->src.EVAL(1) = true;
         s->out.IELUNT(1) = EVAL_UNIT;
         open(EVAL_UNIT, dir / "eval.txt", platform::FileStatus::replace);
