@@ -218,18 +218,22 @@ void output_options(State& s)
 void varini(State& s)
 {
     Setup& u = s.setup;
-    constants(s);                                      // 1
-    s.rs.IPNUM = 0;                                    // 2
+    constants(s);
+    // the runstream and message counters, the pollutant, the processing flags
+    s.rs.IPNUM = 0;
     s.rs.IPPNUM = 0;
     s.ctl.NDUMP = 0;
     s.met.IMETMSG = 0;
     s.opt.POLLUT = "undefine";
     s.rs.ISTART = false;
     s.rs.IFINIS = true;
-    switches(s);                                       // 3 (WAKE, SURFAC: Work)
-    if (s.out.FILE_FORMAT.view().substr(0, 3) != "EXP") s.out.FILE_FORMAT = "FIX";  // 4
+    // the model switches (WAKE and SURFAC live in the source loop's Work)
+    switches(s);
+    // the file format
+    if (s.out.FILE_FORMAT.view().substr(0, 3) != "EXP") s.out.FILE_FORMAT = "FIX";
     else s.out.FILE_FORMAT = "EXP";
-    s.src.SOELEV = "METERS";                           // 5
+    // elevation units, decay, precipitation and the seasonal factors
+    s.src.SOELEV = "METERS";
     s.rec.REELEV = "METERS";
     s.opt.DECOEF = 0.0;
     s.met.PREC1 = 0.0;
@@ -241,12 +245,13 @@ void varini(State& s)
     s.dep.FSEAS2 = 0.5;
     s.dep.FSEAS5 = 0.25;
     u.ISRC = 0;
-    sources(s);                                        // 6
-    sectors_and_groups(s);                             // 7
-    no2_options(s);                                    // 8
-    deposition_and_urban(s);                           // 9, 10 (11: size_work)
+    sources(s);
+    sectors_and_groups(s);
+    no2_options(s);
+    deposition_and_urban(s);
 
-    Receptors& r = s.rec;                              // 12
+    // receptor input
+    Receptors& r = s.rec;
     u.IREC = 0;
     u.ISTA = false;
     u.IEND = false;
@@ -256,7 +261,8 @@ void varini(State& s)
     r.NXQRN = 0;
     r.NYQRN = 0;
 
-    Met& m = s.met;                                    // 13
+    // the processing window
+    Met& m = s.met;
     m.ISJDAY = 0;
     m.IEJDAY = 366;
     m.ISDATE = 0;
@@ -272,7 +278,8 @@ void varini(State& s)
     m.IHR_NDX = 0;
     m.IYR_NDX = 0;
 
-    s.ctl.INCRST = 1;                                  // 14
+    // the restart increment, the met and ozone positions, NO2 ratios
+    s.ctl.INCRST = 1;
     m.SFX = m.SFY = m.UAX = m.UAY = m.ROTANG = 0.0;
     s.hr.O3MISS = false;
     s.o3.O3BACK.fill(-999.0);
@@ -280,14 +287,16 @@ void varini(State& s)
     s.opt.NO2EQUIL = 0.9;
     s.opt.NO2STACK = 0.1;
 
-    m.METINP.clear();                                  // 15
+    // the met file names and formats
+    m.METINP.clear();
     m.PROINP.clear();
     m.METFRM = "FREE";
     m.PROFRM = "FREE";
 
-    receptors_and_events(s);                           // 16
+    receptors_and_events(s);
 
-    s.opt.KAVE.fill(0);                                // 17
+    // averaging periods, pages, titles and the tables of high values
+    s.opt.KAVE.fill(0);
     s.hdr.IPAGE = 0;
     s.hdr.IPGSUM = 0;
     s.hdr.TITLE1.clear();
@@ -295,18 +304,20 @@ void varini(State& s)
     s.out.NHIVAL = 0;
     s.sz.NMXVAL = 0;
 
-    record_formats(s);                                 // 18
+    record_formats(s);
     debug_formats(s);
-    output_options(s);                                 // 19
+    output_options(s);
 
-    s.ctl.SAVFIL.clear();                              // 20
+    // file names
+    s.ctl.SAVFIL.clear();
     s.ctl.MSGFIL.clear();
     s.ctl.EVFILE.clear();
     s.out.SUMFIL.clear();
     s.bg.BKGRND_FILE.fill(BLANK200);
     s.o3.OZONFL.fill(BLANK200);
 
-    s.msg.IERROR = 0;                                  // 21
+    // error counts
+    s.msg.IERROR = 0;
     s.msg.NFATAL = 0;
 }
 
