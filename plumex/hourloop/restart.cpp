@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/runfiles.hpp"
+#include "plumex/framework/calendar.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/hourloop/hourloop.hpp"
@@ -260,7 +261,10 @@ bool read_next(const Record& r, int unit, Bytes& bytes)
 }
 
 // The restart date against the processing window. False after E484 or
-// E486 (RUNERR set).
+// E486 (RUNERR set). In a MULTYEAR chain with STARTEND, W485 only when
+// hours are missing between the saved run's last hour and the window's
+// start: a start at the restart date or the hour after it leaves none
+// (the hours up to the restart date are not modelled again).
 bool restart_date_fits(const Record& r, std::int32_t date)
 {
     State& s = r.s;
@@ -273,7 +277,7 @@ bool restart_date_fits(const Record& r, std::int32_t date)
         }
         m.ISDATE = date;
     } else if (startend) {
-        if (date < m.ISDATE) {
+        if (hour_after(date) < m.ISDATE) {
             r.warning("485", "STARTEND");
         } else if (date > m.ISDATE) {
             r.fatal("486", r.detail("(I10.10)", {date % 100000000}));

@@ -285,10 +285,12 @@ void first_hour_checks(const Record& r)
             r.fatal("484", start());
         }
     } else if (s.ctl.RSTINP) {
-        // Hours are missing when the first hour comes after the STARTEND
-        // start, or, without STARTEND, after the hour that follows the
-        // restart date; the detail is the first hour missing.
-        const long long missing = dated ? m.ISDATE : hour_after(m.ISDATE);
+        // Hours are missing when the first hour comes after the first hour
+        // the run is to model: the hour after the restart date (the hours up
+        // to it were modelled by the run that saved the file), or a later
+        // STARTEND start. The detail is the first hour missing.
+        const long long missing =
+            dated ? std::max<long long>(m.ISDATE, hour_after(s.hr.IRSDATE)) : hour_after(m.ISDATE);
         if (missing < m.FULLDATE) {
             r.warning("485", r.detail("(I10.10)", {missing % 100000000}));
         } else if (!dated && m.FULLDATE < m.ISDATE) {

@@ -109,9 +109,9 @@ protected:
     // The runstream of a run over the met files met whose first year is
     // year, with the CO records co (MULTYEAR): the result files continued
     // through the hours named by out (none for a blank out), the PERIOD
-    // PLOTFILE by plot.
+    // PLOTFILE by plot, and the ME records me (STARTEND).
     static std::string runstream(const V& co, const std::string& met_name, int year,
-                                 const std::string& out, const std::string& plot)
+                                 const std::string& out, const std::string& plot, const V& me = {})
     {
         V l = {"CO STARTING", "   TITLEONE Three years", "   MODELOPT CONC FLAT",
                "   AVERTIME 1 PERIOD", "   POLLUTID SO2", "   RUNORNOT RUN"};
@@ -125,8 +125,10 @@ protected:
             "   GRIDCART G1 XYINC -200 3 200 -200 2 400", "   GRIDCART G1 END", "RE FINISHED",
             "ME STARTING", "   SURFFILE " + f(met_name + ".sfc"), "   PROFFILE " + f(met_name + ".pfl"),
             "   SURFDATA 14735 " + std::to_string(year), "   UAIRDATA 54321 " + std::to_string(year),
-            "   PROFBASE 0.0 METERS", "ME FINISHED", "OU STARTING", "   RECTABLE ALLAVE FIRST-FOURTH"};
+            "   PROFBASE 0.0 METERS"};
         l.insert(l.end(), rest.begin(), rest.end());
+        l.insert(l.end(), me.begin(), me.end());
+        for (const char* r : {"ME FINISHED", "OU STARTING", "   RECTABLE ALLAVE FIRST-FOURTH"}) l.push_back(r);
         if (!out.empty()) {
             for (const std::string& r :
                  {"   MAXDAILY ALL " + f(out + ".mxd"), "   MXDYBYYR ALL " + f(out + ".myr"),
@@ -268,6 +270,35 @@ TEST_F(MultiYearTest, MissingYearIsAGapAndAContiguousYearIsNot)
     const PlumexRun gap = run("gap", runstream(co, met(2021, 2021), 2021, "", "gap"));
     EXPECT_EQ(gap.status, 0) << ::testing::PrintToString(gap.ids());
     EXPECT_EQ(codes(gap, "W485"), V{"W485 0020010101"});
+}
+
+// The same chain with each run's year on STARTEND: each run starts with the
+// hour after the previous run's last, so no hour is missing and each year's
+// PERIOD averages are those of the chain without STARTEND. A run of 2021
+// after 2019 misses the year 2020.
+TEST_F(MultiYearTest, StartendChainWarnsOnlyOfAMissingYear)
+{
+    ASSERT_EQ(chain.size(), 3u);
+    const auto dated = [](int y) {
+        const std::string year = std::to_string(y);
+        return V{"   STARTEND " + year + " 1 1 " + year + " 12 31"};
+    };
+    for (int y = 2019; y <= 2021; ++y) {
+        const std::string name = "D" + std::to_string(y);
+        V co = {"   MULTYEAR " + f(name + ".sav")};
+        if (y > 2019) co[0] += " " + f("D" + std::to_string(y - 1) + ".sav");
+        const PlumexRun r = run(name, runstream(co, met(y, y), y, "", name, dated(y)));
+        EXPECT_EQ(r.status, 0) << y << ::testing::PrintToString(r.ids());
+        EXPECT_EQ(codes(r, "E"), V{}) << y;
+        EXPECT_EQ(codes(r, "W485"), V{}) << y;
+        const V plot = data_lines(dir / (name + ".plt"));
+        EXPECT_FALSE(plot.empty()) << y;
+        EXPECT_EQ(plot, data_lines(dir / ("C" + std::to_string(y) + ".plt"))) << y;
+    }
+    const V co = {"   MULTYEAR " + f("Dgap.sav") + " " + f("D2019.sav")};
+    const PlumexRun gap = run("Dgap", runstream(co, met(2021, 2021), 2021, "", "Dgap", dated(2021)));
+    EXPECT_EQ(gap.status, 0) << ::testing::PrintToString(gap.ids());
+    EXPECT_EQ(codes(gap, "W485"), V{"W485 STARTEND"});
 }
 
 }  // namespace

@@ -516,20 +516,33 @@ TEST_F(RestartTest, RestartDateAgainstTheWindow)
         V ids;
         int isdate_after;
         bool read;  // the records after the date were read
+        int restart = 2019063024;  // the last hour of the saved run
     };
     const int restart = 2019063024;
+    // In a MULTYEAR chain hours are missing (W485) only when the STARTEND
+    // start comes after the hour that follows the restart date.
     const Case cases[] = {
         {"single run, STARTEND later", false, true, 2019070101, {"E484 STARTEND"}, 2019070101, false},
         {"single run, STARTEND earlier", false, true, 2019010101, {}, restart, true},
         {"single run without STARTEND", false, false, 2019010101, {}, restart, true},
-        {"MULTYEAR, STARTEND later", true, true, 2019070101, {"W485 STARTEND"}, 2019070101, true},
+        {"MULTYEAR, STARTEND the hour after", true, true, 2019070101, {}, 2019070101, true},
+        {"MULTYEAR, STARTEND two hours after", true, true, 2019070102, {"W485 STARTEND"}, 2019070102, true},
+        {"MULTYEAR, STARTEND a day later", true, true, 2019070201, {"W485 STARTEND"}, 2019070201, true},
         {"MULTYEAR, STARTEND equal", true, true, restart, {}, restart, true},
         {"MULTYEAR, STARTEND earlier", true, true, 2019063023, {"E486 0019063024"}, 2019063023, false},
         {"MULTYEAR without STARTEND", true, false, 2019010101, {}, restart, true},
+        {"MULTYEAR, STARTEND the next year's first hour", true, true, 2020010101, {}, 2020010101, true,
+         2019123124},
+        {"MULTYEAR, STARTEND the next year's second day", true, true, 2020010201, {"W485 STARTEND"}, 2020010201,
+         true, 2019123124},
+        // 29 February 2020 lies between.
+        {"MULTYEAR, STARTEND 1 March of a leap year", true, true, 2020030101, {"W485 STARTEND"}, 2020030101, true,
+         2020022824},
+        {"MULTYEAR, STARTEND 1 March", true, true, 2019030101, {}, 2019030101, true, 2019022824},
     };
     for (const Case& c : cases) {
         set_up({});
-        s->met.FULLDATE = restart;
+        s->met.FULLDATE = c.restart;
         s->res.HIVALU.fill(4.0);
         plumex::rsdump(*s);
         set_up({});
@@ -540,7 +553,7 @@ TEST_F(RestartTest, RestartDateAgainstTheWindow)
         EXPECT_EQ(loop_ids(), c.ids) << c.name;
         EXPECT_EQ(s->msg.RUNERR, !c.read) << c.name;
         EXPECT_EQ(s->met.ISDATE, c.isdate_after) << c.name;
-        EXPECT_EQ(s->hr.IRSDATE, c.read ? restart : 0) << c.name;
+        EXPECT_EQ(s->hr.IRSDATE, c.read ? c.restart : 0) << c.name;
         EXPECT_EQ(s->res.HIVALU(1, 1, 1, 1, 1), c.read ? 4.0 : 0.0) << c.name;
     }
 }

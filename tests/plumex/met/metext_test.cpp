@@ -554,9 +554,11 @@ TEST_F(MetextTest, RestartDateAgainstTheFile)
     struct Case {
         const char* name;
         bool multyr;
-        int isdate;
+        int isdate;  // the restart date
         V ids;
+        std::string startend = "";  // the STARTEND start, none when blank
     };
+    // The file begins with 2010010201.
     const Case cases[] = {
         {"restart before the file", false, 2010010101, {"E484 0010010101"}},
         {"restart within the file", false, 2010010205, {}},
@@ -565,13 +567,28 @@ TEST_F(MetextTest, RestartDateAgainstTheFile)
         {"MULTYEAR, restart the hour before the file", true, 2010010124, {}},
         {"MULTYEAR, file before the restart", true, 2010010205, {"E487 0010010205"}},
         {"MULTYEAR, restart at the file", true, 2010010201, {}},
+        // With STARTEND the run models from the later of its start and
+        // the hour after the restart date (the hours up to it were
+        // modelled by the run that saved the file).
+        {"MULTYEAR, STARTEND at the restart date the hour before the file", true, 2010010124, {},
+         "2010 1 1 24"},
+        {"MULTYEAR, STARTEND at the restart date, an hour missing", true, 2010010123, {"W485 0010010124"},
+         "2010 1 1 23"},
+        {"MULTYEAR, STARTEND the hour after the restart date", true, 2010010124, {}, "2010 1 2 1"},
+        {"MULTYEAR, STARTEND at the file, a day after the restart date", true, 2010010101, {}, "2010 1 2 1"},
+        {"MULTYEAR, STARTEND before the file", true, 2010010101, {"W485 0010010124"}, "2010 1 1 24"},
     };
     for (const Case& c : cases) {
         fresh();
-        open_hours({hour_of(10, 1, 2, 2, 1)});
+        const bool dated = !c.startend.empty();
+        open_hours({hour_of(10, 1, 2, 2, 1)}, dated ? V{"ME STARTEND " + c.startend + " 2010 12 31 24"} : V{});
+        ASSERT_EQ(message_ids(), V{}) << c.name;
         s->ctl.RSTINP = true;
         s->ctl.MULTYR = c.multyr;
-        s->met.ISDATE = c.isdate;
+        // What the restart read leaves: the restart date, and the window's
+        // start at it unless STARTEND gave the start.
+        s->hr.IRSDATE = c.isdate;
+        if (!dated) s->met.ISDATE = c.isdate;
         play();
         V ids = hour_ids();
         EXPECT_EQ(ids, c.ids) << c.name;
