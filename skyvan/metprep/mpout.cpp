@@ -1,14 +1,19 @@
 #include "skyvan/metprep/mpout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/metprep/metprep.hpp"
 
 namespace skyvan {
 
@@ -26,18 +31,125 @@ std::string substitution_words(const Metprep& m)
 }
 
 
-void hourly_records(State& s)
+// A numeric field of a record that plumex reads: the name of its value,
+// its edit descriptor as a format and the value written in its place when
+// the value cannot be written (none when the field has no missing code).
+struct Field {
+    std::string_view name;
+    std::string_view edit;
+    std::optional<double> missing;
+};
+
+// The records of one file for the current day, formatted before any is
+// written. plumex reads them as numbers, so a value that is no finite
+// number or is too wide for its field (asterisks) would stop it one
+// program later: such a value is written as its field's missing value,
+// with W84 naming it; in a field without a missing code it is E84, the
+// day's records are not written and the stage stops.
+class DayRecords {
+public:
+    DayRecords(State& s, std::string_view file)
+        : s_(s), file_(file), key_(common::day_key(s.day.MPYR, s.day.MPMO, s.day.MPDY))
+    {
+    }
+
+    // One record of the hour ihr (and tower level lev when above 0) under
+    // fmt; fields describe the first items in order. False when a value
+    // without a missing code cannot be written.
+    bool add(std::string_view fmt, std::vector<platform::Value> items, std::span<const Field> fields, int ihr,
+             int lev = 0)
+    {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const Field& f = fields[k];
+            platform::Value& v = items[k];
+            if (writable(f.edit, v)) continue;
+            std::string at(" ");
+            at.append(f.name).append(" = ").append(value_text(v));
+            at.append(" does not fit ").append(f.edit.substr(1, f.edit.size() - 2));
+            at.append(" in the ").append(file_).append(" file at hour: ");
+            at.append(common::write_text<3>(s_.io.formats, "(I3.2)", {ihr}).view());
+            if (lev > 0) at.append(", level ").append(std::to_string(lev));
+            if (!f.missing || !writable(f.edit, missing_value(v, *f.missing))) {
+                errhdl(s_, key_, "METPREP", "E84", " MPOUT", at.append("; the field has no missing code"));
+                return false;
+            }
+            v = missing_value(v, *f.missing);
+            errhdl(s_, key_, "METPREP", "W84", " MPOUT", at.append("; written missing"));
+        }
+        const platform::Format* parsed = s_.io.format(fmt);
+        if (parsed) platform::write_formatted(*parsed, items, text_);
+        return true;
+    }
+
+    void write(int unit) { s_.io.write_text(unit, text_); }
+
+private:
+    // Whether v is written under edit as a number plumex reads.
+    bool writable(std::string_view edit, const platform::Value& v)
+    {
+        if (v.kind != platform::Value::Kind::integer && !std::isfinite(v.d)) return false;
+        const platform::Format* parsed = s_.io.format(edit);
+        if (!parsed) return false;
+        std::string out;
+        bool overflowed = false;
+        platform::write_formatted(*parsed, std::span<const platform::Value>(&v, 1), out, &overflowed);
+        return !overflowed;
+    }
+    // The missing value m of the kind of v.
+    static platform::Value missing_value(const platform::Value& v, double m)
+    {
+        if (v.kind == platform::Value::Kind::integer) return platform::Value(static_cast<long long>(std::llround(m)));
+        return platform::Value(static_cast<float>(m));
+    }
+    std::string value_text(const platform::Value& v)
+    {
+        const bool integer = v.kind == platform::Value::Kind::integer;
+        return std::string(common::triml(common::trimr(
+            common::write_text<40>(s_.io.formats, integer ? "(I20)" : "(G14.6)", {v}).view())));
+    }
+
+    State& s_;
+    std::string_view file_;
+    int key_;
+    std::string text_;
+};
+
+constexpr std::string_view HOURLY_FORMAT =
+    "(3(I2,1X),I3,1X,I2,1X,F6.1,1X,3(F6.3,1X),2(F5.0,1X),F8.1,1X,F7.4,1X,2(F6.2,1X),F7.2,1X,"
+    "4(F6.1,1X),I5,1X,F6.2,1X,2(F6.0,1X),I5,1X,A7,1X,A12)";
+
+// The numeric fields of the hourly record, each with the value the file
+// holds for a missing one; the precipitation code's is that of a missing
+// present weather, the cloud cover's the day's cloud-cover missing code.
+std::array<Field, 25> hourly_fields(const MetDay& d)
+{
+    return {{{"MPYR", "(I2)", {}},          {"MPMO", "(I2)", {}},          {"MPDY", "(I2)", {}},
+             {"MPJDY", "(I3)", {}},         {"hour", "(I2)", {}},          {"HFLUX", "(F6.1)", -999.0},
+             {"USTAR", "(F6.3)", -9.0},     {"WSTAR", "(F6.3)", -9.0},     {"VPTG", "(F6.3)", -9.0},
+             {"ZICONV", "(F5.0)", -999.0},  {"ZIMECH", "(F5.0)", -999.0},  {"MOL", "(F8.1)", -99999.0},
+             {"Z0", "(F7.4)", -9.0},        {"BOWEN", "(F6.2)", -9.0},     {"ALBEDO", "(F6.2)", -9.0},
+             {"WSPD", "(F7.2)", 999.0},     {"WDIR", "(F6.1)", 999.0},     {"ZREF", "(F6.1)", -9.0},
+             {"T", "(F6.1)", 999.0},        {"ZTREF", "(F6.1)", -9.0},     {"IPCODE", "(I5)", 9999.0},
+             {"PAMT", "(F6.2)", -9.0},      {"RH", "(F6.0)", 999.0},       {"P", "(F6.0)", 99999.0},
+             {"CCVR", "(I5)", static_cast<double>(d.CCVRMISS)}}};
+}
+
+bool hourly_records(State& s, DayRecords& out)
 {
     const MetDay& d = s.day;
+    const std::array<Field, 25> fields = hourly_fields(d);
     for (int ihr = 1; ihr <= 24; ++ihr) {
-        s.io.write(SURFACE_FILE_UNIT,
-                   "(3(I2,1X),I3,1X,I2,1X,F6.1,1X,3(F6.3,1X),2(F5.0,1X),F8.1,1X,F7.4,1X,2(F6.2,1X),F7.2,1X,"
-                   "4(F6.1,1X),I5,1X,F6.2,1X,2(F6.0,1X),I5,1X,A7,1X,A12)",
-                   {d.MPYR, d.MPMO, d.MPDY, d.MPJDY, ihr, d.HFLUX(ihr), d.USTAR(ihr), d.WSTAR(ihr), d.VPTG(ihr),
-                    d.ZICONV(ihr), d.ZIMECH(ihr), d.MOL(ihr), d.Z0(ihr), d.BOWEN(ihr), d.ALBEDO(ihr), d.WSPD(ihr),
-                    d.WDIR(ihr), d.ZREF(ihr), d.T(ihr), d.ZTREF(ihr), d.IPCODE(ihr), d.PAMT(ihr), d.RH(ihr), d.P(ihr),
-                    d.CCVR(ihr), wind_flag(s, ihr), substitution_flags(s, ihr)});
+        const std::string wind = wind_flag(s, ihr), subs = substitution_flags(s, ihr);
+        if (!out.add(HOURLY_FORMAT,
+                     {d.MPYR, d.MPMO, d.MPDY, d.MPJDY, ihr, d.HFLUX(ihr), d.USTAR(ihr), d.WSTAR(ihr), d.VPTG(ihr),
+                      d.ZICONV(ihr), d.ZIMECH(ihr), d.MOL(ihr), d.Z0(ihr), d.BOWEN(ihr), d.ALBEDO(ihr), d.WSPD(ihr),
+                      d.WDIR(ihr), d.ZREF(ihr), d.T(ihr), d.ZTREF(ihr), d.IPCODE(ihr), d.PAMT(ihr), d.RH(ihr),
+                      d.P(ihr), d.CCVR(ihr), wind, subs},
+                     fields, ihr)) {
+            return false;
+        }
     }
+    return true;
 }
 
 std::string label(const MetDay& d, int ihr) { return common::fit(d.MFLAG(ihr), 3); }
@@ -90,40 +202,66 @@ bool tower_measured(const Onsite& o, int ihr)
     return false;
 }
 
-void tower_records(State& s, int ihr)
+// The numeric fields of a profile record; the tower values' missing
+// values are their ONSITE missing codes, which the file carries.
+std::array<Field, 11> profile_fields(const Onsite& o)
+{
+    return {{{"MPYR", "(I2)", {}},
+             {"MPMO", "(I2)", {}},
+             {"MPDY", "(I2)", {}},
+             {"hour", "(I2)", {}},
+             {"HT", "(F7.1)", o.tower_missing(HT)},
+             {"top flag", "(I1)", {}},
+             {"WD", "(F7.1)", o.tower_missing(WD)},
+             {"WS", "(F8.2)", o.tower_missing(WS)},
+             {"TT", "(F8.2)", o.tower_missing(TT)},
+             {"SA", "(F8.2)", o.tower_missing(SA)},
+             {"SW", "(F8.2)", o.tower_missing(SW)}}};
+}
+
+bool tower_records(State& s, DayRecords& out, std::span<const Field> fields, int ihr)
 {
     const MetDay& d = s.day;
     const Onsite& o = s.onsite;
     const int nl = o.levels();
     for (int lev = 1; lev <= nl; ++lev) {
-        s.io.write(PROFILE_FILE_UNIT, PROFILE_FORMAT,
-                   {d.MPYR, d.MPMO, d.MPDY, ihr, o.OSVOBS(ihr, lev, HT), lev == nl ? 1 : 0, o.OSVOBS(ihr, lev, WD),
-                    o.OSVOBS(ihr, lev, WS), o.OSVOBS(ihr, lev, TT), o.OSVOBS(ihr, lev, SA), o.OSVOBS(ihr, lev, SW)});
+        if (!out.add(PROFILE_FORMAT,
+                     {d.MPYR, d.MPMO, d.MPDY, ihr, o.OSVOBS(ihr, lev, HT), lev == nl ? 1 : 0, o.OSVOBS(ihr, lev, WD),
+                      o.OSVOBS(ihr, lev, WS), o.OSVOBS(ihr, lev, TT), o.OSVOBS(ihr, lev, SA), o.OSVOBS(ihr, lev, SW)},
+                     fields, ihr, lev)) {
+            return false;
+        }
     }
+    return true;
 }
 
-void profile_records(State& s)
+bool profile_records(State& s, DayRecords& out)
 {
     const MetDay& d = s.day;
     const Onsite& o = s.onsite;
     const bool osdata = s.stations.OSDATA;
+    const std::array<Field, 11> fields = profile_fields(o);
     for (int ihr = 1; ihr <= 24; ++ihr) {
         if (osdata && o.levels() >= 1 && tower_measured(o, ihr)) {
-            tower_records(s, ihr);
+            if (!tower_records(s, out, fields, ihr)) return false;
         } else if (s.metprep.REFSUBNWS == 1) {
             const float tmpd = static_cast<float>(s.mrday.SFOBS(ihr, TMPD)) / 10.0F;
-            s.io.write(PROFILE_FILE_UNIT, PROFILE_FORMAT,
-                       {d.MPYR, d.MPMO, d.MPDY, ihr, s.metprep.NWSWINDHT, 1, d.WDIR(ihr), d.WSPD(ihr), tmpd,
-                        o.tower_missing(SA), o.tower_missing(SW)});
+            if (!out.add(PROFILE_FORMAT,
+                         {d.MPYR, d.MPMO, d.MPDY, ihr, s.metprep.NWSWINDHT, 1, d.WDIR(ihr), d.WSPD(ihr), tmpd,
+                          o.tower_missing(SA), o.tower_missing(SW)},
+                         fields, ihr)) {
+                return false;
+            }
             if (osdata) {
                 errhdl(s, common::day_key(d.MPYR, d.MPMO, d.MPDY), "METPREP", "I71", " MPOUT",
                        common::write_text<120>(s.io.formats, "(' NWS data subst''d for ONSITE profile',' at HR: ',I3.2)",
                                                {ihr}).view());
             }
-        } else {
-            tower_records(s, ihr);
+        } else if (!tower_records(s, out, fields, ihr)) {
+            return false;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -179,15 +317,22 @@ void sfc_header(State& s, std::string_view lattext, std::string_view lontext)
                 s.path(ONSITE).SITEID, VERSN, tail});
 }
 
-void mpout(State& s, int&)
+void mpout(State& s, int& istat)
 {
     const int imodel = s.metprep.IMODEL;
+    DayRecords surface(s, "surface"), profile(s, "profile");
+    bool written = true;
     if (imodel == 1) {
-        hourly_records(s);
+        written = hourly_records(s, surface);
     } else if (imodel >= 2 && imodel <= 4) {
         debug_table(s, imodel);
     }
-    profile_records(s);
+    if (!written || !profile_records(s, profile)) {
+        istat = STAGE_ERROR;
+        return;
+    }
+    surface.write(SURFACE_FILE_UNIT);
+    profile.write(PROFILE_FILE_UNIT);
 }
 
 }  // namespace skyvan

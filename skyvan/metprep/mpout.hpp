@@ -16,7 +16,11 @@ inline constexpr int SURFACE_FILE_UNIT = 80, PROFILE_FILE_UNIT = 85;
 // identifiers, the version and the words of the options in force.
 void sfc_header(State& s, std::string_view lattext, std::string_view lontext);
 
-// The current METPREP day into both files; istat is left as it is.
+// The current METPREP day into both files. A value that cannot be written
+// as a number in its field is written as the field's missing value (W84);
+// in a field without a missing code it is E84: istat becomes STAGE_ERROR
+// and the day's hourly and profile records are not written. Otherwise
+// istat is left as it is.
 void mpout(State& s, int& istat);
 
 // The hour's 7-character wind flag and 12-character substitution flags.

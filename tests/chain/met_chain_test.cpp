@@ -110,6 +110,12 @@ const std::string JOB = "JOB\n   REPORT report.out\n   MESSAGES messages.out\n";
 const std::string METPREP_KEYS = "   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n   FREQ_SECT ANNUAL 1\n"
                                  "   SECTOR 1 0 360\n   SITE_CHAR 1 1 0.18 1.0 0.1\n";
 
+// One surface hour of the QAOUT files given other values: day dy, hour
+// hr with temperature tmpd and wind speed wspd (tenths).
+struct Altered {
+    int dy = 0, hr = 0, tmpd = 0, wspd = 0;
+};
+
 class MetChainTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = test_files::scratch_dir("chain"); }
@@ -118,8 +124,8 @@ protected:
     // The QAOUT files of 1 and 2 July 2010 at 86.68 W (six hours behind
     // Greenwich): soundings at 06 and 18 LST, 24 surface hours a day with
     // a calm at hour 3 of the first day and a missing wind at hour 4 of
-    // the second; merged into m.out.
-    void merge()
+    // the second (and the hour altered, when given); merged into m.out.
+    void merge(const Altered& altered = {})
     {
         std::string ua = "*** EOH: END OF UPPERAIR QA HEADERS\n";
         ua += sounding(10, 6, 30, 18) + sounding(10, 7, 1, 6) + sounding(10, 7, 1, 18) + sounding(10, 7, 2, 6) +
@@ -127,10 +133,14 @@ protected:
         std::string sf = "*** EOH: END OF SURFACE QA HEADERS\n";
         for (int dy = 1; dy <= 2; ++dy) {
             for (int hr = 1; hr <= 24; ++hr) {
-                const int t = 200 + (hr > 6 && hr < 19 ? 60 : 0) + (hr > 9 && hr < 17 ? 40 : 0);
+                int t = 200 + (hr > 6 && hr < 19 ? 60 : 0) + (hr > 9 && hr < 17 ? 40 : 0);
                 int wspd = 40 + 5 * (hr % 5), wdir = 27;
                 if (dy == 1 && hr == 3) wspd = wdir = 0;
                 if (dy == 2 && hr == 4) wspd = wdir = 999;
+                if (dy == altered.dy && hr == altered.hr) {
+                    t = altered.tmpd;
+                    wspd = altered.wspd;
+                }
                 sf += surface(10, 7, dy, hr, t, wdir, wspd);
             }
         }
@@ -243,6 +253,52 @@ TEST_F(MetChainTest, BulkRichardsonWithPrognosticSurfaceCharacteristics)
     EXPECT_NE(std::find(ids.begin(), ids.end(), "W181 with KOVA"), ids.end());
     EXPECT_FALSE(recorded(run, "W394"));
     EXPECT_TRUE(skyvan_test::has_line(run.report, std::string(20, ' ') + "KOVA VERSION 3.1.4 of 2018-"));
+}
+
+// An hour whose values pass the QA and the merge but make a surface-file
+// value too wide for its field: the stage writes the field's missing value
+// with W84 naming it, and plumex reads the file with that hour missing.
+TEST_F(MetChainTest, AValueTooWideForItsFieldIsWrittenMissing)
+{
+    struct Case {
+        Altered hour;
+        std::string name;     // the value written missing (or empty)
+        std::size_t column;   // its field: first column (0: not named) and width
+        std::size_t width;
+        std::string missing;  // as the field holds it
+    };
+    const std::vector<Case> cases = {
+        // 9999.0 deg C is 10272.15 K, past F6.1's 9999.9.
+        {{1, 12, 99990, 50}, "T", 110, 6, " 999.0"},
+        // 9999.0 m/s at 10 m over a z0 of 0.1 m gives a u* of some
+        // 0.4 x 9999 / ln(10 / 0.1) = 870 m/s, past F6.3's 99.999.
+        {{1, 12, 300, 99990}, "USTAR", 24, 6, "-9.000"},
+        // -273.2 deg C is below 0 K: what it makes of the hour that is no
+        // number (NaN) is written missing too (no one field is named).
+        {{1, 12, -2732, 50}, "", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        merge(c.hour);
+        const skyvan_test::SkyvanRun st = stage("x");
+        EXPECT_EQ(st.status, 0);
+        EXPECT_FALSE(skyvan_test::holding(st.messages, "W84  MPOUT  : " + c.name).empty());
+        const Lines sfc = read_lines(dir / "x.sfc");
+        ASSERT_EQ(sfc.size(), 49U);
+        const std::string& rec = sfc[12];
+        EXPECT_EQ(rec.substr(0, 15), "10  7  1 182 12");
+        if (c.column > 0) {
+            EXPECT_EQ(rec.substr(c.column - 1, c.width), c.missing);
+        }
+        // The 25 numbers (columns 1-155): no asterisks, no "NaN".
+        EXPECT_EQ(rec.substr(0, 155).find_first_not_of("0123456789.- "), std::string::npos) << rec;
+
+        const plumex_test::PlumexRun run = plumex("x");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(recorded(run, "E510"));
+        EXPECT_TRUE(
+            skyvan_test::has_line(run.report, " A Total of            2 Missing Hours Identified (  4.17 Percent)"));
+    }
 }
 
 }  // namespace

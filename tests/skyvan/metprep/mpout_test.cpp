@@ -308,5 +308,59 @@ TEST(MpoutRun, ADayWithoutObservationsIsWrittenMissing)
     fs::remove_all(dir);
 }
 
+const std::string METPREP_RUN = "JOB\n   REPORT report.out\n   MESSAGES messages.out\nMETPREP\n   DATA m.out\n"
+                                "   OUTPUT sfc.out\n   PROFILE prf.out\n   FREQ_SECT ANNUAL 1\n   SECTOR 1 0 360\n"
+                                "   SITE_CHAR 1 1 0.2 1.0 0.1\n";
+
+// A tower value that the merged file holds but the profile record's field
+// cannot (asterisks, which plumex cannot read) is written as the
+// variable's ONSITE missing code, with W84 naming it, the hour and the
+// level.
+TEST(MpoutRun, ATowerValueTooWideForItsFieldIsWrittenMissing)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    // One level at 10 m: direction, speed, temperature and sigma-A; the
+    // merged file's onsite hour is its dates (I8) and values (F14.6).
+    std::string merged = "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n"
+                         "*@ LOCATION 13897 36.12N 86.68W 6\n*% ONSITE\n"
+                         "*$    READ 1 OSYR OSMO OSDY OSHR HT01 WD01 WS01 TT01 SA01\n"
+                         "*$    FORMAT 1 (4I2,5F8.1)\n*$    THRESHOLD 0.5\n***\n"
+                         "       8        2       29       60        0        0        0        0       24        0 \n";
+    for (int h = 1; h <= 24; ++h) {
+        merged += "       8        2       29 " + common::right(std::to_string(h), 8) + " \n";
+        merged += std::string("     10.000000     180.000000       5.000000      20.000000 ") +
+                  (h == 12 ? "  123456.000000" : "      15.000000") + " \n";
+    }
+    write_file(dir / "m.out", merged);
+    const SkyvanRun run = run_skyvan(dir, METPREP_RUN);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has_line(run.messages, "   80229 METPREP    W84  MPOUT  : SA = 123456. does not fit F8.2 in the "
+                                       "profile file at hour:  12, level 1; written missing"));
+    const auto prf = read_lines(dir / "prf.out");
+    ASSERT_EQ(prf.size(), 24u);
+    // SA and SW (not read) at their missing code 99.
+    EXPECT_EQ(prf[11], " 8  2 29 12    10.0 1   180.0     5.00    20.00    99.00    99.00");
+    EXPECT_EQ(prf[10], " 8  2 29 11    10.0 1   180.0     5.00    20.00    15.00    99.00");
+    fs::remove_all(dir);
+}
+
+// A value in a field without a missing code (the two-digit year) that
+// does not fit fails the stage with E84; nothing of the day is written.
+TEST(MpoutRun, ADateThatDoesNotFitItsFieldFailsTheStage)
+{
+    const fs::path dir = test_files::scratch_dir("skyvan");
+    write_file(dir / "m.out",
+               "*% UPPERAIR\n*@ LOCATION 00013897 36.12N 86.68W 6\n*% SURFACE\n*@ LOCATION 13897 36.12N 86.68W 6\n"
+               "***\n"
+               "    2008        2       29       60        0        0        0        0        0        0 \n");
+    const SkyvanRun run = run_skyvan(dir, METPREP_RUN + "   METHOD REFLEVEL SUBNWS\n   NWS_HGT WIND 10\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(has_line(run.messages, "20080229 METPREP    E84  MPOUT  : MPYR = 2008 does not fit I2 in the surface "
+                                       "file at hour:  01; the field has no missing code"));
+    EXPECT_EQ(read_lines(dir / "sfc.out").size(), 1u);  // the header line
+    EXPECT_TRUE(read_lines(dir / "prf.out").empty());
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace skyvan_test
