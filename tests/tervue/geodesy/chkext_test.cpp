@@ -21,7 +21,7 @@ using Messages = std::vector<std::string>;
 // A terrain set with the domain-detail file open and the domain given by
 // its south-west and north-east corners (degrees) and their UTM terms.
 struct DomainSet : TerrainSet {
-    explicit DomainSet(const std::string& name, int nrec = 5) : TerrainSet(name, 3, nrec)
+    explicit DomainSet(const std::string& name, int nrec = 5, int nsrc = 3) : TerrainSet(name, 3, nrec, nsrc)
     {
         platform::OpenSpec o;
         o.file = (dir / "domdet.out").string();
@@ -140,6 +140,7 @@ struct UtmCase {
 
 TEST(Chkext, ReceptorsAgainstATwoZoneUtmDomain)
 {
+    // Each case is receptor i and source i at the same place.
     const UtmCase cases[] = {
         {"zone 16 far east", 16, 950000, 3920000, true},
         {"zone 16 on the west limit", 16, 700000, 3900000, true},
@@ -151,7 +152,7 @@ TEST(Chkext, ReceptorsAgainstATwoZoneUtmDomain)
         {"zone 18", 18, 200000, 3920000, false},
         {"zone 15", 15, 700000, 3920000, false},
     };
-    DomainSet t("chkext_utm", 9);
+    DomainSet t("chkext_utm", 9, 9);
     t.utm(16, 600000, 3800000, 800000, 4000000);
     t.utm(17, 200000, 3800000, 400000, 4000000);
     tervue::cnrcnv(*t.s);
@@ -161,26 +162,43 @@ TEST(Chkext, ReceptorsAgainstATwoZoneUtmDomain)
     d.ZONMIN = d.ZONMIN_SHFT = 16;
     d.ZONMAX = d.ZONMAX_SHFT = 17;
     d.XDMIN = 700000, d.YDMIN = 3900000, d.XDMAX = 300000, d.YDMAX = 3950000;
-    Messages expected;
+    // From column 24 of the record: the message table's text in 50
+    // columns, a blank, the detail (the receptor number or the source id)
+    // right-aligned in 12.
+    const std::string e300 = "Receptor Location is NOT Inside the Domain. IREC= ";
+    const std::string e305 = "Source Location is NOT Inside the Domain.   SRCID ";
+    auto right12 = [](const std::string& v) { return std::string(12 - v.size(), ' ') + v; };
+    Messages expected, expected_src;
     int i = 0;
     for (const UtmCase& c : cases) {
         ++i;
-        t.s->rec.NUMREC = i;
-        t.s->rec.IZONR(i) = c.zone;
-        t.s->rec.XRECU(i) = c.east;
-        t.s->rec.YRECU(i) = c.north;
-        if (!c.inside) expected.push_back("E300 [           " + std::to_string(i) + "]");
+        tervue::Receptors& r = t.s->rec;
+        r.NUMREC = i;
+        r.IZONR(i) = c.zone;
+        r.XRECU(i) = c.east;
+        r.YRECU(i) = c.north;
+        tervue::Sources& q = t.s->src;
+        const std::string id = "SRC" + std::to_string(i);
+        q.NUMSRC = i;
+        q.SRCID(i) = id;
+        q.IZONS(i) = c.zone;
+        q.XSRCU(i) = c.east;
+        q.YSRCU(i) = c.north;
+        if (c.inside) continue;
+        expected.push_back("E300 " + e300 + " " + right12(std::to_string(i)));
+        expected_src.push_back("E305 " + e305 + " " + right12(id));
     }
+    expected.insert(expected.end(), expected_src.begin(), expected_src.end());
     t.s->opt.RECDBG = true;
     platform::OpenSpec o;
     o.file = (t.dir / "recdet.out").string();
     o.status = platform::FileStatus::replace;
     ASSERT_TRUE(platform::ok(t.s->io.units.open(t.s->fil.RECK, o)));
     tervue::chkext(*t.s);
-    Messages e300;
-    for (const std::string& m : t.messages())
-        if (m.starts_with("E300")) e300.push_back(m);
-    EXPECT_EQ(e300, expected);
+    Messages outside;  // the domain-corner messages left out
+    for (const tervue_test::Message& m : t.records())
+        if (m.id() == "E300" || m.id() == "E305") outside.push_back(m.id() + " " + m.record.substr(23));
+    EXPECT_EQ(outside, expected);
     const auto det = tervue_test::read_lines(t.dir / "recdet.out");
     ASSERT_GE(det.size(), 9u);
     EXPECT_EQ(det[0], " Checking Receptor Locations Relative to the Domain in CHKEXT;");

@@ -2,7 +2,8 @@
 // tests/tervue/fixtures/nadcon (make_nadcon_grids.py writes it and works
 // the expected shifts): the areas opened and listed, the files that are
 // skipped, points inside and outside, the cell kept from one point to the
-// next, the inverse, the read error and the out-of-range report.
+// next, the inverse, the read error and the out-of-range report; and, in a
+// whole run, the warning of a point outside every area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -386,6 +387,43 @@ TEST(NadconGrids, AWholeRunOpensTheGridsOfTheWorkingFolder)
     EXPECT_NE(std::find(found.report.begin(), found.report.end(), "   1  Conus          "),
               found.report.end());
     for (const auto& msg : found.messages()) EXPECT_NE(msg.id(), "E365");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole run whose anchor datum (NAD27) lies across the divide from the
+// terrain file's (NAD83), with the test grid in the run's folder: the
+// receptor and the source, at the anchor (81 W), lie outside the grid's
+// area (100 W to 94 W), so each conversion warns that no shift was used.
+// The warning is recorded in the run's steps after the runstream was read,
+// so it carries the pathway and line of the last record read, OU FINISHED,
+// as the other messages of those steps do.
+TEST(NadconRun, APointOutsideEveryAreaWarnsUnderTheLastRecordRead)
+{
+    const path dir = tervue_test::scratch_dir("nadcon_run");
+    copy_grid(dir, "conus");
+    std::string co = tervue_test::CO_MANDATORY;
+    const std::string nad83 = " 17 4\n";
+    co.replace(co.find(nad83), nad83.size(), " 17 1\n");
+    const std::string rs = "CO STARTING\n" + co + "CO FINISHED\n" +
+                           "SO STARTING\nSO LOCATION S1 POINT 10.0 10.0\nSO FINISHED\n" +
+                           "RE STARTING\nRE DISCCART 0.0 0.0\nRE FINISHED\n" +
+                           "OU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n";
+    const auto last_line = std::count(rs.begin(), rs.end(), '\n');
+    const tervue_test::TervueRun r = tervue_test::run_text(dir, rs);
+    EXPECT_EQ(r.status, 0);
+    const auto m = r.messages();
+    ASSERT_EQ(m.size(), 2u);  // the receptor's, the source's
+    for (const tervue_test::Message& w : m) {
+        EXPECT_EQ(w.id(), "W366");
+        EXPECT_EQ(w.path(), "OU");
+        EXPECT_EQ(w.line(), std::string(8 - std::to_string(last_line).size(), ' ') + std::to_string(last_line));
+        EXPECT_EQ(w.routine(), "NADCON");
+        EXPECT_EQ(w.record.substr(23, 50), "Point Outside All NADCON Grid Areas; No Shift Used");
+    }
     fs::remove_all(dir);
 }
 
