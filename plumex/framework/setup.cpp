@@ -185,6 +185,11 @@ void setup(State& s, const PathwayHandlers& handlers)
         }
         if (!record(s, handlers, copy_comments_off)) break;
     }
+    end_of_setup_pass(s);
+}
+
+void end_of_setup_pass(State& s)
+{
     end_check(s, MODNAM,
               std::array{counter(s, CoSlot::FINISHED), counter(s, SoSlot::FINISHED),
                          counter(s, ReSlot::FINISHED), counter(s, MeSlot::FINISHED),

@@ -13,10 +13,14 @@ namespace plumex {
 // record rules of the reader, checks the pathway order, hands each record
 // to its pathway handler among handlers and copies the CO, SO and ME
 // records that an event-only run needs to the temporary event file
-// (ITEVUT); at the end
-// checks that every pathway was finished once (E125) and stops the program
-// (STOP) when none was.
+// (ITEVUT); then ends the pass (end_of_setup_pass).
 void setup(State& s, const PathwayHandlers& handlers);
+
+// What the setup pass of a normal run does after its last record: checks
+// that every pathway was finished once (end_check: E125, and STOP when
+// none was); unless the program stops, refuses an event file that is one
+// of the inputs and sets MAXDIST.
+void end_of_setup_pass(State& s);
 
 // The current record upper-cased, split into its fields and echoed (the
 // setup pass of either kind of run); false for the NOECHO record, which

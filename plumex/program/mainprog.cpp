@@ -351,6 +351,26 @@ bool end_of_run(State& s)
     return true;
 }
 
+bool end_of_setup(State& s)
+{
+    hold_error_file(s, MODNAM);
+    refuse_save_inputs(s, MODNAM);
+
+    dbgfil(s);
+    release_setup_work(s);
+
+    allresult(s);
+    if (s.sz.ALLOC_ERR) return false;
+
+    if (!s.sz.EVONLY) resini(s);
+    replace_result_files(s);
+
+    terrst(s);
+    numpr1(s);
+    prime1(s);
+    return true;
+}
+
 namespace {
 
 // The setup summary, then either the setup-failure exit (false) or the
@@ -463,24 +483,10 @@ int run_program(State& s, const platform::CommandLine& cl)
     if (s.sz.EVONLY) ev_setup(s, CARDS);
     else setup(s, CARDS);
     if (s.ctl.STOP) return STOPPED;
-    hold_error_file(s, MODNAM);
-    refuse_save_inputs(s, MODNAM);
-
-    dbgfil(s);
-    release_setup_work(s);
-
-    allresult(s);
-    if (s.sz.ALLOC_ERR) {
+    if (!end_of_setup(s)) {
         result_allocation_failure(s);
         return ended();
     }
-
-    if (!s.sz.EVONLY) resini(s);
-    replace_result_files(s);
-
-    terrst(s);
-    numpr1(s);
-    prime1(s);
 
     if (!setup_summary(s)) return ended();
 

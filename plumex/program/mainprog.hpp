@@ -14,6 +14,15 @@ namespace plumex {
 // that ended with the UN-successfully box.
 int main_program(State& s, const platform::CommandLine& cl);
 
+// The steps between the setup pass (of either kind of run) and the setup
+// summary: the ERRORFIL list held and the save files checked, the debug
+// files opened, the setup work arrays released, the result arrays
+// allocated (and cleared for a normal run), the result files held since
+// their OU records replaced (or, after a fatal message, left as setup found
+// them), the messages counted and the plume constants set. False when the
+// result arrays could not be allocated (ALLOC_ERR): the run ends there.
+bool end_of_setup(State& s);
+
 // The run phase of a normal run, from the hour loop to the MAXDCONT pass.
 // Returns false when the run must end at the final box without the closing
 // summaries (the MAXDCONT save arrays could not be allocated).

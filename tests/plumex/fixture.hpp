@@ -5,6 +5,7 @@
 //     message file and the report open; size() sizes it through the real
 //     pre-scan, allocation and initial values; feed() hands one runstream
 //     record to its pathway handler as the setup pass does;
+//     finish_setup() then ends the setup as the main program does;
 //   - run_plumex: a whole run of the main program in process, with its exit
 //     status, report, messages and screen lines.
 #pragma once
@@ -28,6 +29,7 @@
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/preset.hpp"
 #include "plumex/framework/reader.hpp"
+#include "plumex/framework/setup.hpp"
 #include "plumex/framework/state.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/program/card.hpp"
@@ -259,6 +261,17 @@ protected:
         size(text);
         feed(lines);
         feed(more);
+    }
+
+    // What the main program does after the setup pass's last record, as
+    // a run that goes on to the hour loop: the end of the pass, then
+    // end_of_setup (the result files of the OU records replaced, the
+    // result arrays allocated and cleared, the plume constants set).
+    void finish_setup()
+    {
+        plumex::end_of_setup_pass(*s);
+        ASSERT_FALSE(s->ctl.STOP);
+        ASSERT_TRUE(plumex::end_of_setup(*s));
     }
 
     std::vector<std::string> messages()

@@ -11,7 +11,6 @@
 
 #include "../fixture.hpp"
 #include "plumex/event/event.hpp"
-#include "plumex/plume/prime.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/sources/pcalc.hpp"
 #include "evrun_fixture.hpp"
@@ -235,8 +234,6 @@ TEST_F(EvCalcTest, UnderOlmEverySourceIsComputedAndTheGroupsTwoSummedConverted)
     modelopt = "CONC FLAT OLM";
     setup(events("EV EVENTPER G2EV 1 G2 21030212 0.0\n", "EV EVENTLOC G2EV XR= 2500.0 YR= 900.0 0.0\n"), "",
           "CO OZONEVAL 40.0 PPB\nCO NO2STACK 0.1\n", "NO2");
-    plumex::numpr1(*s);
-    plumex::prime1(*s);
     static V seen;
     seen.clear();
     plumex::HourRoutines r = plumex::event_routines();

@@ -54,8 +54,7 @@ protected:
         open(s->fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file, platform::Action::read);
         plumex::ev_setup(*s, plumex::CARDS);
         ASSERT_EQ(s->ev.NUMEVE, 1);
-        plumex::allresult(*s);
-        ASSERT_FALSE(s->sz.ALLOC_ERR);
+        ASSERT_TRUE(plumex::end_of_setup(*s));
         s->ev.IEVENT = 1;
         setup_lines = report().size();
     }

@@ -1,7 +1,8 @@
 // An event-only run set up for its run phase: met files of the days given
 // (2021), the setup pass of an event-only runstream of five stacks (group
-// G2 of S2 and S4) with the events given, and the result arrays; then the
-// event loop with the screen lines it writes.
+// G2 of S2 and S4) with the events given, and the steps that end the setup
+// (end_of_setup: the result arrays among them); then the event loop with
+// the screen lines it writes.
 #pragma once
 
 #include <map>
@@ -89,8 +90,7 @@ protected:
         ASSERT_TRUE(s->sz.EVONLY);
         plumex::ev_setup(*s, plumex::CARDS);
         ASSERT_FALSE(s->msg.FATAL) << plumex_test::ids(message_records()).front();
-        plumex::allresult(*s);
-        ASSERT_FALSE(s->sz.ALLOC_ERR);
+        ASSERT_TRUE(plumex::end_of_setup(*s));
         s->io.units.close(s->msg.IERUNT);
         open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
     }

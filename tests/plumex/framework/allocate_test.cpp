@@ -257,4 +257,54 @@ TEST_F(AllocateTest, RunEndsUnsuccessfullyWhenSetupArraysCannotBeAllocated)
     EXPECT_TRUE(has("*** PLUMEX Finishes UN-successfully ***"));
 }
 
+TEST_F(AllocateTest, RunEndsUnsuccessfullyWhenResultArraysCannotBeAllocated)
+{
+    // A 30 by 30 grid and the ten highest values: no setup array of the run
+    // holds more than one value a receptor (900), the ranked values hold
+    // ten; the limit of 1000 elements an array lets the setup through and
+    // stops the results.
+    plumex_test::write_file(
+        dir / "run.inp",
+        "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
+        "CO RUNORNOT RUN\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0 0\n"
+        "SO SRCPARAM S1 1 10 400 10 1\nSO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
+        "RE GRIDCART G1 STA\nRE GRIDCART G1 XYINC 0 30 100 0 30 100\nRE GRIDCART G1 END\nRE FINISHED\n" +
+            plumex_test::me_pathway(dir) + "OU STARTING\nOU RECTABLE ALLAVE FIRST-TENTH\nOU FINISHED\n");
+    const std::string error = "  ERROR OCCURRED DURING ALLOCATION OF RESULT ARRAYS!";
+    int status = 0;
+    std::string screen;
+    {
+        plumex::State st;
+        st.sz.ALLOC_LIMIT = 1000;
+        ::testing::internal::CaptureStdout();
+        status = plumex::main_program(
+            st, platform::CommandLine({(dir / "run.inp").string(), (dir / "run.out").string()}));
+        screen = ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_NE(status, 0);
+    EXPECT_NE(screen.find("\n" + error + "\n"), std::string::npos) << screen;
+    const V rpt = read_lines(dir / "run.out");
+    // The setup's own report ends with the echo; then the error line, the
+    // array sizes of the results (the rank and the years among them) and
+    // the final box, without the setup box or the message summaries.
+    const V expected = {"OU FINISHED",
+                        error,
+                        "   ARRAY PARAMETER SETTINGS: ",
+                        "         NREC   =      900",
+                        "         NHIVAL =       10",
+                        "         NYEARS =        5",
+                        "    *** PLUMEX Finishes UN-successfully ***"};
+    auto at = rpt.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, rpt.end(), line);
+        ASSERT_NE(at, rpt.end()) << "missing or out of order: " << line;
+    }
+    for (const char* absent : {" *** SETUP Finishes Successfully ***",
+                               " *** Message Summary : PLUMEX Model Execution ***"})
+        EXPECT_EQ(std::count(rpt.begin(), rpt.end(), std::string(absent)), 0) << absent;
+    // The temporary files are deleted.
+    for (const char* temp : {"run_ERRMSG.TMP", "run_EVENT.TMP"})
+        EXPECT_FALSE(std::filesystem::exists(dir / temp)) << temp;
+}
+
 }  // namespace

@@ -17,10 +17,8 @@
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/met/metext.hpp"
 #include "plumex/output/output.hpp"
-#include "plumex/plume/prime.hpp"
 #include "plumex/plume/setsrc.hpp"
 #include "plumex/results/hivals.hpp"
-#include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
 
 namespace {
@@ -191,20 +189,15 @@ TEST_F(HourLoopStudyTest, EndDateBeyondTheDataIsE580ButTheTablesArePrinted)
 class HourLoopTest : public StateTest {
 protected:
     // The runstream's records to their handlers, then what the main program
-    // does before the hour loop; before_results runs ahead of the result
-    // allocation (options set by hand that size result arrays).
+    // does before the hour loop; before_results runs ahead of the end of
+    // setup and its result allocation (options set by hand that size
+    // result arrays).
     void set_up(const Study& study, const std::function<void()>& before_results = {})
     {
         size_and_feed(study.lines(dir));
         ASSERT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        s->rs.ILINE = 0;
-        s->calc.MAXDIST = 1.0e20;
         if (before_results) before_results();
-        plumex::allresult(*s);
-        ASSERT_FALSE(s->sz.ALLOC_ERR);
-        plumex::resini(*s);
-        plumex::numpr1(*s);
-        plumex::prime1(*s);
+        finish_setup();
         setup_messages = messages().size();
     }
 

@@ -16,10 +16,7 @@
 #include "common/allocate.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
-#include "plumex/output/output.hpp"
-#include "plumex/plume/prime.hpp"
 #include "plumex/results/hivals.hpp"
-#include "plumex/results/sums.hpp"
 
 namespace {
 
@@ -113,14 +110,7 @@ protected:
                          "OU FINISHED"};
         size_and_feed(lines);
         ASSERT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        plumex::replace_result_files(*s);
-        s->rs.ILINE = 0;
-        s->calc.MAXDIST = 1.0e20;
-        plumex::allresult(*s);
-        ASSERT_FALSE(s->sz.ALLOC_ERR);
-        plumex::resini(*s);
-        plumex::numpr1(*s);
-        plumex::prime1(*s);
+        finish_setup();
         // The main pass, each hour's values kept by date.
         plumex::HourRoutines main = plumex::hour_routines({});
         main.hivals = [this](plumex::State& st, int iave) {

@@ -14,13 +14,9 @@
 
 #include "../fixture.hpp"
 #include "../met/metfile_fixture.hpp"
-#include "plumex/framework/allocate.hpp"
-#include "plumex/framework/debug.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/hrloop.hpp"
 #include "plumex/output/output.hpp"
-#include "plumex/plume/prime.hpp"
-#include "plumex/results/sums.hpp"
 #include "plumex/sources/calc.hpp"
 #include "plumex/sources/driver.hpp"
 #include "plumex/sources/pcalc.hpp"
@@ -53,19 +49,6 @@ void write_met(const std::filesystem::path& dir, double wd1, double wd3)
     }
     write_file(dir / "met.sfc", sfc);
     write_file(dir / "met.pfl", pfl);
-}
-
-// The run's results, tables and debug files set up after the runstream.
-void set_up_run(plumex::State& s)
-{
-    s.rs.ILINE = 0;
-    s.calc.MAXDIST = 1.0e20;
-    plumex::allresult(s);
-    EXPECT_FALSE(s.sz.ALLOC_ERR);
-    plumex::resini(s);
-    plumex::numpr1(s);
-    plumex::prime1(s);
-    plumex::dbgfil(s);
 }
 
 // The receptors of the source evaluated last to first, each on a copy of
@@ -123,12 +106,12 @@ struct Outputs {
 
 class ReceptorOrderTest : public plumex_test::StateTest {
 protected:
-    static constexpr int EVAL_UNIT = 77;
     bool olm = false;  // the study under OLM
 
     // The study: a 30 m stack beside a 25 m building and a volume source
-    // over a 5 x 5 grid and two evaluation arcs, a stable, a convective and
-    // a stable hour, every debug file of the plume calculations.
+    // over a 5 x 5 grid and two evaluation arcs (the stack's evaluation
+    // file), a stable, a convective and a stable hour, every debug file of
+    // the plume calculations.
     V lines()
     {
         write_met(dir, 250.0, 200.0);
@@ -169,6 +152,7 @@ protected:
                 "ME PROFBASE 0.0 METERS",
                 "ME FINISHED",
                 "OU STARTING",
+                "OU EVALFILE S1 " + d + "eval.txt",
                 "OU FINISHED"};
         if (olm) ls.insert(ls.begin() + 7, {"CO OZONEVAL 40 UG/M3", "CO NO2STACK 0.1"});
         return ls;
@@ -180,13 +164,7 @@ protected:
         fresh();
         size_and_feed(lines());
         EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        set_up_run(*s);
-        // The evaluation file of the stack, as OU EVALFILE gives it: the
-        // study runs the hour loop without the end-of-setup steps that
-        // release a held result file.
-        s->src.EVAL(1) = true;
-        s->out.IELUNT(1) = EVAL_UNIT;
-        open(EVAL_UNIT, dir / "eval.txt", platform::FileStatus::replace);
+        finish_setup();
         plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
         r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
         ::testing::internal::CaptureStdout();
@@ -374,7 +352,7 @@ protected:
         std::filesystem::current_path(dir);  // the fixed-name traces go to the test's folder
         size_and_feed(lines(c, no2, reversed));
         EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        set_up_run(*s);
+        finish_setup();
         s->calc.MEMO = memo;
         plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
         r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
