@@ -284,6 +284,62 @@ TEST_F(MergeTest, OneMinuteWinds)
     EXPECT_TRUE(holding(r.messages, "W66").empty());
 }
 
+// A one-minute speed or direction that its merged field "(F8.3,f8.1)"
+// cannot hold, or a direction that fills all 8 columns of its field (stage
+// 3 reads the line list-directed, and would take it with the speed as one
+// value), is merged as the one-minute missing code -999.0 with W63 naming
+// the hour and the value; the widest values that leave the line readable
+// are merged as they are. Stage 3's reader takes the day back. An hour too
+// wide for "(10(I8,1X))" stops the merge with E63.
+TEST_F(MergeTest, AOneMinuteValueTheMergedFileCannotHoldIsMissing)
+{
+    struct Case {
+        std::string record, merged, w63;
+        float spd, dir;
+    };
+    const std::vector<Case> cases = {
+        {"2000 2 28 5 12345.6 270.0", "-999.000   270.0", "speed = 1.23456E+04", -999.0F, 270.0F},
+        {"2000 2 28 5 -1000 270.0", "-999.000   270.0", "speed = -1.00000E+03", -999.0F, 270.0F},
+        {"2000 2 28 5 2.5 1E7", "   2.500  -999.0", "direction = 1.00000E+07", 2.5F, -999.0F},
+        // A direction that fills its 8 columns would join the speed.
+        {"2000 2 28 5 2.5 -10000", "   2.500  -999.0", "direction = -1.00000E+04", 2.5F, -999.0F},
+        {"2000 2 28 5 2.5 100000", "   2.500  -999.0", "direction = 1.00000E+05", 2.5F, -999.0F},
+        {"2000 2 28 5 9999.5 -9999.5", "9999.500 -9999.5", "", 9999.5F, -9999.5F},
+        {"2000 2 28 5 -999.5 99999.5", "-999.500 99999.5", "", -999.5F, 99999.5F},
+    };
+    const std::string rs = runstream("", "   LOCATION 03860 38.37N 82.55W 5\n   ASOS1MIN min.dat\n",
+                                     "   XDATES 2000/2/28 TO 2000/2/28\n");
+    const std::string head = "MINUTEAVG Version 15272 WBAN: 3860 Call ID: KHTS\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        write_file(dir / "min.dat", head + c.record + "\n");
+        const SkyvanRun r = run("", SF_EOH + surface(0, 2, 28, 3), rs);
+        EXPECT_EQ(r.status, 0);
+        const Lines w63 = holding(r.messages, " W63 ");
+        if (c.w63.empty()) {
+            EXPECT_TRUE(w63.empty());
+        } else {
+            EXPECT_EQ(w63, Lines{"     228 MERGE      W63 MERGE   : 1-MIN ASOS hour #     1: " + c.w63 +
+                                 " too wide for the merged file; set missing"});
+        }
+        const Lines m = merged();
+        ASSERT_GE(m.size(), 2U);
+        EXPECT_EQ(Lines(m.end() - 2, m.end()), (Lines{ten({2000, 2, 28, 5}), c.merged}));
+
+        // Stage 3's reader takes the day back.
+        skyvan::State& s = *r.state;
+        ASSERT_EQ(fetch_first_day(s, dir / "m.out"), skyvan::STAGE_GO_ON) << read_lines(dir / "messages.out").back();
+        EXPECT_EQ(s.mrday.MNSPD(5), c.spd);
+        EXPECT_EQ(s.mrday.MNDIR(5), c.dir);
+    }
+
+    write_file(dir / "min.dat", head + "2000 2 28 100000005 2.5 270.0\n");
+    const SkyvanRun r = run("", SF_EOH + surface(0, 2, 28, 3), rs);
+    EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
+    EXPECT_EQ(holding(r.messages, " E63 "),
+              Lines{"     228 MERGE      E63 MERGE   : 1-MIN ASOS hour #     1: hour = 100000005 too wide for the merged file"});
+}
+
 TEST_F(MergeTest, InputHeaders)
 {
     // A file without header records is read from its first record.
