@@ -65,16 +65,17 @@ std::string sounding(int yr, int mo, int dy, int hr, int nlev)
 const std::vector<int> SF22 = {-9,   99999, 99999, 999, 9999, 9999, 9999, 9999, 9999, 9999, 9999,
                                9999, 99,    999,   99999, 215, 999,  999,  999,  27,   51,   999};
 
-// A surface hour as the surface QAOUT file holds it (two lines).
-std::string surface(int yr, int mo, int dy, int hr, const std::string& flag = "A")
+// A surface hour as the surface QAOUT file holds it (two lines), with the
+// 22 values v.
+std::string surface(int yr, int mo, int dy, int hr, const std::string& flag = "A", const std::vector<int>& v = SF22)
 {
     std::string r(1, ' ');
     for (int x : {yr, mo, dy, hr}) r.append(iw(x, 2));
-    fields(r, SF22, 0, 4, 5);
-    fields(r, SF22, 4, 10, 5, true);
+    fields(r, v, 0, 4, 5);
+    fields(r, v, 4, 10, 5, true);
     r.append("\n        ");
-    fields(r, SF22, 10, 15, 5, true);
-    fields(r, SF22, 15, 22, 5);
+    fields(r, v, 10, 15, 5, true);
+    fields(r, v, 15, 22, 5);
     r.append("  ").append(flag).push_back('\n');
     return r;
 }
@@ -282,6 +283,55 @@ TEST_F(MergeTest, OneMinuteWinds)
     r = run("", SF_EOH + surface(0, 2, 28, 3), rs);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(holding(r.messages, "W66").empty());
+}
+
+// The upper-air and surface QAOUT fields are integers of at most 6
+// columns, which the merged file's "(10(I8,1X))" always holds: the widest
+// values are merged as they are and stage 3's reader takes them back; a
+// field that is not an integer (one with an exponent) is a read error of
+// the merge, never a value.
+TEST_F(MergeTest, TheWidestUpperAirAndSurfaceValuesAreMergedAsTheyAre)
+{
+    // A sounding of one level: its header as sounding() writes it.
+    const std::string one = sounding(0, 2, 28, 12, 1), header = one.substr(0, one.find('\n') + 1);
+    std::string ua = UA_EOH + header;
+    fields(ua, {999999, -99999, 999999, -99999, 999999, -99999}, 0, 6, 6);
+    ua += "\n";
+    std::vector<int> sf = SF22;
+    sf[0] = -9999;   // PRCP
+    sf[1] = 99999;   // SLVP
+    sf[21] = 99999;  // WSPD
+    const SkyvanRun r =
+        run(ua, SF_EOH + surface(0, 2, 28, 3, "A", sf), runstream(" ", " ", "   XDATES 2000/2/28 TO 2000/2/28\n"));
+    EXPECT_EQ(r.status, 0);
+    const Lines m = merged();
+    ASSERT_EQ(m.size(), 8U);
+    EXPECT_EQ(m[3], ten({999999, -99999, 999999, -99999, 999999, -99999}));
+    EXPECT_EQ(m[5], ten({-9999, 99999, 99999, 999, 9999, 9999, 9999, 9999, 9999, 9999}));
+    EXPECT_EQ(m[7], ten({51, 99999}));
+    skyvan::State& s = *r.state;
+    ASSERT_EQ(fetch_first_day(s, dir / "m.out"), skyvan::STAGE_GO_ON);
+    EXPECT_EQ(s.mrday.UAOBS(1, 1, 1), 999999);
+    EXPECT_EQ(s.mrday.UAOBS(1, 1, 6), -99999);
+    EXPECT_EQ(s.mrday.SFOBS(3, skyvan::SF_FIRST), -9999);
+    EXPECT_EQ(s.mrday.SFOBS(3, skyvan::SF_LAST), 99999);
+
+    std::string exponent_prcp = surface(0, 2, 28, 3);
+    exponent_prcp.replace(exponent_prcp.find("   -9"), 5, "  1E3");
+    struct Bad {
+        std::string ua, sf, message;
+    };
+    const std::vector<Bad> bad = {
+        {UA_EOH + header + "   1E30    100    150    100    270     50\n", "",
+         " E62 MERGE   : ERROR READING SDG. LEVEL   1; HR  12"},
+        {"", SF_EOH + exponent_prcp, " E63 MERGE   : ERROR reading SURFACE observation after 000000; HR  00"},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.message);
+        const SkyvanRun b = run(c.ua, c.sf, runstream(c.ua.empty() ? "" : " ", c.sf.empty() ? "" : " ", ""));
+        EXPECT_EQ(b.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
+        EXPECT_EQ(holding(b.messages, c.message).size(), 1U);
+    }
 }
 
 // A one-minute speed or direction that its merged field "(F8.3,f8.1)"
