@@ -20,6 +20,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
@@ -451,6 +452,12 @@ void rdishd(State& s, int& kount, int& istat)
         int yr4 = 0;
         yr2toyr4(yr, yr4);
         if (hr == 1) {
+            // A write refused on any file ends the extraction at the day's first hour.
+            if (write_failed(s, MODNAM)) {
+                s.io.units.close(discard);
+                istat = 1;
+                return;
+            }
             s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
                        {mo, dy, yr4});
         }
