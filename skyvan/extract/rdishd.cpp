@@ -395,8 +395,9 @@ void rdishd(State& s, int& kount, int& istat)
         o.file = std::string(DISCARD_FILE);
         o.status = platform::FileStatus::replace;
         o.action = platform::Action::write;
-        // Never over one of the run's own files (an archive of that name).
-        if (s.io.files.same_as(o.file) || !platform::ok(s.io.units.open(discard, o))) {
+        // Never over one of the run's own files (an archive of that name):
+        // the clash is named, as at setup.
+        if (refuse_run_file(s, 0, MODNAM, o.file, true) || !platform::ok(s.io.units.open(discard, o))) {
             p.say(0, "W48", "('Error opening discarded ISHD record file!')");
             return;
         }

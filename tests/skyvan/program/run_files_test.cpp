@@ -43,6 +43,11 @@ struct Stage {
 
 const std::string ONSITE_DATA = "16070108   2.0  21.5\n16070109   3.0  22.5\n";
 
+// The file the ISHD reader writes the reports it replaces to: the program
+// gives it this name in the folder of the run (no keyword names it).
+const std::string DISCARD = "Discarded_ISHD_Records.dat";
+bool fixed_name(const std::string& role) { return role == "ISHD DISCARD"; }
+
 std::string job(const Names& n)
 {
     return "JOB\n   REPORT " + n.at("REPORT") + "\n   MESSAGES " + n.at("MESSAGES") + "\n";
@@ -90,10 +95,10 @@ Names with_job(Names n)
 const Stage STAGES[] = {
     {"stage 1",
      {"RUNSTREAM", "UA DATA", "SF DATA", "OS DATA"},
-     {"REPORT", "MESSAGES", "UA EXTRACT", "UA QAOUT", "SF EXTRACT", "SF QAOUT", "OS QAOUT"},
+     {"REPORT", "MESSAGES", "UA EXTRACT", "UA QAOUT", "SF EXTRACT", "SF QAOUT", "OS QAOUT", "ISHD DISCARD"},
      with_job({{"UA DATA", "example.fsl"}, {"SF DATA", "example.ish"}, {"OS DATA", "os.dat"},
                {"UA EXTRACT", "upperair.ext"}, {"UA QAOUT", "upperair.qa"}, {"SF EXTRACT", "surface.ext"},
-               {"SF QAOUT", "surface.qa"}, {"OS QAOUT", "os.qa"}}),
+               {"SF QAOUT", "surface.qa"}, {"OS QAOUT", "os.qa"}, {"ISHD DISCARD", DISCARD}}),
      stage1,
      {}},
     {"stage 2",
@@ -227,26 +232,38 @@ protected:
 struct Spelling {
     const char* what;
     std::string (*make)(const fs::path& dir, const std::string& name);
+    bool link;  // a name of its own for the file
 };
 const Spelling SPELLINGS[] = {
-    {"same name", [](const fs::path&, const std::string& n) { return n; }},
-    {"./ form", [](const fs::path&, const std::string& n) { return "./" + n; }},
-    {"absolute path", [](const fs::path& d, const std::string& n) { return (d / n).string(); }},
+    {"same name", [](const fs::path&, const std::string& n) { return n; }, false},
+    {"./ form", [](const fs::path&, const std::string& n) { return "./" + n; }, false},
+    // A runstream holds names of up to 96 characters: a longer path to the
+    // scratch folder is spelled through the folder of the run.
+    {"absolute path",
+     [](const fs::path& d, const std::string& n) {
+         const std::string abs = (d / n).string();
+         return abs.size() <= 96 ? abs : "/proc/self/cwd/" + n;
+     },
+     false},
     {"symbolic link",
      [](const fs::path& d, const std::string& n) {
          fs::create_symlink(n, d / ("sym_" + n));
          return "sym_" + n;
-     }},
+     },
+     true},
     {"hard link",
      [](const fs::path& d, const std::string& n) {
          fs::create_hard_link(d / n, d / ("hard_" + n));
          return "hard_" + n;
-     }},
+     },
+     true},
 };
 
 // Every output of every stage named as every input of that stage, under
 // every spelling: the input keeps its bytes, the run fails, and a message
-// names both files. Outputs named as one another are refused as well.
+// names both files. Outputs named as one another are refused as well. An
+// output whose name the program fixes (the ISHD discard file) is met by
+// the other file taking that name under each spelling.
 TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
 {
     for (const Stage& st : STAGES) {
@@ -260,13 +277,29 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
                     SetUp();
                     Names n = st.names;
                     n.insert(st.extra.begin(), st.extra.end());
-                    const std::string target = n.at(in);
                     const bool input = in != "REPORT";
-                    // An output of the other role's name must exist to be compared with.
-                    if (!input) write_file(dir / target, "the previous run's report\n");
-                    const std::string before = bytes_of(dir / target);
-                    n[out] = sp.make(dir, target);
-                    const SkyvanRun r = run_skyvan(dir, st.runstream(n));
+                    std::vector<std::string> args = {"run.inp"};
+                    std::string target = n.at(in), before;
+                    if (!fixed_name(out)) {
+                        // An output of the other role's name must exist to be compared with.
+                        if (!input) write_file(dir / target, "the previous run's report\n");
+                        before = bytes_of(dir / target);
+                        n[out] = sp.make(dir, target);
+                    } else {
+                        // A REPORT through a link of its own is a file of its own.
+                        if (!input && sp.link) continue;
+                        target = n.at(out);
+                        if (in == "RUNSTREAM") {
+                            write_file(dir / target, st.runstream(n));
+                        } else if (input) {
+                            fs::rename(dir / n.at(in), dir / target);
+                        } else {
+                            write_file(dir / target, "the previous run's report\n");
+                        }
+                        before = bytes_of(dir / target);
+                        (in == "RUNSTREAM" ? args[0] : n[in]) = sp.make(dir, target);
+                    }
+                    const SkyvanRun r = run_skyvan(dir, st.runstream(n), args);
                     EXPECT_NE(r.status, 0);
                     if (input) {
                         EXPECT_EQ(bytes_of(dir / target), in == "RUNSTREAM" ? st.runstream(n) : before);
@@ -308,19 +341,22 @@ TEST_F(RunFilesTest, AFullDeviceFailsTheRunWhateverOutputItIs)
             SCOPED_TRACE(std::string(st.name) + ": " + out + " on a full device");
             TearDown();
             SetUp();
-            if (!test_files::make_device(dir / "full"))
-                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
             Names n = st.names;
-            n[out] = "full";
+            // An output of a name of the program's own is the node under that name.
+            const std::string node = fixed_name(out) ? n.at(out) : "full";
+            fs::remove(dir / node);
+            if (!test_files::make_device(dir / node))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+            n[out] = node;
             const int status = run_child(st.runstream(n));
             EXPECT_GT(status, 0);
             EXPECT_LT(status, 128) << "killed or aborted";
             const Lines all = child_lines();
             EXPECT_TRUE(holding(all, "Processing Finished Successfully").empty()) << screen;
-            const bool read_back = out != "REPORT" && out != "OUTPUT" && out != "PROFILE";
-            const std::string told = read_back ? " ERROR OPENING FILE: full" : " ERROR WRITING FILE: full";
+            const bool read_back = out != "REPORT" && out != "OUTPUT" && out != "PROFILE" && !fixed_name(out);
+            const std::string told = (read_back ? " ERROR OPENING FILE: " : " ERROR WRITING FILE: ") + node;
             EXPECT_FALSE(holding(all, told).empty()) << screen;
-            EXPECT_TRUE(test_files::is_device(dir / "full"));
+            EXPECT_TRUE(test_files::is_device(dir / node));
         }
     }
 }
