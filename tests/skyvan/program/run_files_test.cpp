@@ -53,6 +53,13 @@ std::string job(const Names& n)
     return "JOB\n   REPORT " + n.at("REPORT") + "\n   MESSAGES " + n.at("MESSAGES") + "\n";
 }
 
+std::string onsite(const Names& n)
+{
+    return "ONSITE\n   DATA " + n.at("OS DATA") + "\n   QAOUT " + n.at("OS QAOUT") +
+           "\n   LOCATION 12345 39.50N 96.25W 6\n   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n"
+           "   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n";
+}
+
 std::string stage1(const Names& n)
 {
     return job(n) + "UPPERAIR\n   DATA " + n.at("UA DATA") + " FSL\n   EXTRACT " + n.at("UA EXTRACT") +
@@ -60,10 +67,7 @@ std::string stage1(const Names& n)
            "\n   XDATES 2016/7/1 TO 2016/7/3\n   LOCATION 99902 39.50N 96.25W 6\n"
            "SURFACE\n   DATA " + n.at("SF DATA") + " ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
            "\n   QAOUT " + n.at("SF QAOUT") +
-           "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n"
-           "ONSITE\n   DATA " + n.at("OS DATA") + "\n   QAOUT " + n.at("OS QAOUT") +
-           "\n   LOCATION 12345 39.50N 96.25W 6\n   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n"
-           "   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n";
+           "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n" + onsite(n);
 }
 
 std::string stage2(const Names& n)
@@ -361,24 +365,158 @@ TEST_F(RunFilesTest, AFullDeviceFailsTheRunWhateverOutputItIs)
     }
 }
 
-// Each stage under a file-size limit (SIGXFSZ ignored, as under a shell's
-// ulimit -f): the files cut short fail the run.
+// Onsite hours of days 1 to last of July 2016, each "wind temperature".
+std::string onsite_hours(int last, const char* values)
+{
+    std::string text;
+    for (int d = 1; d <= last; ++d) {
+        for (int h = 1; h <= 24; ++h) {
+            char rec[32];
+            std::snprintf(rec, sizeof rec, "1607%02d%02d%s\n", d, h, values);
+            text += rec;
+        }
+    }
+    return text;
+}
+
+// The stage-3 run on the merged file with only its pathway and re-read
+// header records (the same hours): the run's copy of the headers, a
+// scratch file, stays small.
+std::string short_headers(const fs::path& dir, const Names& n)
+{
+    std::string text;
+    for (const std::string& l : read_lines(dir / n.at("METPREP DATA"))) {
+        if (!l.starts_with("*") || l.starts_with("*@") || l.starts_with("*%") || l.starts_with("***")) text += l + "\n";
+    }
+    write_file(dir / n.at("METPREP DATA"), text);
+    return stage3(n);
+}
+
+// The rows of the file-size table: one output of a stage cut short by a
+// limit on the size of every file the run writes. The row's run makes
+// that output outgrow every other regular file of the run (the runstream
+// copies included) while it stays under the limit; the outputs that are
+// never read back and are not the row's own are null devices. out ""
+// is the stage's usual run, where any file may be the first to fail.
+struct LimitRow {
+    int stage;
+    const char* out;
+    long limit;
+    std::string (*runstream)(const fs::path& dir, const Names& n);  // the stage's own when null
+};
+
+const LimitRow LIMIT_ROWS[] = {
+    {0, "", 4096, nullptr},
+    {1, "", 4096, nullptr},
+    {2, "", 4096, nullptr},
+    // A day of soundings: its files are small beside the report.
+    {0, "REPORT", 3072,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "UPPERAIR\n   DATA " + n.at("UA DATA") + " FSL\n   EXTRACT " + n.at("UA EXTRACT") +
+                "\n   QAOUT " + n.at("UA QAOUT") + "\n   XDATES 2016/7/1 TO 2016/7/1\n   LOCATION 99902 39.50N 96.25W 6\n";
+     }},
+    // Wind and temperature above their upper bounds (50 m/s, 40 C) every
+    // hour: two messages an hour beside one short QA record.
+    {0, "MESSAGES", 6144,
+     [](const fs::path& dir, const Names& n) {
+         write_file(dir / n.at("OS DATA"), onsite_hours(3, "  60.0  70.0"));
+         return job(n) + onsite(n);
+     }},
+    {0, "UA EXTRACT", 2048,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "UPPERAIR\n   DATA " + n.at("UA DATA") + " FSL\n   EXTRACT " + n.at("UA EXTRACT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/3\n   LOCATION 99902 39.50N 96.25W 6\n";
+     }},
+    // The QA of the earlier run's extract.
+    {0, "UA QAOUT", 2048,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "UPPERAIR\n   EXTRACT " + n.at("UA EXTRACT") + "\n   QAOUT " + n.at("UA QAOUT") + "\n";
+     }},
+    {0, "SF EXTRACT", 4096,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "SURFACE\n   DATA " + n.at("SF DATA") + " ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
+     }},
+    // The QA of the earlier run's extract, its DATA header record made a
+    // plain one (else the header asks for the extraction again).
+    {0, "SF QAOUT", 4096,
+     [](const fs::path& dir, const Names& n) {
+         std::string text;
+         for (const std::string& l : read_lines(dir / n.at("SF EXTRACT")))
+             text += (l.starts_with("*@    DATA ") ? "*     DATA " + l.substr(11) : l) + "\n";
+         write_file(dir / n.at("SF EXTRACT"), text);
+         return job(n) + "SURFACE\n   EXTRACT " + n.at("SF EXTRACT") + "\n   QAOUT " + n.at("SF QAOUT") + "\n";
+     }},
+    // Ten days of hours in range: the QA records outgrow the messages.
+    {0, "OS QAOUT", 4096,
+     [](const fs::path& dir, const Names& n) {
+         write_file(dir / n.at("OS DATA"), onsite_hours(10, "   2.0  21.5"));
+         return job(n) + onsite(n);
+     }},
+    // Every report three times: two of each hour replaced, each written
+    // to the discard file with its hour line.
+    {0, "ISHD DISCARD", 7168,
+     [](const fs::path& dir, const Names& n) {
+         std::string text;
+         for (const std::string& l : read_lines(dir / n.at("SF DATA"))) text += l + "\n" + l + "\n" + l + "\n";
+         write_file(dir / "thrice.ish", text);
+         return job(n) + "SURFACE\n   DATA thrice.ish ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
+     }},
+    {1, "MERGE OUTPUT", 8192,
+     [](const fs::path&, const Names& n) {
+         Names m = n;
+         m.erase("OS QAOUT");
+         return stage2(m);
+     }},
+    // A day of the two onsite hours: the merged file stays small.
+    {1, "REPORT", 3584,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "ONSITE\n   QAOUT " + n.at("OS QAOUT") + "\nMERGE\n   OUTPUT " + n.at("MERGE OUTPUT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/1\n";
+     }},
+    {2, "OUTPUT", 4096, short_headers},
+    {2, "PROFILE", 3584, short_headers},
+    {2, "REPORT", 4096, short_headers},
+};
+
+// Each output under a file-size limit (SIGXFSZ ignored, as under a shell's
+// ulimit -f) that cuts it short: the run fails naming that file.
 TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
 {
-    for (const Stage& st : STAGES) {
-        SCOPED_TRACE(st.name);
+    for (const LimitRow& row : LIMIT_ROWS) {
+        const Stage& st = STAGES[row.stage];
+        const std::string out = row.out;
+        SCOPED_TRACE(std::string(st.name) + ": " + (out.empty() ? "its usual run" : out) + " under " +
+                     std::to_string(row.limit) + " bytes");
         TearDown();
         SetUp();
-        const int status = run_child(st.runstream(st.names), [] {
+        Names n = st.names;
+        if (!out.empty()) {
+            for (const char* other : {"REPORT", "OUTPUT", "PROFILE"}) {
+                if (other == out || !n.contains(other)) continue;
+                n[other] = std::string("null_") + other;
+                if (!test_files::make_device(dir / n[other], 1, 3))
+                    GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+            }
+        }
+        const std::string runstream = row.runstream ? row.runstream(dir, n) : st.runstream(n);
+        const long limit = row.limit;
+        const int status = run_child(runstream, [limit] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const struct rlimit lim {4096, 4096};
+            const struct rlimit lim {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         });
         EXPECT_GT(status, 0);
         EXPECT_LT(status, 128) << "killed or aborted";
         const Lines all = child_lines();
-        EXPECT_TRUE(holding(all, "Processing Finished Successfully").empty()) << screen;
-        EXPECT_FALSE(holding(all, " ERROR WRITING FILE: ").empty()) << screen;
+        // A report cut short may hold a box written before it was refused;
+        // the screen and the messages tell how the run ended.
+        Lines told_end = split_lines(screen);
+        for (const std::string& l : read_lines(dir / n.at("MESSAGES"))) told_end.push_back(l);
+        EXPECT_TRUE(holding(out == "REPORT" ? told_end : all, "Processing Finished Successfully").empty()) << screen;
+        const std::string told = " ERROR WRITING FILE: " + (out.empty() ? "" : n.at(out));
+        EXPECT_FALSE(holding(all, told).empty()) << screen;
     }
 }
 
