@@ -520,6 +520,66 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
     }
 }
 
+// The first refused write ends the stage at the next day: the stage's
+// day loop does no more work (one day's line on the screen of the three
+// days), the files that still take writes get nothing of a later day, and
+// nothing of the stage after it is done. A full device, or a file-size
+// limit for an output the run reads back (refused on a device at setup).
+TEST_F(RunFilesTest, AFailedWriteEndsTheStageAtTheNextDay)
+{
+    struct Row {
+        int stage;
+        const char* out;
+        long limit;  // 0: a full device
+        const char* day_line;  // the stage's line of a day on the screen, once
+        const char* never;     // a line of later work that never comes ("" none)
+        const char* role;      // an output of the run that takes writes ("" none) ...
+        const char* later;     // ... and holds no line beginning with this
+    };
+    const Row rows[] = {
+        {2, "OUTPUT", 0, "Stage 3: Now processing", "", "PROFILE", "16  7  2"},
+        {2, "PROFILE", 0, "Stage 3: Now processing", "", "OUTPUT", "16  7  2"},
+        {1, "MERGE OUTPUT", 4096, "Stage 2: Merging", "", "MESSAGES", "  160702"},
+        {0, "SF EXTRACT", 4096, "Stage 1: Extracting surface data", "Stage 1: QA'ing surface data", "", ""},
+    };
+    for (const Row& row : rows) {
+        const Stage& st = STAGES[row.stage];
+        SCOPED_TRACE(std::string(st.name) + ": " + row.out + (row.limit == 0 ? " on a full device" : " under a limit"));
+        TearDown();
+        SetUp();
+        Names n = st.names;
+        if (row.stage == 1) n.erase("OS QAOUT");
+        if (row.limit == 0) {
+            n[row.out] = "full";
+            if (!test_files::make_device(dir / "full"))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+        } else {
+            // The report takes writes without end.
+            n["REPORT"] = "null_REPORT";
+            if (!test_files::make_device(dir / "null_REPORT", 1, 3))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+        }
+        const long limit = row.limit;
+        const int status = run_child(st.runstream(n), [limit] {
+            if (limit == 0) return;
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit lim {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        });
+        EXPECT_GT(status, 0);
+        EXPECT_LT(status, 128) << "killed or aborted";
+        const Lines shown = split_lines(screen);
+        EXPECT_EQ(holding(shown, row.day_line).size(), 1U) << screen;
+        if (*row.never) {
+            EXPECT_TRUE(holding(shown, row.never).empty()) << screen;
+        }
+        EXPECT_FALSE(holding(child_lines(), " ERROR WRITING FILE: " + n.at(row.out)).empty()) << screen;
+        if (*row.role) {
+            for (const std::string& l : read_lines(dir / n.at(row.role))) EXPECT_FALSE(l.starts_with(row.later)) << l;
+        }
+    }
+}
+
 // A setup error in each stage: every stage file of the names the run was
 // given keeps the bytes the previous run wrote (only REPORT and MESSAGES,
 // which tell of the error, are written).
