@@ -13,6 +13,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/flos.hpp"
 #include "skyvan/framework/report.hpp"
 #include "skyvan/framework/sdgfile.hpp"
@@ -511,6 +512,8 @@ bool Merger::run()
 
     for (int d = start; d <= end; ++d) {
         if (!day(d)) return false;
+        // A write refused on any file ends the merge after this day.
+        if (write_failed(s, MODNAM)) return false;
     }
     write_statistics();
     s.io.write(irpt,
