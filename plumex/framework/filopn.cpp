@@ -58,8 +58,10 @@ void filopn(State& s, bool report_ok)
     }
     // Held without being emptied: the inputs are known after the pre-scan.
     const platform::OpenSpec held = output_spec(s.fil.OUTFIL, platform::FileStatus::replace);
-    if (!report_ok || !platform::ok(s.io.files.hold(s.fil.IOUNIT, held, "OUTPUT"))) {
+    const platform::RunFiles::Entry* clash = nullptr;
+    if (!report_ok || !platform::ok(s.io.files.hold(s.fil.IOUNIT, held, "OUTPUT", &clash))) {
         errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
+        if (clash != nullptr) name_other_file(s, "  ", "FILOPN", clash->label);
         return;
     }
     putline(s, platform::screen_unit, "+Now Processing SETUP Information");

@@ -41,7 +41,7 @@ void includ(State& s, const PathwayHandlers& handlers)
         .handed = INCLUDED_PATHWAYS,
         .order = [&] { setord(s); },
         .handle = [&] { card(s, handlers); },
-        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name); },
+        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name, "INCLUDED"); },
     };
     if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) {
         s.ctl.INCFILES.push_back(s.ctl.INCFIL);
