@@ -198,6 +198,21 @@ enum class Form { same, dot_slash, relative, symbolic, hard };
 
 class FileSafetyTest : public plumex_test::StateTest {
 protected:
+    // The runs start in the scratch folder, where a fixed debug name (the
+    // relative-dispersion trace of PVMRM) is made.
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        start = plumex_test::fs::current_path();
+        plumex_test::fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        plumex_test::fs::current_path(start);
+        StateTest::TearDown();
+    }
+    path start;
+
     // A fresh study folder with every input.
     void lay_out()
     {
