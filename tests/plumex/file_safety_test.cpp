@@ -393,6 +393,67 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
     }
 }
 
+TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
+{
+    // An output named by no field takes its default name in the folder the
+    // run starts in: an INCLUDED file of that name keeps its bytes, the run
+    // fails, and the messages name both files (the output's detail, and
+    // E500 "INCFILE" or E501 "INCLUDED"). Without the clash the run makes
+    // the file.
+    const Edits particles = {{"CO MODELOPT CONC FLAT\n", "CO MODELOPT DDEP FLAT\n"},
+                             {"RUNORNOT RUN", "RUNORNOT NOT"},
+                             {"SO SRCGROUP ALL\n",
+                              "SO PARTDIAM S1 1.0\nSO MASSFRAX S1 1.0\nSO PARTDENS S1 1.0\n"
+                              "SO PARTDIAM S2 1.0\nSO MASSFRAX S2 1.0\nSO PARTDENS S2 1.0\nSO SRCGROUP ALL\n"}};
+    struct Case {
+        const char* name;
+        std::string record;  // the CO record that asks for the file
+        std::string tag;     // the detail of the output's messages
+        Edits needs = {};
+    } cases[] = {
+        {"MODEL.DBG", "CO DEBUGOPT MODEL", "DebugFile"},
+        {"METEOR.DBG", "CO DEBUGOPT METEOR", "DbgMetFile"},
+        {"AREA.DBG", "CO DEBUGOPT AREA", "AreaDbgFile", AREA_SOURCE},
+        {"PRIME.DBG", "CO DEBUGOPT PRIME", "PrimeDbgFile", BUILDING},
+        {"PVMRM.DBG", "CO DEBUGOPT PVMRM", "PVMRMDBG", no2_method("PVMRM")},
+        {"OLM.DBG", "CO DEBUGOPT OLM", "OLMDEBUG", no2_method("OLM")},
+        {"ARM2.DBG", "CO DEBUGOPT ARM2", "ARM2DEBUG", no2_method("ARM2")},
+        {"PDEP.DAT", "CO DEBUGOPT DEPOS", "PDEP.DAT", particles},
+        {"EVENTS.INP", "CO EVENTFIL", "EVENTFIL"},
+        {"SAVE.FIL", "CO SAVEFILE", "SAVEFILE"},
+        {"ERRORS.LST", "CO ERRORFIL", "ERRORFIL"},
+    };
+    const path cwd = plumex_test::fs::current_path();
+    for (const Case& c : cases) {
+        for (const bool clash : {true, false}) {
+            const std::string what = std::string(c.name) + (clash ? " as INCLUDED" : " of its own");
+            lay_out();
+            plumex_test::fs::current_path(home);
+            const path file = home / c.name;
+            const std::string included = inputs()[2].text;
+            if (clash) write_file(file, included);
+            const Output o{c.name, "", c.tag, "CO", "", c.needs};
+            std::string t = edited(o, runstream(home, c.record + "\n", Study::run));
+            const std::string inc = (home / "src.inc").string();
+            if (clash) t.replace(t.find(inc), inc.size(), c.name);
+            const auto r = run_plumex(home, t, home / "run.out");
+            plumex_test::fs::current_path(cwd);
+            const auto ids = r.ids();
+            const auto has = [&ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            if (!clash) {
+                EXPECT_EQ(r.status, 0) << what;
+                for (const auto& id : ids) EXPECT_NE(id[0], 'E') << what << " " << id;
+                EXPECT_TRUE(plumex_test::fs::exists(file)) << what;
+                continue;
+            }
+            EXPECT_EQ(bytes_of(file), included) << what;
+            EXPECT_NE(r.status, 0) << what;
+            EXPECT_TRUE(has("E500 " + c.tag) || has("E501 " + c.tag)) << what;
+            EXPECT_TRUE(has("E500 INCFILE") || has("E501 INCLUDED")) << what;
+        }
+    }
+}
+
 TEST_F(FileSafetyTest, ASaveFileThatIsNotARegularFileIsRefusedAtSetup)
 {
     // The save is renamed over its name: a pipe or a device there (named,
