@@ -5,6 +5,7 @@
 
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/evfile.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/lines.hpp"
 
 namespace plumex {
@@ -82,6 +83,7 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     const platform::Inquiry byname = s.io.units.inquire_file(file);
     if (byname.opened || (check_unit && s.io.units.is_open(unit))) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
+        if (byname.opened) name_run_file(s, modnam, file);
         return false;
     }
     platform::OpenSpec opts;
@@ -97,6 +99,7 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     const platform::Status st = s.io.files.hold(unit, opts, detail, &clash);
     if (clash != nullptr) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
+        name_other_file(s, s.rs.PATH.view(), modnam, clash->label);
         return false;
     }
     if (!platform::ok(st) || (!s.msg.FATAL && !platform::ok(s.io.files.release_unit(unit)))) {
@@ -127,7 +130,10 @@ void begin_held_file(State& s, const HeldDebugFile& f)
         const std::string file(common::trimr(name));
         input = input || (!file.empty() && s.io.units.inquire_file(file).unit == unit);
     }
-    if (input) errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
+    if (input) {
+        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
+        name_run_file(s, "MAIN", std::string((c.*f.name).trimmed()));
+    }
     if (input || s.msg.FATAL) {
         s.io.units.close(unit);
         c.*f.on = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 
 namespace plumex {
@@ -30,17 +31,22 @@ void refuse(State& s, std::string_view modnam)
 bool open_event_file(State& s, std::string_view modnam)
 {
     if (open_as(s, platform::FileStatus::unknown)) return true;
+    const Text<200>& name = s.ctl.EVFILE;
+    const std::string holder(holder_keyword(s, std::string(name.trimmed()), {name.view()}));
     refuse(s, modnam);
+    name_other_file(s, s.rs.PATH.view(), modnam, holder);
     return false;
 }
 
-bool refuse_event_input(State& s, std::string_view modnam, std::string_view input)
+bool refuse_event_input(State& s, std::string_view modnam, std::string_view input, std::string_view keyword)
 {
     const std::string name(common::trimr(input));
     if (!s.ctl.EVENTS || name.empty()) return false;
     const platform::Inquiry q = s.io.units.inquire_file(name);
     if (!q.opened || q.unit != s.fil.IEVUNT) return false;
+    const std::string other(keyword.empty() ? run_file_keyword(s, name, {s.ctl.EVFILE.view()}) : keyword);
     refuse(s, modnam);
+    name_other_file(s, s.rs.PATH.view(), modnam, other);
     return true;
 }
 

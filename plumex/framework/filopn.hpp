@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "plumex/framework/record.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -40,6 +41,32 @@ int rptunit(State& s);
 // names in except (views of the run's own name texts) are passed over.
 bool run_file(const State& s, const std::string& file,
               std::initializer_list<std::string_view> except = {});
+// The same test, giving the keyword of the file's record (RUN-STRM for the
+// runstream, OUTPUT for the report, INCLUDED, SURFFILE, ...); empty when
+// file is none of them.
+std::string_view run_file_keyword(const State& s, const std::string& file,
+                                  std::initializer_list<std::string_view> except = {});
+
+// The second message of a clash: after the message that refuses an output
+// (by its own keyword), E501 under modnam whose detail is the keyword of
+// the file of the run that the output is. A blank keyword records nothing.
+void name_other_file(State& s, std::string_view path, std::string_view modnam, std::string_view keyword);
+// The same for the output named file, the other file looked up among the
+// run's files (run_file_keyword, then the run's file list); the names in
+// except are passed over.
+void name_run_file(State& s, std::string_view modnam, const std::string& file,
+                   std::initializer_list<std::string_view> except = {});
+// The keyword of the output (or input) that holds file open on a unit: an
+// entry of the run's file list on that unit, a debug file, the event file,
+// the report, the runstream, else the file's keyword among the run's
+// files (the names in except passed over); empty when file is not open.
+std::string_view holder_keyword(const State& s, const std::string& file,
+                                std::initializer_list<std::string_view> except = {});
+// After r refused the input named name because its file is open already:
+// E501 whose detail is the keyword of what holds it (none when nothing
+// does; name itself, when it is one of the run's name texts, is passed
+// over).
+void name_holder(const Record& r, const Text<200>& name);
 
 // The INITFILE is one of the save files: the same name, or another name
 // or link of the same file (E590 at CO FINISHED).

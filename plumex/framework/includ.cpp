@@ -10,6 +10,7 @@
 
 #include "common/includ.hpp"
 #include "plumex/framework/evfile.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/msgtable.hpp"
 #include "plumex/framework/setup.hpp"
@@ -40,9 +41,14 @@ void includ(State& s, const PathwayHandlers& handlers)
         .handed = INCLUDED_PATHWAYS,
         .order = [&] { setord(s); },
         .handle = [&] { card(s, handlers); },
-        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name); },
+        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name, "INCLUDED"); },
     };
-    if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) s.ctl.INCFILES.push_back(s.ctl.INCFIL);
+    if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) {
+        s.ctl.INCFILES.push_back(s.ctl.INCFIL);
+    } else {
+        // An output that holds the file (opened before the record).
+        name_holder(Record(s, "INCLUD"), s.ctl.INCFIL);
+    }
 }
 
 void included(State& s) { s.ctl.INCLUDE = true; }

@@ -70,13 +70,13 @@ void note_input_names(State& s)
     const Text<8>& k = r.KEYWRD;
     const Record rec(s, "PRESET");
     auto note = [&](int i) {
-        if (i >= 3 && i <= r.IFC) s.fil.INPUT_NAMES.emplace_back(rec.typed(i));
+        if (i >= 3 && i <= r.IFC) s.fil.INPUT_NAMES.push_back({std::string(rec.typed(i)), k.str()});
     };
     if (k == "INCLUDED" || (r.PATH == "ME" && (k == "SURFFILE" || k == "PROFFILE")) ||
         (r.PATH == "SO" && k == "HOUREMIS")) {
         note(3);
     } else if (r.PATH == "CO" && k == "INITFILE") {
-        if (r.IFC == 2) s.fil.INPUT_NAMES.emplace_back("SAVE.FIL");
+        if (r.IFC == 2) s.fil.INPUT_NAMES.push_back({"SAVE.FIL", k.str()});
         note(3);
     } else if (r.PATH == "CO" && k == "MULTYEAR") {
         const int first = is(s, 3, "H6H") ? 4 : 3;

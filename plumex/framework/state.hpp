@@ -106,8 +106,12 @@ struct Files {
     // Names of the temporary files of this run (from uninam).
     Text<300> ERRMSG_TMP, EVENT_TMP;
     // The input files that the runstream names (met, hourly, restart and
-    // INCLUDED files), as the pre-scan found them: the report may be none.
-    std::vector<std::string> INPUT_NAMES;
+    // INCLUDED files), as the pre-scan found them, each with the keyword
+    // of its record: the report may be none.
+    struct InputName {
+        std::string name, keyword;
+    };
+    std::vector<InputName> INPUT_NAMES;
     // Test hook: the temporary files are kept at the end of the run, so
     // that a test can read them.
     bool KEEP_TEMP_FILES = false;

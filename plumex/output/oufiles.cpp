@@ -107,8 +107,9 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
         r.error("585", kind.word);
         return false;
     }
-    if (run_file(s, file)) {
+    if (const std::string_view input = run_file_keyword(s, file); !input.empty()) {
         open_failed(r, kind.tag, unit);
+        name_other_file(r, input);
         return false;
     }
     const auto opts =
@@ -145,6 +146,11 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
 }
 
 }  // namespace
+
+void name_other_file(Record& r, std::string_view keyword)
+{
+    if (!keyword.empty()) r.error("501", keyword);
+}
 
 Match compare_files(const Text<200>& name, int unit, const Text<200>& other, int other_unit)
 {
@@ -185,8 +191,10 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     State& s = r.s;
     platform::Units& u = s.io.units;
     const std::string file(name.trimmed());
-    if (file.empty() || run_file(s, file)) {
+    const std::string_view input = file.empty() ? std::string_view{} : run_file_keyword(s, file);
+    if (file.empty() || !input.empty()) {
         r.error("500", failed);
+        name_other_file(r, input);
         return false;
     }
     // A unit already connected to this file stays as it is: the file is
@@ -195,8 +203,10 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     // there, and emptied only by replace_result_files.
     const bool held = u.is_open(unit);
     const auto opts = open_options(file, platform::FileStatus::replace, platform::Action::readwrite, form);
-    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text())))) {
+    const platform::RunFiles::Entry* clash = nullptr;
+    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text()), &clash))) {
         r.error("500", failed);
+        name_other_file(r, clash != nullptr ? std::string_view(clash->label) : holder_keyword(s, file));
         return false;
     }
     if (!held) s.out.PENDING.push_back({unit, std::string(failed.text())});

@@ -198,12 +198,12 @@ TEST_F(DeboptTest, HeldFilesAreEmptiedOnlyAfterASetupWithoutFatalErrors)
 TEST_F(DeboptTest, ATraceNamingAnInputOfTheRunIsRefusedAndTheInputKept)
 {
     // The met file is named later in the run; its open failed because the
-    // trace held it.
+    // trace held it. A second message names the input by its keyword.
     write_file(dir / "met.sfc", "surface data\n");
     opt("METEOR met.sfc");
     s->met.METINP = "met.sfc";
     plumex::dbgfil(*s);
-    EXPECT_EQ(message_ids(), V{"E501 DbgMetFile"});
+    EXPECT_EQ(message_ids(), (V{"E501 DbgMetFile", "E501 SURFFILE"}));
     EXPECT_FALSE(s->ctl.METEORDBG);
     s->io.units.close_all();
     EXPECT_EQ(read_lines(dir / "met.sfc"), V{"surface data"});
