@@ -437,14 +437,9 @@ const LimitRow LIMIT_ROWS[] = {
          return job(n) + "SURFACE\n   DATA " + n.at("SF DATA") + " ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
                 "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
      }},
-    // The QA of the earlier run's extract, its DATA header record made a
-    // plain one (else the header asks for the extraction again).
+    // The QA of the earlier run's extract.
     {0, "SF QAOUT", 4096,
-     [](const fs::path& dir, const Names& n) {
-         std::string text;
-         for (const std::string& l : read_lines(dir / n.at("SF EXTRACT")))
-             text += (l.starts_with("*@    DATA ") ? "*     DATA " + l.substr(11) : l) + "\n";
-         write_file(dir / n.at("SF EXTRACT"), text);
+     [](const fs::path&, const Names& n) {
          return job(n) + "SURFACE\n   EXTRACT " + n.at("SF EXTRACT") + "\n   QAOUT " + n.at("SF QAOUT") + "\n";
      }},
     // Ten days of hours in range: the QA records outgrow the messages.
