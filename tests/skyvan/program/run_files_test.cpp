@@ -437,14 +437,9 @@ const LimitRow LIMIT_ROWS[] = {
          return job(n) + "SURFACE\n   DATA " + n.at("SF DATA") + " ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
                 "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
      }},
-    // The QA of the earlier run's extract, its DATA header record made a
-    // plain one (else the header asks for the extraction again).
+    // The QA of the earlier run's extract.
     {0, "SF QAOUT", 4096,
-     [](const fs::path& dir, const Names& n) {
-         std::string text;
-         for (const std::string& l : read_lines(dir / n.at("SF EXTRACT")))
-             text += (l.starts_with("*@    DATA ") ? "*     DATA " + l.substr(11) : l) + "\n";
-         write_file(dir / n.at("SF EXTRACT"), text);
+     [](const fs::path&, const Names& n) {
          return job(n) + "SURFACE\n   EXTRACT " + n.at("SF EXTRACT") + "\n   QAOUT " + n.at("SF QAOUT") + "\n";
      }},
     // Ten days of hours in range: the QA records outgrow the messages.
@@ -517,6 +512,87 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
         EXPECT_TRUE(holding(out == "REPORT" ? told_end : all, "Processing Finished Successfully").empty()) << screen;
         const std::string told = " ERROR WRITING FILE: " + (out.empty() ? "" : n.at(out));
         EXPECT_FALSE(holding(all, told).empty()) << screen;
+    }
+}
+
+// The records of a stage file before its end-of-header record, and those
+// after it.
+struct StageFile {
+    Lines header, data;
+};
+StageFile stage_file(const fs::path& p)
+{
+    StageFile f;
+    bool in_header = true;
+    for (const std::string& l : read_lines(p)) {
+        if (in_header && l.starts_with("***")) {
+            in_header = false;
+            continue;
+        }
+        (in_header ? f.header : f.data).push_back(std::string(common::trimr(l)));
+    }
+    return f;
+}
+
+// A QA-only run (EXTRACT and QAOUT, no DATA) of each extract of the earlier
+// run, with the window and the station or without them: the extract's
+// header records are applied again, its DATA record (marked to be applied
+// again on SURFACE, and in an edited upper-air extract) among them, yet
+// nothing is extracted. The extract keeps its bytes, QAOUT holds its data
+// records as they are, and QAOUT's header carries the extract's DATA record
+// one generation on, its marker that of DATA on the pathway.
+TEST_F(RunFilesTest, AQaOnlyRunReadsTheExtractAndNeverReplacesIt)
+{
+    struct Row {
+        const char* pathway;
+        const char* window;   // XDATES and LOCATION records, or ""
+        bool mark_data;       // the extract's DATA header record edited to "*@"
+        char data_marker;     // the marker of the DATA record in QAOUT's header
+    };
+    const std::string ua_window = "   XDATES 2016/7/1 TO 2016/7/3\n   LOCATION 99902 39.50N 96.25W 6\n";
+    const std::string sf_window = "   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
+    const Row rows[] = {
+        {"SURFACE", "", false, '@'},
+        {"SURFACE", sf_window.c_str(), false, '@'},
+        {"UPPERAIR", "", false, ' '},
+        {"UPPERAIR", ua_window.c_str(), true, ' '},
+        {"UPPERAIR", "", true, ' '},
+    };
+    for (const Row& row : rows) {
+        const std::string path = row.pathway;
+        const std::string id = path == "SURFACE" ? "SF" : "UA";
+        SCOPED_TRACE(path + (*row.window ? " with" : " without") + " XDATES and LOCATION" +
+                     (row.mark_data ? ", its DATA header record marked" : ""));
+        TearDown();
+        SetUp();
+        const Names& n = STAGES[0].names;
+        const fs::path extract = dir / n.at(id + " EXTRACT"), qaout = dir / n.at(id + " QAOUT");
+        fs::remove(qaout);
+        std::string data_record;
+        std::string text;
+        for (const std::string& l : read_lines(extract)) {
+            std::string line = l;
+            if (line.starts_with("*") && line.find(" DATA ") == 5) {
+                if (row.mark_data) line[1] = '@';
+                data_record = line;
+            }
+            text += line + "\n";
+        }
+        ASSERT_FALSE(data_record.empty());
+        write_file(extract, text);
+        const std::string before = bytes_of(extract);
+        const SkyvanRun r = run_skyvan(dir, job(n) + path + "\n   EXTRACT " + n.at(id + " EXTRACT") + "\n   QAOUT " +
+                                                n.at(id + " QAOUT") + "\n" + row.window);
+        EXPECT_EQ(r.status, 0) << joined(r.messages);
+        EXPECT_EQ(bytes_of(extract), before);
+        EXPECT_FALSE(holding(r.messages, " SUMMARY: NO DATA EXTRACTION FOR " + path).empty()) << joined(r.messages);
+        EXPECT_TRUE(holding(r.messages, "EXTRACTION *").empty()) << joined(r.messages);
+        const StageFile in = stage_file(extract), out = stage_file(qaout);
+        EXPECT_FALSE(in.data.empty());
+        EXPECT_EQ(out.data, in.data);
+        const std::string copied =
+            std::string(common::trimr(std::string{'*', row.data_marker, 'A'} + data_record.substr(3)));
+        EXPECT_TRUE(has_line(out.header, copied)) << copied;
     }
 }
 
