@@ -43,6 +43,16 @@ void RunFiles::forget_unit(int unit)
     entries_ = std::move(kept);
 }
 
+void RunFiles::forget(const Entry* entry)
+{
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (&*it != entry) continue;
+        if (it->output && it->unit >= 0 && units_.is_held(it->unit)) units_.close(it->unit);
+        entries_.erase(it);
+        return;
+    }
+}
+
 void RunFiles::add_output(std::string_view name, std::string_view label)
 {
     std::string n = trimmed(name);

@@ -88,6 +88,10 @@ public:
     // pointing at them included).
     void discard();
 
+    // Forgets one entry (the output of a clash once it is reported, so that
+    // check() finds the next clash); a held output is dropped as by discard,
+    // an output without a unit (a message file of the run) stays open.
+    void forget(const Entry* entry);
     // Forgets the entries of unit (a file that the run no longer reads,
     // say, when it is opened afresh as an output); a held unit is dropped
     // as by discard.

@@ -195,7 +195,10 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
     EXPECT_TRUE(io.files.entries().empty());
 
     const std::string dev = path("full");
-    if (test_files::make_device(dev)) {
+    const bool device = test_files::make_device(dev);
+    if (!device) {
+        GTEST_LOG_(INFO) << "device nodes cannot be made here: device rows skipped";
+    } else {
         OpenSpec d = out(dev);
         d.regular_only = true;
         EXPECT_EQ(io.files.hold(22, d, "MESSAGES"), Status::bad_request);
@@ -203,19 +206,20 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
     struct Case {
         const char* what;
         std::string name;
-        bool ok;
+        bool ok, needs_device;
     };
     put(path("plain"), "x");
     fs::create_symlink(path("gone"), path("dangling"));
-    const Case cases[] = {{"regular file", path("plain"), true},
-                          {"missing name", path("missing"), true},
-                          {"dangling link", path("dangling"), true},
-                          {"pipe", path("pipe"), false},
-                          {"folder", dir_.string(), false},
-                          {"blank", "  ", false}};
-    for (const Case& c : cases) EXPECT_EQ(renamable(c.name), c.ok) << c.what;
-    if (fs::exists(dev)) {
-        EXPECT_FALSE(renamable(dev));
+    const Case cases[] = {{"regular file", path("plain"), true, false},
+                          {"missing name", path("missing"), true, false},
+                          {"dangling link", path("dangling"), true, false},
+                          {"pipe", path("pipe"), false, false},
+                          {"folder", dir_.string(), false, false},
+                          {"blank", "  ", false, false},
+                          {"device", dev, false, true}};
+    for (const Case& c : cases) {
+        if (c.needs_device && !device) continue;
+        EXPECT_EQ(renamable(c.name), c.ok) << c.what;
     }
 }
 
