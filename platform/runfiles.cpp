@@ -134,6 +134,17 @@ Status RunFiles::release_unit(int unit)
     return units_.release(unit);
 }
 
+void RunFiles::leave_unit(int unit)
+{
+    if (unit < 0 || !units_.is_held(unit)) return;
+    units_.close(unit);
+    for (Entry& e : entries_) {
+        if (e.unit != unit) continue;
+        e.output = false;
+        e.unit = -1;
+    }
+}
+
 void RunFiles::discard()
 {
     std::deque<Entry> kept;

@@ -661,6 +661,63 @@ TEST_F(RunFilesTest, AQaOnlyRunReadsTheExtractAndNeverReplacesIt)
     }
 }
 
+// A stage-1 pathway that names a QAOUT with nothing to assess (ONSITE
+// without DATA, UPPERAIR or SURFACE without EXTRACT) writes no QAOUT: the
+// earlier run's file keeps its bytes, the run notes each pathway it
+// leaves out and ends well, and a pathway beside it that does assess
+// still writes its own QAOUT.
+TEST_F(RunFilesTest, AQaoutWithNothingToAssessKeepsItsBytes)
+{
+    struct Row {
+        const char* what;
+        std::string pathways;     // after the JOB pathway
+        const char* kept;         // the QAOUT that keeps its bytes
+        Lines notes;              // code and text of each information line
+        bool ua_qa;               // UPPERAIR assesses its extract beside it
+    };
+    const Names& n = STAGES[0].names;
+    const std::string ua_qa = "UPPERAIR\n   EXTRACT " + n.at("UA EXTRACT") + "\n   QAOUT " + n.at("UA QAOUT") + "\n";
+    const Row rows[] = {
+        {"ONSITE QAOUT without DATA", "ONSITE\n   QAOUT " + n.at("OS QAOUT") + "\n", "OS QAOUT",
+         {"I27: SUMMARY: NO DATA QA FOR ONSITE"}, false},
+        {"UPPERAIR QAOUT without EXTRACT", "UPPERAIR\n   QAOUT " + n.at("UA QAOUT") + "\n", "UA QAOUT",
+         {"I25: SUMMARY: NO DATA EXTRACTION FOR UPPERAIR", "I25: SUMMARY: NO DATA QA FOR UPPERAIR"}, false},
+        {"SURFACE QAOUT without EXTRACT", "SURFACE\n   QAOUT " + n.at("SF QAOUT") + "\n", "SF QAOUT",
+         {"I26: SUMMARY: NO DATA EXTRACTION FOR SURFACE", "I26: SUMMARY: NO DATA QA FOR SURFACE"}, false},
+        {"SURFACE QAOUT without EXTRACT beside an UPPERAIR QA",
+         ua_qa + "SURFACE\n   QAOUT " + n.at("SF QAOUT") + "\n", "SF QAOUT",
+         {"I25: SUMMARY: NO DATA EXTRACTION FOR UPPERAIR", "I26: SUMMARY: NO DATA EXTRACTION FOR SURFACE",
+          "I26: SUMMARY: NO DATA QA FOR SURFACE"},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        const fs::path kept = dir / n.at(row.kept), ua_qaout = dir / n.at("UA QAOUT");
+        const std::string before = bytes_of(kept);
+        ASSERT_FALSE(before.empty());
+        if (row.ua_qa) fs::remove(ua_qaout);
+        const SkyvanRun r = run_skyvan(dir, job(n) + row.pathways);
+        EXPECT_EQ(r.status, 0) << joined(r.messages);
+        EXPECT_FALSE(holding(r.report, "Processing Finished Successfully").empty()) << joined(r.report);
+        const std::string after = bytes_of(kept);
+        EXPECT_TRUE(after == before) << n.at(row.kept) << ": " << before.size() << " bytes became " << after.size();
+        // Each note as the message line lays it out: no key, the JOB
+        // pathway, the code, the routine TEST.
+        for (const std::string& note : row.notes) {
+            const std::string line = std::string(8, ' ') + " JOB        " + note.substr(0, 3) + "   TEST  :" +
+                                     note.substr(4);
+            EXPECT_FALSE(holding(r.messages, line).empty()) << line << "\n" << joined(r.messages);
+        }
+        if (row.ua_qa) {
+            const StageFile in = stage_file(dir / n.at("UA EXTRACT")), out = stage_file(ua_qaout);
+            EXPECT_FALSE(in.data.empty());
+            EXPECT_EQ(out.data, in.data);
+        }
+    }
+}
+
 // The first refused write ends the stage at the next day: the stage's
 // day loop does no more work (one day's line on the screen of the three
 // days), the files that still take writes get nothing of a later day, and
