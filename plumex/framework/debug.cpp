@@ -69,7 +69,8 @@ void header_block(State& s, int unit, std::string_view text, std::string_view ti
 // Opens name on unit unless the name, or (when check_unit) the unit, is
 // already in use: then E501 with detail (under modnam) and false; E500
 // when it cannot be opened. With status unknown (a trace file held during
-// setup) the file is connected as it is. Otherwise (after the setup pass)
+// setup) the file is connected as it is and recorded on the run's file
+// list, to be checked once the inputs are known. Otherwise (after the setup pass)
 // it is held on the run's file list, so that a file the run reads or
 // writes under another name (an INCLUDED file, a result file) is E501
 // too, and it is emptied only when the setup had no fatal error: else it
@@ -89,7 +90,10 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     opts.status = status;
     opts.action = platform::Action::write;
     if (status == platform::FileStatus::unknown) {
-        if (platform::ok(s.io.units.open(unit, opts))) return true;
+        if (platform::ok(s.io.units.open(unit, opts))) {
+            s.io.files.add_output(file, detail, unit);  // checked by begin_held_file
+            return true;
+        }
         errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
         return false;
     }
@@ -107,9 +111,6 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     return true;
 }
 
-// The held trace file f once the setup pass is over: refused when it names
-// an input of the run, left as it was after a fatal setup, else emptied
-// and begun with the records written to it during setup.
 // The file name is connected to unit.
 bool held(const State& s, const Text<200>& name, int unit)
 {
@@ -117,23 +118,24 @@ bool held(const State& s, const Text<200>& name, int unit)
     return !file.empty() && s.io.units.inquire_file(file).unit == unit;
 }
 
+// The held trace file f once the setup pass is over: refused when it names
+// an input of the run, left as it was after a fatal setup, else emptied
+// and begun with the records written to it during setup.
 void begin_held_file(State& s, const HeldDebugFile& f)
 {
     Control& c = s.ctl;
     const int unit = s.fil.*f.unit;
     if (!(c.*f.on) || !held(s, c.*f.name, unit)) return;
-    bool input = false;
-    for (std::string_view name : setup_input_names(s)) {
-        const std::string file(common::trimr(name));
-        input = input || (!file.empty() && s.io.units.inquire_file(file).unit == unit);
-    }
+    // Named before the inputs of the setup pass were opened: refused when
+    // it is one of them.
+    const bool input = setup_input(s, (c.*f.name).view(), unit) != nullptr;
     if (input) errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
+    s.io.units.close(unit);
+    s.io.files.forget_unit(unit);  // held anew below, or not at all
     if (input || s.msg.FATAL) {
-        s.io.units.close(unit);
         c.*f.on = false;
         return;
     }
-    s.io.units.close(unit);
     if (!open_debug(s, (c.*f.name).view(), unit, true, f.detail)) {
         c.*f.on = false;
         return;

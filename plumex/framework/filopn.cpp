@@ -1,9 +1,6 @@
 #include "plumex/framework/filopn.hpp"
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "common/cmdline.hpp"
 #include "common/text.hpp"
@@ -25,15 +22,6 @@ platform::OpenSpec output_spec(const Text<200>& name, platform::FileStatus statu
     return opts;
 }
 
-// Whether the two names name one file (blank names none).
-bool same_file(const std::string& file, std::string_view other)
-{
-    const std::string_view o = common::trimr(other);
-    if (file.empty() || o.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(file, std::string(o), ec) && !ec;
-}
-
 }  // namespace
 
 void usage(State& s)
@@ -48,7 +36,7 @@ void filopn(State& s, bool report_ok)
     in.status = platform::FileStatus::old_file;
     in.action = platform::Action::read;
     in.regular_only = true;  // read twice, so never a pipe or a device
-    s.io.files.add_input(in.file, "RUN-STRM");
+    s.io.files.add_input(in.file, RUNSTREAM_FILE);
     if (!platform::ok(s.io.units.open(s.fil.INUNIT, in))) {
         errhdl(s, "  ", "FILOPN", "E", "500", "RUN-STRM");
         putline(s, platform::screen_unit, "+Error Opening Runstream Input File!  Aborting.");
@@ -69,7 +57,6 @@ void begin_report(State& s)
     const int unit = s.fil.IOUNIT;
     if (!s.io.units.is_open(unit)) return;
     platform::RunFiles& files = s.io.files;
-    for (const std::string& name : s.fil.INPUT_NAMES) files.add_input(name, "INPUT");
     const bool input = files.same_as(s.fil.OUTFIL.view(), unit) != nullptr;
     if (!input && platform::ok(files.release_unit(unit))) return;
     s.io.units.close(unit);  // held: the file as it was
@@ -81,39 +68,13 @@ int rptunit(State& s)
     return s.io.units.is_open(s.fil.IOUNIT) ? s.fil.IOUNIT : platform::screen_unit;
 }
 
-bool run_file(const State& s, const std::string& file,
-              std::initializer_list<std::string_view> except)
-{
-    auto same = [&](std::string_view other) {
-        for (std::string_view e : except) {
-            if (e.data() == other.data()) return false;
-        }
-        return same_file(file, other);
-    };
-    const Control& c = s.ctl;
-    for (std::string_view name : {s.fil.INPFIL.view(), s.fil.OUTFIL.view(), c.INIFIL.view(),
-                                  c.SAVFIL.view(), c.SAVFL2.view(), s.met.METINP.view(),
-                                  s.met.PROINP.view(), s.src.HRFILE.view(),
-                                  s.fil.ERRMSG_TMP.view(), s.fil.EVENT_TMP.view()}) {
-        if (same(name)) return true;
-    }
-    if (c.EVENTS && same(c.EVFILE.view())) return true;
-    for (const Text<200>& name : c.INCFILES) {
-        if (same(name.view())) return true;
-    }
-    for (std::size_t k = 0; k < NSECTS; ++k) {
-        if (same(s.o3.OZONFL[k].view()) || same(s.bg.BKGRND_FILE[k].view())) return true;
-    }
-    return false;
-}
-
 bool initfile_is_savefile(const State& s)
 {
     const Control& c = s.ctl;
     if (!c.RSTINP) return false;
-    const std::string ini(c.INIFIL.trimmed());
     return c.INIFIL.str() == c.SAVFIL.str() || c.INIFIL.str() == c.SAVFL2.str() ||
-           same_file(ini, c.SAVFIL.view()) || same_file(ini, c.SAVFL2.view());
+           platform::same_file(c.INIFIL.view(), c.SAVFIL.view()) ||
+           platform::same_file(c.INIFIL.view(), c.SAVFL2.view());
 }
 
 void hold_error_file(State& s, std::string_view modnam)
@@ -121,7 +82,8 @@ void hold_error_file(State& s, std::string_view modnam)
     Control& c = s.ctl;
     if (!c.ERRLST) return;
     const std::string file(c.MSGFIL.trimmed());
-    if (!file.empty() && !run_file(s, file) &&
+    // Held on the run's file list: refused when it is any file there.
+    if (!file.empty() &&
         platform::ok(s.io.files.hold(s.fil.IERWRT, output_spec(c.MSGFIL, platform::FileStatus::replace),
                                      "ERRORFIL"))) {
         return;
@@ -135,9 +97,11 @@ void refuse_save_inputs(State& s, std::string_view modnam)
     Control& c = s.ctl;
     if (!c.RSTSAV) return;
     if (initfile_is_savefile(s)) return;  // E590 already
+    const auto other = [](const platform::RunFiles::Entry& e) {
+        return e.label != SAVE_FILE && e.label != PRESCAN_INPUT;
+    };
     for (const Text<200>* name : {&c.SAVFIL, &c.SAVFL2}) {
-        const std::string file(name->trimmed());
-        if (!file.empty() && run_file(s, file, {c.SAVFIL.view(), c.SAVFL2.view()})) {
+        if (!name->blank() && s.io.files.same_as(name->view(), other) != nullptr) {
             errhdl(s, s.rs.PATH.view(), modnam, "E", "500", "SAVEFILE");
             c.RSTSAV = false;
             return;

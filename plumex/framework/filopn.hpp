@@ -1,13 +1,25 @@
 // Opening the run's own files, and the usage text.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
+
+// The labels of the run's file list (Io::files) that the checks tell
+// apart: the runstream; a file that the pre-scan found named (an INCLUDED,
+// met, hourly emission, restart, ozone or background file, MULTYEAR's
+// save file), against which the report is checked; an INCLUDED file once
+// read; and the save files (SAVEFILE and its second name), which are one
+// output. The setup pass records the other inputs as it names them, under
+// their keywords (SURFFILE, PROFFILE, INITFILE, HOUREMIS, OZONEFIL,
+// BACKGRND).
+inline constexpr std::string_view RUNSTREAM_FILE = "RUN-STRM";
+inline constexpr std::string_view PRESCAN_INPUT = "INPUT";
+inline constexpr std::string_view INCLUDED_FILE = "INCLUDED";
+inline constexpr std::string_view SAVE_FILE = "SAVEFILE";
 
 // Writes the usage text to the screen.
 void usage(State& s);
@@ -22,24 +34,15 @@ void usage(State& s);
 // counts as a report that cannot be opened.
 void filopn(State& s, bool report_ok = true);
 
-// After the pre-scan: a report that is one of the input files the
-// runstream names (INPUT_NAMES, compared by the file they name) is
-// disconnected untouched, with E500 "OUTPUT" as when it cannot be opened;
-// any other is emptied.
+// After the pre-scan: a report that is one of the files the runstream
+// names (recorded on the run's file list by the pre-scan, compared by the
+// file they name) is disconnected untouched, with E500 "OUTPUT" as when it
+// cannot be opened; any other is emptied.
 void begin_report(State& s);
 
 // The unit that report lines go to: the report, or the screen while the
 // report is not open.
 int rptunit(State& s);
-
-// Whether file is one that the run reads or holds in its own right: the
-// runstream, the report, an INCLUDED file, the restart files, the met
-// files, the hourly emission, ozone and background files, the event file
-// and the temporary files. Names are compared by the file they name
-// (device and inode: every name and link of a file is that file); the
-// names in except (views of the run's own name texts) are passed over.
-bool run_file(const State& s, const std::string& file,
-              std::initializer_list<std::string_view> except = {});
 
 // The INITFILE is one of the save files: the same name, or another name
 // or link of the same file (E590 at CO FINISHED).
@@ -47,12 +50,13 @@ bool initfile_is_savefile(const State& s);
 
 // At the end of setup: holds the ERRORFIL list on IERWRT on the run's file
 // list (connected as it is, created when missing), to be emptied only when
-// it is written. One that
-// names a file of the run or cannot be opened (a directory, a missing
+// it is written. One that is a file on that list (an input, the report, a
+// save, event, result, trace or temporary file) or cannot be opened (a directory, a missing
 // folder) is E500 "ERRORFIL" under modnam, and no list is written.
 void hold_error_file(State& s, std::string_view modnam);
 
-// At the end of setup: a SAVEFILE name that is another file of the run is
+// At the end of setup: a SAVEFILE name that is another file on the run's
+// file list (one recorded by setup under another label than SAVE_FILE) is
 // E500 "SAVEFILE" under modnam, and nothing is saved (a save file named
 // like the INITFILE is E590 of CO FINISHED).
 void refuse_save_inputs(State& s, std::string_view modnam);

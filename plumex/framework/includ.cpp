@@ -10,6 +10,7 @@
 
 #include "common/includ.hpp"
 #include "plumex/framework/evfile.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/msgtable.hpp"
 #include "plumex/framework/setup.hpp"
@@ -42,7 +43,7 @@ void includ(State& s, const PathwayHandlers& handlers)
         .handle = [&] { card(s, handlers); },
         .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name); },
     };
-    if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) s.ctl.INCFILES.push_back(s.ctl.INCFIL);
+    if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) s.io.files.add_input(s.ctl.INCFIL.view(), INCLUDED_FILE);
 }
 
 void included(State& s) { s.ctl.INCLUDE = true; }

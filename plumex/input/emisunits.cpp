@@ -95,6 +95,7 @@ void hremis(State& s)
     } else {
         if (!r.open_input(unit, name, {})) return;
         s.src.HRFILE = name;
+        s.io.files.add_input(name.view(), "HOUREMIS", unit);
     }
 
     Sources& c = s.src;

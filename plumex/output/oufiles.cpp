@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/date_key.hpp"
-#include "plumex/framework/filopn.hpp"
 #include "plumex/output/output.hpp"
 
 namespace plumex {
@@ -107,7 +106,9 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
         r.error("585", kind.word);
         return false;
     }
-    if (run_file(s, file)) {
+    // Continued where it is, so not held: refused when it is a file on the
+    // run's file list, and recorded there once open.
+    if (s.io.files.same_as(file) != nullptr) {
         open_failed(r, kind.tag, unit);
         return false;
     }
@@ -117,6 +118,7 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
         open_failed(r, kind.tag, unit);
         return false;
     }
+    s.io.files.add_output(file, kind.word, unit);
     long long restart = 0;
     if (!restart_date(s, restart)) {
         r.error("510", "INITFILE");
@@ -185,7 +187,7 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     State& s = r.s;
     platform::Units& u = s.io.units;
     const std::string file(name.trimmed());
-    if (file.empty() || run_file(s, file)) {
+    if (file.empty()) {
         r.error("500", failed);
         return false;
     }

@@ -55,7 +55,9 @@ bool open_temp(State& s, int unit, const Text<300>& name)
     opts.action = platform::Action::readwrite;
     opts.fresh = true;
     opts.temporary = true;  // removed by a signal that stops the run
-    return platform::ok(s.io.units.open(unit, opts));
+    if (!platform::ok(s.io.units.open(unit, opts))) return false;
+    s.io.files.add_output(opts.file, "TEMPORARY", unit);  // no output may be it
+    return true;
 }
 
 // The format-limit check: W400 when the largest value of a result array is

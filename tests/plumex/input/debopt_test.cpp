@@ -201,7 +201,7 @@ TEST_F(DeboptTest, ATraceNamingAnInputOfTheRunIsRefusedAndTheInputKept)
     // trace held it.
     write_file(dir / "met.sfc", "surface data\n");
     opt("METEOR met.sfc");
-    s->met.METINP = "met.sfc";
+    s->io.files.add_input("met.sfc", "SURFFILE");  // as ME SURFFILE records it
     plumex::dbgfil(*s);
     EXPECT_EQ(message_ids(), V{"E501 DbgMetFile"});
     EXPECT_FALSE(s->ctl.METEORDBG);
