@@ -5,8 +5,6 @@
 // is refused, the setup fails and the file keeps the bytes it had. Whole
 // runs in process.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fixture.hpp"
@@ -16,12 +14,6 @@ namespace {
 using plumex_test::fs::path;
 using plumex_test::run_plumex;
 using plumex_test::write_file;
-
-std::string bytes_of(const path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A run that sets up with the extra CO and OU records; pvmrm: under PVMRM
 // with its debug traces.
@@ -85,7 +77,7 @@ TEST_F(OutputPairTest, TheLaterOfTwoOutputsOfOneFileIsRefusedAndTheFileKept)
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.what;
         EXPECT_NE(r.status, 0) << c.what;
-        EXPECT_EQ(bytes_of(file), before) << c.what;
+        EXPECT_EQ(test_files::read_bytes(file), before) << c.what;
     }
 }
 
