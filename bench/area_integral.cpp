@@ -6,12 +6,17 @@
 // vertical term in place of the area plume value. Prints the integrand
 // evaluations per receptor, the time per evaluation, and beside it the
 // time of one bare exp() call measured in the same run, with the ratio.
+// An hour of each case with the memo tables of the plume off must give the
+// same value at every receptor to the bit as the last timed hour, or the
+// benchmark fails.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "bench_hour.hpp"
 #include "plumex/framework/state.hpp"
@@ -83,6 +88,23 @@ void polygon(const plumex::State& s, plumex::Work& w, int i)
     }
 }
 
+// The integral at every receptor for the source as set for the hour: each
+// receptor's value into v; integrated counts the receptors whose integral
+// evaluated the plume.
+void integrate_grid(plumex::State& s, plumex::Work& w, std::vector<double>& v, long& integrated)
+{
+    Plume p{s, w};
+    for (int i = 1; i <= NREC; ++i) {
+        w.IREC = i;
+        polygon(s, w, i);
+        const long before = evaluations;
+        plumex::area_integral(s, w, p);
+        integrated += evaluations > before ? 1 : 0;
+        v[static_cast<std::size_t>(i - 1)] = w.HRVAL[0];
+        w.sink.clear();
+    }
+}
+
 // Seconds of n bare exp() calls, their sum into sink.
 double exp_seconds(long n, double& sink)
 {
@@ -109,6 +131,7 @@ int main(int argc, char** argv)
     plumex::size_work(s, w);
 
     double sink = 0.0;
+    bool same = true;
     std::printf("%-11s %-5s %10s %10s %10s %14s %10s %12s %7s\n", "hour", "fast", "integrated", "evals/rec",
                 "evals/int.", "ns/evaluation", "ns/exp()", "receptors/s", "ratio");
     for (bool stable : {true, false}) {
@@ -117,21 +140,25 @@ int main(int argc, char** argv)
             evaluations = 0;
             long integrated = 0;  // receptors whose integral evaluated the plume
             double seconds = 0.0;
+            std::vector<double> last(NREC);  // the last timed hour's values
             for (long h = 0; h < hours; ++h) {
                 source_hour(s, w, stable);
-                Plume p{s, w};
                 const auto t0 = Clock::now();
-                for (int i = 1; i <= NREC; ++i) {
-                    w.IREC = i;
-                    polygon(s, w, i);
-                    const long before = evaluations;
-                    plumex::area_integral(s, w, p);
-                    integrated += evaluations > before ? 1 : 0;
-                    sink += w.HRVAL[0];
-                    w.sink.clear();
-                }
+                integrate_grid(s, w, last, integrated);
                 seconds += seconds_since(t0);
+                for (double v : last) sink += v;
             }
+            // The memo-off hour, its evaluations and receptors not counted.
+            const long counted = evaluations;
+            long ignored = 0;
+            std::vector<double> plain(NREC);
+            s.calc.MEMO = false;
+            source_hour(s, w, stable);
+            integrate_grid(s, w, plain, ignored);
+            s.calc.MEMO = true;
+            evaluations = counted;
+            const bool case_same = std::memcmp(plain.data(), last.data(), last.size() * sizeof(double)) == 0;
+            same = same && case_same;
             const long receptors = hours * NREC;
             const double per_eval = seconds / static_cast<double>(std::max(evaluations, 1L));
             constexpr long NEXP = 20000000;  // enough exp() calls for a steady figure
@@ -140,11 +167,13 @@ int main(int argc, char** argv)
                         fast ? "yes" : "no", integrated / hours, static_cast<double>(evaluations) / receptors,
                         static_cast<double>(evaluations) / static_cast<double>(std::max(integrated, 1L)),
                         1e9 * per_eval, 1e9 * ref, receptors / seconds, per_eval / ref);
+            if (!case_same) std::printf("  memo tables off: DIFFERENT VALUES\n");
         }
     }
     std::printf("(integrated: receptors an hour whose integral evaluated the plume; evals/rec over all receptors,\n"
                 " evals/int. over those; time per evaluation: the whole integral over its integrand evaluations;\n"
                 " ratio: over one exp(), timed in the same run)\n");
+    if (same) std::printf("memo tables off: the same values to the bit in every case\n");
     std::fprintf(stderr, "(checksum %g)\n", sink);
-    return 0;
+    return same ? 0 : 1;
 }

@@ -7,13 +7,17 @@
 // screens and integral (or virtual point). Beside each rate, that of the
 // point-source value of one stack over the same grid and hour, and the
 // rate of bare exp() and erf() pairs, all measured in the same run, with
-// the ratios of the times.
+// the ratios of the times. An hour of each case with the memo tables of the
+// receptor loop off must give the same values to the bit as the last timed
+// hour, or the benchmark fails.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench_hour.hpp"
@@ -87,19 +91,25 @@ struct Rate {
     double seconds = 0;
     long values = 0;
     double checksum = 0;
+    // The last hour's value at every receptor and whether it had one.
+    std::vector<double> last;
 };
 
 template <class Setup, class Value>
 Rate measure(plumex::Work& w, long hours, Setup&& setup, Value&& value)
 {
     Rate r;
+    r.last.assign(2 * NREC, 0.0);
     w.ISRC = 1;
     for (long h = 0; h < hours; ++h) {
         if (!setup()) return r;
         const auto t0 = Clock::now();
         for (int i = 1; i <= NREC; ++i) {
             w.IREC = i;
-            if (value(i)) r.checksum += w.HRVAL[0];
+            const bool has = value(i);
+            if (has) r.checksum += w.HRVAL[0];
+            r.last[static_cast<std::size_t>(2 * (i - 1))] = has ? 1.0 : 0.0;
+            r.last[static_cast<std::size_t>(2 * (i - 1) + 1)] = w.HRVAL[0];
             plumex::clear_receptor_values(w);
             w.sink.clear();
         }
@@ -107,6 +117,18 @@ Rate measure(plumex::Work& w, long hours, Setup&& setup, Value&& value)
         r.values += NREC;
     }
     return r;
+}
+
+// One hour of the case again with the memo tables off: its values must
+// have the same bits as the timed pass's last hour.
+template <class Setup, class Value>
+bool same_memo_off(plumex::State& s, plumex::Work& w, const Rate& timed, Setup&& setup, Value&& value)
+{
+    s.calc.MEMO = false;
+    const Rate plain = measure(w, 1, setup, value);
+    s.calc.MEMO = true;
+    return plain.values == NREC &&
+           std::memcmp(plain.last.data(), timed.last.data(), timed.last.size() * sizeof(double)) == 0;
 }
 
 double per_second(const Rate& r) { return static_cast<double>(r.values) / r.seconds; }
@@ -134,6 +156,7 @@ int main(int argc, char** argv)
          0.0},
     };
     double sink = 0.0;
+    std::vector<std::string> differ;  // the cases whose memo-off values differ
     std::printf("%-17s %-11s %-5s %12s %12s %12s %10s %10s\n", "source", "hour", "fast", "values/s", "point/s",
                 "exp+erf /s", "x point", "x floor");
     for (bool stable : {true, false}) {
@@ -141,12 +164,14 @@ int main(int argc, char** argv)
         stack(s);
         s.opt.FASTAREA = false;
         s.calc.MAXDIST = 1.0e20;
-        const Rate point = measure(
-            w, hours, [&] { return plumex::point_setup(s, w); },
-            [&](int i) {
-                plumex::xydist(s, w, w, w.sink, i);
-                return plumex::point_value(s, w, w, w.sink);
-            });
+        const auto point_setup = [&] { return plumex::point_setup(s, w); };
+        const auto point_value = [&](int i) {
+            plumex::xydist(s, w, w, w.sink, i);
+            return plumex::point_value(s, w, w, w.sink);
+        };
+        const Rate point = measure(w, hours, point_setup, point_value);
+        if (!same_memo_off(s, w, point, point_setup, point_value))
+            differ.push_back(std::string("point source, ") + (stable ? "stable" : "convective"));
         sink += point.checksum;
         for (const Source& a : sources) {
             for (bool fast : {false, true}) {
@@ -154,23 +179,25 @@ int main(int argc, char** argv)
                 s.opt.FASTAREA = fast;
                 s.calc.MAXDIST = fast ? 80000.0 : 1.0e20;
                 double qtk = 0.0;
-                const Rate r = measure(
-                    w, hours,
-                    [&] {
-                        const bool ok = plumex::area_setup(s, w);
-                        qtk = w.QTK;
-                        return ok;
-                    },
-                    [&](int i) {
-                        plumex::ardist(s, w, i);
-                        const bool v = plumex::area_value(s, w, qtk);
-                        w.QTK = qtk;
-                        return v;
-                    });
+                const auto setup = [&] {
+                    const bool ok = plumex::area_setup(s, w);
+                    qtk = w.QTK;
+                    return ok;
+                };
+                const auto value = [&](int i) {
+                    plumex::ardist(s, w, i);
+                    const bool v = plumex::area_value(s, w, qtk);
+                    w.QTK = qtk;
+                    return v;
+                };
+                const Rate r = measure(w, hours, setup, value);
                 if (r.values == 0) {
                     std::printf("%-17s: the source could not be computed\n", a.name);
                     continue;
                 }
+                if (!same_memo_off(s, w, r, setup, value))
+                    differ.push_back(std::string(a.name) + ", " + (stable ? "stable" : "convective") +
+                                     (fast ? ", FASTAREA" : ""));
                 constexpr long NFLOOR = 10000000;  // enough pairs for a steady figure
                 const double floor_per_s = static_cast<double>(NFLOOR) / bench::floor_seconds(NFLOOR, sink);
                 std::printf("%-17s %-11s %-5s %12.0f %12.0f %12.0f %10.1f %10.1f\n", a.name,
@@ -182,6 +209,11 @@ int main(int argc, char** argv)
     }
     std::printf("(x point, x floor: the time of one area value over that of one point-source value and of one\n"
                 " exp() and erf() pair)\n");
+    if (differ.empty()) {
+        std::printf("memo tables off: the same values to the bit in every case\n");
+    } else {
+        for (const std::string& d : differ) std::printf("memo tables off: DIFFERENT VALUES (%s)\n", d.c_str());
+    }
     std::fprintf(stderr, "(checksum %g)\n", sink);
-    return 0;
+    return differ.empty() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "plumex/framework/errhdl.hpp"
 #include "plumex/framework/evfile.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/lines.hpp"
 
 namespace plumex {
@@ -83,6 +84,7 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     const platform::Inquiry byname = s.io.units.inquire_file(file);
     if (byname.opened || (check_unit && s.io.units.is_open(unit))) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
+        if (byname.opened) name_run_file(s, modnam, file);
         return false;
     }
     platform::OpenSpec opts;
@@ -101,6 +103,7 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     const platform::Status st = s.io.files.hold(unit, opts, detail, &clash);
     if (clash != nullptr) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
+        name_entry(s, s.rs.PATH.view(), modnam, clash);
         return false;
     }
     if (!platform::ok(st) || (!s.msg.FATAL && !platform::ok(s.io.files.release_unit(unit)))) {
@@ -128,8 +131,11 @@ void begin_held_file(State& s, const HeldDebugFile& f)
     if (!(c.*f.on) || !held(s, c.*f.name, unit)) return;
     // Named before the inputs of the setup pass were opened: refused when
     // it is one of them.
-    const bool input = setup_input(s, (c.*f.name).view(), unit) != nullptr;
-    if (input) errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
+    const platform::RunFiles::Entry* input = setup_input(s, (c.*f.name).view(), unit);
+    if (input != nullptr) {
+        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
+        name_entry(s, s.rs.PATH.view(), "MAIN", input);
+    }
     s.io.units.close(unit);
     s.io.files.forget_unit(unit);  // held anew below, or not at all
     if (input || s.msg.FATAL) {

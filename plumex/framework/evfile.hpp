@@ -14,14 +14,16 @@ namespace plumex {
 
 // Connects EVFILE on IEVUNT as it is, creating it when missing; false after
 // E500 "EVENTFIL" (recorded under modnam) when it cannot be opened, or when
-// it is a file the run already holds open (the runstream, say).
+// it is a file the run already holds open (the runstream, say), and then
+// a second message names what holds it.
 bool open_event_file(State& s, std::string_view modnam);
 
 // When the event file is the file named input (the file recorded for
 // IEVUNT on the run's file list), refuses it: E500 "EVENTFIL" under
-// modnam, EVENTS off and the file disconnected, untouched. Returns true
-// when refused.
-bool refuse_event_input(State& s, std::string_view modnam, std::string_view input);
+// modnam, then E501 naming the input by keyword (none when blank), EVENTS
+// off and the file disconnected, untouched. Returns true when refused.
+bool refuse_event_input(State& s, std::string_view modnam, std::string_view input,
+                        std::string_view keyword);
 
 // The input on the run's file list that the file named name is, among
 // those that the setup pass recorded as it named them (the restart input,

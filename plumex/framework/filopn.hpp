@@ -1,9 +1,11 @@
 // Opening the run's own files, and the usage text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "plumex/framework/record.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -11,13 +13,14 @@ namespace plumex {
 // The labels of the run's file list (Io::files) that the checks tell
 // apart: the runstream; a file that the pre-scan found named (an INCLUDED,
 // met, hourly emission, restart, ozone or background file, MULTYEAR's
-// save file), against which the report is checked; an INCLUDED file once
+// save file; its label is PRESCAN_INPUT followed by the record's
+// keyword), against which the report is checked; an INCLUDED file once
 // read; and the save files (SAVEFILE and its second name), which are one
 // output. The setup pass records the other inputs as it names them, under
-// their keywords (SURFFILE, PROFFILE, INITFILE, HOUREMIS, OZONEFIL,
-// BACKGRND).
+// their keywords (SURFFILE, PROFFILE, INITFILE, MULTYEAR, HOUREMIS,
+// OZONEFIL, BACKGRND), the temporary files as ERRMSG.TMP and EVENT.TMP.
 inline constexpr std::string_view RUNSTREAM_FILE = "RUN-STRM";
-inline constexpr std::string_view PRESCAN_INPUT = "INPUT";
+inline constexpr std::string_view PRESCAN_INPUT = "INPUT ";  // then the record's keyword
 inline constexpr std::string_view INCLUDED_FILE = "INCLUDED";
 inline constexpr std::string_view SAVE_FILE = "SAVEFILE";
 
@@ -43,6 +46,42 @@ void begin_report(State& s);
 // The unit that report lines go to: the report, or the screen while the
 // report is not open.
 int rptunit(State& s);
+
+// Which entries of the run's file list a look-up takes.
+using EntryFilter = std::function<bool(const platform::RunFiles::Entry&)>;
+inline bool any_entry(const platform::RunFiles::Entry&) { return true; }
+
+// Whether e is one that the pre-scan recorded.
+bool prescan_entry(const platform::RunFiles::Entry& e);
+// The keyword by which a clash names the file of e: its record's keyword
+// (RUN-STRM for the runstream, OUTPUT for the report, INCLUDED, SURFFILE,
+// ..., MULTYEAR for the save file of a multi-year run) or an output's own
+// detail.
+std::string_view file_keyword(const State& s, const platform::RunFiles::Entry& e);
+
+// The second message of a clash: after the message that refuses an output
+// (by its own keyword), E501 under modnam whose detail is the keyword of
+// the other file. A blank keyword records nothing.
+void name_other_file(State& s, std::string_view path, std::string_view modnam, std::string_view keyword);
+// The same for the entry other of the run's file list (none when nullptr).
+void name_entry(State& s, std::string_view path, std::string_view modnam,
+                const platform::RunFiles::Entry* other);
+// The same for the output named file, the other file looked up among the
+// entries of the run's file list that among takes.
+void name_run_file(State& s, std::string_view modnam, std::string_view file,
+                   const EntryFilter& among = any_entry);
+// The keyword of the output (or input) that holds file open on a unit: an
+// entry of the run's file list on that unit, a debug file, the event file,
+// the report, the runstream, else the file's keyword among the entries
+// recorded since the pre-scan that among takes; empty when file is not
+// open.
+std::string_view holder_keyword(const State& s, const std::string& file,
+                                const EntryFilter& among = any_entry);
+// After r refused the input named name (recorded, if at all, under label)
+// because its file is open already: E501 whose detail is the keyword of
+// what holds it (none when nothing does; the entry of name itself is
+// passed over).
+void name_holder(const Record& r, const Text<200>& name, std::string_view label);
 
 // The INITFILE is one of the save files: the same name, or another name
 // or link of the same file (E590 at CO FINISHED).

@@ -71,14 +71,15 @@ void note_input_names(State& s)
     const Text<8>& k = r.KEYWRD;
     const Record rec(s, "PRESET");
     platform::RunFiles& files = s.io.files;
+    const std::string prescan_label = std::string(PRESCAN_INPUT) + std::string(k.trimmed());
     auto note = [&](int i) {
-        if (i >= 3 && i <= r.IFC) files.add_input(rec.typed(i), PRESCAN_INPUT);
+        if (i >= 3 && i <= r.IFC) files.add_input(rec.typed(i), prescan_label);
     };
     if (k == "INCLUDED" || (r.PATH == "ME" && (k == "SURFFILE" || k == "PROFFILE")) ||
         (r.PATH == "SO" && k == "HOUREMIS")) {
         note(3);
     } else if (r.PATH == "CO" && k == "INITFILE") {
-        if (r.IFC == 2) files.add_input("SAVE.FIL", PRESCAN_INPUT);
+        if (r.IFC == 2) files.add_input("SAVE.FIL", prescan_label);
         note(3);
     } else if (r.PATH == "CO" && k == "MULTYEAR") {
         const int first = is(s, 3, "H6H") ? 4 : 3;

@@ -3,6 +3,7 @@
 // hourly files (opened here, read by the hour loop).
 #include <string_view>
 
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/schemes.hpp"
 #include "plumex/input/sectors.hpp"
@@ -28,7 +29,10 @@ void bg_file(Record& r, int k, int i)
     r.s.io.files.add_input(bg.BKGRND_FILE[j].view(), "BACKGRND");
     bg.IBGUNT[j] = 2000 + k;
     const Text<12> failed = bg.L_BGSECTOR ? r.detail("('BGFILE SECT',I1)", {k}) : Text<12>("BG File");
-    if (!r.open_input(bg.IBGUNT[j], bg.BKGRND_FILE[j], failed)) return;
+    if (!r.open_input(bg.IBGUNT[j], bg.BKGRND_FILE[j], failed)) {
+        name_holder(r, bg.BKGRND_FILE[j], "BACKGRND");
+        return;
+    }
     if (r.count() == i) {
         bg.BGFORM[j] = "FREE";
     } else if (r.count() > i + 1) {

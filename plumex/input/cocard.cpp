@@ -185,10 +185,20 @@ bool restart_files(Record& r)
         return true;
     }
     if (c.RSTSAV) {
-        bool ok = touch_save_file(s, s.fil.IDPUNT, c.SAVFIL);
-        if (ok && c.SAVFL2.str() != c.SAVFIL.str()) ok = touch_save_file(s, s.fil.IDPUN2, c.SAVFL2);
-        if (!ok) {
+        const Text<200>* failed = nullptr;
+        if (!touch_save_file(s, s.fil.IDPUNT, c.SAVFIL)) {
+            failed = &c.SAVFIL;
+        } else if (c.SAVFL2.str() != c.SAVFIL.str() && !touch_save_file(s, s.fil.IDPUN2, c.SAVFL2)) {
+            failed = &c.SAVFL2;
+        }
+        if (failed != nullptr) {
             r.error("500", "SAVEFILE");
+            // A file the run holds open (the save files themselves passed
+            // over: the second name is the first unless given).
+            const std::string_view holder =
+                holder_keyword(s, std::string(failed->trimmed()),
+                               [](const platform::RunFiles::Entry& e) { return e.label != SAVE_FILE; });
+            if (!holder.empty()) r.error("501", holder);
             c.RSTSAV = false;
             return false;
         }

@@ -37,7 +37,7 @@ void multi_year(Record& r, int save, int restart)
     if (restart == 0 || !r.file_name(restart, name)) return;
     c.RSTINP = true;
     c.INIFIL = name;
-    r.s.io.files.add_input(c.INIFIL.view(), "INITFILE");
+    r.s.io.files.add_input(c.INIFIL.view(), "MULTYEAR");
 }
 
 }  // namespace

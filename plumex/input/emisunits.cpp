@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/units.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/input/soset.hpp"
 #include "plumex/input/srcrange.hpp"
@@ -91,9 +92,15 @@ void hremis(State& s)
         // Only one hourly emission file can be read: a further record may
         // name the file already open, to select more of its sources.
         const platform::Inquiry q = s.io.units.inquire_file(std::string(name.trimmed()));
-        if (!r.require(q.opened && q.unit == unit, "501")) return;
+        if (!r.require(q.opened && q.unit == unit, "501")) {
+            name_holder(r, name, "HOUREMIS");
+            return;
+        }
     } else {
-        if (!r.open_input(unit, name, {})) return;
+        if (!r.open_input(unit, name, {})) {
+            name_holder(r, name, "HOUREMIS");
+            return;
+        }
         s.src.HRFILE = name;
         s.io.files.add_input(name.view(), "HOUREMIS", unit);
     }

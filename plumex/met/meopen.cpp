@@ -7,6 +7,7 @@
 #include "common/nint.hpp"
 #include "common/parse.hpp"
 #include "plumex/framework/calendar.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/met/metrec.hpp"
@@ -36,6 +37,7 @@ bool open_met_file(const Record& r, const Text<200>& name, int unit, std::string
     const std::string file(name.trimmed());
     if ((!file.empty() && units.inquire_file(file).opened) || units.is_open(unit)) {
         r.error("501", detail);
+        name_holder(r, name, detail);
         return false;
     }
     platform::OpenSpec opts;

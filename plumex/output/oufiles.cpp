@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/date_key.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/output/output.hpp"
 
 namespace plumex {
@@ -108,8 +109,9 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
     }
     // Continued where it is, so not held: refused when it is a file on the
     // run's file list, and recorded there once open.
-    if (s.io.files.same_as(file) != nullptr) {
+    if (const platform::RunFiles::Entry* other = s.io.files.same_as(file)) {
         open_failed(r, kind.tag, unit);
+        name_other_file(r, file_keyword(s, *other));
         return false;
     }
     const auto opts =
@@ -147,6 +149,11 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
 }
 
 }  // namespace
+
+void name_other_file(Record& r, std::string_view keyword)
+{
+    if (!keyword.empty()) r.error("501", keyword);
+}
 
 Match compare_files(const Text<200>& name, int unit, const Text<200>& other, int other_unit)
 {
@@ -197,8 +204,10 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     // there, and emptied only by replace_result_files.
     const bool held = u.is_open(unit);
     const auto opts = open_options(file, platform::FileStatus::replace, platform::Action::readwrite, form);
-    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text())))) {
+    const platform::RunFiles::Entry* clash = nullptr;
+    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text()), &clash))) {
         r.error("500", failed);
+        name_other_file(r, clash != nullptr ? file_keyword(s, *clash) : holder_keyword(s, file));
         return false;
     }
     if (!held) s.out.PENDING.push_back({unit, std::string(failed.text())});

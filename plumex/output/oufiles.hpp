@@ -58,6 +58,12 @@ struct ResultKind {
 // How an entry compares with another entry of result-file tables.
 enum class Match { none, shared, conflict };
 
+// The second message of a clash: after the message that refuses an output,
+// E501 whose detail is the keyword of the file of the run that the output
+// is (RUN-STRM, INCLUDED, SURFFILE, another output's hint, ...). A blank
+// keyword records nothing.
+void name_other_file(Record& r, std::string_view keyword);
+
 // Shared: the same name and the same unit; conflict: the same name on
 // another unit, or another name on the same unit. Names are compared as
 // whole 200-character texts, case included.

@@ -31,12 +31,14 @@ bool too_many_vertices(const State& s, Work& w);
 
 // The integral of the current source at the current receptor into
 // HRVAL(ITYP), the fast option's side rules with FASTAREA; then the
-// receptor's MODEL debug block. False, with HRVAL(ITYP) as it was, after
-// E406.
+// receptor's MODEL debug block, with the plume terms of the last value the
+// plume formed for it (AREA_TERMS; 0 when the receptor sees no area). False,
+// with HRVAL(ITYP) as it was, after E406.
 template <class P>
 bool area_integral(const State& s, Work& w, P& plume)
 {
     const std::size_t room = w.UVERT.size();  // NVMAX+1
+    w.AREA_TERMS = {};  // no plume value formed yet
     std::fill(w.UVERT.begin(), w.UVERT.end(), 0.0);
     std::fill(w.VVERT.begin(), w.VVERT.end(), 0.0);
     std::size_t kside = 0;
@@ -94,7 +96,7 @@ bool area_integral(const State& s, Work& w, P& plume)
         }
     }
     w.HRVAL[static_cast<std::size_t>(w.ITYP - 1)] = value;
-    if (s.ctl.DEBUG) debout(s, w, w, w.sink, w.QTK, value);
+    if (s.ctl.DEBUG) debout(s, w, w, w.sink, w.QTK, value, w.AREA_TERMS);
     return true;
 }
 

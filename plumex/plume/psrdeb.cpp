@@ -92,21 +92,33 @@ void output_type_record(const State& s, const SourceWork& src, ReceptorWork& w, 
     }
 }
 
+PlumeTerms plume_terms(const ReceptorWork& w)
+{
+    return {w.FSUBY, w.FSUBYD, w.FSUBYN, w.FSUBY3, w.FSUBZ, w.FSUBZD, w.FSUBZN, w.FSUBZ3,
+            w.CWRAP, w.CLIFT, w.FOPT, w.PHEE, w.D};
+}
+
 void debout(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double chi)
+{
+    debout(s, src, w, sink, qtk, chi, plume_terms(w));
+}
+
+void debout(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double chi,
+            const PlumeTerms& t)
 {
     const int u = s.fil.DBGUNT;
     const double e1 = s.opt.EMIFAC(1);
     dbg_rec(s, sink, u, F::blank);
     dbg_rec(s, sink, u, F::receptor,
-            {w.IREC, w.XR, w.YR, w.ZELEV, w.ZHILL, w.ZFLAG, w.X, w.Y, w.ZELEV - src.ZS, w.HCRIT, w.PHEE, w.FOPT, w.D,
-             e1 * w.CWRAP, e1 * w.CLIFT, w.QORVAL[0], w.PRMVAL[0]});
+            {w.IREC, w.XR, w.YR, w.ZELEV, w.ZHILL, w.ZFLAG, w.X, w.Y, w.ZELEV - src.ZS, w.HCRIT, t.phee, t.fopt, t.d,
+             e1 * t.cwrap, e1 * t.clift, w.QORVAL[0], w.PRMVAL[0]});
     dbg_rec(s, sink, u, F::plume_head);
 
     switch (plume_class(s, src)) {
     case PlumeClass::stable:
         dbg_rec(s, sink, u, F::gaussian_row,
-                {src.PPF, qtk, w.HE, w.SYAMB, w.VSIGY, w.SYB, w.SY, w.FSUBY, w.SZAMB, w.VSIGZ, w.SZB, w.SZSURF, w.SZ,
-                 w.FSUBZ, chi});
+                {src.PPF, qtk, w.HE, w.SYAMB, w.VSIGY, w.SYB, w.SY, t.fsuby, w.SZAMB, w.VSIGZ, w.SZB, w.SZSURF, w.SZ,
+                 t.fsubz, chi});
         break;
     case PlumeClass::convective: {
         const double q = (1.0 - src.PPF) * qtk;
@@ -122,16 +134,16 @@ void debout(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
                          p.sz2, p.fsubz, q * e1 / p.ueff * p.fsuby * p.fsubz});
             };
             rows({" DIRECT #1", " DIRECT #2", w.HED1, w.HED2, w.SZAD1, w.SZAD2, w.VSZD1, w.VSZD2, w.SZD1, w.SZD2,
-                  w.SZBD, w.FSUBYD, w.FSUBZD, w.UEFFD});
+                  w.SZBD, t.fsubyd, t.fsubzd, w.UEFFD});
             rows({" INDIRECT1", " INDIRECT2", w.HEN1, w.HEN2, w.SZAN1, w.SZAN2, w.VSZN1, w.VSZN2, w.SZN1, w.SZN2,
-                  w.SZBN, w.FSUBYN, w.FSUBZN, w.UEFFN});
+                  w.SZBN, t.fsubyn, t.fsubzn, w.UEFFN});
         }
         const double q3 = src.PPF * qtk;
         if (q3 > 0.0) {
-            const double c3 = w.UEFF3 > 0.0 ? q3 * e1 / w.UEFF3 * w.FSUBY3 * w.FSUBZ3 : 0.0;
+            const double c3 = w.UEFF3 > 0.0 ? q3 * e1 / w.UEFF3 * t.fsuby3 * t.fsubz3 : 0.0;
             dbg_rec(s, sink, u, F::penetrated_row,
-                    {src.PPF, q3, w.HE3, w.SYA3, w.VSY3, w.SYB3, w.SY3, w.FSUBY3, w.SZA3, w.VSZ3, w.SZB3, w.SZ3,
-                     w.FSUBZ3, c3});
+                    {src.PPF, q3, w.HE3, w.SYA3, w.VSY3, w.SYB3, w.SY3, t.fsuby3, w.SZA3, w.VSZ3, w.SZB3, w.SZ3,
+                     t.fsubz3, c3});
         }
         break;
     }

@@ -58,8 +58,14 @@ void output_type_record(const State& s, const SourceWork& src, ReceptorWork& w, 
 // Gaussian plume of a stable-type hour; the direct, indirect and
 // penetrated plumes of a convective-type hour); chi is the value of the
 // Gaussian plume for the first output type, qtk the emission rate of the
-// plume (g/s).
+// plume (g/s). The plume terms are those of w, or t: those of the value
+// the record is written for.
 void debout(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double chi);
+void debout(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double qtk, double chi,
+            const PlumeTerms& t);
+
+// The plume terms of w as the point-source plume leaves them.
+PlumeTerms plume_terms(const ReceptorWork& w);
 
 // The blend of PRMVAL and QORVAL into HRVAL with GAMFACT, per output
 // type, on the PRIME debug file.

@@ -288,6 +288,16 @@ struct ReceptorMemos {
     }
 };
 
+// The plume terms of one plume value as its MODEL debug record shows
+// them: the lateral terms (stable or single, direct, indirect, penetrated
+// plume), the vertical terms, the plume at the two receptor heights, the
+// terrain weights and the decay factor.
+struct PlumeTerms {
+    double fsuby = 0, fsubyd = 0, fsubyn = 0, fsuby3 = 0;
+    double fsubz = 0, fsubzd = 0, fsubzn = 0, fsubz3 = 0;
+    double cwrap = 0, clift = 0, fopt = 0, phee = 0, d = 0;
+};
+
 struct ReceptorWork {
     // Source-receptor geometry.
     int IREC = 0;
@@ -327,6 +337,10 @@ struct ReceptorWork {
     double FSUBY = 0, FSUBYD = 0, FSUBYN = 0, FSUBY3 = 0;
     double FSUBZ = 0, FSUBZD = 0, FSUBZN = 0, FSUBZ3 = 0;
     double CWRAP = 0, CLIFT = 0, FOPT = 0, PHEE = 0, D = 0;
+    // The terms of the last area-source plume value formed at the receptor
+    // for the output type being integrated, as they entered it (all 0
+    // before the first): what the MODEL debug record of the integral shows.
+    PlumeTerms AREA_TERMS;
 
     // Depletion factors and deposition working values at the receptor.
     std::vector<double> DQCOR, WQCOR;  // (NPDMAX)

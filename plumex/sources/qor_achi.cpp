@@ -63,7 +63,19 @@ double qor_achi(const State& s, Work& w, double x, double adj, double vdry, int 
         }
     }
     if (s.ctl.METEORDBG) metdeb(s, w, w, w.sink);
-    if (s.ctl.DEBUG) debout(s, w, w, w.sink, w.QTK, ptval);
+    if (s.ctl.DEBUG) {
+        // The terms as they entered this value: the lateral factor for the
+        // plume of a stable hour and for the direct and indirect plumes of
+        // a convective hour (no penetrated plume); the vertical terms and
+        // the plume at the receptor heights where a concentration or a dry
+        // flux was formed, else 0.
+        PlumeTerms t = plume_terms(w);
+        t.fsuby = t.fsubyd = t.fsubyn = yfac;
+        t.fsuby3 = 0.0;
+        if (kind == OutputKind::wdep) t.fsubz = t.fsubzd = t.fsubzn = t.fsubz3 = t.cwrap = t.clift = 0.0;
+        w.AREA_TERMS = t;
+        debout(s, w, w, w.sink, w.QTK, ptval, t);
+    }
     return ptval;
 }
 

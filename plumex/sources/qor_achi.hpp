@@ -21,7 +21,8 @@ void acplume(const State& s, Work& w, double zrec, double yfac, double& cterm);
 // of particle size isize (0: the gas) and the lateral factor yfac: the
 // concentration, or the dry and wet fluxes, with decay and the terrain
 // weighting; no emission rate and no unit factor. Sets D, CWRAP, CLIFT;
-// with METEORDBG the METEOR records, with DEBUG the receptor block.
+// with METEORDBG the METEOR records, with DEBUG the receptor block of the
+// terms as they entered the value (AREA_TERMS).
 double qor_achi(const State& s, Work& w, double x, double adj, double vdry, int isize, double yfac);
 
 }  // namespace plumex

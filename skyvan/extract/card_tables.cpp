@@ -1,7 +1,8 @@
 // The card routines of UPPERAIR and SURFACE: the dispatcher tables of
 // their keywords in a run of each stage. Each makes the checks of every
 // pathway (a refused repeat, a keyword the pathway does not accept), takes
-// the DATA archive, stores LOCATION (a header record's only when the run
+// the DATA archive (of a header record in stage 1, only what it names),
+// stores LOCATION (a header record's only when the run
 // gave none) and XDATES in the pathway's settings, keeps RANGE, AUDIT and
 // NO_MISSING in the pathway's QA table and opens the QAOUT file (a run of
 // another stage keeps its name); SURFACE takes ASOS1MIN (getasos).
@@ -51,8 +52,21 @@ int qaout(State& s, int kount, std::string_view card, int ipath, int)
     return ierr;
 }
 
+// DATA in a run of stage ISTAGE. In stage 1 a DATA record read from a
+// header (that of the extract the run assesses) tells what that file was
+// made from and nothing more: its format and archive name are kept, the
+// archive is not opened, and the keyword stays not given in this run, so
+// that nothing is extracted and the file the record came from is only
+// read, never replaced.
+template <int ISTAGE, CardHandler HANDLER>
+int data(State& s, int kount, std::string_view card, int ipath, int ireread)
+{
+    const int istat = HANDLER(s, kount, card, ipath, ireread);
+    return ISTAGE == 1 && ireread != 0 && istat == 2 ? 0 : istat;
+}
+
 template <int ISTAGE>
-constexpr std::array<CardEntry, 9> SURFACE_HANDLERS = {{{DATA, sfdata},
+constexpr std::array<CardEntry, 9> SURFACE_HANDLERS = {{{DATA, data<ISTAGE, sfdata>},
                                                         {NO_MISSING, sftra},
                                                         {EXTRACT, sfextract},
                                                         {QAOUT, qaout<ISTAGE>},
@@ -63,7 +77,7 @@ constexpr std::array<CardEntry, 9> SURFACE_HANDLERS = {{{DATA, sfdata},
                                                         {ASOS1MIN, getasos}}};
 // UPPERAIR: the same with its own QA table keywords.
 template <int ISTAGE>
-constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, uadata},
+constexpr std::array<CardEntry, 8> UPPERAIR_HANDLERS = {{{DATA, data<ISTAGE, uadata>},
                                                          {LOCATION, location},
                                                          {XDATES, path_xdates},
                                                          {RANGE, uachk},

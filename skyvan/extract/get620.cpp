@@ -17,6 +17,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/sdgfile.hpp"
 
 namespace skyvan {
@@ -304,6 +305,11 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
         }
         if (chr < ua.WINDOW_START) continue;
         if (chr > ua.WINDOW_END) break;
+        // A write refused on any file ends the extraction before the next sounding.
+        if (write_failed(s, "GET620")) {
+            istat = 1;
+            return;
+        }
         s.io.write(s.units.IPRT, "('+  Stage 1: Extracting upper air data for ','month/day/year ',3(I2.2,:,'/'))",
                    {r.mo, r.dy, r.yr});
         if (chr == r.last_chr && r.hr == r.last_hr) continue;

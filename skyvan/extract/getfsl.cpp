@@ -13,6 +13,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/sdgfile.hpp"
 
 namespace skyvan {
@@ -243,6 +244,11 @@ void FslGroup::run()
             continue;
         }
         if (chr > ua.WINDOW_END) return end_step();
+        // A write refused on any file ends the extraction before the next sounding.
+        if (write_failed(s, "GETFSL")) {
+            istat = 1;
+            return end_step();
+        }
         s.io.write(s.units.IPRT, "('+  Stage 1: Extracting upper air data for ','month/day/year ',3(I2.2,:,'/'))",
                    {mo, dy, yr});
         ++nsdg;

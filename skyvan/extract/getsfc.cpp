@@ -13,6 +13,7 @@
 #include "skyvan/extract/sfreaders.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
@@ -243,6 +244,11 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
             return;
         }
         if (hr == 1) {
+            // A write refused on any file ends the extraction at the day's first hour.
+            if (write_failed(s, MODNAM)) {
+                istat = 1;
+                return;
+            }
             s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month/day/year ',2(I2.2,'/'),I2.2)",
                        {mo, dy, yr});
         }

@@ -16,6 +16,7 @@
 #include "skyvan/extract/textarc.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
@@ -479,6 +480,11 @@ void rdhusw(State& s, int& nrec, int& istat)
             break;
         }
         if (d.hr == 1) {
+            // A write refused on any file ends the extraction at the day's first hour.
+            if (write_failed(s, RDHUSW)) {
+                istat = 1;
+                break;
+            }
             s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
                        {d.mo, d.dy, d.yr4});
         }

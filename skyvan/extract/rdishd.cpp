@@ -20,6 +20,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/sfcfile.hpp"
 
 namespace skyvan {
@@ -394,8 +395,9 @@ void rdishd(State& s, int& kount, int& istat)
         o.file = std::string(DISCARD_FILE);
         o.status = platform::FileStatus::replace;
         o.action = platform::Action::write;
-        // Never over one of the run's own files (an archive of that name).
-        if (s.io.files.same_as(o.file) || !platform::ok(s.io.units.open(discard, o))) {
+        // Never over one of the run's own files (an archive of that name):
+        // the clash is named, as at setup.
+        if (refuse_run_file(s, 0, MODNAM, o.file, true) || !platform::ok(s.io.units.open(discard, o))) {
             p.say(0, "W48", "('Error opening discarded ISHD record file!')");
             return;
         }
@@ -451,6 +453,12 @@ void rdishd(State& s, int& kount, int& istat)
         int yr4 = 0;
         yr2toyr4(yr, yr4);
         if (hr == 1) {
+            // A write refused on any file ends the extraction at the day's first hour.
+            if (write_failed(s, MODNAM)) {
+                s.io.units.close(discard);
+                istat = 1;
+                return;
+            }
             s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
                        {mo, dy, yr4});
         }

@@ -141,8 +141,9 @@ void sfext(State& s, int& istat)
                    c.BLKTYP == "VB" ? 12000 : c.BLKSIZ, c.HRSREC);
         }
         // A shift that fails leaves the extract as it was and fails the
-        // extraction; an empty extract has nothing to shift.
-        if (read && iadj != 0 && nrec > 0) {
+        // extraction; an empty extract has nothing to shift, nor one whose
+        // write was refused (it is not read back).
+        if (read && iadj != 0 && nrec > 0 && platform::ok(s.io.units.first_write_error().status)) {
             sfqatm(s, iadj);
             if (s.run.PATHSTAT[SURFACE - 1] == -1) istat = 1;
         }

@@ -10,6 +10,7 @@
 #include "common/text_io.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/headers.hpp"
 #include "skyvan/framework/qa.hpp"
@@ -168,6 +169,11 @@ void sfqasm(State& s, int& istat)
         c.IHOUR = r.hr;
         put_hour(s, r, 1);
         if (r.hr == 1) {
+            // A write refused on any file ends the QA at the day's first hour.
+            if (write_failed(s, "SFQASM")) {
+                istat = 1;
+                return;
+            }
             s.io.write(s.units.IPRT, "('+  Stage 1: QA''ing surface data for month/day/year ',3(I2.2,:'/'))",
                        {r.mo, r.dy, r.yr});
         }

@@ -71,7 +71,8 @@ int uadata(State& s, int kount, std::string_view card, int, int ireread)
     int istat = 0;
     datcrd(s, kount, card, a.UA_FORMAT, a.UA_BLKF, istat, ireread);
     const int iext = s.units.UA_EXTRACT;
-    if (istat == 2 && s.run.STATUS(UPPERAIR, EXTRACT) == 2) {
+    // Only an extraction of this run replaces the extract file.
+    if (istat == 2 && ireread == 0 && s.run.STATUS(UPPERAIR, EXTRACT) == 2) {
         s.upperair.EXTRACT_PENDING = false;
         reopen_extract(s, kount, UPPERAIR, iext, "UACARD  ");
     }

@@ -14,8 +14,9 @@ namespace skyvan {
 int uachk(State& s, int kount, std::string_view card, int ipath, int ireread);
 int uaudit(State& s, int kount, std::string_view card, int ipath, int ireread);
 int uatra(State& s, int kount, std::string_view card, int ipath, int ireread);
-// DATA: the archive (datcrd); an extract file that EXTRACT opened for
-// reading before is opened again to be replaced.
+// DATA: the archive (datcrd); once accepted in the runstream, an extract
+// file that EXTRACT opened for reading before is opened again to be
+// replaced (a DATA record re-read from a header never does).
 int uadata(State& s, int kount, std::string_view card, int ipath, int ireread);
 // EXTRACT: the extract file on unit 12, replaced when DATA was accepted
 // (an extraction writes it), else read (the input of a QA-only run); a

@@ -9,6 +9,7 @@
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/days.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/errhdl.hpp"
 #include "skyvan/framework/headers.hpp"
 #include "skyvan/framework/qa.hpp"
@@ -195,6 +196,11 @@ void uaqasm(State& s, int& istat)
         d.UADY(1) = a.dy;
         d.UAHR(1) = a.hr;
         d.UALEV(1) = a.nlev;
+        // A write refused on any file ends the QA before the next sounding.
+        if (write_failed(s, "UAQASM")) {
+            istat = 1;
+            return;
+        }
         s.io.write(s.units.IPRT, "('+  Stage 1: QA''ing upper air data for month/day/year ',3(I2.2,:'/'))",
                    {a.mo, a.dy, a.yr});
         write_sounding_record(s, iqa, 1, a.nlev);

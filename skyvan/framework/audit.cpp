@@ -10,6 +10,7 @@
 #include "common/text.hpp"
 #include "common/text_io.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/report.hpp"
 #include "skyvan/framework/state.hpp"
 
@@ -69,7 +70,9 @@ struct Audit {
             io.write(irpt, "(' ')");
             return;
         }
-        // A failed write fails the run (PRCERR) without a pathway's status.
+        // A failed write fails the run (PRCERR) without a pathway's status;
+        // every file is flushed and checked first.
+        write_failed(s, "AUDIT   ");
         bool failed = s.run.PRCERR != 0;
         for (int p : {JOB, UPPERAIR, SURFACE, ONSITE}) failed = failed || s.run.PATHSTAT[static_cast<std::size_t>(p - 1)] < 0;
         io.write(irpt, "(' ')");

@@ -43,8 +43,8 @@ void flsfc(State& s, int n)
         for (int v = ALC2; v <= ALC6; ++v) d.SFOBS(h, v) = 300;
         d.SFYR(h) = d.SFMO(h) = d.SFDY(h) = d.SFHR(h) = 0;
         d.ASOSFLG[static_cast<std::size_t>(h - 1)] = 'N';
-        d.MNYR(h) = d.MNMO(h) = d.MNDY(h) = d.MNHR(h) = -9;
-        d.MNSPD(h) = d.MNDIR(h) = -999.0F;
+        d.MNYR(h) = d.MNMO(h) = d.MNDY(h) = d.MNHR(h) = MINUTE_DATE_MISSING;
+        d.MNSPD(h) = d.MNDIR(h) = MINUTE_MISSING;
     }
 }
 

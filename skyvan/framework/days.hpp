@@ -13,6 +13,10 @@ namespace skyvan {
 inline constexpr std::array<int, 6> UA_MISSING = upper_air_column<int, 6>(&UpperAirVariable::missing);
 inline constexpr std::array<int, SF_VARS> SF_MISSING = surface_column(&SurfaceVariable::missing);
 
+// Missing codes of the one-minute winds: their dates, speed and direction.
+inline constexpr int MINUTE_DATE_MISSING = -9;
+inline constexpr float MINUTE_MISSING = -999.0F;
+
 // Sounding slots 1 to n: dates and hours -9, every level of every value
 // its missing code (the level counts are kept).
 void flsdg(State& s, int n);

@@ -4,6 +4,7 @@
 
 #include "common/text.hpp"
 #include "platform/format.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/report.hpp"
 
 namespace skyvan {
@@ -81,25 +82,40 @@ struct Summary {
         }
     }
 
-    void final_box()
+    void box(int unit, std::string_view text, bool two_blanks)
     {
         platform::Io& io = s.io;
-        const bool screen_too = irpt != s.units.IPRT;
-        auto box = [&](int unit, std::string_view text, bool two_blanks) {
-            io.write(unit, two_blanks ? "(/)" : "(' ')");
-            io.write(unit, STARS);
-            io.write(unit, "(14X,A)", {text});
-            io.write(unit, STARS);
-        };
-        if (s.run.STATUS(JOB, CHK_SYNTAX) > 0) {
+        io.write(unit, two_blanks ? "(/)" : "(' ')");
+        io.write(unit, STARS);
+        io.write(unit, "(14X,A)", {text});
+        io.write(unit, STARS);
+    }
+    std::string_view box_text() const
+    {
+        return s.run.PRCERR != 0   ? "***  SKYVAN Data Processing Finished UN-successfully ***"
+               : s.run.SETERR != 0 ? "***   Data Processing Not Completed - Setup Errors   ***"
+                                   : "***   SKYVAN Data Processing Finished Successfully   ***";
+    }
+    bool syntax_only() const { return s.run.STATUS(JOB, CHK_SYNTAX) > 0; }
+
+    // The box of the report's last page, after every file is flushed and
+    // checked: a write refused so far fails the run, and the box says so.
+    void final_box()
+    {
+        if (syntax_only()) {
             box(irpt, "***     THIS RUN ONLY CHECKS THE RUNSTREAM SETUP     ***", true);
             return;
         }
-        const std::string_view text = s.run.PRCERR != 0   ? "***  SKYVAN Data Processing Finished UN-successfully ***"
-                                      : s.run.SETERR != 0 ? "***   Data Processing Not Completed - Setup Errors   ***"
-                                                          : "***   SKYVAN Data Processing Finished Successfully   ***";
-        box(irpt, text, false);
-        if (screen_too) box(s.units.IPRT, text, false);
+        write_failed(s, "SUMRY2  ");
+        box(irpt, box_text(), false);
+    }
+    // The same box on the screen once the summary is written and checked
+    // too, so that it tells how the run ends.
+    void screen_box()
+    {
+        if (syntax_only() || irpt == s.units.IPRT) return;
+        write_failed(s, "SUMRY2  ");
+        box(s.units.IPRT, box_text(), false);
     }
 
     // Counts the message lines into the table and copies the error and
@@ -272,6 +288,7 @@ void sumry2(State& s, int& istage)
 {
     Summary sum{s, istage, s.report_unit(), s.message_unit(), s.units.DEV70};
     sum.run();
+    sum.screen_box();
 }
 
 }  // namespace skyvan

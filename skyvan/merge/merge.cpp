@@ -13,6 +13,7 @@
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/flos.hpp"
 #include "skyvan/framework/report.hpp"
 #include "skyvan/framework/sdgfile.hpp"
@@ -218,6 +219,29 @@ bool Merger::read_minute()
     }
     if (!platform::ok(st)) {
         return fail(mn.last_date, "E63", text("(' ERROR reading 1-MIN ASOS wind data after ', I6.6,'; HR ',I3.2)", {mn.last_date, mn.last_hr}));
+    }
+    // A value that its field of the merged file cannot hold is made
+    // missing with W63, so that the merged file stays readable; an hour,
+    // which places the record, stops the merge with E63. The speed and
+    // direction are read back list-directed: the direction must leave a
+    // blank before it, so it is held to 7 of its 8 columns.
+    const long long key = yymmdd(h.yr, h.mo, h.dy);
+    auto too_wide = [&](std::string_view code, std::string_view name, const std::string& what, std::string_view tail) {
+        errhdl(s, key, "MERGE", code, MODNAM,
+               text("(' 1-MIN ASOS hour #',I6,': ',A,' = ',A,' too wide for the merged file',A)",
+                    {mn.count + 1, name, std::string_view(what), tail}));
+    };
+    if (!fits(s, "(I8)", h.hr)) {
+        too_wide("E63", "hour", std::string(common::triml(text("(I11)", {h.hr}))), "");
+        return false;
+    }
+    if (!fits(s, "(F8.3)", h.spd)) {
+        too_wide("W63", "speed", std::string(common::triml(text("(ES12.5)", {h.spd}))), "; set missing");
+        h.spd = MINUTE_MISSING;
+    }
+    if (!fits(s, "(F7.1)", h.dir)) {
+        too_wide("W63", "direction", std::string(common::triml(text("(ES12.5)", {h.dir}))), "; set missing");
+        h.dir = MINUTE_MISSING;
     }
     mnh = h;
     return hour_read(mn, "", mnh.yr, mnh.mo, mnh.dy, mnh.hr);
@@ -488,6 +512,8 @@ bool Merger::run()
 
     for (int d = start; d <= end; ++d) {
         if (!day(d)) return false;
+        // A write refused on any file ends the merge after this day.
+        if (write_failed(s, MODNAM)) return false;
     }
     write_statistics();
     s.io.write(irpt,

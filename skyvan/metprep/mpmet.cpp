@@ -10,6 +10,7 @@
 #include "skyvan/asos/asos.hpp"
 #include "skyvan/framework/cards.hpp"
 #include "skyvan/framework/dates.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/days.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/framework/state.hpp"
@@ -212,6 +213,11 @@ void mpmet(State& s, int& istat)
         m.TOTTMPSUB += d.NTMPSUB;
         mpout(s, istat);
         if (istat != STAGE_GO_ON) return;
+        // A write refused on any file ends the stage here, its day written.
+        if (write_failed(s, " MPMET  ")) {
+            istat = STAGE_ERROR;
+            return;
+        }
     }
 }
 

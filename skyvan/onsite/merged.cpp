@@ -16,6 +16,9 @@ namespace {
 constexpr int MAX_READ_ERRORS = 3;
 constexpr std::string_view DATES = "(8(I8,1X))";
 constexpr std::string_view VALUES = "(6(F14.6,1X))";
+// One field of each.
+constexpr std::string_view DATE_FIELD = "(I8)";
+constexpr std::string_view VALUE_FIELD = "(F14.6)";
 
 // An item's place exists: a variable 1 to 56, a tower variable with a
 // level 1 to 50.
@@ -134,6 +137,39 @@ void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
     istat = 0;
     Onsite::Hour& buffer = s.onsite.buffer;
     preset_hour(s.onsite, buffer);
+    // An item that the merged file's field cannot hold (a QAOUT field
+    // wider than it, or a damaged one): a value is made missing with W64,
+    // so that the merged file stays readable; a date or time item, which
+    // places the hour, refuses the hour with E64, as does a value whose
+    // missing code cannot be held either.
+    auto merged_field = [&](int irec, int v, int lev) {
+        const Onsite& o = s.onsite;
+        std::string what;
+        bool refused = true;
+        if (is_date(v)) {
+            const int x = hour_date(buffer, v);
+            if (fits(s, DATE_FIELD, x)) return;
+            what = common::triml(common::write_text<40>(s.io.formats, "(I11)", {x}).view());
+        } else {
+            float& x = hour_value(buffer, v, lev);
+            if (fits(s, VALUE_FIELD, x)) return;
+            what = common::triml(common::write_text<40>(s.io.formats, "(ES12.5)", {x}).view());
+            x = is_tower(v) ? o.OSQA(v, 2) : o.missing(v);
+            refused = !fits(s, VALUE_FIELD, x);
+        }
+        const std::string name = item_name(v, lev);
+        const std::string head = std::string(common::trimr(
+            common::write_text<80>(s.io.formats, "(' ONSITE QAOUT obs. #',I6,', READ record ',I2,': ',A,' = ',A)",
+                                   {kount, irec, std::string_view(name), std::string_view(what)})
+                .view()));
+        if (!refused) {
+            say("W64", "(A,A)", {std::string_view(head), " too wide for the merged file; set missing"});
+            return;
+        }
+        say("E64", "(A,A)", {std::string_view(head), is_date(v) ? " too wide for the merged file"
+                                                                 : " and its missing code too wide for the merged file"});
+        istat = 1;
+    };
     const int nread = std::clamp(s.onsite.NREAD, 0, Onsite::MAXREAD);
     for (int irec = 1; irec <= nread; ++irec) {
         Items it(s, buffer, irec, irec == 1, 1, items(s, irec));
@@ -159,8 +195,21 @@ void osfill2(State& s, int ipath, int& kount, int iunit, int& istat)
                 }
             }
         }
+        for (std::size_t i = 0; i < it.var.size(); ++i) {
+            if (placed(it.var[i], it.lev[i])) merged_field(irec, it.var[i], it.lev[i]);
+        }
         if (!platform::ok(st) && !read_error(irec)) return;
     }
+}
+
+bool fits(State& s, std::string_view fmt, const platform::Value& v)
+{
+    const platform::Format* f = s.io.format(fmt);
+    if (f == nullptr) return false;
+    std::string out;
+    bool overflowed = false;
+    const platform::Value one[1] = {v};
+    return platform::ok(platform::write_formatted(*f, one, out, &overflowed)) && !overflowed;
 }
 
 void osswap(State& s, int slot)

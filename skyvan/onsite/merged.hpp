@@ -6,6 +6,9 @@
 // back into the buffer.
 #pragma once
 
+#include <string_view>
+
+#include "platform/format.hpp"
 #include "skyvan/framework/state.hpp"
 #include "skyvan/onsite/buffer.hpp"
 
@@ -15,6 +18,9 @@ namespace skyvan {
 // 0 read, 1 a record unreadable, 2 too many read errors, 3 end of file
 // before any hour, 4 end of file after at least one.
 void osfill2(State& s, int ipath, int& kount, int iunit, int& istat);
+// Whether v written under fmt, a layout of one field, stays within the
+// field (is not written as asterisks).
+bool fits(State& s, std::string_view fmt, const platform::Value& v);
 // The buffer into day slot 1 to 24.
 void osswap(State& s, int slot);
 // Day slot 1 to 24 into the merged file; nothing when iflag is -1 on

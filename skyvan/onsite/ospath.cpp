@@ -8,6 +8,7 @@
 #include "common/date_key.hpp"
 #include "skyvan/framework/dates.hpp"
 #include "skyvan/framework/errhdl.hpp"
+#include "skyvan/framework/files.hpp"
 #include "skyvan/framework/qa.hpp"
 #include "skyvan/framework/state.hpp"
 #include "skyvan/onsite/buffer.hpp"
@@ -91,6 +92,11 @@ void osqack(State& s, int& istat)
         osnext(s, kount, nhours, istat);
         if (istat == 1) return;
         if (o.OSCHR == 1) {
+            // A write refused on any file ends the QA at the day's first hour.
+            if (write_failed(s, "OSQACK  ")) {
+                istat = 1;
+                return;
+            }
             s.io.write(s.units.IPRT, "( '+  Stage 1: QA''ing on-site data for ','month/day/year ', 3(I2.2,:,'/') )",
                        {o.OSCMO, o.OSCDY, o.OSCYR});
         }

@@ -1,11 +1,12 @@
 // No file that a run writes may be one that it reads: every output name
 // that opens a file (the report, ERRORFIL, the debug files, EVENTFIL,
-// SAVEFILE, the OU result files) against every input (the runstream, an
-// INCLUDED file, the met files, the hourly emission, background and ozone
-// files, INITFILE), named the same, in the "./" form, by a path relative
-// to the folder the run starts in, through a symbolic and through a hard
-// link. The
-// input keeps its bytes, and the run fails with a message. And an output
+// SAVEFILE and its second name, the MULTYEAR save file, the OU result
+// files) against every input (the runstream, an INCLUDED file, the met
+// files, the hourly emission, background and ozone files, INITFILE), named
+// the same, in the "./" form, by a path relative to the folder the run
+// starts in, through a symbolic and through a hard link. The input keeps
+// its bytes, and the run fails with messages that name both files: the
+// output's own and an E501 whose detail is the input's keyword. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
 // the run. Whole runs in process.
 #include <fcntl.h>
@@ -48,6 +49,7 @@ std::string bytes_of(const path& p)
 struct Input {
     const char* name;
     std::string text;
+    const char* keyword;  // of the record that names it
 };
 
 std::vector<Input> inputs()
@@ -56,13 +58,14 @@ std::vector<Input> inputs()
         {"met.sfc", plumex_test::met_header() + "\n" +
                         "10 01 01   1 01  -12.4  0.214 -9.000 -9.000  -999.   198.     72.5 "
                         "0.1200   0.80   1.00    3.10  250.0   10.0  268.1    2.0     0   0.00"
-                        "    72.  1002.     8 NAD-SFC NoSubs\n"},
-        {"met.pfl", "10 01 01 01   10.0 1  250.0     3.10    -5.05    99.00    99.00\n"},
-        {"src.inc", "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n"},
-        {"hrly.emi", "SO HOUREMIS 10 01 01 01 S1 1.0 400 10\n"},
-        {"bg.dat", "10 01 01 01 5.0\n"},
-        {"init.bin", "restart records of an earlier run\n"},
-        {"o3.dat", "10 01 01 01 40.0\n"},
+                        "    72.  1002.     8 NAD-SFC NoSubs\n",
+         "SURFFILE"},
+        {"met.pfl", "10 01 01 01   10.0 1  250.0     3.10    -5.05    99.00    99.00\n", "PROFFILE"},
+        {"src.inc", "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n", "INCLUDED"},
+        {"hrly.emi", "SO HOUREMIS 10 01 01 01 S1 1.0 400 10\n", "HOUREMIS"},
+        {"bg.dat", "10 01 01 01 5.0\n", "BACKGRND"},
+        {"init.bin", "restart records of an earlier run\n", "INITFILE"},
+        {"o3.dat", "10 01 01 01 40.0\n", "OZONEFIL"},
     };
 }
 
@@ -100,41 +103,116 @@ std::string runstream(const path& dir, const std::string& output, Study study)
            "OU STARTING\nOU RECTABLE ALLAVE FIRST\n" + ou_output + "OU FINISHED\n";
 }
 
+// A change of the study that an output needs (a text of the runstream
+// and what replaces it, where the study has that text).
+using Edit = std::pair<std::string, std::string>;
+using Edits = std::vector<Edit>;
+
+// A design-value run (SO2 at 1 hour; the ozone study is one for NO2) that
+// only sets up: it would need a year of data.
+const Edits DESIGN = {{"POLLUTID OTHER", "POLLUTID SO2"}, {"RUNORNOT RUN", "RUNORNOT NOT"}};
+
+// A run of the NO2 method that only sets up: PVMRM and OLM with ozone and
+// an in-stack ratio, ARM2 with neither (no ozone study has it).
+Edits no2_method(const std::string& method)
+{
+    const std::string ozone = method == "ARM2" ? "" : "CO OZONEVAL 40 PPB\nCO NO2STACK 0.1\n";
+    return {{"CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\n",
+             "CO MODELOPT CONC FLAT " + method + "\nCO POLLUTID NO2\n" + ozone},
+            {"FLAT OLM", "FLAT " + method},
+            {"RUNORNOT RUN", "RUNORNOT NOT"}};
+}
+
+const Edits AREA_SOURCE = {
+    {"SO SRCGROUP ALL\n", "SO LOCATION A1 AREA 50 50\nSO SRCPARAM A1 0.0001 0.0 10.0 10.0\nSO SRCGROUP ALL\n"}};
+const Edits BUILDING = {{"SO SRCGROUP ALL\n",
+                         "SO BUILDHGT S1 36*10\nSO BUILDWID S1 36*10\nSO BUILDLEN S1 36*10\n"
+                         "SO XBADJ    S1 36*0\nSO YBADJ    S1 36*0\nSO SRCGROUP ALL\n"}};
+const Edits EVALUATION_ARC = {{"RE DISCCART 100 100\n", "RE DISCCART 100 100\nRE EVALCART 100 100 0 0 0 A1\n"}};
+
 // An output: the record that names it, its path (CO unless given), its
-// keyword and fields before the name, and fields after it (empty keyword
-// for the report, named on the command line).
+// keyword and fields before the name ("{home}/" stands for the study
+// folder), and fields after it (empty keyword for the report, named on
+// the command line); the detail (or its first characters) of the
+// messages that refuse it; what it needs of the study.
 struct Output {
     const char* what;
     std::string keyword;
+    std::string tag;
     std::string path = "CO";
     std::string after = "";
+    Edits needs = {};
+    bool ozone_file = true;  // a run with it may read an ozone file
 };
 
 const std::vector<Output> OUTPUTS = {
-    {"report", ""},
-    {"ERRORFIL", "ERRORFIL"},
-    {"MODEL debug file", "DEBUGOPT MODEL"},
-    {"METEOR debug file", "DEBUGOPT METEOR"},
-    {"EVENTFIL", "EVENTFIL"},
-    {"SAVEFILE", "SAVEFILE"},
-    {"POSTFILE", "POSTFILE 1 ALL PLOT", "OU"},
-    {"PLOTFILE", "PLOTFILE 1 ALL FIRST", "OU"},
-    {"MAXIFILE", "MAXIFILE 1 ALL 1.0", "OU"},
-    {"RANKFILE", "RANKFILE 1 1", "OU"},
-    {"SUMMFILE", "SUMMFILE", "OU"},
-    {"SEASONHR", "SEASONHR ALL", "OU"},
+    {"report", "", "OUTPUT"},
+    {"ERRORFIL", "ERRORFIL", "ERRORFIL"},
+    {"MODEL debug file", "DEBUGOPT MODEL", "DebugFile"},
+    {"METEOR debug file", "DEBUGOPT METEOR", "DbgMetFile"},
+    {"AREA debug file", "DEBUGOPT AREA", "AreaDbgFile", "CO", "", AREA_SOURCE},
+    {"PRIME debug file", "DEBUGOPT PRIME", "PrimeDbgFile", "CO", "", BUILDING},
+    {"PVMRM debug file", "DEBUGOPT PVMRM", "PVMRMDBG", "CO", "", no2_method("PVMRM")},
+    {"OLM debug file", "DEBUGOPT OLM", "OLMDEBUG", "CO", "", no2_method("OLM")},
+    {"ARM2 debug file", "DEBUGOPT ARM2", "ARM2DEBUG", "CO", "", no2_method("ARM2"), false},
+    {"EVENTFIL", "EVENTFIL", "EVENTFIL"},
+    {"SAVEFILE", "SAVEFILE", "SAVEFILE"},
+    {"SAVEFILE second name", "SAVEFILE {home}/first.sav 1", "SAVEFILE"},
+    {"MULTYEAR save file", "MULTYEAR", "SAVEFILE"},
+    {"POSTFILE", "POSTFILE 1 ALL PLOT", "PSTFL", "OU"},
+    {"PLOTFILE", "PLOTFILE 1 ALL FIRST", "PLTFL", "OU"},
+    {"MAXIFILE", "MAXIFILE 1 ALL 1.0", "MAXFL", "OU"},
+    {"RANKFILE", "RANKFILE 1 1", "RNKFL", "OU"},
+    {"SUMMFILE", "SUMMFILE", "SUMMFILE", "OU"},
+    {"SEASONHR", "SEASONHR ALL", "SEAHR", "OU"},
+    {"MAXDAILY", "MAXDAILY ALL", "MXDLY", "OU", "", DESIGN},
+    {"MXDYBYYR", "MXDYBYYR ALL", "MXDLY", "OU", "", DESIGN},
+    {"MAXDCONT", "MAXDCONT ALL 1 1", "MXDCN", "OU", "", DESIGN},
+    {"EVALFILE", "EVALFILE S1", "EVLFL", "OU", "", EVALUATION_ARC},
+    {"QRNXFILE", "QRNXFILE 1 0.0", "QRNFL", "OU"},
 };
+
+bool keyword_is(const Output& o, const char* word) { return o.keyword.rfind(word, 0) == 0; }
+
+const Output& output(const std::string& what)
+{
+    return *std::find_if(OUTPUTS.begin(), OUTPUTS.end(), [&](const Output& o) { return o.what == what; });
+}
 
 // The result files that a restarted run continues: a missing one is E585.
 bool continued(const Output& o)
 {
-    return o.keyword.rfind("POSTFILE", 0) == 0 || o.keyword.rfind("MAXIFILE", 0) == 0;
+    return keyword_is(o, "POSTFILE") || keyword_is(o, "MAXIFILE") || keyword_is(o, "MAXDAILY") ||
+           keyword_is(o, "MXDYBYYR");
+}
+
+// The outputs that a restarted run refuses before it names them: no
+// restart study has them (E153 MAXDCONT, E190 QRNXFILE, and a MULTYEAR
+// record beside INITFILE).
+bool restartable(const Output& o)
+{
+    return !keyword_is(o, "MAXDCONT") && !keyword_is(o, "QRNXFILE") && !keyword_is(o, "MULTYEAR");
 }
 
 enum class Form { same, dot_slash, relative, symbolic, hard };
 
 class FileSafetyTest : public plumex_test::StateTest {
 protected:
+    // The runs start in the scratch folder, where a fixed debug name (the
+    // relative-dispersion trace of PVMRM) is made.
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        start = plumex_test::fs::current_path();
+        plumex_test::fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        plumex_test::fs::current_path(start);
+        StateTest::TearDown();
+    }
+    path start;
+
     // A fresh study folder with every input.
     void lay_out()
     {
@@ -161,17 +239,33 @@ protected:
     }
 
     // The record that names output o name (none for the report).
-    static std::string record(const Output& o, const std::string& name)
+    std::string record(const Output& o, const std::string& name) const
     {
         if (o.keyword.empty()) return "";
-        return o.path + " " + o.keyword + " " + name + (o.after.empty() ? "" : " " + o.after) + "\n";
+        std::string keyword = o.keyword;
+        if (const std::size_t at = keyword.find("{home}"); at != std::string::npos)
+            keyword.replace(at, 6, home.string());
+        return o.path + " " + keyword + " " + name + (o.after.empty() ? "" : " " + o.after) + "\n";
+    }
+
+    // The runstream of the study with output o named name, changed as o
+    // needs.
+    std::string text(const Output& o, const std::string& name, Study study) const
+    {
+        return edited(o, runstream(home, record(o, name), study));
+    }
+    static std::string edited(const Output& o, std::string t)
+    {
+        for (const Edit& e : o.needs) {
+            if (const std::size_t at = t.find(e.first); at != std::string::npos) t.replace(at, e.first.size(), e.second);
+        }
+        return t;
     }
 
     // A run of the study with output o named name.
     plumex_test::PlumexRun run(const Output& o, const std::string& name, Study study = Study::run)
     {
-        return run_plumex(home, runstream(home, record(o, name), study),
-                          o.keyword.empty() ? path(name) : home / "run.out");
+        return run_plumex(home, text(o, name, study), o.keyword.empty() ? path(name) : home / "run.out");
     }
 
     path home;
@@ -181,7 +275,8 @@ TEST_F(FileSafetyTest, EveryStudyRunsWithOutputsOfTheirOwn)
 {
     for (const Output& o : OUTPUTS) {
         for (const Study study : {Study::run, Study::restart, Study::ozone}) {
-            if (study == Study::restart && continued(o)) continue;
+            if (study == Study::restart && (continued(o) || !restartable(o))) continue;
+            if (study == Study::ozone && !o.ozone_file) continue;
             lay_out();
             const auto r = run(o, (home / "own.out").string(), study);
             EXPECT_EQ(r.status, 0) << o.what << " " << static_cast<int>(study);
@@ -192,10 +287,12 @@ TEST_F(FileSafetyTest, EveryStudyRunsWithOutputsOfTheirOwn)
 
 TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
 {
-    std::vector<std::string> names = {"run.inp"};
-    for (const Input& in : inputs()) names.push_back(in.name);
+    std::vector<std::pair<std::string, std::string>> names = {{"run.inp", "RUN-STRM"}};
+    for (const Input& in : inputs()) names.emplace_back(in.name, in.keyword);
     for (const Output& o : OUTPUTS) {
-        for (const std::string& input : names) {
+        for (const auto& [input, keyword] : names) {
+            if (study_of(input) == Study::restart && !restartable(o)) continue;
+            if (study_of(input) == Study::ozone && !o.ozone_file) continue;
             for (const Form form :
                  {Form::same, Form::dot_slash, Form::relative, Form::symbolic, Form::hard}) {
                 const std::string what = std::string(o.what) + " as " + input + " (form " +
@@ -205,17 +302,26 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
                 const std::string name = output_name(input, form);
                 // The runstream is written by the run call: its bytes are
                 // known beforehand.
-                const std::string before =
-                    input == "run.inp" ? runstream(home, record(o, name), study) : bytes_of(home / input);
+                const std::string before = input == "run.inp" ? text(o, name, study) : bytes_of(home / input);
                 const auto r = run(o, name, study);
                 EXPECT_EQ(bytes_of(home / input), before) << what;
                 EXPECT_NE(r.status, 0) << what;
-                bool refused = false;
+                // A message refuses the output (or the input it holds) by
+                // the output's detail, and one names the input by its
+                // keyword (an INCLUDED file that cannot be opened is
+                // E500 "INCFILE"); E590 names INITFILE and SAVEFILE in its
+                // text.
+                bool output_named = false, input_named = false;
                 for (const auto& id : r.ids()) {
-                    const std::string code = id.substr(0, 4);
-                    refused = refused || code == "E500" || code == "E501" || code == "E590";
+                    const std::string code = id.substr(0, 4), detail = id.size() > 5 ? id.substr(5) : "";
+                    const bool open = code == "E500" || code == "E501";
+                    output_named = output_named || (open && detail.rfind(o.tag, 0) == 0) || code == "E590";
+                    input_named = input_named || (code == "E501" && detail == keyword) ||
+                                  (code == "E500" && keyword == "INCLUDED" && detail == "INCFILE") ||
+                                  code == "E590";
                 }
-                EXPECT_TRUE(refused) << what;
+                EXPECT_TRUE(output_named) << what;
+                EXPECT_TRUE(input_named) << what;
             }
         }
     }
@@ -233,7 +339,7 @@ TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
         const std::string before = "results of the previous run\n";
         write_file(file, before);
         const std::string bad = o.path + " NOSUCHKW\n";
-        const auto r = run_plumex(home, runstream(home, bad + record(o, file.string()), Study::run),
+        const auto r = run_plumex(home, edited(o, runstream(home, bad + record(o, file.string()), Study::run)),
                                   home / "run.out");
         EXPECT_NE(r.status, 0) << o.what;
         const auto ids = r.ids();
@@ -283,6 +389,67 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
             EXPECT_EQ(lines[0].substr(0, 20), "*** PLUMEX - VERSION") << c.what;
         } else {
             EXPECT_EQ(bytes_of(trace), before) << c.what;
+        }
+    }
+}
+
+TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
+{
+    // An output named by no field takes its default name in the folder the
+    // run starts in: an INCLUDED file of that name keeps its bytes, the run
+    // fails, and the messages name both files (the output's detail, and
+    // E500 "INCFILE" or E501 "INCLUDED"). Without the clash the run makes
+    // the file.
+    const Edits particles = {{"CO MODELOPT CONC FLAT\n", "CO MODELOPT DDEP FLAT\n"},
+                             {"RUNORNOT RUN", "RUNORNOT NOT"},
+                             {"SO SRCGROUP ALL\n",
+                              "SO PARTDIAM S1 1.0\nSO MASSFRAX S1 1.0\nSO PARTDENS S1 1.0\n"
+                              "SO PARTDIAM S2 1.0\nSO MASSFRAX S2 1.0\nSO PARTDENS S2 1.0\nSO SRCGROUP ALL\n"}};
+    struct Case {
+        const char* name;
+        std::string record;  // the CO record that asks for the file
+        std::string tag;     // the detail of the output's messages
+        Edits needs = {};
+    } cases[] = {
+        {"MODEL.DBG", "CO DEBUGOPT MODEL", "DebugFile"},
+        {"METEOR.DBG", "CO DEBUGOPT METEOR", "DbgMetFile"},
+        {"AREA.DBG", "CO DEBUGOPT AREA", "AreaDbgFile", AREA_SOURCE},
+        {"PRIME.DBG", "CO DEBUGOPT PRIME", "PrimeDbgFile", BUILDING},
+        {"PVMRM.DBG", "CO DEBUGOPT PVMRM", "PVMRMDBG", no2_method("PVMRM")},
+        {"OLM.DBG", "CO DEBUGOPT OLM", "OLMDEBUG", no2_method("OLM")},
+        {"ARM2.DBG", "CO DEBUGOPT ARM2", "ARM2DEBUG", no2_method("ARM2")},
+        {"PDEP.DAT", "CO DEBUGOPT DEPOS", "PDEP.DAT", particles},
+        {"EVENTS.INP", "CO EVENTFIL", "EVENTFIL"},
+        {"SAVE.FIL", "CO SAVEFILE", "SAVEFILE"},
+        {"ERRORS.LST", "CO ERRORFIL", "ERRORFIL"},
+    };
+    const path cwd = plumex_test::fs::current_path();
+    for (const Case& c : cases) {
+        for (const bool clash : {true, false}) {
+            const std::string what = std::string(c.name) + (clash ? " as INCLUDED" : " of its own");
+            lay_out();
+            plumex_test::fs::current_path(home);
+            const path file = home / c.name;
+            const std::string included = inputs()[2].text;
+            if (clash) write_file(file, included);
+            const Output o{c.name, "", c.tag, "CO", "", c.needs};
+            std::string t = edited(o, runstream(home, c.record + "\n", Study::run));
+            const std::string inc = (home / "src.inc").string();
+            if (clash) t.replace(t.find(inc), inc.size(), c.name);
+            const auto r = run_plumex(home, t, home / "run.out");
+            plumex_test::fs::current_path(cwd);
+            const auto ids = r.ids();
+            const auto has = [&ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            if (!clash) {
+                EXPECT_EQ(r.status, 0) << what;
+                for (const auto& id : ids) EXPECT_NE(id[0], 'E') << what << " " << id;
+                EXPECT_TRUE(plumex_test::fs::exists(file)) << what;
+                continue;
+            }
+            EXPECT_EQ(bytes_of(file), included) << what;
+            EXPECT_NE(r.status, 0) << what;
+            EXPECT_TRUE(has("E500 " + c.tag) || has("E501 " + c.tag)) << what;
+            EXPECT_TRUE(has("E500 INCFILE") || has("E501 INCLUDED")) << what;
         }
     }
 }
@@ -348,7 +515,7 @@ TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
     for (const char* name : {"adir", "nodir/errors.lst"}) {
         lay_out();
         plumex_test::fs::create_directory(home / "adir");
-        const auto r = run(OUTPUTS[1], (home / name).string());
+        const auto r = run(output("ERRORFIL"), (home / name).string());
         EXPECT_NE(r.status, 0) << name;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 ERRORFIL"), ids.end()) << name;
@@ -366,10 +533,10 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     struct Case {
         const Output& output;
         const char* id;
-    } cases[] = {{OUTPUTS[1], "E520 ERRORFIL"},
-                 {OUTPUTS[2], "E520 DEBUG"},
-                 {OUTPUTS[3], "E520 METEORDBG"},
-                 {OUTPUTS[4], "E520 EVENTFIL"}};
+    } cases[] = {{output("ERRORFIL"), "E520 ERRORFIL"},
+                 {output("MODEL debug file"), "E520 DEBUG"},
+                 {output("METEOR debug file"), "E520 METEORDBG"},
+                 {output("EVENTFIL"), "E520 EVENTFIL"}};
     for (const Case& c : cases) {
         lay_out();
         // A full device of the test's own.
@@ -385,7 +552,7 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     // Written, the list holds its legend and every message, and the run
     // succeeds.
     lay_out();
-    const auto r = run(OUTPUTS[1], (home / "errors.lst").string());
+    const auto r = run(output("ERRORFIL"), (home / "errors.lst").string());
     EXPECT_EQ(r.status, 0);
     const auto lst = plumex_test::read_lines(home / "errors.lst");
     ASSERT_GE(lst.size(), 14u);

@@ -23,6 +23,7 @@
 #include "skyvan/framework/fields.hpp"
 #include "skyvan/framework/sfcfile.hpp"
 #include "skyvan/framework/state.hpp"
+#include "skyvan/metprep/metprep.hpp"
 #include "skyvan/program/setup.hpp"
 #include "skyvan/program/skyvan.hpp"
 #include "tests/common/files.hpp"
@@ -225,6 +226,21 @@ inline SkyvanRun run_skyvan(const fs::path& dir, const std::string& runstream,
     run.report = read_lines(dir / "report.out");
     run.messages = read_lines(dir / "messages.out");
     return run;
+}
+
+// Stage 3's reader on the merged file at path, with the settings of state
+// s: the file opened on the merged-file unit and read past its header,
+// then its first day fetched into the day arrays; the status of fetch.
+inline int fetch_first_day(skyvan::State& s, const fs::path& path)
+{
+    platform::OpenSpec o;
+    o.file = path.string();
+    if (!platform::ok(s.io.units.open(s.units.MERGED, o))) return -1;
+    std::string line;
+    while (platform::ok(s.io.units.read_line(s.units.MERGED, line)) && !line.starts_with("***")) {}
+    int st = 0;
+    skyvan::fetch(s, st);
+    return st;
 }
 
 }  // namespace skyvan_test

@@ -66,14 +66,16 @@ TEST_F(EventFileTest, AnExistingEventFileSurvivesASetupThatFails)
 
 TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
 {
-    // The INCLUDED file of the SO pathway: refused when the file is opened,
-    // and the file is read all the same.
+    // The INCLUDED file of the SO pathway: refused when the file is opened
+    // (a second message names the input), and the file is read all the
+    // same.
     const auto inc = dir / "sources.inc";
     write_file(inc, "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n");
     auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + inc.string() + "\n",
                                          "SO INCLUDED " + inc.string() + "\n"));
-    EXPECT_EQ(run.ids(), V{"E500 EVENTFIL"});
+    EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 INCLUDED"}));
     EXPECT_EQ(run.messages.at(0).fields(), "SO|E500|12|INCLUD|EVENTFIL");
+    EXPECT_EQ(run.messages.at(1).fields(), "SO|E501|12|INCLUD|INCLUDED");
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(read_lines(inc),
               (V{"SO LOCATION S2 POINT 5 5", "SO SRCPARAM S2 1 10 400 10 1"}));
@@ -82,7 +84,7 @@ TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
     const std::string text =
         runstream(me_pathway(dir), "CO EVENTFIL " + (dir / "run.inp").string() + "\n");
     run = run_plumex(dir, text);
-    EXPECT_EQ(run.ids(), V{"E500 EVENTFIL"});
+    EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 RUN-STRM"}));
     EXPECT_EQ(run.messages.at(0).module, "EVNTFL");
     std::string back;
     for (const std::string& l : read_lines(dir / "run.inp")) back += l + "\n";
@@ -100,7 +102,7 @@ TEST_F(EventFileTest, InputsNamedLaterAreCheckedAtTheEndOfTheSetupPass)
     s->io.files.add_input((dir / "other.sfc").string(), "SURFFILE");
     s->io.files.add_input((dir / "shared.dat").string(), "PROFFILE");
     plumex::refuse_event_inputs(*s, "SETUP");
-    EXPECT_EQ(message_ids(), V{"E500 EVENTFIL"});
+    EXPECT_EQ(message_ids(), (V{"E500 EVENTFIL", "E501 PROFFILE"}));
     EXPECT_FALSE(s->ctl.EVENTS);
     EXPECT_FALSE(s->io.units.is_open(s->fil.IEVUNT));
     EXPECT_EQ(read_lines(dir / "shared.dat"), V{"input"});

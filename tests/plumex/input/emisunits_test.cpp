@@ -151,18 +151,19 @@ TEST_F(HouremisTest, FilesThatCannotBeTakenOpenNothing)
 {
     const std::string report = (dir / "report.out").string();  // open as the report
     const std::string name201 = (dir / std::string(200 - dir.string().size(), 'n')).string();
-    struct Case { std::string line, id; } cases[] = {
-        {"SO HOUREMIS " + hr, "E201 HOUREMIS"},
-        {"SO HOUREMIS", "E201 HOUREMIS"},
-        {"SO HOUREMIS " + (dir / "missing.dat").string() + " S1", "E500 HOUREMIS"},
-        {"SO HOUREMIS " + report + " S1", "E501 HOUREMIS"},
-        {"SO HOUREMIS " + name201 + " S1", "E291 200"},
+    // A file the run holds: a second message names what holds it.
+    struct Case { std::string line; V ids; } cases[] = {
+        {"SO HOUREMIS " + hr, {"E201 HOUREMIS"}},
+        {"SO HOUREMIS", {"E201 HOUREMIS"}},
+        {"SO HOUREMIS " + (dir / "missing.dat").string() + " S1", {"E500 HOUREMIS"}},
+        {"SO HOUREMIS " + report + " S1", {"E501 HOUREMIS", "E501 OUTPUT"}},
+        {"SO HOUREMIS " + name201 + " S1", {"E291 200"}},
     };
     ASSERT_EQ(name201.size(), 201u);
     for (const Case& c : cases) {
         fresh();
         size_and_feed({"SO STARTING", "SO LOCATION S1 POINT 0 0 0", c.line});
-        EXPECT_EQ(message_ids(), V{c.id}) << c.line;
+        EXPECT_EQ(message_ids(), c.ids) << c.line;
         EXPECT_EQ(open_file(), "") << c.line;
         EXPECT_TRUE(hourly().empty()) << c.line;
     }

@@ -144,8 +144,9 @@ TEST_F(OzoneTest, HourlyFileRecordsAndOpenFailures)
 
     olm(true);
     const V cases[] = {
+        // The file of another sector: the second message names it.
         {"CO OZONEFIL SECT1 " + file("a.dat") + " PPB", "CO OZONEFIL SECT2 " + (dir / "a.dat").string(),
-         "E501 OZONEFIL"},
+         "E501 OZONEFIL", "E501 OZONEFIL"},
         {"CO OZONEFIL SECT1", "CO OZONEFIL SECT3 " + file("c.dat"), "E201 OZONEFIL",
          "E203 O3SECTOR ID"},
         {"CO OZONEFIL SECT2 x PPB FREE y", "CO OZONEFIL X1 " + file("c.dat"), "E202 OZONEFIL",

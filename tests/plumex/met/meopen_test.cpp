@@ -329,10 +329,10 @@ TEST_F(MeopenTest, FilesThatCannotBeOpened)
 TEST_F(MeopenTest, AFileTheRunHoldsAlreadyIsNotUsed)
 {
     // The same file named twice: the profile is refused and the file left
-    // as it was.
+    // as it was; a second message names the surface file that holds it.
     files();
     pathway({}, "m.sfc", "m.sfc");
-    EXPECT_EQ(message_ids(), V{"E501 PROFFILE"});
+    EXPECT_EQ(message_ids(), (V{"E501 PROFFILE", "E501 SURFFILE"}));
     EXPECT_EQ(s->hdr.C_METVER.str(), " 18081");
     EXPECT_FALSE(s->io.units.is_open(s->fil.MPUNIT));
     EXPECT_EQ(read_lines(dir / "m.sfc"), (V{header(), SURFACE_HOUR}));

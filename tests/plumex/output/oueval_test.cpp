@@ -132,12 +132,13 @@ TEST_F(OuevalTest, EvalfileSharedAndConflictingFiles)
     feed("OU EVALFILE S2 " + path("a.txt") + " 40");  // shared
     EXPECT_EQ(message_ids(), V{});
     EXPECT_EQ(s->out.PENDING.size(), 1u);
-    // The same name on another unit: still opened, which fails.
+    // The same name on another unit: still opened, which fails, and the
+    // file that holds it is named.
     feed("OU EVALFILE S3 " + path("a.txt") + " 41");
     // Another name on the same unit.
     feed("OU EVALFILE STACK000 " + path("b.txt") + " 40");
     EXPECT_EQ(message_ids(),
-              (V{"E550 EVALFILE", "E500 EVLFL041", "E550 EVALFILE", "E500 EVLFL040"}));
+              (V{"E550 EVALFILE", "E500 EVLFL041", "E501 EVLFL040", "E550 EVALFILE", "E500 EVLFL040"}));
     EXPECT_EQ(message_records()[0].module, "OUEVAL");
     EXPECT_TRUE(s->src.EVAL(3));
     EXPECT_EQ(s->out.IELUNT(3), 41);

@@ -289,23 +289,27 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
     s->io.files.add_input(path("met.sfc"), "SURFFILE");
     Entry a;
     ASSERT_EQ(take_file(path("a.txt") + " 40", a), Taken::opened);
+    // A second message (E501) names the file of the run that the output
+    // is, by its keyword.
     struct Case {
         std::string fields;  // name and unit
         std::string detail;
+        std::string other;   // the keyword of the file it is; none for a unit
     };
     const std::vector<Case> cases = {
-        {path("run.inp") + " 41", "TESTF041"},     // the runstream, open
-        {path("report.out") + " 41", "TESTF041"},  // the report, open
-        {path("inc.dat") + " 41", "TESTF041"},     // an INCLUDED file, read and closed
-        {path("met.sfc") + " 41", "TESTF041"},     // a met file
-        {path("a.txt") + " 41", "TESTF041"},       // open on another unit
-        {path("b.txt") + " 40", "TESTF040"},       // a unit that holds another file
+        {path("run.inp") + " 41", "TESTF041", "RUN-STRM"},  // the runstream, open
+        {path("report.out") + " 41", "TESTF041", "OUTPUT"},  // the report, open
+        {path("inc.dat") + " 41", "TESTF041", "INCLUDED"},  // an INCLUDED file, read and closed
+        {path("met.sfc") + " 41", "TESTF041", "SURFFILE"},  // a met file
+        {path("a.txt") + " 41", "TESTF041", "TESTF040"},    // open on another unit
+        {path("b.txt") + " 40", "TESTF040", ""},            // a unit that holds another file
     };
     V expected;
     for (const Case& c : cases) {
         Entry e;
         EXPECT_EQ(take_file(c.fields, e), Taken::dropped) << c.fields;
         expected.push_back("E500 " + c.detail);
+        if (!c.other.empty()) expected.push_back("E501 " + c.other);
     }
     EXPECT_EQ(message_ids(), expected);
     EXPECT_FALSE(s->io.units.is_open(41));

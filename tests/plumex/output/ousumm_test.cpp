@@ -37,7 +37,8 @@ TEST_F(OusummTest, RecordAndName)
         {"", {"E200 SUMMFILE"}, false},
         {longest + " 28", {"E202 SUMMFILE"}, false},
         {(dir / "no" / "such" / "s.out").string(), {"E500 SUMMFILE"}, false},
-        {(dir / "report.out").string(), {"E500 SUMMFILE"}, false},  // the report
+        // the report, named by a second message
+        {(dir / "report.out").string(), {"E500 SUMMFILE", "E501 OUTPUT"}, false},
     };
     for (const Case& c : cases) {
         fresh();

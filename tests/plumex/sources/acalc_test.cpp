@@ -1,12 +1,14 @@
 // The area, polygon, circular and line source driver: the screens, the
 // choice of the virtual point and its rate, the same source given as an
 // AREA, an AREAPOLY and a LINE, the PVMRM plume data, the hour without
-// emission, the evaluation file; and the area plume value.
+// emission, the evaluation file, the MODEL debug block of a receptor that
+// sees no area; and the area plume value with its debug block.
 #include "plumex/sources/acalc.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "plumex/no2/no2.hpp"
 #include "plumex/plume/cplume.hpp"
 #include "plumex/results/evalfile.hpp"
+#include "plumex/sources/areain.hpp"
 #include "plumex/sources/driver.hpp"
 #include "plumex/sources/qor_achi.hpp"
 
@@ -415,6 +418,18 @@ protected:
         w.ZRDEP = 1.1;
         w.D = 1.0;
     }
+    // A convective hour with the plume of a release at 2 m: its direct and
+    // indirect heights, sigma-z, speeds and updraft and downdraft shares.
+    void convective_plume()
+    {
+        hour(false);
+        w.HS = 2.0;
+        w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = 2.0;
+        w.SZD1 = w.SZD2 = w.SZN1 = w.SZN2 = 50.0;
+        w.UEFFD = w.UEFFN = 3.0;
+        w.LAMDA1 = 0.6;
+        w.LAMDA2 = 0.4;
+    }
     // The value of type kind (1 CONC, 2 DEPOS, 3 DDEP, 4 WDEP) at x.
     double value(bool conc, bool depos, bool ddep, bool wdep, double x = 100.0)
     {
@@ -467,19 +482,128 @@ TEST_F(AreaPlumeValueTest, TerrainWeightsAndHeights)
 
 TEST_F(AreaPlumeValueTest, ConvectiveReceptorAboveTheMixingHeight)
 {
-    hour(false);
-    w.HS = 2.0;
-    w.HED1 = w.HED2 = w.HEN1 = w.HEN2 = 2.0;
-    w.SZD1 = w.SZD2 = w.SZN1 = w.SZN2 = 50.0;
-    w.UEFFD = w.UEFFN = 3.0;
-    w.LAMDA1 = 0.6;
-    w.LAMDA2 = 0.4;
+    convective_plume();
     w.FOPT = 1.0;
     w.ZFLAG = 0.0;
     w.ZRT = s->met.ZI + 10.0;
     EXPECT_EQ(value(true, false, false, false), 0.0);
     w.ZRT = 10.0;
     EXPECT_GT(value(true, false, false, false), 0.0);
+}
+
+// The fields of the first debug row that begins with label, split at
+// blanks.
+std::vector<std::string> row_fields(const std::vector<std::string>& lines, const std::string& label)
+{
+    for (const std::string& l : lines) {
+        if (l.rfind(label, 0) != 0) continue;
+        std::istringstream in(l.substr(label.size()));
+        std::vector<std::string> f;
+        for (std::string x; in >> x;) f.push_back(x);
+        return f;
+    }
+    return {};
+}
+
+// The terrain weights, decay and the plume at the two receptor heights of
+// the receptor row of a MODEL debug block (PHEE, FOPT, DECAY, CWRAP,
+// CLIFT): the row after the units line and a blank.
+std::vector<std::string> receptor_terms(const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].rfind("    #    (M)", 0) != 0) continue;
+        std::istringstream in(lines[i + 2]);
+        std::vector<std::string> f;
+        for (std::string x; in >> x;) f.push_back(x);
+        if (f.size() < 15) return {};
+        return {f.begin() + 10, f.begin() + 15};
+    }
+    return {};
+}
+
+// The MODEL debug block of an integrand shows the terms as they entered
+// its value, whatever a calculation before left: the lateral factor for
+// the direct and indirect plumes (an area source has no other), and the
+// vertical terms and the plume at the receptor heights only where a
+// concentration or a dry flux is formed.
+TEST_F(AreaPlumeValueTest, DebugBlockShowsTheTermsThatEnteredTheValue)
+{
+    convective_plume();
+    w.FOPT = 0.5;
+    w.ZFLAG = 0.0;
+    w.ZRT = 10.0;
+    w.QTK = 2.0;
+    s->met.PRATE = 1.5;
+    s->ctl.DEBUG = true;
+    struct Case {
+        const char* name;
+        bool conc, wdep;
+        bool vertical;  // the vertical terms enter the value
+    } cases[] = {{"CONC", true, false, true}, {"WDEP", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What a calculation before left.
+        w.FSUBY = w.FSUBYD = w.FSUBYN = 7.0;
+        w.FSUBZ = w.FSUBZD = w.FSUBZN = 5.0;
+        w.CWRAP = w.CLIFT = 9.0;
+        w.sink.clear();
+        value(c.conc, false, false, c.wdep);
+        const std::vector<std::string> ls = sink_lines(w.sink, s->fil.DBGUNT);
+        for (const char* label : {" DIRECT #2", " INDIRECT2"}) {
+            const std::vector<std::string> f = row_fields(ls, label);
+            // Q, HED2, four sigma-y terms, FSUBYD, five sigma-z terms,
+            // FSUBZD, the plume's value.
+            ASSERT_EQ(f.size(), 14U) << label;
+            EXPECT_EQ(f[6], "0.3000E+00") << label;  // yfac
+            const double fz = std::stod(f[12]);
+            EXPECT_NE(f[12], "0.5000E+01") << label;
+            if (!c.vertical) {
+                EXPECT_EQ(fz, 0.0) << label;
+            }
+            // (1 - PPF) QTK E1 / U FSUBY FSUBZ, U = 3
+            EXPECT_NEAR(std::stod(f[13]), 2.0 * 1.0e6 / 3.0 * 0.3 * fz, 1.0e-3 * (1.0 + std::abs(std::stod(f[13]))))
+                << label;
+        }
+        const std::vector<std::string> r = receptor_terms(ls);
+        ASSERT_EQ(r.size(), 5U);
+        EXPECT_EQ(r[3] != "0.0000E+00", c.vertical);  // CWRAP
+        EXPECT_EQ(r[4] != "0.0000E+00", c.vertical);  // CLIFT
+        EXPECT_NE(r[3], "0.9000E+07");
+        EXPECT_NE(r[4], "0.9000E+07");
+    }
+}
+
+// A receptor that sees no part of the source (every vertex far to one
+// side) gets 0 without a plume value: its MODEL debug block shows no plume
+// terms, not those a calculation before left.
+TEST_F(AcalcTest, DebugBlockOfAReceptorThatSeesNoAreaHasNoPlumeTerms)
+{
+    run_size({.rec = 1, .src = 1});
+    hour(true);
+    area(1, SourceKind::area, RECTANGLE, 30.0, 20.0);
+    receptor(1, 200.0, 600.0);
+    w.ISRC = 1;
+    ASSERT_TRUE(plumex::area_setup(*s, w));
+    plumex::ardist(*s, w, 1);
+    s->ctl.DEBUG = true;
+    s->ctl.AREADBG = true;
+    // What a calculation before left.
+    w.FSUBY = w.FSUBZ = 7.0;
+    w.CWRAP = w.CLIFT = 9.0;
+    w.FOPT = w.PHEE = w.D = 0.25;
+    w.sink.clear();
+    w.ITYP = 1;
+    ASSERT_TRUE(plumex::areain(*s, w));
+    EXPECT_EQ(w.HRVAL[0], 0.0);
+    EXPECT_EQ(count_lines(area_lines(), "QGO=  F"), 1);
+    const std::vector<std::string> ls = sink_lines(w.sink, s->fil.DBGUNT);
+    const std::vector<std::string> g = row_fields(ls, " GAUSSIAN ");
+    // PPF, Q, HE, four sigma-y terms, FSUBY, five sigma-z terms, FSUBZ, CHI
+    ASSERT_EQ(g.size(), 15U);
+    EXPECT_EQ(g[7], "0.0000E+00");
+    EXPECT_EQ(g[13], "0.0000E+00");
+    EXPECT_EQ(g[14], "0.0000E+00");
+    EXPECT_EQ(receptor_terms(ls), (std::vector<std::string>{"0.000", "0.000", "0.000", "0.0000E+00", "0.0000E+00"}));
 }
 
 }  // namespace

@@ -249,10 +249,8 @@ namespace {
 // A receptor's values do not depend on the others, whatever the source
 // type and NO2 method: a small study run with its receptors listed in
 // order and reversed gives every receptor the same values and, receptor
-// by receptor, the same debug records. The model trace is compared for the
-// point-type and buoyant-line studies without PVMRM: under PVMRM the plume
-// rebuilt at each receptor is traced with no receptor named, and the area
-// integrands' trace shows a Gaussian term left from the calculation before.
+// by receptor, the same debug records, the model trace of every study
+// among them.
 enum class No2 { none, olm, arm2, pvmrm };
 
 struct StudyCase {
@@ -375,12 +373,7 @@ protected:
             }
         }
         o.records.resize(NREC);
-        for (const char* f : DEBUG_FILES) {
-            // The model trace of the area integrands and of the PVMRM
-            // plume rebuilt at each receptor is left out (see below).
-            if (std::string_view(f) == "model.dbg" && (c.area_debug || no2 == No2::pvmrm)) continue;
-            split_by_receptor(f, read_lines(dir / f), place, o);
-        }
+        for (const char* f : DEBUG_FILES) split_by_receptor(f, read_lines(dir / f), place, o);
         // Under PVMRM an open pit's effective pit is traced again for each
         // receptor ahead of the record that names it: its records, not
         // their order, are compared.
@@ -418,8 +411,10 @@ protected:
         // Records that begin a part of the file, and those that begin a
         // receptor's records before the one that names it.
         static const std::regex section(
-            R"(JDAY, IHOUR|YR/MN/DY/HR|^\s*[-*=]{10,}|Sub_ACALC|INITIAL PLUME RISE|SOURCE INFORMATION)");
-        static const std::regex opening(R"(^SRCID: |RELDISP Calcs|OPTH2 ITER\. #1:|AREA Debug Sub_ARDIST|DETAIL INFORMATION ON THE)");
+            R"(JDAY, IHOUR|YR/MN/DY/HR|ACTUAL PIT COORDINATES|^\s*[-*=]{10,}|Sub_ACALC|INITIAL PLUME RISE|SOURCE INFORMATION)");
+        static const std::regex opening(
+            R"(^SRCID: |^ PLUMEX (AREA|OPENPIT) SOURCE COMPONENT|RELDISP Calcs|OPTH2 ITER\. #1:|)"
+            R"(Initial effective parameters for |AREA Debug Sub_ARDIST|DETAIL INFORMATION ON THE)");
         V* current = nullptr;
         V pending;  // opened, not yet named
         bool opened = false;

@@ -65,16 +65,17 @@ std::string sounding(int yr, int mo, int dy, int hr, int nlev)
 const std::vector<int> SF22 = {-9,   99999, 99999, 999, 9999, 9999, 9999, 9999, 9999, 9999, 9999,
                                9999, 99,    999,   99999, 215, 999,  999,  999,  27,   51,   999};
 
-// A surface hour as the surface QAOUT file holds it (two lines).
-std::string surface(int yr, int mo, int dy, int hr, const std::string& flag = "A")
+// A surface hour as the surface QAOUT file holds it (two lines), with the
+// 22 values v.
+std::string surface(int yr, int mo, int dy, int hr, const std::string& flag = "A", const std::vector<int>& v = SF22)
 {
     std::string r(1, ' ');
     for (int x : {yr, mo, dy, hr}) r.append(iw(x, 2));
-    fields(r, SF22, 0, 4, 5);
-    fields(r, SF22, 4, 10, 5, true);
+    fields(r, v, 0, 4, 5);
+    fields(r, v, 4, 10, 5, true);
     r.append("\n        ");
-    fields(r, SF22, 10, 15, 5, true);
-    fields(r, SF22, 15, 22, 5);
+    fields(r, v, 10, 15, 5, true);
+    fields(r, v, 15, 22, 5);
     r.append("  ").append(flag).push_back('\n');
     return r;
 }
@@ -282,6 +283,111 @@ TEST_F(MergeTest, OneMinuteWinds)
     r = run("", SF_EOH + surface(0, 2, 28, 3), rs);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(holding(r.messages, "W66").empty());
+}
+
+// The upper-air and surface QAOUT fields are integers of at most 6
+// columns, which the merged file's "(10(I8,1X))" always holds: the widest
+// values are merged as they are and stage 3's reader takes them back; a
+// field that is not an integer (one with an exponent) is a read error of
+// the merge, never a value.
+TEST_F(MergeTest, TheWidestUpperAirAndSurfaceValuesAreMergedAsTheyAre)
+{
+    // A sounding of one level: its header as sounding() writes it.
+    const std::string one = sounding(0, 2, 28, 12, 1), header = one.substr(0, one.find('\n') + 1);
+    std::string ua = UA_EOH + header;
+    fields(ua, {999999, -99999, 999999, -99999, 999999, -99999}, 0, 6, 6);
+    ua += "\n";
+    std::vector<int> sf = SF22;
+    sf[0] = -9999;   // PRCP
+    sf[1] = 99999;   // SLVP
+    sf[21] = 99999;  // WSPD
+    const SkyvanRun r =
+        run(ua, SF_EOH + surface(0, 2, 28, 3, "A", sf), runstream(" ", " ", "   XDATES 2000/2/28 TO 2000/2/28\n"));
+    EXPECT_EQ(r.status, 0);
+    const Lines m = merged();
+    ASSERT_EQ(m.size(), 8U);
+    EXPECT_EQ(m[3], ten({999999, -99999, 999999, -99999, 999999, -99999}));
+    EXPECT_EQ(m[5], ten({-9999, 99999, 99999, 999, 9999, 9999, 9999, 9999, 9999, 9999}));
+    EXPECT_EQ(m[7], ten({51, 99999}));
+    skyvan::State& s = *r.state;
+    ASSERT_EQ(fetch_first_day(s, dir / "m.out"), skyvan::STAGE_GO_ON);
+    EXPECT_EQ(s.mrday.UAOBS(1, 1, 1), 999999);
+    EXPECT_EQ(s.mrday.UAOBS(1, 1, 6), -99999);
+    EXPECT_EQ(s.mrday.SFOBS(3, skyvan::SF_FIRST), -9999);
+    EXPECT_EQ(s.mrday.SFOBS(3, skyvan::SF_LAST), 99999);
+
+    std::string exponent_prcp = surface(0, 2, 28, 3);
+    exponent_prcp.replace(exponent_prcp.find("   -9"), 5, "  1E3");
+    struct Bad {
+        std::string ua, sf, message;
+    };
+    const std::vector<Bad> bad = {
+        {UA_EOH + header + "   1E30    100    150    100    270     50\n", "",
+         " E62 MERGE   : ERROR READING SDG. LEVEL   1; HR  12"},
+        {"", SF_EOH + exponent_prcp, " E63 MERGE   : ERROR reading SURFACE observation after 000000; HR  00"},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.message);
+        const SkyvanRun b = run(c.ua, c.sf, runstream(c.ua.empty() ? "" : " ", c.sf.empty() ? "" : " ", ""));
+        EXPECT_EQ(b.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
+        EXPECT_EQ(holding(b.messages, c.message).size(), 1U);
+    }
+}
+
+// A one-minute speed or direction that its merged field "(F8.3,f8.1)"
+// cannot hold, or a direction that fills all 8 columns of its field (stage
+// 3 reads the line list-directed, and would take it with the speed as one
+// value), is merged as the one-minute missing code -999.0 with W63 naming
+// the hour and the value; the widest values that leave the line readable
+// are merged as they are. Stage 3's reader takes the day back. An hour too
+// wide for "(10(I8,1X))" stops the merge with E63.
+TEST_F(MergeTest, AOneMinuteValueTheMergedFileCannotHoldIsMissing)
+{
+    struct Case {
+        std::string record, merged, w63;
+        float spd, dir;
+    };
+    const std::vector<Case> cases = {
+        {"2000 2 28 5 12345.6 270.0", "-999.000   270.0", "speed = 1.23456E+04", -999.0F, 270.0F},
+        {"2000 2 28 5 -1000 270.0", "-999.000   270.0", "speed = -1.00000E+03", -999.0F, 270.0F},
+        {"2000 2 28 5 2.5 1E7", "   2.500  -999.0", "direction = 1.00000E+07", 2.5F, -999.0F},
+        // A direction that fills its 8 columns would join the speed.
+        {"2000 2 28 5 2.5 -10000", "   2.500  -999.0", "direction = -1.00000E+04", 2.5F, -999.0F},
+        {"2000 2 28 5 2.5 100000", "   2.500  -999.0", "direction = 1.00000E+05", 2.5F, -999.0F},
+        {"2000 2 28 5 9999.5 -9999.5", "9999.500 -9999.5", "", 9999.5F, -9999.5F},
+        {"2000 2 28 5 -999.5 99999.5", "-999.500 99999.5", "", -999.5F, 99999.5F},
+    };
+    const std::string rs = runstream("", "   LOCATION 03860 38.37N 82.55W 5\n   ASOS1MIN min.dat\n",
+                                     "   XDATES 2000/2/28 TO 2000/2/28\n");
+    const std::string head = "MINUTEAVG Version 15272 WBAN: 3860 Call ID: KHTS\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        write_file(dir / "min.dat", head + c.record + "\n");
+        const SkyvanRun r = run("", SF_EOH + surface(0, 2, 28, 3), rs);
+        EXPECT_EQ(r.status, 0);
+        const Lines w63 = holding(r.messages, " W63 ");
+        if (c.w63.empty()) {
+            EXPECT_TRUE(w63.empty());
+        } else {
+            EXPECT_EQ(w63, Lines{"     228 MERGE      W63 MERGE   : 1-MIN ASOS hour #     1: " + c.w63 +
+                                 " too wide for the merged file; set missing"});
+        }
+        const Lines m = merged();
+        ASSERT_GE(m.size(), 2U);
+        EXPECT_EQ(Lines(m.end() - 2, m.end()), (Lines{ten({2000, 2, 28, 5}), c.merged}));
+
+        // Stage 3's reader takes the day back.
+        skyvan::State& s = *r.state;
+        ASSERT_EQ(fetch_first_day(s, dir / "m.out"), skyvan::STAGE_GO_ON) << read_lines(dir / "messages.out").back();
+        EXPECT_EQ(s.mrday.MNSPD(5), c.spd);
+        EXPECT_EQ(s.mrday.MNDIR(5), c.dir);
+    }
+
+    write_file(dir / "min.dat", head + "2000 2 28 100000005 2.5 270.0\n");
+    const SkyvanRun r = run("", SF_EOH + surface(0, 2, 28, 3), rs);
+    EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
+    EXPECT_EQ(holding(r.messages, " E63 "),
+              Lines{"     228 MERGE      E63 MERGE   : 1-MIN ASOS hour #     1: hour = 100000005 too wide for the merged file"});
 }
 
 TEST_F(MergeTest, InputHeaders)

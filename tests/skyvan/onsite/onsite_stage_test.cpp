@@ -338,6 +338,14 @@ protected:
         return run_skyvan(dir, "JOB\n   REPORT report.out\n   MESSAGES messages.out\n" + job +
                                    "ONSITE\n   DATA os.dat\n   QAOUT os.qa\n   LOCATION 12345 38.37N 82.55W 5\n" + onsite);
     }
+    // A stage-2 run on the QAOUT file of the test, writing merged.out for
+    // 14 July 1995, its report and messages on report2.out and
+    // messages2.out.
+    SkyvanRun merge()
+    {
+        return run_skyvan(dir, "JOB\n   REPORT report2.out\n   MESSAGES messages2.out\nONSITE\n   QAOUT os.qa\n"
+                               "MERGE\n   OUTPUT merged.out\n   XDATES 95/07/14 TO 95/07/14\n");
+    }
     // The QAOUT file of the run opened on unit 32 of its state, after its
     // header records, as the merge reads it.
     void open_qaout(skyvan::State& s)
@@ -442,6 +450,96 @@ TEST_F(OnsiteRunTest, MergeOfTheQaoutFile)
     const Lines merged = read_lines(dir / "merged.out");
     EXPECT_FALSE(holding(merged, "      21.500000").empty()) << joined(merged);
     EXPECT_FALSE(holding(merged, "      22.500000").empty());
+}
+
+// A QAOUT value that the merged file's field "(6(F14.6,1X))" cannot hold
+// (from a wider FORMAT field of stage 1, or a hand-edited QAOUT file) is
+// merged as its variable's missing code (WS 99.0, TT 99.0) with W64 naming
+// the observation, the READ record and the variable; a value that fills
+// F14.6 is merged as it is. Stage 3's reader then takes the day back. A
+// date item too wide for "(8(I8,1X))" stops the merge with E64.
+TEST_F(OnsiteRunTest, AValueTheMergedFileCannotHoldIsMergedMissing)
+{
+    struct Case {
+        std::string format, data, value_line, w64;
+    };
+    const std::vector<Case> cases = {
+        // Stage 1 writes a value of 8 digits that its FORMAT field holds.
+        {"(4I2,2F15.1)", "95071408     12345678.0           21.5\n", "     99.000000      21.500000",
+         "ONSITE QAOUT obs. #     1, READ record  1: WS01 = 1.23457E+07 too wide for the merged file; set missing"},
+        // Hand-edited free-format values.
+        {"FREE", "95 7 14 8 2.0 1E30\n", "      2.000000      99.000000",
+         "ONSITE QAOUT obs. #     1, READ record  1: TT01 = 1.00000E+30 too wide for the merged file; set missing"},
+        {"FREE", "95 7 14 8 -10000000 21.5\n", "     99.000000      21.500000",
+         "ONSITE QAOUT obs. #     1, READ record  1: WS01 = -1.00000E+07 too wide for the merged file; set missing"},
+        // The widest values F14.6 holds.
+        {"FREE", "95 7 14 8 -999999 9999999\n", "-999999.000000 9999999.000000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        // Stage 1 on valid data, then the QAOUT line as the case has it.
+        const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n   FORMAT 1 " + c.format +
+                                    "\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n",
+                                c.format == "FREE" ? "95 7 14 8 2.0 21.5\n" : c.data);
+        ASSERT_EQ(r.status, 0) << joined(r.messages);
+        if (c.format == "FREE") {
+            Lines qa = read_lines(dir / "os.qa");
+            qa.back() = c.data.substr(0, c.data.size() - 1);
+            write_file(dir / "os.qa", joined(qa));
+        }
+        const SkyvanRun m = merge();
+        const Lines msgs = read_lines(dir / "messages2.out");
+        EXPECT_EQ(m.status, 0) << joined(msgs);
+        const Lines w64 = holding(msgs, " W64 ");
+        if (c.w64.empty()) {
+            EXPECT_TRUE(w64.empty()) << joined(w64);
+        } else {
+            EXPECT_EQ(w64, Lines{"       1 ONSITE     W64 OSFILL2 : " + c.w64});
+        }
+        const Lines merged = read_lines(dir / "merged.out");
+        ASSERT_GE(merged.size(), 3U);
+        // Hour 8 of Greenwich time is hour 3 of local time (adjustment 5).
+        EXPECT_EQ(Lines(merged.end() - 3, merged.end()),
+                  (Lines{"      95        7       14      195        0        0        0        0        1        0",
+                         "      95        7       14        3", c.value_line}));
+
+        // Stage 3's reader takes the day back.
+        skyvan::State& s = *m.state;
+        ASSERT_EQ(fetch_first_day(s, dir / "merged.out"), skyvan::STAGE_GO_ON) << joined(read_lines(dir / "messages2.out"));
+        const float ws = std::stof(c.value_line.substr(0, 14)), tt = std::stof(c.value_line.substr(15));
+        EXPECT_EQ(s.onsite.OSVOBS(3, 1, skyvan::tower_var(23)), ws);  // WS01 of hour 3
+        EXPECT_EQ(s.onsite.OSVOBS(3, 1, skyvan::tower_var(21)), tt);  // TT01
+        int st = 0;
+        skyvan::fetch(s, st);
+        EXPECT_EQ(st, skyvan::STAGE_END);
+    }
+
+    // An hour too wide for its field, or a value whose missing code is
+    // too wide as well: the merge stops, naming it.
+    struct Refusal {
+        std::string range, line, e64;
+    };
+    const std::vector<Refusal> refusals = {
+        {"", "95 7 14 100000008 2.0 21.5", "OSHR = 100000008 too wide for the merged file"},
+        {"   RANGE TT -30 <= 40 99999999\n", "95 7 14 8 2.0 1E30",
+         "TT01 = 1.00000E+30 and its missing code too wide for the merged file"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.line);
+        const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n   FORMAT 1 FREE\n   OSHEIGHTS 10\n"
+                                "   THRESHOLD 0.5\n" + c.range,
+                                "95 7 14 8 2.0 21.5\n");
+        ASSERT_EQ(r.status, 0) << joined(r.messages);
+        Lines qa = read_lines(dir / "os.qa");
+        qa.back() = c.line;
+        write_file(dir / "os.qa", joined(qa));
+        const SkyvanRun m = merge();
+        EXPECT_NE(m.status, 0);
+        EXPECT_EQ(m.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
+        EXPECT_EQ(holding(read_lines(dir / "messages2.out"), " E64 "),
+                  (Lines{"       1 ONSITE     E64 OSFILL2 : ONSITE QAOUT obs. #     1, READ record  1: " + c.e64,
+                         "         MERGE      E64 MERGE   : ERROR reading ONSITE observation after 000000; HR  00"}));
+    }
 }
 
 TEST_F(OnsiteRunTest, SyntaxCheckLeavesTheHeaderOnly)

@@ -43,9 +43,21 @@ struct Stage {
 
 const std::string ONSITE_DATA = "16070108   2.0  21.5\n16070109   3.0  22.5\n";
 
+// The file the ISHD reader writes the reports it replaces to: the program
+// gives it this name in the folder of the run (no keyword names it).
+const std::string DISCARD = "Discarded_ISHD_Records.dat";
+bool fixed_name(const std::string& role) { return role == "ISHD DISCARD"; }
+
 std::string job(const Names& n)
 {
     return "JOB\n   REPORT " + n.at("REPORT") + "\n   MESSAGES " + n.at("MESSAGES") + "\n";
+}
+
+std::string onsite(const Names& n)
+{
+    return "ONSITE\n   DATA " + n.at("OS DATA") + "\n   QAOUT " + n.at("OS QAOUT") +
+           "\n   LOCATION 12345 39.50N 96.25W 6\n   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n"
+           "   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n";
 }
 
 std::string stage1(const Names& n)
@@ -55,10 +67,7 @@ std::string stage1(const Names& n)
            "\n   XDATES 2016/7/1 TO 2016/7/3\n   LOCATION 99902 39.50N 96.25W 6\n"
            "SURFACE\n   DATA " + n.at("SF DATA") + " ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
            "\n   QAOUT " + n.at("SF QAOUT") +
-           "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n"
-           "ONSITE\n   DATA " + n.at("OS DATA") + "\n   QAOUT " + n.at("OS QAOUT") +
-           "\n   LOCATION 12345 39.50N 96.25W 6\n   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n"
-           "   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n";
+           "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n" + onsite(n);
 }
 
 std::string stage2(const Names& n)
@@ -90,10 +99,10 @@ Names with_job(Names n)
 const Stage STAGES[] = {
     {"stage 1",
      {"RUNSTREAM", "UA DATA", "SF DATA", "OS DATA"},
-     {"REPORT", "MESSAGES", "UA EXTRACT", "UA QAOUT", "SF EXTRACT", "SF QAOUT", "OS QAOUT"},
+     {"REPORT", "MESSAGES", "UA EXTRACT", "UA QAOUT", "SF EXTRACT", "SF QAOUT", "OS QAOUT", "ISHD DISCARD"},
      with_job({{"UA DATA", "example.fsl"}, {"SF DATA", "example.ish"}, {"OS DATA", "os.dat"},
                {"UA EXTRACT", "upperair.ext"}, {"UA QAOUT", "upperair.qa"}, {"SF EXTRACT", "surface.ext"},
-               {"SF QAOUT", "surface.qa"}, {"OS QAOUT", "os.qa"}}),
+               {"SF QAOUT", "surface.qa"}, {"OS QAOUT", "os.qa"}, {"ISHD DISCARD", DISCARD}}),
      stage1,
      {}},
     {"stage 2",
@@ -227,26 +236,38 @@ protected:
 struct Spelling {
     const char* what;
     std::string (*make)(const fs::path& dir, const std::string& name);
+    bool link;  // a name of its own for the file
 };
 const Spelling SPELLINGS[] = {
-    {"same name", [](const fs::path&, const std::string& n) { return n; }},
-    {"./ form", [](const fs::path&, const std::string& n) { return "./" + n; }},
-    {"absolute path", [](const fs::path& d, const std::string& n) { return (d / n).string(); }},
+    {"same name", [](const fs::path&, const std::string& n) { return n; }, false},
+    {"./ form", [](const fs::path&, const std::string& n) { return "./" + n; }, false},
+    // A runstream holds names of up to 96 characters: a longer path to the
+    // scratch folder is spelled through the folder of the run.
+    {"absolute path",
+     [](const fs::path& d, const std::string& n) {
+         const std::string abs = (d / n).string();
+         return abs.size() <= 96 ? abs : "/proc/self/cwd/" + n;
+     },
+     false},
     {"symbolic link",
      [](const fs::path& d, const std::string& n) {
          fs::create_symlink(n, d / ("sym_" + n));
          return "sym_" + n;
-     }},
+     },
+     true},
     {"hard link",
      [](const fs::path& d, const std::string& n) {
          fs::create_hard_link(d / n, d / ("hard_" + n));
          return "hard_" + n;
-     }},
+     },
+     true},
 };
 
 // Every output of every stage named as every input of that stage, under
 // every spelling: the input keeps its bytes, the run fails, and a message
-// names both files. Outputs named as one another are refused as well.
+// names both files. Outputs named as one another are refused as well. An
+// output whose name the program fixes (the ISHD discard file) is met by
+// the other file taking that name under each spelling.
 TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
 {
     for (const Stage& st : STAGES) {
@@ -260,13 +281,29 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
                     SetUp();
                     Names n = st.names;
                     n.insert(st.extra.begin(), st.extra.end());
-                    const std::string target = n.at(in);
                     const bool input = in != "REPORT";
-                    // An output of the other role's name must exist to be compared with.
-                    if (!input) write_file(dir / target, "the previous run's report\n");
-                    const std::string before = bytes_of(dir / target);
-                    n[out] = sp.make(dir, target);
-                    const SkyvanRun r = run_skyvan(dir, st.runstream(n));
+                    std::vector<std::string> args = {"run.inp"};
+                    std::string target = n.at(in), before;
+                    if (!fixed_name(out)) {
+                        // An output of the other role's name must exist to be compared with.
+                        if (!input) write_file(dir / target, "the previous run's report\n");
+                        before = bytes_of(dir / target);
+                        n[out] = sp.make(dir, target);
+                    } else {
+                        // A REPORT through a link of its own is a file of its own.
+                        if (!input && sp.link) continue;
+                        target = n.at(out);
+                        if (in == "RUNSTREAM") {
+                            write_file(dir / target, st.runstream(n));
+                        } else if (input) {
+                            fs::rename(dir / n.at(in), dir / target);
+                        } else {
+                            write_file(dir / target, "the previous run's report\n");
+                        }
+                        before = bytes_of(dir / target);
+                        (in == "RUNSTREAM" ? args[0] : n[in]) = sp.make(dir, target);
+                    }
+                    const SkyvanRun r = run_skyvan(dir, st.runstream(n), args);
                     EXPECT_NE(r.status, 0);
                     if (input) {
                         EXPECT_EQ(bytes_of(dir / target), in == "RUNSTREAM" ? st.runstream(n) : before);
@@ -308,41 +345,314 @@ TEST_F(RunFilesTest, AFullDeviceFailsTheRunWhateverOutputItIs)
             SCOPED_TRACE(std::string(st.name) + ": " + out + " on a full device");
             TearDown();
             SetUp();
-            if (!test_files::make_device(dir / "full"))
-                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
             Names n = st.names;
-            n[out] = "full";
+            // An output of a name of the program's own is the node under that name.
+            const std::string node = fixed_name(out) ? n.at(out) : "full";
+            fs::remove(dir / node);
+            if (!test_files::make_device(dir / node))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+            n[out] = node;
             const int status = run_child(st.runstream(n));
             EXPECT_GT(status, 0);
             EXPECT_LT(status, 128) << "killed or aborted";
             const Lines all = child_lines();
             EXPECT_TRUE(holding(all, "Processing Finished Successfully").empty()) << screen;
-            const bool read_back = out != "REPORT" && out != "OUTPUT" && out != "PROFILE";
-            const std::string told = read_back ? " ERROR OPENING FILE: full" : " ERROR WRITING FILE: full";
+            const bool read_back = out != "REPORT" && out != "OUTPUT" && out != "PROFILE" && !fixed_name(out);
+            const std::string told = (read_back ? " ERROR OPENING FILE: " : " ERROR WRITING FILE: ") + node;
             EXPECT_FALSE(holding(all, told).empty()) << screen;
-            EXPECT_TRUE(test_files::is_device(dir / "full"));
+            EXPECT_TRUE(test_files::is_device(dir / node));
         }
     }
 }
 
-// Each stage under a file-size limit (SIGXFSZ ignored, as under a shell's
-// ulimit -f): the files cut short fail the run.
+// Onsite hours of days 1 to last of July 2016, each "wind temperature".
+std::string onsite_hours(int last, const char* values)
+{
+    std::string text;
+    for (int d = 1; d <= last; ++d) {
+        for (int h = 1; h <= 24; ++h) {
+            char rec[32];
+            std::snprintf(rec, sizeof rec, "1607%02d%02d%s\n", d, h, values);
+            text += rec;
+        }
+    }
+    return text;
+}
+
+// The stage-3 run on the merged file with only its pathway and re-read
+// header records (the same hours): the run's copy of the headers, a
+// scratch file, stays small.
+std::string short_headers(const fs::path& dir, const Names& n)
+{
+    std::string text;
+    for (const std::string& l : read_lines(dir / n.at("METPREP DATA"))) {
+        if (!l.starts_with("*") || l.starts_with("*@") || l.starts_with("*%") || l.starts_with("***")) text += l + "\n";
+    }
+    write_file(dir / n.at("METPREP DATA"), text);
+    return stage3(n);
+}
+
+// The rows of the file-size table: one output of a stage cut short by a
+// limit on the size of every file the run writes. The row's run makes
+// that output outgrow every other regular file of the run (the runstream
+// copies included) while it stays under the limit; the outputs that are
+// never read back and are not the row's own are null devices. out ""
+// is the stage's usual run, where any file may be the first to fail.
+struct LimitRow {
+    int stage;
+    const char* out;
+    long limit;
+    std::string (*runstream)(const fs::path& dir, const Names& n);  // the stage's own when null
+};
+
+const LimitRow LIMIT_ROWS[] = {
+    {0, "", 4096, nullptr},
+    {1, "", 4096, nullptr},
+    {2, "", 4096, nullptr},
+    // A day of soundings: its files are small beside the report.
+    {0, "REPORT", 3072,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "UPPERAIR\n   DATA " + n.at("UA DATA") + " FSL\n   EXTRACT " + n.at("UA EXTRACT") +
+                "\n   QAOUT " + n.at("UA QAOUT") + "\n   XDATES 2016/7/1 TO 2016/7/1\n   LOCATION 99902 39.50N 96.25W 6\n";
+     }},
+    // Wind and temperature above their upper bounds (50 m/s, 40 C) every
+    // hour: two messages an hour beside one short QA record.
+    {0, "MESSAGES", 6144,
+     [](const fs::path& dir, const Names& n) {
+         write_file(dir / n.at("OS DATA"), onsite_hours(3, "  60.0  70.0"));
+         return job(n) + onsite(n);
+     }},
+    {0, "UA EXTRACT", 2048,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "UPPERAIR\n   DATA " + n.at("UA DATA") + " FSL\n   EXTRACT " + n.at("UA EXTRACT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/3\n   LOCATION 99902 39.50N 96.25W 6\n";
+     }},
+    // The QA of the earlier run's extract.
+    {0, "UA QAOUT", 2048,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "UPPERAIR\n   EXTRACT " + n.at("UA EXTRACT") + "\n   QAOUT " + n.at("UA QAOUT") + "\n";
+     }},
+    {0, "SF EXTRACT", 4096,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "SURFACE\n   DATA " + n.at("SF DATA") + " ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
+     }},
+    // The QA of the earlier run's extract.
+    {0, "SF QAOUT", 4096,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "SURFACE\n   EXTRACT " + n.at("SF EXTRACT") + "\n   QAOUT " + n.at("SF QAOUT") + "\n";
+     }},
+    // Ten days of hours in range: the QA records outgrow the messages.
+    {0, "OS QAOUT", 4096,
+     [](const fs::path& dir, const Names& n) {
+         write_file(dir / n.at("OS DATA"), onsite_hours(10, "   2.0  21.5"));
+         return job(n) + onsite(n);
+     }},
+    // Every report three times: two of each hour replaced, each written
+    // to the discard file with its hour line.
+    {0, "ISHD DISCARD", 7168,
+     [](const fs::path& dir, const Names& n) {
+         std::string text;
+         for (const std::string& l : read_lines(dir / n.at("SF DATA"))) text += l + "\n" + l + "\n" + l + "\n";
+         write_file(dir / "thrice.ish", text);
+         return job(n) + "SURFACE\n   DATA thrice.ish ISHD\n   EXTRACT " + n.at("SF EXTRACT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
+     }},
+    {1, "MERGE OUTPUT", 8192,
+     [](const fs::path&, const Names& n) {
+         Names m = n;
+         m.erase("OS QAOUT");
+         return stage2(m);
+     }},
+    // A day of the two onsite hours: the merged file stays small.
+    {1, "REPORT", 3584,
+     [](const fs::path&, const Names& n) {
+         return job(n) + "ONSITE\n   QAOUT " + n.at("OS QAOUT") + "\nMERGE\n   OUTPUT " + n.at("MERGE OUTPUT") +
+                "\n   XDATES 2016/7/1 TO 2016/7/1\n";
+     }},
+    {2, "OUTPUT", 4096, short_headers},
+    {2, "PROFILE", 3584, short_headers},
+    {2, "REPORT", 4096, short_headers},
+};
+
+// Each output under a file-size limit (SIGXFSZ ignored, as under a shell's
+// ulimit -f) that cuts it short: the run fails naming that file.
 TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
 {
-    for (const Stage& st : STAGES) {
-        SCOPED_TRACE(st.name);
+    for (const LimitRow& row : LIMIT_ROWS) {
+        const Stage& st = STAGES[row.stage];
+        const std::string out = row.out;
+        SCOPED_TRACE(std::string(st.name) + ": " + (out.empty() ? "its usual run" : out) + " under " +
+                     std::to_string(row.limit) + " bytes");
         TearDown();
         SetUp();
-        const int status = run_child(st.runstream(st.names), [] {
+        Names n = st.names;
+        if (!out.empty()) {
+            for (const char* other : {"REPORT", "OUTPUT", "PROFILE"}) {
+                if (other == out || !n.contains(other)) continue;
+                n[other] = std::string("null_") + other;
+                if (!test_files::make_device(dir / n[other], 1, 3))
+                    GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+            }
+        }
+        const std::string runstream = row.runstream ? row.runstream(dir, n) : st.runstream(n);
+        const long limit = row.limit;
+        const int status = run_child(runstream, [limit] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const struct rlimit lim {4096, 4096};
+            const struct rlimit lim {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         });
         EXPECT_GT(status, 0);
         EXPECT_LT(status, 128) << "killed or aborted";
         const Lines all = child_lines();
-        EXPECT_TRUE(holding(all, "Processing Finished Successfully").empty()) << screen;
-        EXPECT_FALSE(holding(all, " ERROR WRITING FILE: ").empty()) << screen;
+        // A report cut short may hold a box written before it was refused;
+        // the screen and the messages tell how the run ended.
+        Lines told_end = split_lines(screen);
+        for (const std::string& l : read_lines(dir / n.at("MESSAGES"))) told_end.push_back(l);
+        EXPECT_TRUE(holding(out == "REPORT" ? told_end : all, "Processing Finished Successfully").empty()) << screen;
+        const std::string told = " ERROR WRITING FILE: " + (out.empty() ? "" : n.at(out));
+        EXPECT_FALSE(holding(all, told).empty()) << screen;
+    }
+}
+
+// The records of a stage file before its end-of-header record, and those
+// after it.
+struct StageFile {
+    Lines header, data;
+};
+StageFile stage_file(const fs::path& p)
+{
+    StageFile f;
+    bool in_header = true;
+    for (const std::string& l : read_lines(p)) {
+        if (in_header && l.starts_with("***")) {
+            in_header = false;
+            continue;
+        }
+        (in_header ? f.header : f.data).push_back(std::string(common::trimr(l)));
+    }
+    return f;
+}
+
+// A QA-only run (EXTRACT and QAOUT, no DATA) of each extract of the earlier
+// run, with the window and the station or without them: the extract's
+// header records are applied again, its DATA record (marked to be applied
+// again on SURFACE, and in an edited upper-air extract) among them, yet
+// nothing is extracted. The extract keeps its bytes, QAOUT holds its data
+// records as they are, and QAOUT's header carries the extract's DATA record
+// one generation on, its marker that of DATA on the pathway.
+TEST_F(RunFilesTest, AQaOnlyRunReadsTheExtractAndNeverReplacesIt)
+{
+    struct Row {
+        const char* pathway;
+        const char* window;   // XDATES and LOCATION records, or ""
+        bool mark_data;       // the extract's DATA header record edited to "*@"
+        char data_marker;     // the marker of the DATA record in QAOUT's header
+    };
+    const std::string ua_window = "   XDATES 2016/7/1 TO 2016/7/3\n   LOCATION 99902 39.50N 96.25W 6\n";
+    const std::string sf_window = "   XDATES 2016/7/1 TO 2016/7/4\n   LOCATION 99901 39.50N 96.25W 6 400\n";
+    const Row rows[] = {
+        {"SURFACE", "", false, '@'},
+        {"SURFACE", sf_window.c_str(), false, '@'},
+        {"UPPERAIR", "", false, ' '},
+        {"UPPERAIR", ua_window.c_str(), true, ' '},
+        {"UPPERAIR", "", true, ' '},
+    };
+    for (const Row& row : rows) {
+        const std::string path = row.pathway;
+        const std::string id = path == "SURFACE" ? "SF" : "UA";
+        SCOPED_TRACE(path + (*row.window ? " with" : " without") + " XDATES and LOCATION" +
+                     (row.mark_data ? ", its DATA header record marked" : ""));
+        TearDown();
+        SetUp();
+        const Names& n = STAGES[0].names;
+        const fs::path extract = dir / n.at(id + " EXTRACT"), qaout = dir / n.at(id + " QAOUT");
+        fs::remove(qaout);
+        std::string data_record;
+        std::string text;
+        for (const std::string& l : read_lines(extract)) {
+            std::string line = l;
+            if (line.starts_with("*") && line.find(" DATA ") == 5) {
+                if (row.mark_data) line[1] = '@';
+                data_record = line;
+            }
+            text += line + "\n";
+        }
+        ASSERT_FALSE(data_record.empty());
+        write_file(extract, text);
+        const std::string before = bytes_of(extract);
+        const SkyvanRun r = run_skyvan(dir, job(n) + path + "\n   EXTRACT " + n.at(id + " EXTRACT") + "\n   QAOUT " +
+                                                n.at(id + " QAOUT") + "\n" + row.window);
+        EXPECT_EQ(r.status, 0) << joined(r.messages);
+        EXPECT_EQ(bytes_of(extract), before);
+        EXPECT_FALSE(holding(r.messages, " SUMMARY: NO DATA EXTRACTION FOR " + path).empty()) << joined(r.messages);
+        EXPECT_TRUE(holding(r.messages, "EXTRACTION *").empty()) << joined(r.messages);
+        const StageFile in = stage_file(extract), out = stage_file(qaout);
+        EXPECT_FALSE(in.data.empty());
+        EXPECT_EQ(out.data, in.data);
+        const std::string copied =
+            std::string(common::trimr(std::string{'*', row.data_marker, 'A'} + data_record.substr(3)));
+        EXPECT_TRUE(has_line(out.header, copied)) << copied;
+    }
+}
+
+// The first refused write ends the stage at the next day: the stage's
+// day loop does no more work (one day's line on the screen of the three
+// days), the files that still take writes get nothing of a later day, and
+// nothing of the stage after it is done. A full device, or a file-size
+// limit for an output the run reads back (refused on a device at setup).
+TEST_F(RunFilesTest, AFailedWriteEndsTheStageAtTheNextDay)
+{
+    struct Row {
+        int stage;
+        const char* out;
+        long limit;  // 0: a full device
+        const char* day_line;  // the stage's line of a day on the screen, once
+        const char* never;     // a line of later work that never comes ("" none)
+        const char* role;      // an output of the run that takes writes ("" none) ...
+        const char* later;     // ... and holds no line beginning with this
+    };
+    const Row rows[] = {
+        {2, "OUTPUT", 0, "Stage 3: Now processing", "", "PROFILE", "16  7  2"},
+        {2, "PROFILE", 0, "Stage 3: Now processing", "", "OUTPUT", "16  7  2"},
+        {1, "MERGE OUTPUT", 4096, "Stage 2: Merging", "", "MESSAGES", "  160702"},
+        {0, "SF EXTRACT", 4096, "Stage 1: Extracting surface data", "Stage 1: QA'ing surface data", "", ""},
+    };
+    for (const Row& row : rows) {
+        const Stage& st = STAGES[row.stage];
+        SCOPED_TRACE(std::string(st.name) + ": " + row.out + (row.limit == 0 ? " on a full device" : " under a limit"));
+        TearDown();
+        SetUp();
+        Names n = st.names;
+        if (row.stage == 1) n.erase("OS QAOUT");
+        if (row.limit == 0) {
+            n[row.out] = "full";
+            if (!test_files::make_device(dir / "full"))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+        } else {
+            // The report takes writes without end.
+            n["REPORT"] = "null_REPORT";
+            if (!test_files::make_device(dir / "null_REPORT", 1, 3))
+                GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+        }
+        const long limit = row.limit;
+        const int status = run_child(st.runstream(n), [limit] {
+            if (limit == 0) return;
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit lim {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        });
+        EXPECT_GT(status, 0);
+        EXPECT_LT(status, 128) << "killed or aborted";
+        const Lines shown = split_lines(screen);
+        EXPECT_EQ(holding(shown, row.day_line).size(), 1U) << screen;
+        if (*row.never) {
+            EXPECT_TRUE(holding(shown, row.never).empty()) << screen;
+        }
+        EXPECT_FALSE(holding(child_lines(), " ERROR WRITING FILE: " + n.at(row.out)).empty()) << screen;
+        if (*row.role) {
+            for (const std::string& l : read_lines(dir / n.at(row.role))) EXPECT_FALSE(l.starts_with(row.later)) << l;
+        }
     }
 }
 

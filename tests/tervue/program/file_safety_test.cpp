@@ -1,7 +1,8 @@
 // No file that a run writes may be one that it reads: every output tervue
-// can name (the report, RECEPTOR, SOURCLOC, each debug file and the map
-// files, by keyword or by their default names) against every input (the
-// runstream, an INCLUDED file, the terrain file), named the same, in the
+// can name (the report, RECEPTOR, SOURCLOC, each debug file, the map files
+// and the domain-detail file, by keyword or by their default names) against
+// every input (the runstream, an INCLUDED file, a terrain file of each kind:
+// a GeoTIFF and a USGS DEM), named the same, in the
 // "./" form, by an absolute path, through a symbolic and through a hard
 // link: the input keeps its bytes, the run fails, and a line names both
 // files. Outputs on a full device or past a file-size limit fail the run
@@ -39,8 +40,10 @@ std::string bytes_of(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The names a run uses; blank debug names take their defaults.
+// The names a run uses; blank debug names take their defaults. The
+// terrain file is a GeoTIFF, or with dem a USGS DEM.
 struct Names {
+    bool dem = false;
     std::string runstream = "run.inp", report = "tervue.out";
     std::string terrain = "a.tif", include = "rec.inc";
     std::string rec = "run.rec", src = "run.src";
@@ -58,8 +61,12 @@ std::string runstream_text(const Names& n)
     };
     if (!(n.r[0] + n.r[1] + n.r[2]).empty()) ou += "OU DEBUGREC" + three(n.r, "RECDETAIL.OUT RECNDEM.OUT   RECELV.OUT   ") + "\n";
     if (!(n.s[0] + n.s[1] + n.s[2]).empty()) ou += "OU DEBUGSRC" + three(n.s, "SRCDETAIL.OUT SRCNDEM.OUT   SRCELV.OUT   ") + "\n";
-    return "CO STARTING\nCO TITLEONE File safety\nCO DATATYPE NED\nCO DATAFILE " + n.terrain +
-           " TIFFDEBUG\nCO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO DEBUGOPT ALL\n"
+    // The domain (which makes the domain-detail file) lies on both kinds.
+    const std::string terrain = n.dem ? "CO DATATYPE DEM\nCO DATAFILE " + n.terrain + "\n"
+                                      : "CO DATATYPE NED\nCO DATAFILE " + n.terrain + " TIFFDEBUG\n";
+    return "CO STARTING\nCO TITLEONE File safety\n" + terrain +
+           "CO DOMAINXY 500000 4000000 17 500090 4000090 17\n"
+           "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO DEBUGOPT ALL\n"
            "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 10.0 10.0\nSO FINISHED\n"
            "RE STARTING\nRE INCLUDED " + n.include + "\nRE FINISHED\n" + ou + "OU FINISHED\n";
 }
@@ -87,17 +94,30 @@ const std::vector<Output> NAMED = {
 };
 
 // The files made under their default names (the report tervue.out gives
-// the map files no prefix).
+// the map and domain-detail files no prefix); the last is made only from a
+// GeoTIFF.
 const std::vector<std::string> DEFAULTS = {
-    "MAPPARAMS.OUT", "MAPDETAIL.OUT", "CALCHCDET.OUT", "RECDETAIL.OUT", "RECNDEM.OUT", "RECELV.OUT",
-    "SRCDETAIL.OUT", "SRCNDEM.OUT",   "SRCELV.OUT",    "TiffDebugFile_00001.dbg",
+    "MAPPARAMS.OUT", "MAPDETAIL.OUT", "DOMDETAIL.OUT", "CALCHCDET.OUT", "RECDETAIL.OUT", "RECNDEM.OUT",
+    "RECELV.OUT",    "SRCDETAIL.OUT", "SRCNDEM.OUT",   "SRCELV.OUT",    "TiffDebugFile_00001.dbg",
 };
+const std::string TIFF_DEBUG = "TiffDebugFile_00001.dbg";
 
 enum class Form { same, dot_slash, absolute, symbolic, hard };
 constexpr Form FORMS[] = {Form::same, Form::dot_slash, Form::absolute, Form::symbolic, Form::hard};
 
-enum class Input { runstream, included, terrain };
-constexpr Input INPUTS[] = {Input::runstream, Input::included, Input::terrain};
+enum class Input { runstream, included, terrain, dem };
+constexpr Input INPUTS[] = {Input::runstream, Input::included, Input::terrain, Input::dem};
+
+// The names of a run that reads input (a DEM run for the DEM).
+Names names_for(Input in)
+{
+    Names n;
+    if (in == Input::dem) {
+        n.dem = true;
+        n.terrain = "b.dem";
+    }
+    return n;
+}
 
 std::string& input_name(Names& n, Input in)
 {
@@ -114,7 +134,11 @@ protected:
     {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        write_file(dir / n.terrain, standin_tiff().bytes());
+        if (n.dem) {
+            fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem", dir / n.terrain);
+        } else {
+            write_file(dir / n.terrain, standin_tiff().bytes());
+        }
         write_file(dir / n.include, INCLUDED_TEXT);
         write_file(dir / n.runstream, runstream);
     }
@@ -150,12 +174,21 @@ bool names_clash(const TervueRun& r, const std::string& output, const std::strin
 
 TEST_F(TervueFileSafety, EveryOutputOfItsOwnIsWritten)
 {
-    Names n;
-    lay_out(n, runstream_text(n));
-    const TervueRun r = run(n);
-    EXPECT_EQ(r.status, 0);
-    for (const std::string& f : DEFAULTS) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
-    for (const char* f : {"tervue.out", "run.rec", "run.src"}) EXPECT_GT(fs::file_size(dir / f), 0u) << f;
+    for (const Input kind : {Input::terrain, Input::dem}) {
+        const Names n = names_for(kind);
+        lay_out(n, runstream_text(n));
+        const TervueRun r = run(n);
+        EXPECT_EQ(r.status, 0) << n.terrain;
+        for (const std::string& f : DEFAULTS) {
+            if (n.dem && f == TIFF_DEBUG) {
+                EXPECT_FALSE(fs::exists(dir / f));
+            } else {
+                EXPECT_GT(fs::file_size(dir / f), 0u) << n.terrain << " " << f;
+            }
+        }
+        for (const char* f : {"tervue.out", "run.rec", "run.src"})
+            EXPECT_GT(fs::file_size(dir / f), 0u) << n.terrain << " " << f;
+    }
 }
 
 TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
@@ -165,7 +198,7 @@ TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
     for (const Output& o : NAMED) {
         for (const Input in : INPUTS) {
             for (const Form form : FORMS) {
-                Names n;
+                Names n = names_for(in);
                 const std::string what = std::string(o.what) + " as input " + std::to_string(static_cast<int>(in)) +
                                          " (form " + std::to_string(static_cast<int>(form)) + ")";
                 lay_out(n, "");
@@ -187,10 +220,11 @@ TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
     // name, named in each form.
     for (const std::string& d : DEFAULTS) {
         for (const Input in : INPUTS) {
+            if (d == TIFF_DEBUG && in == Input::dem) continue;  // a DEM run makes none
             for (const Form form : FORMS) {
                 const std::string what = d + " as input " + std::to_string(static_cast<int>(in)) + " (form " +
                                          std::to_string(static_cast<int>(form)) + ")";
-                Names n;
+                Names n = names_for(in);
                 input_name(n, in) = d;
                 lay_out(n, "");
                 input_name(n, in) = alias(d, form);
@@ -204,7 +238,7 @@ TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
             }
         }
     }
-    EXPECT_EQ(rows, static_cast<int>((NAMED.size() + DEFAULTS.size()) * 3 * 5));
+    EXPECT_EQ(rows, static_cast<int>((NAMED.size() + DEFAULTS.size()) * 4 * 5 - 5));
 }
 
 const std::string SUCCESS_BOX = "    *** TERVUE Finishes Successfully ***";
