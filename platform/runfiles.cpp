@@ -43,6 +43,16 @@ void RunFiles::forget_unit(int unit)
     entries_ = std::move(kept);
 }
 
+void RunFiles::forget(const Entry* entry)
+{
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (&*it != entry) continue;
+        if (it->output && it->unit >= 0 && units_.is_held(it->unit)) units_.close(it->unit);
+        entries_.erase(it);
+        return;
+    }
+}
+
 void RunFiles::add_output(std::string_view name, std::string_view label, int unit)
 {
     std::string n = trimmed(name);
@@ -128,6 +138,17 @@ Status RunFiles::release(const Entry** failed)
 Status RunFiles::release_unit(int unit)
 {
     return units_.release(unit);
+}
+
+void RunFiles::leave_unit(int unit)
+{
+    if (unit < 0 || !units_.is_held(unit)) return;
+    units_.close(unit);
+    for (Entry& e : entries_) {
+        if (e.unit != unit) continue;
+        e.output = false;
+        e.unit = -1;
+    }
 }
 
 void RunFiles::discard()

@@ -18,7 +18,8 @@
 //   - only after a setup without a fatal error does release() empty the
 //     held outputs (with what was written to them meanwhile): a failed
 //     setup calls discard() instead, and the previous run's files keep
-//     their bytes;
+//     their bytes; an output that a clean setup finds the run will not
+//     write is let go with leave_unit() first, keeping its bytes too;
 //   - every write and every close is checked (Units::first_write_error
 //     names the file); a write that is refused makes its unit refuse every
 //     later read and write, so nothing incomplete is read back.
@@ -87,11 +88,20 @@ public:
     Status release(const Entry** failed = nullptr);
     // Releases one held output (an output named once the run is under way).
     Status release_unit(int unit);
+    // Drops the hold of one output that the run will not write after all:
+    // its file is left as it was before the run (a file the hold made is
+    // removed), and its entry stays as an input of the run, so no output
+    // named later is written over it. A unit that is not held: nothing.
+    void leave_unit(int unit);
     // After a failed setup or a clash: closes every held output, each file
     // as it was before the run, and forgets them (entries and clashes
     // pointing at them included).
     void discard();
 
+    // Forgets one entry (the output of a clash once it is reported, so that
+    // check() finds the next clash); a held output is dropped as by discard,
+    // an output without a unit (a message file of the run) stays open.
+    void forget(const Entry* entry);
     // Forgets the entries of unit (a file that the run no longer reads,
     // say, when it is opened afresh as an output); a held unit is dropped
     // as by discard.

@@ -180,6 +180,17 @@ void end_setup_files(State& s)
         for (int unit : {s.units.IRPT, s.units.IMSG}) files.release_unit(unit);
         files.discard();
     } else {
+        // A stage file of a pathway that extracts (status bit 1) or
+        // assesses (bit 2) nothing in this run is not written: it keeps
+        // its bytes (a QAOUT whose header was only read, say).
+        const struct {
+            int ipath, unit, bit;
+        } stage_files[] = {{UPPERAIR, s.units.UA_EXTRACT, 1}, {UPPERAIR, s.units.UA_QAOUT, 2},
+                           {SURFACE, s.units.SF_EXTRACT, 1},  {SURFACE, s.units.SF_QAOUT, 2},
+                           {ONSITE, s.units.OS_QAOUT, 2}};
+        for (const auto& f : stage_files) {
+            if ((p[static_cast<std::size_t>(f.ipath - 1)] & f.bit) == 0) files.leave_unit(f.unit);
+        }
         files.release();
     }
     if (write_failed(s, "FLOPEN  ")) s.run.SETERR = 1;

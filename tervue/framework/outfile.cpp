@@ -1,6 +1,8 @@
 #include "tervue/framework/outfile.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
@@ -81,18 +83,28 @@ bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view labe
 bool end_of_setup(State& s)
 {
     platform::RunFiles& f = s.io.files;
-    const platform::RunFiles::Clash c = f.check();
-    const bool report_clash = c && c.output->unit == s.fil.IOUNIT;
+    // Every clash, each output once: an output is forgotten (its file as it
+    // was) when its clash is found, so that the next one is found too.
+    std::vector<std::pair<platform::RunFiles::Entry, platform::RunFiles::Entry>> clashes;
+    bool report_clash = false;
+    while (const platform::RunFiles::Clash c = f.check()) {
+        clashes.emplace_back(*c.output, *c.other);
+        report_clash = report_clash || c.output->unit == s.fil.IOUNIT;
+        f.forget(c.output);
+    }
+    // The report takes the lines, unless it is an output that clashes.
+    if (!report_clash) f.release_unit(s.fil.IOUNIT);
+    for (const auto& [out, other] : clashes) {
+        clash_line(s, out, other);
+        if (out.unit == s.fil.IOUNIT) {
+            common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
+        } else {
+            common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(out.label, 8));
+        }
+    }
     if (report_clash) {
-        clash_line(s, *c.output, *c.other);
-        common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
         f.discard();
         return false;
-    }
-    f.release_unit(s.fil.IOUNIT);
-    if (c) {
-        clash_line(s, *c.output, *c.other);
-        common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(c.output->label, 8));
     }
     if (s.msg.FATAL) {
         f.discard();

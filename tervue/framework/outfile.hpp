@@ -48,12 +48,12 @@ private:
 // caller records its own E500.
 bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view label, bool now);
 
-// After the setup pass: an output that is one of the inputs or another
+// After the setup pass: each output that is one of the inputs or another
 // output (named after it, say) is E500 under its label with the line
-// naming both files. The report is then emptied, unless it is the output
-// that clashes (false: nothing may be written to it, and the run stops);
-// the other outputs are emptied when the setup ended without a fatal
-// error, else each is left as it was.
+// naming both files, every such output, not only the first. The report is
+// then emptied, unless it is one of the outputs that clash (false: nothing
+// may be written to it, and the run stops); the other outputs are emptied
+// when the setup ended without a fatal error, else each is left as it was.
 bool end_of_setup(State& s);
 
 // The counts that the comment block of one file reports.

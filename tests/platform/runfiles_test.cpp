@@ -106,6 +106,49 @@ TEST_F(RunFilesTest, DiscardLeavesEveryFileAsItWasAndRemovesOnlyWhatTheHoldMade)
     EXPECT_EQ(get(kept), "previous run\n");
 }
 
+// An output let go unwritten keeps its bytes (one the hold made is gone)
+// while release() empties the others; the kept file is an input from then
+// on, so a later output of its name is refused, and a unit that is not
+// held is left alone.
+TEST_F(RunFilesTest, AnOutputLetGoIsLeftAsItWasAndStaysAFileOfTheRun)
+{
+    const std::string kept = path("qa.out"), made = path("new.out"), written = path("report.out"),
+                      read = path("data.in");
+    put(kept, "previous run\n");
+    put(written, "previous report\n");
+    put(read, "data\n");
+    ASSERT_EQ(io.files.hold(20, out(kept), "QAOUT"), Status::ok);
+    ASSERT_EQ(io.files.hold(21, out(made), "EXTRACT"), Status::ok);
+    ASSERT_EQ(io.files.hold(22, out(written), "REPORT"), Status::ok);
+    OpenSpec in;
+    in.file = read;
+    in.status = FileStatus::old_file;
+    in.action = Action::read;
+    ASSERT_EQ(io.units.open(23, in), Status::ok);
+    io.files.add_input(read, "DATA", 23);
+    for (int unit : {20, 21, 22}) ASSERT_EQ(io.units.write_line(unit, "header"), Status::ok);
+
+    for (int unit : {20, 21, 23}) io.files.leave_unit(unit);
+    EXPECT_FALSE(io.units.is_open(20));
+    EXPECT_FALSE(io.units.is_open(21));
+    EXPECT_TRUE(io.units.is_open(23));
+    ASSERT_EQ(io.files.release(), Status::ok);
+    ASSERT_EQ(io.units.close(22), Status::ok);
+    EXPECT_EQ(get(kept), "previous run\n");
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_EQ(get(written), "header\n");
+    EXPECT_FALSE(io.files.check());
+
+    for (const std::string& name : {kept, read}) {
+        SCOPED_TRACE(name);
+        const RunFiles::Entry* other = nullptr;
+        EXPECT_EQ(io.files.hold(30, out(name), "OUTPUT", &other), Status::already_open);
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(other->output);
+    }
+    EXPECT_EQ(get(kept), "previous run\n");
+}
+
 // Every spelling of an input, as an output: refused at the hold (nothing
 // touched, nothing made), and found by check() when the input is named
 // after the output.
@@ -240,7 +283,10 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
     EXPECT_TRUE(io.files.entries().empty());
 
     const std::string dev = path("full");
-    if (test_files::make_device(dev)) {
+    const bool device = test_files::make_device(dev);
+    if (!device) {
+        GTEST_LOG_(INFO) << "device nodes cannot be made here: device rows skipped";
+    } else {
         OpenSpec d = out(dev);
         d.regular_only = true;
         EXPECT_EQ(io.files.hold(22, d, "MESSAGES"), Status::bad_request);
@@ -248,19 +294,20 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
     struct Case {
         const char* what;
         std::string name;
-        bool ok;
+        bool ok, needs_device;
     };
     put(path("plain"), "x");
     fs::create_symlink(path("gone"), path("dangling"));
-    const Case cases[] = {{"regular file", path("plain"), true},
-                          {"missing name", path("missing"), true},
-                          {"dangling link", path("dangling"), true},
-                          {"pipe", path("pipe"), false},
-                          {"folder", dir_.string(), false},
-                          {"blank", "  ", false}};
-    for (const Case& c : cases) EXPECT_EQ(renamable(c.name), c.ok) << c.what;
-    if (fs::exists(dev)) {
-        EXPECT_FALSE(renamable(dev));
+    const Case cases[] = {{"regular file", path("plain"), true, false},
+                          {"missing name", path("missing"), true, false},
+                          {"dangling link", path("dangling"), true, false},
+                          {"pipe", path("pipe"), false, false},
+                          {"folder", dir_.string(), false, false},
+                          {"blank", "  ", false, false},
+                          {"device", dev, false, true}};
+    for (const Case& c : cases) {
+        if (c.needs_device && !device) continue;
+        EXPECT_EQ(renamable(c.name), c.ok) << c.what;
     }
 }
 

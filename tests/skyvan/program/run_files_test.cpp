@@ -3,6 +3,7 @@
 // stop from outside leaves nothing behind.
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,7 +15,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <thread>
+#ifdef SUITE_SANITIZE
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "tests/skyvan/fixture.hpp"
 
@@ -173,11 +178,40 @@ protected:
         return t;
     }
 
+    // What run_child returns besides skyvan's own exit status (0, 1, 2 or
+    // 128 + a signal it caught): every one of them fails a test that wants
+    // 0 < status < 128.
+    static constexpr int KILLED = 1000;          // + the signal that ended the child
+    static constexpr int OUT_OF_MEMORY = 2000;   // a bad_alloc, or resident memory past the budget
+    static constexpr int EXCEPTION = 2001;       // any other exception out of main_program
+    static constexpr int SANITIZER_DIED = 2002;  // a sanitizer's report (ASan's out of memory too)
+    static constexpr int NOT_STARTED = 2003;     // its folder or its limit could not be set
+    // What the child may take beyond the test program it is forked from; a
+    // run of the example takes a few megabytes, under ASan too.
+    static constexpr std::size_t MEMORY_BUDGET = std::size_t{1} << 30;
+
+    // The memory of process pid (0: this one), in bytes: its address space
+    // and its resident set.
+    static std::size_t address_space(pid_t pid = 0) { return statm(pid, 0); }
+    static std::size_t resident(pid_t pid = 0) { return statm(pid, 1); }
+    static std::size_t statm(pid_t pid, int field)
+    {
+        std::ifstream in(pid == 0 ? std::string("/proc/self/statm") : "/proc/" + std::to_string(pid) + "/statm");
+        std::size_t pages[2] = {0, 0};
+        in >> pages[0] >> pages[1];
+        return pages[field] * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    }
+
     // Runs skyvan on runstream in dir in a child process, its temporary
     // folder dir/tmp, after limit() (a resource limit of the child's own);
-    // a run that does not end within 60 s is killed. The exit status, or
-    // 1000 + the signal that ended it; the screen into screen. started, when
-    // given, is called with the child's id once it runs.
+    // a run that does not end within 60 s is killed. The child may grow by
+    // MEMORY_BUDGET: its address space is limited to that much more than it
+    // starts with (ASan reserves terabytes at start, so the limit counts from
+    // there), and since ASan serves small blocks from space reserved at
+    // start, which that limit never sees, its resident memory is watched as
+    // well and the child killed past the budget. The exit status, or one of
+    // the statuses above; the screen into screen. started, when given, is
+    // called with the child's id once it runs.
     int run_child(const std::string& runstream, const std::function<void()>& limit = {},
                   const std::function<void(pid_t)>& started = {})
     {
@@ -186,12 +220,23 @@ protected:
         int out[2];
         if (::pipe(out) != 0) return -1;
         std::fflush(nullptr);
+        const std::size_t resident_at_start = resident();
+        // The child's exit statuses for the cases above.
+        enum : int { NOT_STARTED_EXIT = 120, OOM_EXIT = 121, EXCEPTION_EXIT = 122, SANITIZER_EXIT = 123 };
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(out[0]);
-            if (::dup2(out[1], STDOUT_FILENO) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(120);
+            if (::dup2(out[1], STDOUT_FILENO) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(NOT_STARTED_EXIT);
             ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
             ::alarm(60);
+#ifdef SUITE_SANITIZE
+            // A sanitizer ends the process with exit status 1 by default,
+            // which would pass for a failed run of skyvan's own.
+            __sanitizer_set_death_callback(+[] { ::_exit(SANITIZER_EXIT); });
+#endif
+            const rlim_t space = address_space() + MEMORY_BUDGET;
+            const struct rlimit space_limit {space, space};
+            if (::setrlimit(RLIMIT_AS, &space_limit) != 0) ::_exit(NOT_STARTED_EXIT);
             if (limit) limit();
             // Whatever happens, the child never returns into the test program.
             int status = 125;
@@ -199,8 +244,10 @@ protected:
                 auto s = std::make_unique<skyvan::State>();
                 status = skyvan::main_program(*s, platform::CommandLine(std::vector<std::string>{"run.inp"}));
                 s->io.units.close_all();
+            } catch (const std::bad_alloc&) {
+                status = OOM_EXIT;
             } catch (...) {
-                status = 126;
+                status = EXCEPTION_EXIT;
             }
             std::fflush(stdout);
             ::_exit(status);
@@ -208,12 +255,30 @@ protected:
         ::close(out[1]);
         if (started) started(pid);
         screen.clear();
+        bool too_big = false;
         char buf[4096];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) screen.append(buf, static_cast<std::size_t>(n));
+        for (pollfd p{out[0], POLLIN, 0};;) {
+            if (!too_big && resident(pid) > resident_at_start + MEMORY_BUDGET) {
+                too_big = true;
+                ::kill(pid, SIGKILL);
+            }
+            if (::poll(&p, 1, 50) <= 0) continue;  // nothing yet, or a signal
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            screen.append(buf, static_cast<std::size_t>(n));
+        }
         ::close(out[0]);
         int ws = 0;
         ::waitpid(pid, &ws, 0);
-        return WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws);
+        if (too_big) return OUT_OF_MEMORY;
+        if (!WIFEXITED(ws)) return KILLED + WTERMSIG(ws);
+        switch (WEXITSTATUS(ws)) {
+        case OOM_EXIT: return OUT_OF_MEMORY;
+        case EXCEPTION_EXIT: return EXCEPTION;
+        case SANITIZER_EXIT: return SANITIZER_DIED;
+        case NOT_STARTED_EXIT: return NOT_STARTED;
+        default: return WEXITSTATUS(ws);
+        }
     }
     // The screen, report and messages of the last child run (the report and
     // messages under their usual names).
@@ -593,6 +658,63 @@ TEST_F(RunFilesTest, AQaOnlyRunReadsTheExtractAndNeverReplacesIt)
         const std::string copied =
             std::string(common::trimr(std::string{'*', row.data_marker, 'A'} + data_record.substr(3)));
         EXPECT_TRUE(has_line(out.header, copied)) << copied;
+    }
+}
+
+// A stage-1 pathway that names a QAOUT with nothing to assess (ONSITE
+// without DATA, UPPERAIR or SURFACE without EXTRACT) writes no QAOUT: the
+// earlier run's file keeps its bytes, the run notes each pathway it
+// leaves out and ends well, and a pathway beside it that does assess
+// still writes its own QAOUT.
+TEST_F(RunFilesTest, AQaoutWithNothingToAssessKeepsItsBytes)
+{
+    struct Row {
+        const char* what;
+        std::string pathways;     // after the JOB pathway
+        const char* kept;         // the QAOUT that keeps its bytes
+        Lines notes;              // code and text of each information line
+        bool ua_qa;               // UPPERAIR assesses its extract beside it
+    };
+    const Names& n = STAGES[0].names;
+    const std::string ua_qa = "UPPERAIR\n   EXTRACT " + n.at("UA EXTRACT") + "\n   QAOUT " + n.at("UA QAOUT") + "\n";
+    const Row rows[] = {
+        {"ONSITE QAOUT without DATA", "ONSITE\n   QAOUT " + n.at("OS QAOUT") + "\n", "OS QAOUT",
+         {"I27: SUMMARY: NO DATA QA FOR ONSITE"}, false},
+        {"UPPERAIR QAOUT without EXTRACT", "UPPERAIR\n   QAOUT " + n.at("UA QAOUT") + "\n", "UA QAOUT",
+         {"I25: SUMMARY: NO DATA EXTRACTION FOR UPPERAIR", "I25: SUMMARY: NO DATA QA FOR UPPERAIR"}, false},
+        {"SURFACE QAOUT without EXTRACT", "SURFACE\n   QAOUT " + n.at("SF QAOUT") + "\n", "SF QAOUT",
+         {"I26: SUMMARY: NO DATA EXTRACTION FOR SURFACE", "I26: SUMMARY: NO DATA QA FOR SURFACE"}, false},
+        {"SURFACE QAOUT without EXTRACT beside an UPPERAIR QA",
+         ua_qa + "SURFACE\n   QAOUT " + n.at("SF QAOUT") + "\n", "SF QAOUT",
+         {"I25: SUMMARY: NO DATA EXTRACTION FOR UPPERAIR", "I26: SUMMARY: NO DATA EXTRACTION FOR SURFACE",
+          "I26: SUMMARY: NO DATA QA FOR SURFACE"},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        const fs::path kept = dir / n.at(row.kept), ua_qaout = dir / n.at("UA QAOUT");
+        const std::string before = bytes_of(kept);
+        ASSERT_FALSE(before.empty());
+        if (row.ua_qa) fs::remove(ua_qaout);
+        const SkyvanRun r = run_skyvan(dir, job(n) + row.pathways);
+        EXPECT_EQ(r.status, 0) << joined(r.messages);
+        EXPECT_FALSE(holding(r.report, "Processing Finished Successfully").empty()) << joined(r.report);
+        const std::string after = bytes_of(kept);
+        EXPECT_TRUE(after == before) << n.at(row.kept) << ": " << before.size() << " bytes became " << after.size();
+        // Each note as the message line lays it out: no key, the JOB
+        // pathway, the code, the routine TEST.
+        for (const std::string& note : row.notes) {
+            const std::string line = std::string(8, ' ') + " JOB        " + note.substr(0, 3) + "   TEST  :" +
+                                     note.substr(4);
+            EXPECT_FALSE(holding(r.messages, line).empty()) << line << "\n" << joined(r.messages);
+        }
+        if (row.ua_qa) {
+            const StageFile in = stage_file(dir / n.at("UA EXTRACT")), out = stage_file(ua_qaout);
+            EXPECT_FALSE(in.data.empty());
+            EXPECT_EQ(out.data, in.data);
+        }
     }
 }
 

@@ -291,6 +291,61 @@ TEST_F(TervueFileSafety, NoOutputIsADatumShiftGridFile)
     }
 }
 
+TEST_F(TervueFileSafety, EveryOutputThatIsALaterInputIsReported)
+{
+    // Two outputs, each the same file as an input named after it: every
+    // clash has its line, no input loses a byte, and the run fails. The
+    // message file (run_ERRMSG.TMP, after the runstream) is an output as
+    // well, and its clash, found first, hides none after it.
+    struct Case {
+        const char* what;
+        std::string rec, src, report, second_terrain;  // blank: as in Names
+        std::vector<std::pair<std::string, std::string>> clashes;  // output, input
+        std::vector<std::string> e500;  // the details of the E500 records of the report
+    } cases[] = {
+        {"RECEPTOR and SOURCLOC as two grid files", "grids/conus.las", "grids/conus.los", "", "",
+         {{"grids/conus.las", "grids/conus.las"}, {"grids/conus.los", "grids/conus.los"}}, {"RECOUT", "SRCOUT"}},
+        {"the report as the INCLUDED file, RECEPTOR as a grid file", "grids/conus.las", "", "rec.inc", "",
+         {{"rec.inc", "rec.inc"}, {"grids/conus.las", "grids/conus.las"}}, {}},
+        {"the message file as a terrain file, the report as the other", "", "", "a.tif", "run_ERRMSG.TMP",
+         {{"run_ERRMSG.TMP", "run_ERRMSG.TMP"}, {"a.tif", "a.tif"}}, {}},
+    };
+    for (const Case& c : cases) {
+        Names n;
+        if (!c.rec.empty()) n.rec = c.rec;
+        if (!c.src.empty()) n.src = c.src;
+        if (!c.report.empty()) n.report = c.report;
+        std::string text = runstream_text(n);
+        text.insert(text.find("CO FINISHED"), "CO NADGRIDS grids/\n");
+        if (!c.second_terrain.empty()) {
+            const std::string first = "CO DATAFILE " + n.terrain + " TIFFDEBUG\n";
+            text.insert(text.find(first) + first.size(), "CO DATAFILE " + c.second_terrain + "\n");
+        }
+        lay_out(n, text);
+        fs::create_directories(dir / "grids");
+        write_file(dir / "grids/conus.las", "grid records\n");
+        write_file(dir / "grids/conus.los", "grid records\n");
+        const std::string inputs[] = {n.terrain, n.include, "grids/conus.las", "grids/conus.los"};
+        std::vector<std::string> before;
+        for (const std::string& f : inputs) before.push_back(bytes_of(dir / f));
+        // The report is read only where it is written.
+        const fs::path report = c.e500.empty() ? fs::path() : fs::path(n.report);
+        const TervueRun r = run_tervue(dir, {n.runstream, n.report}, report);
+        EXPECT_NE(r.status, 0) << c.what;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_TRUE(bytes_of(dir / inputs[k]) == before[k]) << c.what << ": " << inputs[k] << " changed";
+        }
+        for (const auto& [output, input] : c.clashes) {
+            EXPECT_TRUE(names_clash(r, output, input)) << c.what << ": " << output;
+        }
+        std::vector<std::string> e500;
+        for (const Message& m : r.messages()) {
+            if (m.id() == "E500") e500.push_back(std::string(common::triml(common::trimr(m.detail()))));
+        }
+        EXPECT_EQ(e500, c.e500) << c.what;
+    }
+}
+
 TEST_F(TervueFileSafety, ARunThatCannotOpenItsFilesLeavesNoMessageFile)
 {
     // A runstream that is missing or a folder, a report in a missing folder
