@@ -46,7 +46,7 @@ void message(State& s, std::string_view type, std::string_view code, std::string
 
 // Opens a temporary file on unit with status replace, as a new file of
 // the program's own whatever stands at the name; SIGTERM, SIGHUP and
-// SIGINT remove it.
+// SIGINT remove it. It is recorded on the run's file list under label.
 bool open_temp(State& s, int unit, const Text<300>& name, std::string_view label)
 {
     platform::OpenSpec opts;
