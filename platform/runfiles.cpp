@@ -53,25 +53,31 @@ void RunFiles::forget(const Entry* entry)
     }
 }
 
-void RunFiles::add_output(std::string_view name, std::string_view label)
+void RunFiles::add_output(std::string_view name, std::string_view label, int unit)
 {
     std::string n = trimmed(name);
     if (n.empty()) return;
-    entries_.push_back({std::move(n), std::string(label), true, -1});
+    entries_.push_back({std::move(n), std::string(label), true, unit});
 }
 
 const RunFiles::Entry* RunFiles::same_as(std::string_view name, int skip_unit) const
+{
+    return same_as(name, [skip_unit](const Entry& e) { return skip_unit < 0 || e.unit != skip_unit; });
+}
+
+const RunFiles::Entry* RunFiles::same_as(std::string_view name,
+                                         const std::function<bool(const Entry&)>& among) const
 {
     struct stat want {};
     const std::string n = trimmed(name);
     if (!identity(n, want)) {
         // No such file yet: only another output of that very name can be it.
         for (const Entry& e : entries_)
-            if (e.output && e.name == n && (skip_unit < 0 || e.unit != skip_unit)) return &e;
+            if (e.output && e.name == n && among(e)) return &e;
         return nullptr;
     }
     for (const Entry& e : entries_) {
-        if (skip_unit >= 0 && e.unit == skip_unit) continue;
+        if (!among(e)) continue;
         struct stat st {};
         if (identity(e.name, st) && same(st, want)) return &e;
     }
@@ -165,6 +171,12 @@ bool renamable(std::string_view name)
     if (n.empty()) return false;
     if (::stat(n.c_str(), &st) != 0) return true;
     return S_ISREG(st.st_mode);
+}
+
+bool same_file(std::string_view a, std::string_view b)
+{
+    struct stat sa {}, sb {};
+    return identity(trimmed(a), sa) && identity(trimmed(b), sb) && same(sa, sb);
 }
 
 }  // namespace platform

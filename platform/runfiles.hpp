@@ -31,6 +31,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,12 +62,15 @@ public:
     // Records a file the run reads (on unit, when it is read through
     // one). A blank name records nothing.
     void add_input(std::string_view name, std::string_view label, int unit = -1);
-    // Records an output that is not held on a unit.
-    void add_output(std::string_view name, std::string_view label);
+    // Records an output that is not held (written on unit, when it is
+    // written through one).
+    void add_output(std::string_view name, std::string_view label, int unit = -1);
 
     // The recorded file (input or output) that name is, nullptr when none;
     // an entry of the unit skip_unit is passed over.
     const Entry* same_as(std::string_view name, int skip_unit = -1) const;
+    // The same among the entries for which among is true.
+    const Entry* same_as(std::string_view name, const std::function<bool(const Entry&)>& among) const;
 
     // Opens spec.file on unit held (spec.held is set here). A name that
     // is a recorded file returns already_open, sets *clash and touches
@@ -114,5 +118,9 @@ private:
 // Whether a name may be renamed over: a regular file or no file at all (a
 // dangling link counts as none). A device, a pipe, a folder may not.
 bool renamable(std::string_view name);
+
+// Whether two names are one file (device and inode); a blank name or one
+// that names no file is no file.
+bool same_file(std::string_view a, std::string_view b);
 
 }  // namespace platform

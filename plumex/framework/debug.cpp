@@ -70,7 +70,8 @@ void header_block(State& s, int unit, std::string_view text, std::string_view ti
 // Opens name on unit unless the name, or (when check_unit) the unit, is
 // already in use: then E501 with detail (under modnam) and false; E500
 // when it cannot be opened. With status unknown (a trace file held during
-// setup) the file is connected as it is. Otherwise (after the setup pass)
+// setup) the file is connected as it is and recorded on the run's file
+// list, to be checked once the inputs are known. Otherwise (after the setup pass)
 // it is held on the run's file list, so that a file the run reads or
 // writes under another name (an INCLUDED file, a result file) is E501
 // too, and it is emptied only when the setup had no fatal error: else it
@@ -91,7 +92,10 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     opts.status = status;
     opts.action = platform::Action::write;
     if (status == platform::FileStatus::unknown) {
-        if (platform::ok(s.io.units.open(unit, opts))) return true;
+        if (platform::ok(s.io.units.open(unit, opts))) {
+            s.io.files.add_output(file, detail, unit);  // checked by begin_held_file
+            return true;
+        }
         errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
         return false;
     }
@@ -99,7 +103,7 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     const platform::Status st = s.io.files.hold(unit, opts, detail, &clash);
     if (clash != nullptr) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
-        name_other_file(s, s.rs.PATH.view(), modnam, clash->label);
+        name_entry(s, s.rs.PATH.view(), modnam, clash);
         return false;
     }
     if (!platform::ok(st) || (!s.msg.FATAL && !platform::ok(s.io.files.release_unit(unit)))) {
@@ -110,9 +114,6 @@ bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
     return true;
 }
 
-// The held trace file f once the setup pass is over: refused when it names
-// an input of the run, left as it was after a fatal setup, else emptied
-// and begun with the records written to it during setup.
 // The file name is connected to unit.
 bool held(const State& s, const Text<200>& name, int unit)
 {
@@ -120,26 +121,27 @@ bool held(const State& s, const Text<200>& name, int unit)
     return !file.empty() && s.io.units.inquire_file(file).unit == unit;
 }
 
+// The held trace file f once the setup pass is over: refused when it names
+// an input of the run, left as it was after a fatal setup, else emptied
+// and begun with the records written to it during setup.
 void begin_held_file(State& s, const HeldDebugFile& f)
 {
     Control& c = s.ctl;
     const int unit = s.fil.*f.unit;
     if (!(c.*f.on) || !held(s, c.*f.name, unit)) return;
-    bool input = false;
-    for (std::string_view name : setup_input_names(s)) {
-        const std::string file(common::trimr(name));
-        input = input || (!file.empty() && s.io.units.inquire_file(file).unit == unit);
-    }
-    if (input) {
+    // Named before the inputs of the setup pass were opened: refused when
+    // it is one of them.
+    const platform::RunFiles::Entry* input = setup_input(s, (c.*f.name).view(), unit);
+    if (input != nullptr) {
         errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
-        name_run_file(s, "MAIN", std::string((c.*f.name).trimmed()));
+        name_entry(s, s.rs.PATH.view(), "MAIN", input);
     }
+    s.io.units.close(unit);
+    s.io.files.forget_unit(unit);  // held anew below, or not at all
     if (input || s.msg.FATAL) {
-        s.io.units.close(unit);
         c.*f.on = false;
         return;
     }
-    s.io.units.close(unit);
     if (!open_debug(s, (c.*f.name).view(), unit, true, f.detail)) {
         c.*f.on = false;
         return;

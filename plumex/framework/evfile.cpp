@@ -24,15 +24,18 @@ void refuse(State& s, std::string_view modnam)
     Record(s, modnam).error("500", "EVENTFIL");
     s.ctl.EVENTS = false;
     s.io.units.close(s.fil.IEVUNT);
+    s.io.files.forget_unit(s.fil.IEVUNT);
 }
 
 }  // namespace
 
 bool open_event_file(State& s, std::string_view modnam)
 {
-    if (open_as(s, platform::FileStatus::unknown)) return true;
-    const Text<200>& name = s.ctl.EVFILE;
-    const std::string holder(holder_keyword(s, std::string(name.trimmed()), {name.view()}));
+    if (open_as(s, platform::FileStatus::unknown)) {
+        s.io.files.add_output(s.ctl.EVFILE.view(), "EVENTFIL", s.fil.IEVUNT);
+        return true;
+    }
+    const std::string holder(holder_keyword(s, std::string(s.ctl.EVFILE.trimmed())));
     refuse(s, modnam);
     name_other_file(s, s.rs.PATH.view(), modnam, holder);
     return false;
@@ -40,34 +43,34 @@ bool open_event_file(State& s, std::string_view modnam)
 
 bool refuse_event_input(State& s, std::string_view modnam, std::string_view input, std::string_view keyword)
 {
-    const std::string name(common::trimr(input));
-    if (!s.ctl.EVENTS || name.empty()) return false;
-    const platform::Inquiry q = s.io.units.inquire_file(name);
-    if (!q.opened || q.unit != s.fil.IEVUNT) return false;
-    const std::string other(keyword.empty() ? run_file_keyword(s, name, {s.ctl.EVFILE.view()}) : keyword);
+    if (!s.ctl.EVENTS || common::trimr(input).empty()) return false;
+    const int unit = s.fil.IEVUNT;
+    const auto event_file = [unit](const platform::RunFiles::Entry& e) { return e.unit == unit; };
+    if (s.io.files.same_as(input, event_file) == nullptr) return false;
     refuse(s, modnam);
-    name_other_file(s, s.rs.PATH.view(), modnam, other);
+    name_other_file(s, s.rs.PATH.view(), modnam, keyword);
     return true;
 }
 
-std::vector<std::string_view> setup_input_names(const State& s)
+const platform::RunFiles::Entry* setup_input(const State& s, std::string_view name, int skip_unit)
 {
-    std::vector<std::string_view> names;
-    for (const Text<200>* name : {&s.ctl.INIFIL, &s.met.METINP, &s.met.PROINP, &s.src.HRFILE}) {
-        names.push_back(name->view());
-    }
-    for (std::size_t k = 0; k < NSECTS; ++k) {
-        names.push_back(s.o3.OZONFL[k].view());
-        names.push_back(s.bg.BKGRND_FILE[k].view());
-    }
-    return names;
+    return s.io.files.same_as(name, [skip_unit](const platform::RunFiles::Entry& e) {
+        return !e.output && e.label != RUNSTREAM_FILE && !prescan_entry(e) &&
+               e.label != INCLUDED_FILE &&
+               (skip_unit < 0 || e.unit != skip_unit);
+    });
 }
 
 void refuse_event_inputs(State& s, std::string_view modnam)
 {
-    // By name, whether the input could be opened or not (its open fails
-    // when the event file holds the file).
-    for (std::string_view name : setup_input_names(s)) refuse_event_input(s, modnam, name);
+    // Whether the input could be opened or not (its open fails when the
+    // event file holds the file).
+    if (!s.ctl.EVENTS || !s.io.units.is_open(s.fil.IEVUNT)) return;
+    if (const platform::RunFiles::Entry* input = setup_input(s, s.ctl.EVFILE.view())) {
+        const std::string keyword(file_keyword(s, *input));  // the list changes below
+        refuse(s, modnam);
+        name_other_file(s, s.rs.PATH.view(), modnam, keyword);
+    }
 }
 
 bool begin_event_file(State& s)

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "plumex/framework/state.hpp"
 
@@ -19,20 +18,24 @@ namespace plumex {
 // a second message names what holds it.
 bool open_event_file(State& s, std::string_view modnam);
 
-// When the event file is the file named input, refuses it: E500 "EVENTFIL"
-// under modnam, then E501 naming the input by keyword (when blank, the
-// input's keyword among the run's files), EVENTS off and the file
-// disconnected, untouched. Returns true when refused.
+// When the event file is the file named input (the file recorded for
+// IEVUNT on the run's file list), refuses it: E500 "EVENTFIL" under
+// modnam, then E501 naming the input by keyword (none when blank), EVENTS
+// off and the file disconnected, untouched. Returns true when refused.
 bool refuse_event_input(State& s, std::string_view modnam, std::string_view input,
-                        std::string_view keyword = {});
+                        std::string_view keyword);
 
-// The names of the input files that the setup pass names (the restart
-// input, the met files, the hourly emission, ozone and background files),
-// blank ones included.
-std::vector<std::string_view> setup_input_names(const State& s);
+// The input on the run's file list that the file named name is, among
+// those that the setup pass recorded as it named them (the restart input,
+// the met files, the hourly emission file once open, the ozone and
+// background files; not the runstream nor an INCLUDED file, which are
+// checked as they are opened, nor the pre-scan's) and not of unit
+// skip_unit; nullptr when none.
+const platform::RunFiles::Entry* setup_input(const State& s, std::string_view name,
+                                             int skip_unit = -1);
 
-// refuse_event_input for every one of them; the setup pass calls it at its
-// end.
+// At the end of the setup pass: refuse_event_input when the event file is
+// one of those inputs.
 void refuse_event_inputs(State& s, std::string_view modnam);
 
 // The one entry point of the event-file writer: empties the event file and

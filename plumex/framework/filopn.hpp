@@ -1,7 +1,7 @@
 // Opening the run's own files, and the usage text.
 #pragma once
 
-#include <initializer_list>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +9,20 @@
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
+
+// The labels of the run's file list (Io::files) that the checks tell
+// apart: the runstream; a file that the pre-scan found named (an INCLUDED,
+// met, hourly emission, restart, ozone or background file, MULTYEAR's
+// save file; its label is PRESCAN_INPUT followed by the record's
+// keyword), against which the report is checked; an INCLUDED file once
+// read; and the save files (SAVEFILE and its second name), which are one
+// output. The setup pass records the other inputs as it names them, under
+// their keywords (SURFFILE, PROFFILE, INITFILE, MULTYEAR, HOUREMIS,
+// OZONEFIL, BACKGRND), the temporary files as ERRMSG.TMP and EVENT.TMP.
+inline constexpr std::string_view RUNSTREAM_FILE = "RUN-STRM";
+inline constexpr std::string_view PRESCAN_INPUT = "INPUT ";  // then the record's keyword
+inline constexpr std::string_view INCLUDED_FILE = "INCLUDED";
+inline constexpr std::string_view SAVE_FILE = "SAVEFILE";
 
 // Writes the usage text to the screen.
 void usage(State& s);
@@ -23,50 +37,51 @@ void usage(State& s);
 // counts as a report that cannot be opened.
 void filopn(State& s, bool report_ok = true);
 
-// After the pre-scan: a report that is one of the input files the
-// runstream names (INPUT_NAMES, compared by the file they name) is
-// disconnected untouched, with E500 "OUTPUT" as when it cannot be opened;
-// any other is emptied.
+// After the pre-scan: a report that is one of the files the runstream
+// names (recorded on the run's file list by the pre-scan, compared by the
+// file they name) is disconnected untouched, with E500 "OUTPUT" as when it
+// cannot be opened; any other is emptied.
 void begin_report(State& s);
 
 // The unit that report lines go to: the report, or the screen while the
 // report is not open.
 int rptunit(State& s);
 
-// Whether file is one that the run reads or holds in its own right: the
-// runstream, the report, an INCLUDED file, the restart files, the met
-// files, the hourly emission, ozone and background files, the event file
-// and the temporary files. Names are compared by the file they name
-// (device and inode: every name and link of a file is that file); the
-// names in except (views of the run's own name texts) are passed over.
-bool run_file(const State& s, const std::string& file,
-              std::initializer_list<std::string_view> except = {});
-// The same test, giving the keyword of the file's record (RUN-STRM for the
-// runstream, OUTPUT for the report, INCLUDED, SURFFILE, ...); empty when
-// file is none of them.
-std::string_view run_file_keyword(const State& s, const std::string& file,
-                                  std::initializer_list<std::string_view> except = {});
+// Which entries of the run's file list a look-up takes.
+using EntryFilter = std::function<bool(const platform::RunFiles::Entry&)>;
+inline bool any_entry(const platform::RunFiles::Entry&) { return true; }
+
+// Whether e is one that the pre-scan recorded.
+bool prescan_entry(const platform::RunFiles::Entry& e);
+// The keyword by which a clash names the file of e: its record's keyword
+// (RUN-STRM for the runstream, OUTPUT for the report, INCLUDED, SURFFILE,
+// ..., MULTYEAR for the save file of a multi-year run) or an output's own
+// detail.
+std::string_view file_keyword(const State& s, const platform::RunFiles::Entry& e);
 
 // The second message of a clash: after the message that refuses an output
 // (by its own keyword), E501 under modnam whose detail is the keyword of
-// the file of the run that the output is. A blank keyword records nothing.
+// the other file. A blank keyword records nothing.
 void name_other_file(State& s, std::string_view path, std::string_view modnam, std::string_view keyword);
+// The same for the entry other of the run's file list (none when nullptr).
+void name_entry(State& s, std::string_view path, std::string_view modnam,
+                const platform::RunFiles::Entry* other);
 // The same for the output named file, the other file looked up among the
-// run's files (run_file_keyword, then the run's file list); the names in
-// except are passed over.
-void name_run_file(State& s, std::string_view modnam, const std::string& file,
-                   std::initializer_list<std::string_view> except = {});
+// entries of the run's file list that among takes.
+void name_run_file(State& s, std::string_view modnam, std::string_view file,
+                   const EntryFilter& among = any_entry);
 // The keyword of the output (or input) that holds file open on a unit: an
 // entry of the run's file list on that unit, a debug file, the event file,
-// the report, the runstream, else the file's keyword among the run's
-// files (the names in except passed over); empty when file is not open.
+// the report, the runstream, else the file's keyword among the entries
+// recorded since the pre-scan that among takes; empty when file is not
+// open.
 std::string_view holder_keyword(const State& s, const std::string& file,
-                                std::initializer_list<std::string_view> except = {});
-// After r refused the input named name because its file is open already:
-// E501 whose detail is the keyword of what holds it (none when nothing
-// does; name itself, when it is one of the run's name texts, is passed
-// over).
-void name_holder(const Record& r, const Text<200>& name);
+                                const EntryFilter& among = any_entry);
+// After r refused the input named name (recorded, if at all, under label)
+// because its file is open already: E501 whose detail is the keyword of
+// what holds it (none when nothing does; the entry of name itself is
+// passed over).
+void name_holder(const Record& r, const Text<200>& name, std::string_view label);
 
 // The INITFILE is one of the save files: the same name, or another name
 // or link of the same file (E590 at CO FINISHED).
@@ -74,12 +89,13 @@ bool initfile_is_savefile(const State& s);
 
 // At the end of setup: holds the ERRORFIL list on IERWRT on the run's file
 // list (connected as it is, created when missing), to be emptied only when
-// it is written. One that
-// names a file of the run or cannot be opened (a directory, a missing
+// it is written. One that is a file on that list (an input, the report, a
+// save, event, result, trace or temporary file) or cannot be opened (a directory, a missing
 // folder) is E500 "ERRORFIL" under modnam, and no list is written.
 void hold_error_file(State& s, std::string_view modnam);
 
-// At the end of setup: a SAVEFILE name that is another file of the run is
+// At the end of setup: a SAVEFILE name that is another file on the run's
+// file list (one recorded by setup under another label than SAVE_FILE) is
 // E500 "SAVEFILE" under modnam, and nothing is saved (a save file named
 // like the INITFILE is E590 of CO FINISHED).
 void refuse_save_inputs(State& s, std::string_view modnam);

@@ -29,7 +29,7 @@ bool open_included(State& s, std::string_view modnam)
     // An event file of the same name would replace the file at the end of
     // the run; it is refused, and the file is read.
     return common::open_included<ERRTAB>(s, modnam, s.ctl.INCFIL, [&](std::string_view name) {
-        refuse_event_input(s, modnam, name);
+        refuse_event_input(s, modnam, name, INCLUDED_FILE);
     });
 }
 
@@ -41,13 +41,13 @@ void includ(State& s, const PathwayHandlers& handlers)
         .handed = INCLUDED_PATHWAYS,
         .order = [&] { setord(s); },
         .handle = [&] { card(s, handlers); },
-        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name, "INCLUDED"); },
+        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name, INCLUDED_FILE); },
     };
     if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) {
-        s.ctl.INCFILES.push_back(s.ctl.INCFIL);
+        s.io.files.add_input(s.ctl.INCFIL.view(), INCLUDED_FILE);
     } else {
         // An output that holds the file (opened before the record).
-        name_holder(Record(s, "INCLUD"), s.ctl.INCFIL);
+        name_holder(Record(s, "INCLUD"), s.ctl.INCFIL, INCLUDED_FILE);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "common/parse.hpp"
 #include "common/runstream.hpp"
 #include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/fsplit.hpp"
 #include "plumex/framework/includ.hpp"
 #include "plumex/framework/keyword.hpp"
@@ -61,22 +62,24 @@ void raise(int& v, int to)
     if (to > v) v = to;
 }
 
-// The input file that the current record names, if any, into INPUT_NAMES
-// (as typed), so that the report can be checked against it before it is
-// emptied.
+// The file that the current record names, if any, recorded on the run's
+// file list (as typed), so that the report and every other output can be
+// checked against it (PRESCAN_INPUT; the save file of MULTYEAR too).
 void note_input_names(State& s)
 {
     const Runstream& r = s.rs;
     const Text<8>& k = r.KEYWRD;
     const Record rec(s, "PRESET");
+    platform::RunFiles& files = s.io.files;
+    const std::string prescan_label = std::string(PRESCAN_INPUT) + std::string(k.trimmed());
     auto note = [&](int i) {
-        if (i >= 3 && i <= r.IFC) s.fil.INPUT_NAMES.push_back({std::string(rec.typed(i)), k.str()});
+        if (i >= 3 && i <= r.IFC) files.add_input(rec.typed(i), prescan_label);
     };
     if (k == "INCLUDED" || (r.PATH == "ME" && (k == "SURFFILE" || k == "PROFFILE")) ||
         (r.PATH == "SO" && k == "HOUREMIS")) {
         note(3);
     } else if (r.PATH == "CO" && k == "INITFILE") {
-        if (r.IFC == 2) s.fil.INPUT_NAMES.push_back({"SAVE.FIL", k.str()});
+        if (r.IFC == 2) files.add_input("SAVE.FIL", prescan_label);
         note(3);
     } else if (r.PATH == "CO" && k == "MULTYEAR") {
         const int first = is(s, 3, "H6H") ? 4 : 3;
@@ -575,7 +578,6 @@ void preset(State& s)
     s.bl.L_BLSOURCE = false;
     s.opt.PVMRM = s.opt.OLM = s.opt.ARM2 = false;
     s.out.FILE_FORMAT = "FIX";
-    s.fil.INPUT_NAMES.clear();
 
     pass1(s);
     pass2(s);

@@ -105,13 +105,6 @@ struct Files {
     int PDEPDBG = 30;
     // Names of the temporary files of this run (from uninam).
     Text<300> ERRMSG_TMP, EVENT_TMP;
-    // The input files that the runstream names (met, hourly, restart and
-    // INCLUDED files), as the pre-scan found them, each with the keyword
-    // of its record: the report may be none.
-    struct InputName {
-        std::string name, keyword;
-    };
-    std::vector<InputName> INPUT_NAMES;
     // Test hook: the temporary files are kept at the end of the run, so
     // that a test can read them.
     bool KEEP_TEMP_FILES = false;
@@ -192,7 +185,6 @@ struct Control {
     std::string DBGSETUP;
     bool FLGPOL = false;
     Text<200> INCFIL;
-    std::vector<Text<200>> INCFILES;  // every INCLUDED file read, in order
     bool INCLUDE = false;  // the record handled is an INCLUDED record whose file is to be read
     // Set by a routine that ends the program at once (the stops of the
     // main program); the main program returns when it finds it set.

@@ -26,10 +26,11 @@ void bg_file(Record& r, int k, int i)
     bg.L_BGFILE[j] = true;
     bg.L_BGHOURLY = true;
     if (!r.file_name(i, bg.BKGRND_FILE[j])) return;
+    r.s.io.files.add_input(bg.BKGRND_FILE[j].view(), "BACKGRND");
     bg.IBGUNT[j] = 2000 + k;
     const Text<12> failed = bg.L_BGSECTOR ? r.detail("('BGFILE SECT',I1)", {k}) : Text<12>("BG File");
     if (!r.open_input(bg.IBGUNT[j], bg.BKGRND_FILE[j], failed)) {
-        name_holder(r, bg.BKGRND_FILE[j]);
+        name_holder(r, bg.BKGRND_FILE[j], "BACKGRND");
         return;
     }
     if (r.count() == i) {

@@ -196,7 +196,8 @@ bool restart_files(Record& r)
             // A file the run holds open (the save files themselves passed
             // over: the second name is the first unless given).
             const std::string_view holder =
-                holder_keyword(s, std::string(failed->trimmed()), {c.SAVFIL.view(), c.SAVFL2.view()});
+                holder_keyword(s, std::string(failed->trimmed()),
+                               [](const platform::RunFiles::Entry& e) { return e.label != SAVE_FILE; });
             if (!holder.empty()) r.error("501", holder);
             c.RSTSAV = false;
             return false;

@@ -5,12 +5,22 @@
 #include <string_view>
 
 #include "plumex/framework/evfile.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/input/coset.hpp"
 
 namespace plumex {
 
 namespace {
+
+// The save files are outputs of the run from their record on: recorded on
+// the run's file list, so that no other output is opened on them.
+void record_save_files(State& s)
+{
+    const Control& c = s.ctl;
+    s.io.files.add_output(c.SAVFIL.view(), SAVE_FILE);
+    if (c.SAVFL2.str() != c.SAVFIL.str()) s.io.files.add_output(c.SAVFL2.view(), SAVE_FILE);
+}
 
 // The save-only first year, or, with a restart name, a later year of a
 // multi-year series (fields save and restart, restart 0 for none).
@@ -23,9 +33,11 @@ void multi_year(Record& r, int save, int restart)
     c.MULTYR = true;
     c.SAVFIL = name;
     c.SAVFL2 = name;
+    record_save_files(r.s);
     if (restart == 0 || !r.file_name(restart, name)) return;
     c.RSTINP = true;
     c.INIFIL = name;
+    r.s.io.files.add_input(c.INIFIL.view(), "MULTYEAR");
 }
 
 }  // namespace
@@ -45,6 +57,7 @@ void savefl(State& s)
     // range is the largest integer, an interval that is never reached.
     if (r.count() >= 4) r.integer(4, c.INCRST);
     if (r.count() == 5 && r.file_name(5, name)) c.SAVFL2 = name;
+    record_save_files(s);
 }
 
 void initfl(State& s)
@@ -56,6 +69,7 @@ void initfl(State& s)
     if (!r.name_or_default(3, name, "SAVE.FIL")) return;
     c.RSTINP = true;
     c.INIFIL = name;
+    s.io.files.add_input(c.INIFIL.view(), "INITFILE");
 }
 
 void myear(State& s)

@@ -93,15 +93,16 @@ void hremis(State& s)
         // name the file already open, to select more of its sources.
         const platform::Inquiry q = s.io.units.inquire_file(std::string(name.trimmed()));
         if (!r.require(q.opened && q.unit == unit, "501")) {
-            name_holder(r, name);
+            name_holder(r, name, "HOUREMIS");
             return;
         }
     } else {
         if (!r.open_input(unit, name, {})) {
-            name_holder(r, name);
+            name_holder(r, name, "HOUREMIS");
             return;
         }
         s.src.HRFILE = name;
+        s.io.files.add_input(name.view(), "HOUREMIS", unit);
     }
 
     Sources& c = s.src;

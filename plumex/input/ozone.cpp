@@ -50,9 +50,10 @@ void o3file(State& s)
     z.L_O3HOURLY = true;
     z.L_O3FILE[k] = true;
     if (!r.file_name(f.first, z.OZONFL[k])) return;
+    s.io.files.add_input(z.OZONFL[k].view(), "OZONEFIL");
     z.IO3UNT[k] = 1000 + f.k;
     if (!r.open_input(z.IO3UNT[k], z.OZONFL[k], r.detail("('O3FILE SECT',I1)", {f.k}))) {
-        name_holder(r, z.OZONFL[k]);
+        name_holder(r, z.OZONFL[k], "OZONEFIL");
         return;
     }
 

@@ -21,6 +21,7 @@ void met_file(Record& r, Text<200>& name)
 {
     if (!r.fields(3, 4)) return;
     r.file_name(3, name);
+    r.s.io.files.add_input(name.view(), common::trimr(r.s.rs.KEYWRD.view()));
     if (r.count() == 4 && !r.is(4, "FREE")) r.warning("293", "format");
 }
 

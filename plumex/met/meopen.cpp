@@ -37,7 +37,7 @@ bool open_met_file(const Record& r, const Text<200>& name, int unit, std::string
     const std::string file(name.trimmed());
     if ((!file.empty() && units.inquire_file(file).opened) || units.is_open(unit)) {
         r.error("501", detail);
-        name_holder(r, name);
+        name_holder(r, name, detail);
         return false;
     }
     platform::OpenSpec opts;

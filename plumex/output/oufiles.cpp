@@ -107,9 +107,11 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
         r.error("585", kind.word);
         return false;
     }
-    if (const std::string_view input = run_file_keyword(s, file); !input.empty()) {
+    // Continued where it is, so not held: refused when it is a file on the
+    // run's file list, and recorded there once open.
+    if (const platform::RunFiles::Entry* other = s.io.files.same_as(file)) {
         open_failed(r, kind.tag, unit);
-        name_other_file(r, input);
+        name_other_file(r, file_keyword(s, *other));
         return false;
     }
     const auto opts =
@@ -118,6 +120,7 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
         open_failed(r, kind.tag, unit);
         return false;
     }
+    s.io.files.add_output(file, kind.word, unit);
     long long restart = 0;
     if (!restart_date(s, restart)) {
         r.error("510", "INITFILE");
@@ -191,10 +194,8 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     State& s = r.s;
     platform::Units& u = s.io.units;
     const std::string file(name.trimmed());
-    const std::string_view input = file.empty() ? std::string_view{} : run_file_keyword(s, file);
-    if (file.empty() || !input.empty()) {
+    if (file.empty()) {
         r.error("500", failed);
-        name_other_file(r, input);
         return false;
     }
     // A unit already connected to this file stays as it is: the file is
@@ -206,7 +207,7 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     const platform::RunFiles::Entry* clash = nullptr;
     if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text()), &clash))) {
         r.error("500", failed);
-        name_other_file(r, clash != nullptr ? std::string_view(clash->label) : holder_keyword(s, file));
+        name_other_file(r, clash != nullptr ? file_keyword(s, *clash) : holder_keyword(s, file));
         return false;
     }
     if (!held) s.out.PENDING.push_back({unit, std::string(failed.text())});

@@ -46,8 +46,8 @@ void message(State& s, std::string_view type, std::string_view code, std::string
 
 // Opens a temporary file on unit with status replace, as a new file of
 // the program's own whatever stands at the name; SIGTERM, SIGHUP and
-// SIGINT remove it.
-bool open_temp(State& s, int unit, const Text<300>& name)
+// SIGINT remove it. It is recorded on the run's file list under label.
+bool open_temp(State& s, int unit, const Text<300>& name, std::string_view label)
 {
     platform::OpenSpec opts;
     opts.file = std::string(name.trimmed());
@@ -55,7 +55,9 @@ bool open_temp(State& s, int unit, const Text<300>& name)
     opts.action = platform::Action::readwrite;
     opts.fresh = true;
     opts.temporary = true;  // removed by a signal that stops the run
-    return platform::ok(s.io.units.open(unit, opts));
+    if (!platform::ok(s.io.units.open(unit, opts))) return false;
+    s.io.files.add_output(opts.file, label, unit);  // no output may be it
+    return true;
 }
 
 // The format-limit check: W400 when the largest value of a result array is
@@ -440,7 +442,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     int length = 0;
     common::uninam(names.prefix, "ERRMSG.TMP", s.fil.ERRMSG_TMP, length);
-    if (!open_temp(s, s.msg.IERUNT, s.fil.ERRMSG_TMP)) {
+    if (!open_temp(s, s.msg.IERUNT, s.fil.ERRMSG_TMP, "ERRMSG.TMP")) {
         // Without the message file no message could be kept.
         putline(s, SCREEN, "+Error Opening the Temporary Message File!  Aborting.");
         return STOPPED;
@@ -468,7 +470,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     if (!s.sz.EVONLY) {
         common::uninam(names.prefix, "EVENT.TMP", s.fil.EVENT_TMP, length);
-        if (!open_temp(s, s.fil.ITEVUT, s.fil.EVENT_TMP)) message(s, "E", "500", "EVENT.TMP");
+        if (!open_temp(s, s.fil.ITEVUT, s.fil.EVENT_TMP, "EVENT.TMP")) message(s, "E", "500", "EVENT.TMP");
         s.ev.IEVENT = 0;
     }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ inline std::vector<std::string> read_lines(const fs::path& p)
     std::ifstream in(p);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
+}
+
+// The file's bytes, line ends and all.
+inline std::string read_bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void write_file(const fs::path& p, const std::string& text)

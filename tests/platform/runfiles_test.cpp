@@ -199,6 +199,51 @@ TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
     EXPECT_EQ(fs::hard_link_count(input), 2u);
 }
 
+TEST_F(RunFilesTest, SameFileByDeviceAndInodeAndALookUpAmongChosenEntries)
+{
+    const std::string file = path("met.sfc");
+    put(file, "surface data\n");
+    put(path("other.sfc"), "other data\n");
+    fs::create_symlink(file, path("link.sfc"));
+    fs::create_hard_link(file, path("hard.sfc"));
+    fs::create_symlink(path("gone.sfc"), path("dangling.sfc"));
+    struct Case {
+        const char* what;
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same name, trailing blanks", file, file + "   ", true},
+        {"./ form", file, (dir_ / "." / "met.sfc").string(), true},
+        {"symbolic link", path("link.sfc"), file, true},
+        {"hard link", path("hard.sfc"), file, true},
+        {"another file", path("other.sfc"), file, false},
+        {"a name of no file, twice", path("gone.sfc"), path("gone.sfc"), false},
+        {"a dangling link", path("dangling.sfc"), path("gone.sfc"), false},
+        {"a blank name", "", file, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(same_file(c.a, c.b), c.same) << c.what;
+
+    // A look-up among the entries chosen: those of one label passed over.
+    io.files.add_input(file, "SURFFILE");
+    io.files.add_output(path("hard.sfc"), "SAVEFILE", 30);
+    const auto not_label = [](const char* label) {
+        return [label](const RunFiles::Entry& e) { return e.label != label; };
+    };
+    const RunFiles::Entry* e = io.files.same_as(path("link.sfc"), not_label("SURFFILE"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->label, "SAVEFILE");
+    EXPECT_EQ(e->unit, 30);
+    e = io.files.same_as(path("link.sfc"), not_label("SAVEFILE"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->label, "SURFFILE");
+    EXPECT_EQ(io.files.same_as(path("other.sfc"), not_label("none")), nullptr);
+    // A name of no file is only an output of that very name.
+    io.files.add_output(path("new.out"), "POSTFILE");
+    EXPECT_NE(io.files.same_as(path("new.out"), not_label("none")), nullptr);
+    EXPECT_EQ(io.files.same_as(path("new.out"), not_label("POSTFILE")), nullptr);
+}
+
 TEST_F(RunFilesTest, TwoOutputsOfOneFileAndANewNameMadeByAnotherOutput)
 {
     // Two outputs of one name: the second is refused before it is opened.

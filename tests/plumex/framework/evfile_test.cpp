@@ -98,8 +98,9 @@ TEST_F(EventFileTest, InputsNamedLaterAreCheckedAtTheEndOfTheSetupPass)
     write_file(dir / "shared.dat", "input\n");
     ASSERT_TRUE(plumex::open_event_file(*s, "EVNTFL"));
     s->ctl.EVENTS = true;
-    s->met.METINP = (dir / "other.sfc").string();
-    s->met.PROINP = (dir / "shared.dat").string();
+    // Recorded on the run's file list as ME SURFFILE and PROFFILE do.
+    s->io.files.add_input((dir / "other.sfc").string(), "SURFFILE");
+    s->io.files.add_input((dir / "shared.dat").string(), "PROFFILE");
     plumex::refuse_event_inputs(*s, "SETUP");
     EXPECT_EQ(message_ids(), (V{"E500 EVENTFIL", "E501 PROFFILE"}));
     EXPECT_FALSE(s->ctl.EVENTS);
@@ -108,8 +109,7 @@ TEST_F(EventFileTest, InputsNamedLaterAreCheckedAtTheEndOfTheSetupPass)
 
     // Without the event file nothing is refused.
     fresh();
-    s->ctl.RSTINP = true;
-    s->ctl.INIFIL = (dir / "shared.dat").string();
+    s->io.files.add_input((dir / "shared.dat").string(), "INITFILE");
     plumex::refuse_event_inputs(*s, "SETUP");
     EXPECT_EQ(message_ids(), V{});
 }

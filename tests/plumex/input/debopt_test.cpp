@@ -162,9 +162,10 @@ TEST_F(DeboptTest, ATraceFileThatIsAlreadyOpenIsRefusedUntouched)
               (V{"E501 DebugFile", "E501 DbgMetFile"}));
     EXPECT_FALSE(s->io.units.is_open(24));
     EXPECT_EQ(read_lines(dir / "report.out"), V{"report line"});
-    // Two traces under one name: the second is refused.
+    // Two traces under one name: the second is refused, and a second
+    // message names the first trace by its own detail.
     sized();
-    EXPECT_EQ(opt("MODEL same.dbg METEOR same.dbg"), V{"E501 DbgMetFile"});
+    EXPECT_EQ(opt("MODEL same.dbg METEOR same.dbg"), (V{"E501 DbgMetFile", "E501 DebugFile"}));
     EXPECT_EQ(unit_of("same.dbg"), 24);
     // A file that cannot be created.
     sized();
@@ -201,7 +202,7 @@ TEST_F(DeboptTest, ATraceNamingAnInputOfTheRunIsRefusedAndTheInputKept)
     // trace held it. A second message names the input by its keyword.
     write_file(dir / "met.sfc", "surface data\n");
     opt("METEOR met.sfc");
-    s->met.METINP = "met.sfc";
+    s->io.files.add_input("met.sfc", "SURFFILE");  // as ME SURFFILE records it
     plumex::dbgfil(*s);
     EXPECT_EQ(message_ids(), (V{"E501 DbgMetFile", "E501 SURFFILE"}));
     EXPECT_FALSE(s->ctl.METEORDBG);

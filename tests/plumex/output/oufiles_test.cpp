@@ -12,6 +12,7 @@
 
 #include "../fixture.hpp"
 #include "restart_file.hpp"
+#include "plumex/framework/filopn.hpp"
 #include "plumex/output/output.hpp"
 
 namespace {
@@ -283,8 +284,9 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
     write_file(dir / "met.sfc", "surface data\n");
     write_file(dir / "a.txt", "first file\n");
     open(s->fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file, platform::Action::read);
-    s->ctl.INCFILES.push_back(plumex::Text<200>(path("inc.dat")));
-    s->met.METINP = path("met.sfc");
+    // Recorded on the run's file list as the setup pass records them.
+    s->io.files.add_input(path("inc.dat"), plumex::INCLUDED_FILE);
+    s->io.files.add_input(path("met.sfc"), "SURFFILE");
     Entry a;
     ASSERT_EQ(take_file(path("a.txt") + " 40", a), Taken::opened);
     // A second message (E501) names the file of the run that the output
