@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../fixture.hpp"
@@ -392,29 +394,52 @@ protected:
     static void split_by_receptor(const std::string& file, const V& lines, Place place, Run& o)
     {
         // The records that name a receptor (its number the second group),
-        // in the files they are found in; a table row stands alone.
+        // in the files they are found in; a table row stands alone. A
+        // record is tried against a pattern only when it holds the
+        // pattern's fixed text (or, without one, begins with a number
+        // after its blanks), so the long files are split in time.
         struct Naming {
             const char* file;  // "" for every file
+            const char* needle;  // nullptr: a number first
             std::regex re;
             bool row;
         };
         static const Naming names[] = {
-            {"olm.dbg", std::regex(R"(^(\s*\d{8}\s+)(\d+)(\s))"), true},
-            {"arm2.dbg", std::regex(R"(^(\s*\d{8}\s+)(\d+)(\s))"), true},
-            {"pvmrm.dbg", std::regex(R"(^(\s*(?:DOM|SUM):\s+\S+\s+\d{8}\s+)(\d+)(\s))"), true},
-            {"meteor.dbg", std::regex(R"(^(\s*)(\d+)(\s+\d+\s+\d+\.\d\d\s))"), true},
-            {"model.dbg", std::regex(R"(^(\s*)(\d+)(\s+-?\d+\.\d\s+-?\d+\.\d\s+-?\d+\.\d\s))"), false},
-            {"", std::regex(R"((IREC\s*[:=]\s*)(\d+)())"), false},
-            {"", std::regex(R"((receptor #\s*)(\d+)())"), false},
-            {"", std::regex(R"((and REC:\s*)(\d+)())"), false},
+            {"olm.dbg", nullptr, std::regex(R"(^(\s*\d{8}\s+)(\d+)(\s))"), true},
+            {"arm2.dbg", nullptr, std::regex(R"(^(\s*\d{8}\s+)(\d+)(\s))"), true},
+            {"pvmrm.dbg", "M:", std::regex(R"(^(\s*(?:DOM|SUM):\s+\S+\s+\d{8}\s+)(\d+)(\s))"), true},
+            {"meteor.dbg", nullptr, std::regex(R"(^(\s*)(\d+)(\s+\d+\s+\d+\.\d\d\s))"), true},
+            {"model.dbg", nullptr, std::regex(R"(^(\s*)(\d+)(\s+-?\d+\.\d\s+-?\d+\.\d\s+-?\d+\.\d\s))"), false},
+            {"", "IREC", std::regex(R"((IREC\s*[:=]\s*)(\d+)())"), false},
+            {"", "receptor #", std::regex(R"((receptor #\s*)(\d+)())"), false},
+            {"", "and REC:", std::regex(R"((and REC:\s*)(\d+)())"), false},
         };
-        // Records that begin a part of the file, and those that begin a
-        // receptor's records before the one that names it.
-        static const std::regex section(
-            R"(JDAY, IHOUR|YR/MN/DY/HR|ACTUAL PIT COORDINATES|^\s*[-*=]{10,}|Sub_ACALC|INITIAL PLUME RISE|SOURCE INFORMATION)");
-        static const std::regex opening(
-            R"(^SRCID: |^ PLUMEX (AREA|OPENPIT) SOURCE COMPONENT|RELDISP Calcs|OPTH2 ITER\. #1:|)"
-            R"(Initial effective parameters for |AREA Debug Sub_ARDIST|DETAIL INFORMATION ON THE)");
+        const auto holds = [](const std::string& l, std::initializer_list<std::string_view> texts) {
+            return std::any_of(texts.begin(), texts.end(),
+                               [&l](std::string_view x) { return l.find(x) != std::string::npos; });
+        };
+        const auto begins = [](const std::string& l, std::initializer_list<std::string_view> texts) {
+            return std::any_of(texts.begin(), texts.end(), [&l](std::string_view x) { return l.starts_with(x); });
+        };
+        // Records that begin a part of the file (a rule of ten or more
+        // dashes, stars or equals signs among them), and those that begin
+        // a receptor's records before the one that names it.
+        const auto section = [&holds](const std::string& l) {
+            const std::size_t b = l.find_first_not_of(" \t");
+            const std::size_t e = l.find_first_not_of("-*=", b);
+            return (b != std::string::npos && (e == std::string::npos ? l.size() : e) - b >= 10) ||
+                   holds(l, {"JDAY, IHOUR", "YR/MN/DY/HR", "ACTUAL PIT COORDINATES", "Sub_ACALC",
+                             "INITIAL PLUME RISE", "SOURCE INFORMATION"});
+        };
+        const auto opening = [&holds, &begins](const std::string& l) {
+            return begins(l, {"SRCID: ", " PLUMEX AREA SOURCE COMPONENT", " PLUMEX OPENPIT SOURCE COMPONENT"}) ||
+                   holds(l, {"RELDISP Calcs", "OPTH2 ITER. #1:", "Initial effective parameters for ",
+                             "AREA Debug Sub_ARDIST", "DETAIL INFORMATION ON THE"});
+        };
+        const auto number_first = [](const std::string& l) {
+            const std::size_t b = l.find_first_not_of(" \t");
+            return b != std::string::npos && l[b] >= '0' && l[b] <= '9';
+        };
         V* current = nullptr;
         V pending;  // opened, not yet named
         bool opened = false;
@@ -424,7 +449,9 @@ protected:
             std::smatch m;
             bool named = false;
             for (const Naming& n : names) {
-                if ((*n.file && file != n.file) || !std::regex_search(l, m, n.re)) continue;
+                if (*n.file && file != n.file) continue;
+                if (n.needle ? l.find(n.needle) == std::string::npos : !number_first(l)) continue;
+                if (!std::regex_search(l, m, n.re)) continue;
                 const int k = place(std::stoi(m[2].str()));
                 EXPECT_TRUE(k >= 1 && k <= NREC) << file << ": " << l;
                 if (k < 1 || k > NREC) break;
@@ -438,8 +465,8 @@ protected:
                 break;
             }
             if (named) continue;
-            const bool starts = std::regex_search(l, section);
-            if (starts || (!opened && std::regex_search(l, opening))) {
+            const bool starts = section(l);
+            if (starts || (!opened && opening(l))) {
                 whole.insert(whole.end(), pending.begin(), pending.end());
                 pending.clear();
                 current = nullptr;
