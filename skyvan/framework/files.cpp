@@ -175,10 +175,7 @@ void end_setup_files(State& s)
 {
     platform::RunFiles& files = s.io.files;
     const auto& p = s.run.PATHSTAT;
-    // A syntax check processes nothing: like a failed setup, it leaves every
-    // stage file as it was and writes only its REPORT and MESSAGES.
-    const bool nothing_to_do = s.run.SETERR != 0 || s.run.STATUS(JOB, CHK_SYNTAX) > 0 ||
-                               std::any_of(p.begin(), p.end(), [](int v) { return v < 0; });
+    const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; });
     if (nothing_to_do) {
         for (int unit : {s.units.IRPT, s.units.IMSG}) files.release_unit(unit);
         files.discard();

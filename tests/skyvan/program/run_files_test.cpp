@@ -814,33 +814,6 @@ TEST_F(RunFilesTest, ASetupErrorLeavesThePreviousRunsFilesAsTheyWere)
     }
 }
 
-// A syntax check processes nothing, so it leaves every stage file of an
-// earlier run as it was, in each stage; it still writes its REPORT.
-TEST_F(RunFilesTest, ASyntaxCheckLeavesEveryStageFileAsItWas)
-{
-    for (const Stage& st : STAGES) {
-        SCOPED_TRACE(st.name);
-        TearDown();
-        SetUp();
-        std::map<std::string, std::string> before;
-        for (const std::string& out : st.outputs) {
-            if (out == "REPORT" || out == "MESSAGES") continue;
-            const std::string name = st.names.at(out);
-            if (!fs::exists(dir / name)) write_file(dir / name, "an earlier run's " + out + "\n");
-            before[name] = bytes_of(dir / name);
-        }
-        ASSERT_FALSE(before.empty());
-        std::string runstream = st.runstream(st.names);
-        const std::size_t job_at = runstream.find("JOB\n");
-        ASSERT_NE(job_at, std::string::npos);
-        runstream.insert(job_at + 4, "   CHK_SYNTAX\n");
-        const SkyvanRun r = run_skyvan(dir, runstream);
-        EXPECT_EQ(r.status, 0) << joined(r.messages);
-        EXPECT_FALSE(holding(r.report, "THIS RUN ONLY CHECKS THE RUNSTREAM SETUP").empty()) << joined(r.report);
-        for (const auto& [name, bytes] : before) EXPECT_EQ(bytes_of(dir / name), bytes) << name;
-    }
-}
-
 // SIGTERM in the middle of a run (here while it waits for the onsite
 // observations from a pipe): the runstream copies and every scratch file
 // are removed and the exit status is 128 + 15.
