@@ -215,6 +215,13 @@ TEST(Recelv, StoresStayOpenFromOneReceptorToTheNext)
 // file's value, and the first store opens again when it is needed.
 TEST(Recelv, StoresGiveWayWhenNoMoreFilesCanBeOpened)
 {
+#ifdef SUITE_SANITIZE
+    // The sanitizers' runtime opens descriptors of its own while the program
+    // runs (UBSan's check of an object's dynamic type opens a pipe to test
+    // that the memory can be read), so with none to spare it reports a fault
+    // that is not there. The limit is tested in the plain build.
+    GTEST_SKIP() << "not under the sanitizers: their runtime needs descriptors beyond the limit set here";
+#endif
     GridSet t("recelv_limit", 3);
     cell_file(t, 10, 20, 30, 40);
     cell_file(t, 100, 200, 300, 400);
