@@ -178,6 +178,18 @@ void refuse_save_inputs(State& s, std::string_view modnam)
     }
 }
 
+bool drop_pending(State& s, int unit)
+{
+    auto& files = s.out.PENDING;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (it->unit != unit) continue;
+        files.erase(it);
+        s.io.files.forget_unit(unit);  // held: the file as setup found it
+        return true;
+    }
+    return false;
+}
+
 void write_error_file(State& s)
 {
     const int unit = s.fil.IERWRT;

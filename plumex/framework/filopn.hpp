@@ -100,6 +100,11 @@ void hold_error_file(State& s, std::string_view modnam);
 // like the INITFILE is E590 of CO FINISHED).
 void refuse_save_inputs(State& s, std::string_view modnam);
 
+// Disconnects the held output that waits on unit (s.out.PENDING) to be
+// emptied at the end of setup, leaving it as setup found it; false when
+// none waits there.
+bool drop_pending(State& s, int unit);
+
 // Before the final box: writes the held ERRORFIL list (msgwrt). When it
 // cannot be opened (the screen line and E500 "ERRORFIL") or written (E520
 // "ERRORFIL") the run fails (RUNERR).

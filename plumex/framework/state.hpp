@@ -715,7 +715,7 @@ struct Output {
     bool L_MAXDCONT_ORIGCONC_WARNING = false, L_EVENT_ORIGCONC_WARNING = false;
     bool L_SKIPMESSAGES = false;
     bool L_DAYOFWEEKOPTS = false;
-    std::vector<PendingFile> PENDING;  // result files to be replaced at the end of setup
+    std::vector<PendingFile> PENDING;  // held result and SCIM files, emptied at the end of setup
 };
 
 // Event definitions and values.

@@ -1,13 +1,15 @@
 // ME SURFFILE, PROFFILE and SCIMBYHR: the names of the met files and of the
 // files of the sampled met. The met files are opened at ME FINISHED by
-// meopen; the SCIM files after them (open_scim_files), so that a SCIM name
-// that is also an input of the run is refused before anything is emptied.
+// meopen; the SCIM files after them (open_scim_files), held until the end of
+// setup, so that a SCIM name that is also a file of the run is refused and
+// nothing is emptied by a setup that fails.
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/met/meset.hpp"
 
@@ -28,13 +30,6 @@ void met_file(Record& r, Text<200>& name)
 bool digits_only(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether name is a met input of the run or a file the run holds open.
-bool in_use(const State& s, const Text<200>& name)
-{
-    if (name == s.met.METINP || name == s.met.PROINP) return true;
-    return s.io.units.inquire_file(std::string(name.trimmed())).opened;
 }
 
 }  // namespace
@@ -91,25 +86,58 @@ void open_scim_files(State& s)
     // A blank name is one that was too long (E291): that file is skipped.
     const std::array<std::pair<int, const Text<200>*>, 2> files = {
         {{s.fil.ISUNIT, &m.SCIM_SFCFIL}, {s.fil.IPUNIT, &m.SCIM_PROFIL}}};
-    bool clash = !m.SCIM_SFCFIL.blank() && m.SCIM_SFCFIL == m.SCIM_PROFIL;
-    for (const auto& [unit, name] : files) clash = clash || (!name->blank() && in_use(s, *name));
-    if (clash) {
-        r.error("550", "SCIMBYHR");
+    const auto give_up = [&] {
         s.opt.SCIMOUT = false;
+        for (const auto& f : files) drop_pending(s, f.first);
+    };
+    // E550, and E501 naming the file it is, when there is one to name.
+    const auto refuse = [&](std::string_view other) {
+        r.error("550", "SCIMBYHR");
+        if (!other.empty()) r.error("501", other);
+        give_up();
+    };
+    if (!m.SCIM_SFCFIL.blank() && m.SCIM_SFCFIL == m.SCIM_PROFIL) {
+        refuse({});
         return;
     }
+    // Each is held on the run's file list: refused when it is a file the
+    // run holds open or any file on that list (every input the runstream
+    // names is there already), and emptied only at the end of a clean
+    // setup, with the result files.
     for (const auto& [unit, name] : files) {
         if (name->blank()) continue;
+        const std::string file(name->trimmed());
+        if (s.io.units.inquire_file(file).opened) {
+            refuse(holder_keyword(s, file));
+            return;
+        }
         platform::OpenSpec opts;
-        opts.file = std::string(name->trimmed());
+        opts.file = file;
         opts.status = platform::FileStatus::replace;
         opts.action = platform::Action::write;
-        if (platform::ok(s.io.units.open(unit, opts))) continue;
+        const platform::RunFiles::Entry* other = nullptr;
+        if (platform::ok(s.io.files.hold(unit, opts, "SCIMBYHR", &other))) {
+            s.out.PENDING.push_back({unit, "SCIMBYHR"});
+            continue;
+        }
+        if (other != nullptr) {
+            refuse(file_keyword(s, *other));
+            return;
+        }
         r.error("500", "SCIMBYHR");
-        s.opt.SCIMOUT = false;
-        for (const auto& f : files) s.io.units.close(f.first);
+        give_up();
         return;
     }
+}
+
+void close_scim_files(State& s)
+{
+    if (!s.opt.SCIMOUT) return;
+    bool closed = true;
+    for (const int unit : {s.fil.ISUNIT, s.fil.IPUNIT}) {
+        if (s.io.units.is_open(unit)) closed = platform::ok(s.io.units.close(unit)) && closed;
+    }
+    if (!closed) Record(s, "METSUM").fatal("520", "SCIMBYHR");
 }
 
 }  // namespace plumex

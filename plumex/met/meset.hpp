@@ -14,12 +14,18 @@ namespace plumex {
 void surfil(State& s);  // SURFFILE
 void profil(State& s);  // PROFFILE
 void scimit(State& s);  // SCIMBYHR
-// At ME FINISHED, after the met files: opens the two SCIM met files named
-// on SCIMBYHR (status replace) on ISUNIT and IPUNIT. A name that is a met
-// input or a file the run holds open records E550 "SCIMBYHR" and neither
-// file is opened; a file that cannot be created records E500 "SCIMBYHR".
-// SCIMOUT is off after either.
+// At ME FINISHED, after the met files: holds the two SCIM met files named
+// on SCIMBYHR on ISUNIT and IPUNIT, to be emptied at the end of a clean
+// setup (s.out.PENDING). A name that is a file of the run (an input, an
+// output, a file the run holds open) or both names one file records E550
+// "SCIMBYHR" (and E501 with the other file's keyword, where it has one)
+// and neither file is kept; a file that cannot be created records E500
+// "SCIMBYHR". SCIMOUT is off after either.
 void open_scim_files(State& s);
+// After the hour loop: closes the SCIM met files; a close that fails (what
+// was buffered could not be written) is the run's failure, E520
+// "SCIMBYHR".
+void close_scim_files(State& s);
 
 // Stations and the profile base elevation (mestation.cpp).
 void sfdata(State& s);  // SURFDATA

@@ -132,14 +132,15 @@ struct KeptHour {
     }
 };
 
-// One write of the listing format f on unit.
-void put(State& s, int unit, L f, std::initializer_list<platform::Value> items = {})
+// One write of the listing format f on unit; its status.
+platform::Status put(State& s, int unit, L f, std::initializer_list<platform::Value> items = {})
 {
     std::vector<const platform::Format*>& fmt = s.met.LSTFMT;
     if (fmt.empty()) parse_formats(s, LIST_TEXTS, fmt);
     if (const platform::Format* p = fmt[static_cast<std::size_t>(f)]) {
-        s.io.write(unit, *p, std::span<const platform::Value>(items.begin(), items.size()));
+        return s.io.write(unit, *p, std::span<const platform::Value>(items.begin(), items.size()));
     }
+    return platform::Status::ok;
 }
 
 // A year as the listings show it: two digits.
@@ -292,15 +293,22 @@ void metsum(State& s)
 {
     const Met& m = s.met;
     if (m.ILINE == m.IFIRSTHR) sampled_header_pages(s);
-    put(s, s.fil.ISUNIT, L::sampled_hour,
+    platform::Status st = put(s, s.fil.ISUNIT, L::sampled_hour,
         {m.IYEAR,  m.IMONTH, m.IDAY,   m.IHOUR,  m.SFCHF, m.USTAR,  m.WSTAR, m.VPTGZI,
          m.ZICONV, m.ZIMECH, m.OBULEN, m.SFCZ0,  m.BOWEN, m.ALBEDO, m.UREF,  m.WDREF,
          m.UREFHT, m.TA,     m.TREFHT, m.IPCODE, m.PRATE, m.RH,     m.SFCP,  m.NCLOUD});
     for (std::size_t i = 0; i < static_cast<std::size_t>(m.NPLVLS); ++i) {
         const double t = m.PFLTA[i] == MISSING_TEMPERATURE ? MISSING_TEMPERATURE : m.PFLTA[i] - 273.16;
-        put(s, s.fil.IPUNIT, L::sampled_level,
+        const platform::Status level = put(s, s.fil.IPUNIT, L::sampled_level,
             {m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR, m.PFLHT[i], m.IFLAG[i], m.PFLWD[i], m.PFLWS[i], t,
              m.PFLSA[i], m.PFLSW[i]});
+        if (platform::ok(st)) st = level;
+    }
+    // A refused write (the header pages' too: a unit that refused one
+    // refuses every later write) stops the run; nothing more is written.
+    if (!platform::ok(st)) {
+        Record(s, "METSUM").fatal("520", "SCIMBYHR");
+        s.opt.SCIMOUT = false;
     }
 }
 

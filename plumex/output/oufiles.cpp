@@ -214,18 +214,6 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     return true;
 }
 
-bool drop_pending(State& s, int unit)
-{
-    auto& files = s.out.PENDING;
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        if (it->unit != unit) continue;
-        files.erase(it);
-        s.io.files.forget_unit(unit);  // held: the file as setup found it
-        return true;
-    }
-    return false;
-}
-
 Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<200>& name,
                   int& unit)
 {

@@ -134,10 +134,6 @@ Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<
 // which also is the detail (E520) of a failed replacement.
 bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form, Detail failed);
 
-// Disconnects the new file that waits on unit to be replaced, leaving it
-// as setup found it; false when none waits there.
-bool drop_pending(State& s, int unit);
-
 // Whether a header block is written now: the run does not restart, goes
 // on after setup, has no fatal message yet, and the file kind's NOHEADER
 // switch (1 to 8; 0 for none) is off.

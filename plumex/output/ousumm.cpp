@@ -1,5 +1,6 @@
 // OU SUMMFILE: the summary file, a copy of the report's summary pages on
 // unit ISUMUNT.
+#include "plumex/framework/filopn.hpp"
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/ouset.hpp"
 

@@ -8,8 +8,8 @@ namespace plumex {
 
 void oucard(State& s);    // OU pathway record handler
 
-// The result files that setup connected without emptying them are replaced
-// by what setup wrote into them, unless a fatal message was recorded: then
+// The result files (and the SCIM met files) that setup held without
+// emptying them (s.out.PENDING) are replaced by what setup wrote into them, unless a fatal message was recorded: then
 // every one stays as setup found it. Called once, when setup has ended.
 void replace_result_files(State& s);
 

@@ -21,6 +21,7 @@
 #include "plumex/framework/setup.hpp"
 #include "plumex/framework/varini.hpp"
 #include "plumex/hourloop/hourloop.hpp"
+#include "plumex/met/meset.hpp"
 #include "plumex/output/output.hpp"
 #include "plumex/plume/prime.hpp"
 #include "plumex/program/card.hpp"
@@ -100,7 +101,9 @@ void finish(State& s)
     // The message list first: a list that cannot be written fails the run.
     write_error_file(s);
     // The box follows the exit status: a write the system refused to any
-    // file fails the run, whether or not its routine saw it.
+    // file fails the run, whether or not its routine saw it (what waits in
+    // a buffer is written first).
+    s.io.units.flush_all();
     if (!platform::ok(s.io.units.first_write_error().status)) s.msg.RUNERR = true;
     if (s.msg.RUNERR) putline(s, SCREEN, "+Fatal Error Occurred During Runtime Phase!");
     if (s.msg.FATAL || s.msg.RUNERR) {
@@ -315,6 +318,7 @@ bool end_of_run(State& s)
     Output& u = s.out;
     bool& runerr = s.msg.RUNERR;
 
+    close_scim_files(s);
     if ((o.WDPLETE || o.DEPOS || o.WDEP) && s.met.TOTAL_PRECIP < 0.0001)
         message(s, "W", "496", "WetDepos");
 

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "met/metfile_fixture.hpp"
+#include "plumex/framework/calendar.hpp"
 #include "platform/cleanup.hpp"
 
 namespace {
@@ -82,8 +84,9 @@ Study study_of(const std::string& input)
 // test (a CO or an OU record).
 std::string runstream(const path& dir, const std::string& output, Study study)
 {
-    const bool ou = output.rfind("OU ", 0) == 0;
-    const std::string co_output = ou ? "" : output, ou_output = ou ? output : "";
+    const bool ou = output.rfind("OU ", 0) == 0, me = output.rfind("ME ", 0) == 0;
+    const std::string co_output = ou || me ? "" : output, ou_output = ou ? output : "",
+                      me_output = me ? output : "";
     const auto at = [&dir](const char* name) { return (dir / name).string(); };
     std::string co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT RUN\n";
     if (study == Study::restart) {
@@ -99,7 +102,8 @@ std::string runstream(const path& dir, const std::string& output, Study study)
            "SO BACKGRND HOURLY " + at("bg.dat") + "\nSO BACKUNIT UG/M3\n"
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
            "ME STARTING\nME SURFFILE " + at("met.sfc") + "\nME PROFFILE " + at("met.pfl") +
-           "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
+           "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\n" + me_output +
+           "ME FINISHED\n"
            "OU STARTING\nOU RECTABLE ALLAVE FIRST\n" + ou_output + "OU FINISHED\n";
 }
 
@@ -128,6 +132,14 @@ const Edits AREA_SOURCE = {
 const Edits BUILDING = {{"SO SRCGROUP ALL\n",
                          "SO BUILDHGT S1 36*10\nSO BUILDWID S1 36*10\nSO BUILDLEN S1 36*10\n"
                          "SO XBADJ    S1 36*0\nSO YBADJ    S1 36*0\nSO SRCGROUP ALL\n"}};
+// A SCIM run of annual averages that only sets up (SCIM takes no
+// short-term averages).
+const Edits SCIM = {{"CO AVERTIME 1\n", "CO AVERTIME ANNUAL\n"},
+                    {"CO MODELOPT CONC FLAT\n", "CO MODELOPT CONC FLAT SCIM\n"},
+                    {"RUNORNOT RUN", "RUNORNOT NOT"},
+                    {"OU RECTABLE ALLAVE FIRST\n", ""}};
+// The same study run through its hour, which is sampled.
+const Edits SCIM_RUN = {SCIM[0], SCIM[1], SCIM[3]};
 const Edits EVALUATION_ARC = {{"RE DISCCART 100 100\n", "RE DISCCART 100 100\nRE EVALCART 100 100 0 0 0 A1\n"}};
 
 // An output: the record that names it, its path (CO unless given), its
@@ -170,6 +182,8 @@ const std::vector<Output> OUTPUTS = {
     {"MAXDCONT", "MAXDCONT ALL 1 1", "MXDCN", "OU", "", DESIGN},
     {"EVALFILE", "EVALFILE S1", "EVLFL", "OU", "", EVALUATION_ARC},
     {"QRNXFILE", "QRNXFILE 1 0.0", "QRNFL", "OU"},
+    {"SCIM surface file", "SCIMBYHR 1 24", "SCIMBYHR", "ME", "{home}/scim.pfl", SCIM, false},
+    {"SCIM profile file", "SCIMBYHR 1 24 {home}/scim.sfc", "SCIMBYHR", "ME", "", SCIM, false},
 };
 
 bool keyword_is(const Output& o, const char* word) { return o.keyword.rfind(word, 0) == 0; }
@@ -245,7 +259,9 @@ protected:
         std::string keyword = o.keyword;
         if (const std::size_t at = keyword.find("{home}"); at != std::string::npos)
             keyword.replace(at, 6, home.string());
-        return o.path + " " + keyword + " " + name + (o.after.empty() ? "" : " " + o.after) + "\n";
+        std::string after = o.after;
+        if (const std::size_t at = after.find("{home}"); at != std::string::npos) after.replace(at, 6, home.string());
+        return o.path + " " + keyword + " " + name + (after.empty() ? "" : " " + after) + "\n";
     }
 
     // The runstream of the study with output o named name, changed as o
@@ -266,6 +282,33 @@ protected:
     plumex_test::PlumexRun run(const Output& o, const std::string& name, Study study = Study::run)
     {
         return run_plumex(home, text(o, name, study), o.keyword.empty() ? path(name) : home / "run.out");
+    }
+
+    // The study's hourly inputs over the whole of year: the met files, the
+    // hourly emissions and background (each hour as the single hour of
+    // inputs()).
+    void year_of_inputs(int year)
+    {
+        std::string sfc = plumex_test::met_header() + "\n", pfl, emi, bg;
+        for (int jday = 1, m = 1; m <= 12; ++m) {
+            const int days = m == 2 ? (plumex::leap_year(year) ? 29 : 28)
+                                    : plumex::IDYMAX[static_cast<std::size_t>(m - 1)];
+            for (int d = 1; d <= days; ++d, ++jday) {
+                for (int h = 1; h <= 24; ++h) {
+                    const plumex_test::SurfaceHour hour = plumex_test::hour_of(year % 100, m, d, jday, h);
+                    sfc += hour.text() + "\n";
+                    pfl += hour.profile();
+                    char date[32];
+                    std::snprintf(date, sizeof date, "%02d %02d %02d %02d", year % 100, m, d, h);
+                    emi += std::string("SO HOUREMIS ") + date + " S1 1.0 400 10\n";
+                    bg += std::string(date) + " 5.0\n";
+                }
+            }
+        }
+        write_file(home / "met.sfc", sfc);
+        write_file(home / "met.pfl", pfl);
+        write_file(home / "hrly.emi", emi);
+        write_file(home / "bg.dat", bg);
     }
 
     path home;
@@ -314,7 +357,7 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
                 bool output_named = false, input_named = false;
                 for (const auto& id : r.ids()) {
                     const std::string code = id.substr(0, 4), detail = id.size() > 5 ? id.substr(5) : "";
-                    const bool open = code == "E500" || code == "E501";
+                    const bool open = code == "E500" || code == "E501" || code == "E550";
                     output_named = output_named || (open && detail.rfind(o.tag, 0) == 0) || code == "E590";
                     input_named = input_named || (code == "E501" && detail == keyword) ||
                                   (code == "E500" && keyword == "INCLUDED" && detail == "INCFILE") ||
@@ -533,12 +576,24 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     struct Case {
         const Output& output;
         const char* id;
-    } cases[] = {{output("ERRORFIL"), "E520 ERRORFIL"},
-                 {output("MODEL debug file"), "E520 DEBUG"},
-                 {output("METEOR debug file"), "E520 METEORDBG"},
-                 {output("EVENTFIL"), "E520 EVENTFIL"}};
+    };
+    // The SCIM files are written in the run's hours.
+    const auto scim_run = [](const char* what) {
+        Output o = output(what);
+        o.needs = SCIM_RUN;
+        return o;
+    };
+    const Output scim_surface = scim_run("SCIM surface file"), scim_profile = scim_run("SCIM profile file");
+    const Case cases[] = {{output("ERRORFIL"), "E520 ERRORFIL"},
+                          {output("MODEL debug file"), "E520 DEBUG"},
+                          {output("METEOR debug file"), "E520 METEORDBG"},
+                          {output("EVENTFIL"), "E520 EVENTFIL"},
+                          {scim_surface, "E520 SCIMBYHR"},
+                          {scim_profile, "E520 SCIMBYHR"}};
     for (const Case& c : cases) {
         lay_out();
+        // A SCIM run takes annual averages only: it needs the whole year.
+        if (&c.output == &scim_surface || &c.output == &scim_profile) year_of_inputs(2010);
         // A full device of the test's own.
         if (!test_files::make_device(home / "full")) GTEST_SKIP() << "no device nodes may be made here";
         const auto r = run(c.output, (home / "full").string());

@@ -259,14 +259,17 @@ std::string complete(const fs::path& dir)
 
 TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun)
 {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     write_file(dir / "run.inp", complete(dir));
     // The same runstream succeeds with a report on a file.
     run("run.inp run.lst", true);
-    EXPECT_EQ(run("run.inp /dev/full"),
-              (V{"+Now Processing SETUP Information",
-                 "+Error Writing to File /dev/full (Unit 8)!  Output Is Incomplete."}));
-    EXPECT_EQ(files(), (V{"met.pfl", "met.sfc", "run.inp", "run.lst"}));
+    // The refused report is found before the closing box, so the screen
+    // tells of the failure too.
+    EXPECT_EQ(run("run.inp full"),
+              (V{"+Now Processing SETUP Information", "+Fatal Error Occurred During Runtime Phase!",
+                 "+Error Writing to File full (Unit 8)!  Output Is Incomplete."}));
+    EXPECT_EQ(files(), (V{"full", "met.pfl", "met.sfc", "run.inp", "run.lst"}));
 }
 
 

@@ -8,6 +8,7 @@
 
 #include "../fixture.hpp"
 #include "plumex/framework/slots.hpp"
+#include "plumex/output/output.hpp"
 
 namespace {
 
@@ -364,6 +365,12 @@ TEST_F(MeopenTest, ScimFilesAreMadeAfterTheMetFiles)
     EXPECT_TRUE(s->opt.SCIMOUT);
     EXPECT_TRUE(s->io.units.is_open(s->fil.ISUNIT));
     EXPECT_TRUE(s->io.units.is_open(s->fil.IPUNIT));
+    // Held: the earlier file keeps its bytes until setup has ended cleanly,
+    // when the result files are replaced.
+    EXPECT_EQ(read_lines(dir / "s.out"), V{"old"});
+    EXPECT_TRUE(plumex_test::fs::exists(dir / "p.out"));
+    plumex::replace_result_files(*s);
+    EXPECT_EQ(message_ids(), V{});
     EXPECT_TRUE(read_lines(dir / "s.out").empty());
     EXPECT_TRUE(plumex_test::fs::exists(dir / "p.out"));
 }
@@ -373,14 +380,14 @@ TEST_F(MeopenTest, ScimFileThatIsAnInputOrCannotBeMadeIsRefused)
     struct Case {
         const char* what;
         std::string surface, profile;  // SCIM files
-        const char* id;
+        V ids;  // the refusal, then the file it is, where it has a keyword
     };
     const Case cases[] = {
-        {"the surface file", "m.sfc", "p.out", "E550 SCIMBYHR"},
-        {"the profile file", "s.out", "m.pfl", "E550 SCIMBYHR"},
-        {"the message file", "ERRMSG.TMP", "p.out", "E550 SCIMBYHR"},
-        {"one name twice", "s.out", "s.out", "E550 SCIMBYHR"},
-        {"a missing folder", "s.out", "nodir/p.out", "E500 SCIMBYHR"},
+        {"the surface file", "m.sfc", "p.out", {"E550 SCIMBYHR", "E501 SURFFILE"}},
+        {"the profile file", "s.out", "m.pfl", {"E550 SCIMBYHR", "E501 PROFFILE"}},
+        {"the message file", "ERRMSG.TMP", "p.out", {"E550 SCIMBYHR"}},
+        {"one name twice", "s.out", "s.out", {"E550 SCIMBYHR"}},
+        {"a missing folder", "s.out", "nodir/p.out", {"E500 SCIMBYHR"}},
     };
     for (const Case& c : cases) {
         fresh();
@@ -388,15 +395,15 @@ TEST_F(MeopenTest, ScimFileThatIsAnInputOrCannotBeMadeIsRefused)
         s->opt.SCIM = true;
         files();
         pathway({"ME SCIMBYHR 1 24 " + path(c.surface) + " " + path(c.profile)});
-        EXPECT_EQ(message_ids(), V{c.id}) << c.what;
+        EXPECT_EQ(message_ids(), c.ids) << c.what;
         EXPECT_EQ(message_records()[0].path, "ME") << c.what;
         EXPECT_FALSE(s->opt.SCIMOUT) << c.what;
         EXPECT_FALSE(s->io.units.is_open(s->fil.ISUNIT)) << c.what;
         EXPECT_EQ(read_lines(dir / "m.sfc"), (V{header(), SURFACE_HOUR})) << c.what;
         EXPECT_EQ(read_lines(dir / "m.pfl"), V{level(10, 1)}) << c.what;
-        if (std::string(c.id) == "E550 SCIMBYHR") {
-            EXPECT_FALSE(plumex_test::fs::exists(dir / "p.out")) << c.what;
-        }
+        // No file is left behind: one held before the refusal is removed.
+        EXPECT_FALSE(plumex_test::fs::exists(dir / "s.out")) << c.what;
+        EXPECT_FALSE(plumex_test::fs::exists(dir / "p.out")) << c.what;
     }
 }
 
