@@ -1,5 +1,6 @@
 #include "platform/units.hpp"
 #include "platform/io.hpp"
+#include "tests/common/files.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -286,19 +288,30 @@ TEST_F(UnitsTest, ReplaceMakesANewFileInsteadOfWritingThroughALink)
     fs::create_symlink(user, path("soft.out"));
     fs::create_hard_link(user, path("hard.out"));
     fs::create_symlink(path("nowhere/missing.txt"), path("dangling.out"));
-    fs::create_symlink("/dev/null", path("null.out"));
-    fs::create_symlink("/dev/null", path("null.tmp"));
+    // A null device of the test's own, behind two links.
+    const bool device = test_files::make_device(path("null"), 1, 3);
+    if (device) {
+        fs::create_symlink(path("null"), path("null.out"));
+        fs::create_symlink(path("null"), path("null.tmp"));
+    } else {
+        std::cout << "[  NOTE    ] no device nodes may be made here: the device rows are skipped\n";
+    }
     struct Case {
         const char* name;
         bool fresh;
         bool link_after;
+        bool needs_device;
     } cases[] = {
-        {"soft.out", false, false}, {"hard.out", false, false}, {"dangling.out", false, false},
-        {"null.out", false, true},  {"null.tmp", true, false},
+        {"soft.out", false, false, false},
+        {"hard.out", false, false, false},
+        {"dangling.out", false, false, false},
+        {"null.out", false, true, true},
+        {"null.tmp", true, false, true},
     };
     int unit = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.needs_device && !device) continue;
         OpenSpec o = opts(path(c.name), FileStatus::replace, Action::write);
         o.fresh = c.fresh;
         ASSERT_EQ(u.open(unit, o), Status::ok);
@@ -667,19 +680,20 @@ TEST_F(UnitsTest, FlushMakesOutputVisibleBeforeClose)
 
 TEST_F(UnitsTest, TheFirstRefusedWriteIsKept)
 {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // A full device of the test's own.
+    if (!test_files::make_device(path("full"))) GTEST_SKIP() << "no device nodes may be made here";
     EXPECT_EQ(u.first_write_error().status, Status::ok);
     ASSERT_EQ(u.open(10, opts(path("ok.txt"), FileStatus::replace, Action::write)), Status::ok);
     ASSERT_EQ(u.write_line(10, "fine"), Status::ok);
     ASSERT_EQ(u.flush(10), Status::ok);
     // Buffered records fail when they reach the device: at the flush, or
     // at the close that writes them.
-    ASSERT_EQ(u.open(11, opts("/dev/full", FileStatus::replace, Action::write)), Status::ok);
+    ASSERT_EQ(u.open(11, opts(path("full"), FileStatus::replace, Action::write)), Status::ok);
     ASSERT_EQ(u.write_line(11, "lost"), Status::ok);
     EXPECT_EQ(u.flush(11), Status::io_error);
     EXPECT_EQ(u.first_write_error().status, Status::io_error);
     EXPECT_EQ(u.first_write_error().unit, 11);
-    EXPECT_EQ(u.first_write_error().file, "/dev/full");
+    EXPECT_EQ(u.first_write_error().file, (dir_ / "full").string());
     // A later failure does not replace the first one.
     ASSERT_EQ(u.write_line(11, "lost too"), Status::ok);
     EXPECT_EQ(u.close(11), Status::io_error);

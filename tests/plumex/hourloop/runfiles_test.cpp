@@ -248,6 +248,8 @@ TEST_F(RunFilesTest, ASavingRunReopensEachFileAfterItsPass)
 
 TEST_F(RunFilesTest, AFailedWriteEndsThePassThere)
 {
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     const V expected = {"E520|MAXFIL|MAXFL101", "E520|POSTFL|PSTFL201", "E520|QRNXFL|QRNFL301"};
     for (std::size_t writer = 0; writer < expected.size(); ++writer) {
         fresh();
@@ -255,17 +257,17 @@ TEST_F(RunFilesTest, AFailedWriteEndsThePassThere)
         s->met.ILINE = 1;
         s->res.AVEVAL(1, 1, 1, 1) = 1.0;
         if (writer == 0) {
-            maxifile(1, 1, 0.0, "/dev/full");
+            maxifile(1, 1, 0.0, "full");
             maxifile(2, 1, 0.0, "m2.txt", 102);
             plumex::maxfil(*s, 1);
             EXPECT_EQ(lines(102, "m2.txt"), V{});  // the next group is not written
         } else if (writer == 1) {
-            postfile(1, 1, true, "/dev/full");
+            postfile(1, 1, true, "full");
             postfile(2, 1, true, "p2.txt", 202);
             plumex::postfl(*s, 1);
             EXPECT_EQ(lines(202, "p2.txt"), V{});
         } else {
-            qrnxfile(1, 0.0, "/dev/full");
+            qrnxfile(1, 0.0, "full");
             for (int k = 0; k < 50; ++k) plumex::qrnxfl(*s, 1);  // 100 values: a buffer to write
         }
         EXPECT_EQ(message_keys(), V{expected[writer]});

@@ -176,12 +176,16 @@ TEST_F(YearEndTest, MxdybyyrRecordsOfARank)
     EXPECT_EQ(l[0], "      10.00000      20.00000       7.25000     1.00     2.00     3.00     2ND  G1          "
                     "74   24  05031524          ");
     EXPECT_EQ(l[1].substr(42), "     1.00     2.00     3.00     2ND  G1           0    0  00000000  NET1    ");
+}
 
-    fresh();
+TEST_F(YearEndTest, MxdybyyrFailedWriteIsARunError)
+{
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start(2, 2);
     s->out.IMXDLY_BYYR(1) = 1;
     s->out.IMDUNT_BYYR(1) = UNIT;
-    open_file(UNIT, "/dev/full");
+    open_file(UNIT, "full");
     plumex::mxdybyyr(*s, 1);
     EXPECT_EQ(message_keys(), V{"E520|MXDYBYYR|MXDLY601"});
     EXPECT_TRUE(s->msg.RUNERR);

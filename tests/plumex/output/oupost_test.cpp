@@ -345,8 +345,10 @@ TEST_F(OupostTest, PeriodBlocks)
 
 TEST_F(OupostTest, FailedWriteEndsTheCall)
 {
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start("1 8 PERIOD");
-    feed("OU POSTFILE PERIOD STACKS PLOT /dev/full");
+    feed("OU POSTFILE PERIOD STACKS PLOT " + path("full"));
     feed("OU POSTFILE PERIOD G2 PLOT " + path("b.txt"));
     ASSERT_EQ(message_ids(), V{});
     end_setup();

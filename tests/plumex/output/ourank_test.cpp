@@ -232,12 +232,14 @@ TEST_F(OurankTest, BlockOfEachTypeAndNoheader)
 // file is left; the next type tries again.
 TEST_F(OurankTest, FailedWrite)
 {
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start("CONC DEPOS");
     feed("OU RANKFILE 24 3 " + path("b.txt"));
     end_setup();
     s->out.IRNKFL(1) = 1;
     s->out.IRKUNT(1) = 101;
-    open(101, "/dev/full", platform::FileStatus::old_file, platform::Action::write);
+    open(101, dir / "full", platform::FileStatus::old_file, platform::Action::write);
     write_types();
     EXPECT_EQ(message_ids(), (V{"E520 RNKFL101", "E520 RNKFL101"}));
     EXPECT_EQ(message_records()[0].module, "RANKFL");

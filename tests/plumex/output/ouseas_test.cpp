@@ -241,12 +241,14 @@ TEST_F(OuseasTest, OrderOfTheRecordsAndNoheader)
 // A failed write ends the writer: the later groups' files stay empty.
 TEST_F(OuseasTest, FailedWrite)
 {
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start("CONC", 2);
     feed("OU SEASONHR G2 " + path("b.txt"));
     end_setup();
     s->out.ISEAHR(1) = 1;
     s->out.ISHUNT(1) = 312;
-    open(312, "/dev/full", platform::FileStatus::old_file, platform::Action::write);
+    open(312, dir / "full", platform::FileStatus::old_file, platform::Action::write);
     plumex::shout(*s);
     EXPECT_EQ(message_ids(), V{"E520 SHFIL312"});
     EXPECT_EQ(message_records()[0].module, "SHOUT");

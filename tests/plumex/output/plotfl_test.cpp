@@ -232,9 +232,10 @@ TEST_F(PlotflTest, NoheaderLeavesRecordsOnly)
 
 TEST_F(PlotflTest, FailedWriteStopsThePlotFiles)
 {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     run("1 8", 1, 1);
-    plot_files({"1 STACKS 1 /dev/full 40", "8 STACKS 1 " + path("b.txt")});
+    plot_files({"1 STACKS 1 " + path("full") + " 40", "8 STACKS 1 " + path("b.txt")});
     plumex::plotfl(*s);
     EXPECT_EQ(message_keys(), V{"E520|PLOTFL|PLTFL040"});
     EXPECT_EQ(lines_of(412, "b.txt"), V{});
@@ -285,9 +286,10 @@ TEST_F(PlotflTest, LongTermFiles)
 
 TEST_F(PlotflTest, FailedWriteStopsTheLongTermFiles)
 {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     run("1 PERIOD", 2, 1);
-    plot_files({"PERIOD STACKS /dev/full 40", "PERIOD G2 " + path("b.txt")});
+    plot_files({"PERIOD STACKS " + path("full") + " 40", "PERIOD G2 " + path("b.txt")});
     plumex::pltann(*s);
     EXPECT_EQ(message_keys(), V{"E520|PLTANN|PLTFL040"});
     EXPECT_EQ(lines_of(320, "b.txt"), V{});

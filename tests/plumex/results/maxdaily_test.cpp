@@ -156,8 +156,10 @@ TEST_F(MaxdailyTest, ASavingRunReopensTheFileAfterEachDay)
 
 TEST_F(MaxdailyTest, AFailedWriteEndsTheDayThere)
 {
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start(1, 2, 1);
-    daily_file(1, "/dev/full");
+    daily_file(1, "full");
     day(21010124, 1, {1.0});
     EXPECT_EQ(message_keys(), V{"E520|MXDLYFL|MXDLY501"});
     EXPECT_TRUE(s->msg.RUNERR);

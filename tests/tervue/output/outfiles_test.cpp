@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tervue/program/phases.hpp"
+#include "tests/common/files.hpp"
 #include "tests/tervue/fixture.hpp"
 
 namespace {
@@ -219,19 +220,20 @@ TEST(TervueReceptorFile, RunErrorAndFullDevice)
         EXPECT_EQ(src[5], "** A total of      0  sources were processed");
         EXPECT_EQ(src.back(), "  ");
     }
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const bool receptors : {true, false}) {
         Out o("recfull", rs);
+        // A full device of the test's own.
+        if (!test_files::make_device(o.dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
         tervue::State& s = *o.s;
         const int unit = receptors ? s.fil.IRUNIT : s.fil.ISUNIT;
         s.io.units.close(unit);
-        ASSERT_TRUE(open_unit(s, unit, "/dev/full", platform::FileStatus::replace, platform::Action::write));
+        ASSERT_TRUE(open_unit(s, unit, o.dir / "full", platform::FileStatus::replace, platform::Action::write));
         s.src.NUMSRC = 1;
         if (receptors) tervue::writer(s);
         else tervue::srcout(s);
         EXPECT_EQ(o.messages(), Lines{receptors ? "E520 [    RECEPTOR]" : "E520 [    SOURCLOC]"});
         EXPECT_TRUE(s.msg.RUNERR);
-        EXPECT_TRUE(fs::exists("/dev/full"));
+        EXPECT_TRUE(test_files::is_device(o.dir / "full"));
     }
 }
 
@@ -319,26 +321,29 @@ TEST(TervueReceptorFile, WholeRuns)
                            "   GRIDCART C1       HILL    2    232.0    232.0    232.0",
                            "RE GRIDCART C1 END"}));
 
-    if (fs::exists("/dev/full")) {
-        // On a DEM, so that the elevation phase runs.
-        fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "hill.dem", dir / "hill.dem");
-        co.replace(co.find("NED"), 3, "DEM");
-        co.replace(co.find("a.tif"), 5, "hill.dem");
-        run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
-                                "OU STARTING\nOU RECEPTOR /dev/full\nOU FINISHED\n");
-        EXPECT_NE(run.status, 0);
-        // One E520 among the warnings of the run (W214 of the ELEV rows
-        // under EXTRACT, those of the elevation phase).
-        int e520 = 0;
-        for (const Message& m : run.messages()) {
-            if (m.id()[0] == 'E') {
-                EXPECT_EQ(m.id() + m.detail(), "E520    RECEPTOR");
-            }
-            if (m.id() == "E520") ++e520;
-        }
-        EXPECT_EQ(e520, 1);
-        EXPECT_TRUE(fs::exists("/dev/full"));
+    // A full device of the test's own.
+    if (!test_files::make_device(dir / "full")) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no device nodes may be made here";
     }
+    // On a DEM, so that the elevation phase runs.
+    fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "hill.dem", dir / "hill.dem");
+    co.replace(co.find("NED"), 3, "DEM");
+    co.replace(co.find("a.tif"), 5, "hill.dem");
+    run = run_text(dir, "CO STARTING\n" + co + "CO FINISHED\n" + re +
+                            "OU STARTING\nOU RECEPTOR full\nOU FINISHED\n");
+    EXPECT_NE(run.status, 0);
+    // One E520 among the warnings of the run (W214 of the ELEV rows
+    // under EXTRACT, those of the elevation phase).
+    int e520 = 0;
+    for (const Message& m : run.messages()) {
+        if (m.id()[0] == 'E') {
+            EXPECT_EQ(m.id() + m.detail(), "E520    RECEPTOR");
+        }
+        if (m.id() == "E520") ++e520;
+    }
+    EXPECT_EQ(e520, 1);
+    EXPECT_TRUE(test_files::is_device(dir / "full"));
     fs::remove_all(dir);
 }
 

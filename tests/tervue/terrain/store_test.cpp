@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "tests/common/files.hpp"
 #include "tests/tervue/terrain/dem_set.hpp"
 #include "tervue/terrain/store.hpp"
 
@@ -122,10 +123,11 @@ TEST(Store, FilesThatCannotBeOpenedOrWritten)
     EXPECT_TRUE(s.msg.RUNERR);
     EXPECT_EQ(t.messages(), (std::vector<std::string>{"E500 [    IDR00102]", "E500 [    IDX00106]"}));
 
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     StoreSet f("full");
+    // A full device of the test's own.
+    if (!test_files::make_device(f.dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     tervue::State& g = *f.s;
-    g.dem.DIRFIL(2) = "/dev/full";
+    g.dem.DIRFIL(2) = (f.dir / "full").string();
     ASSERT_TRUE(tervue::open_store(g, 2, "GETPRO"));
     const bool written = tervue::writez(g, 2, 1, 100.0);
     const bool closed = tervue::close_store(g, 2);
