@@ -28,7 +28,6 @@
 
 #include "fixture.hpp"
 #include "met/metfile_fixture.hpp"
-#include "plumex/framework/calendar.hpp"
 #include "platform/cleanup.hpp"
 
 namespace {
@@ -290,21 +289,15 @@ protected:
     void year_of_inputs(int year)
     {
         std::string sfc = plumex_test::met_header() + "\n", pfl, emi, bg;
-        for (int jday = 1, m = 1; m <= 12; ++m) {
-            const int days = m == 2 ? (plumex::leap_year(year) ? 29 : 28)
-                                    : plumex::IDYMAX[static_cast<std::size_t>(m - 1)];
-            for (int d = 1; d <= days; ++d, ++jday) {
-                for (int h = 1; h <= 24; ++h) {
-                    const plumex_test::SurfaceHour hour = plumex_test::hour_of(year % 100, m, d, jday, h);
-                    sfc += hour.text() + "\n";
-                    pfl += hour.profile();
-                    char date[32];
-                    std::snprintf(date, sizeof date, "%02d %02d %02d %02d", year % 100, m, d, h);
-                    emi += std::string("SO HOUREMIS ") + date + " S1 1.0 400 10\n";
-                    bg += std::string(date) + " 5.0\n";
-                }
-            }
-        }
+        plumex_test::each_hour_of(year, [&](int m, int d, int jday, int h) {
+            const plumex_test::SurfaceHour hour = plumex_test::hour_of(year % 100, m, d, jday, h);
+            sfc += hour.text() + "\n";
+            pfl += hour.profile();
+            char date[32];
+            std::snprintf(date, sizeof date, "%02d %02d %02d %02d", year % 100, m, d, h);
+            emi += std::string("SO HOUREMIS ") + date + " S1 1.0 400 10\n";
+            bg += std::string(date) + " 5.0\n";
+        });
         write_file(home / "met.sfc", sfc);
         write_file(home / "met.pfl", pfl);
         write_file(home / "hrly.emi", emi);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -79,21 +81,15 @@ protected:
     void set_up(const std::string& maxdcont, const std::string& pollutant = "NO2",
                 const std::string& averages = "1")
     {
-        std::string sfc = plumex_test::met_header() + "\n", pfl;
+        plumex_test::MetText met;
         for (int d = 1; d <= 3; ++d) {
             for (int h = 1; h <= 24; ++h) {
                 plumex_test::SurfaceHour x = plumex_test::hour_of(21, 3, d, 59 + d, h);
-                x.uref = 1.5 + 0.2 * h + 0.3 * d;
-                x.wdref = 240.0 + 4.0 * (h % 5);
-                if (d == 2 && h == 5) x.uref = 0.0;
-                x.levels[0].ws = x.uref;
-                x.levels[0].wd = x.wdref;
-                sfc += x.text() + "\n";
-                pfl += x.profile();
+                x.wind(240.0 + 4.0 * (h % 5), d == 2 && h == 5 ? 0.0 : 1.5 + 0.2 * h + 0.3 * d);
+                met.add(x);
             }
         }
-        write_file(dir / "met.sfc", sfc);
-        write_file(dir / "met.pfl", pfl);
+        met.write(dir / "met.sfc", dir / "met.pfl");
         file = dir / "mxd.out";
         const V lines = {"CO STARTING", "   TITLEONE MAXDCONT study", "   MODELOPT CONC FLAT",
                          "   AVERTIME " + averages, "   POLLUTID " + pollutant, "   RUNORNOT RUN", "CO FINISHED",
@@ -461,6 +457,66 @@ TEST_F(MaxdcontTest, ReplayedHourRestoresOzoneAndCountsCalmAndZeroMixingHeightHo
         EXPECT_EQ(m.CLMHR, c.row == 29) << c.row;
     }
     EXPECT_EQ(pass_ids(), V{});
+}
+
+// A year's PVMRM run: two stacks, stable hours whose wind turns through the
+// day and from day to day, and receptors east of the stacks. The MAXDCONT
+// pass replays each receptor's highest hour alone, so it finds the main
+// pass's value only when a receptor's value does not depend on the
+// receptors before it; and a run over the farthest receptor alone gives
+// its design value and contributions unchanged.
+class MaxdcontRunTest : public StateTest {
+protected:
+    std::string runstream(const std::vector<std::string>& receptors)
+    {
+        plumex_test::MetText met;
+        plumex_test::each_hour_of(2010, [&](int m, int d, int jday, int h) {
+            plumex_test::SurfaceHour hour = plumex_test::hour_of(10, m, d, jday, h);
+            hour.wind((h * 37 + jday * 13) % 360 + 1, 1.5 + (h + jday) % 5);
+            met.add(hour);
+        });
+        met.write(dir / "met.sfc", dir / "met.pfl");
+        std::string re;
+        for (const std::string& r : receptors) re += "RE DISCCART " + r + "\n";
+        return "CO STARTING\nCO TITLEONE PVMRM year\nCO MODELOPT CONC FLAT PVMRM\nCO AVERTIME 1\n"
+               "CO POLLUTID NO2\nCO OZONEVAL 40 PPB\nCO NO2STACK 0.1\nCO RUNORNOT RUN\nCO FINISHED\n"
+               "SO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 100 30 400 10 2\n"
+               "SO LOCATION S2 POINT 300 300\nSO SRCPARAM S2 50 20 380 8 1.5\nSO SRCGROUP ALL\nSO FINISHED\n"
+               "RE STARTING\n" + re + "RE FINISHED\n"
+               "ME STARTING\nME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " +
+               (dir / "met.pfl").string() +
+               "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
+               "OU STARTING\nOU RECTABLE 1 FIRST\nOU MAXDCONT ALL 1 1 " + (dir / "maxd.out").string() +
+               "\nOU FINISHED\n";
+    }
+    // The data records of the MAXDCONT file.
+    std::vector<std::string> maxdcont_records()
+    {
+        std::vector<std::string> data;
+        for (const std::string& l : plumex_test::read_lines(dir / "maxd.out")) {
+            if (!l.empty() && l[0] != '*') data.push_back(l);
+        }
+        return data;
+    }
+};
+
+TEST_F(MaxdcontRunTest, PvmrmReplayOfEachReceptorAloneFindsTheMainPassValue)
+{
+    const auto all = plumex_test::run_plumex(dir, runstream({"600 0", "1500 100", "3000 300"}));
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.ids(), V{});  // no W498 mismatch
+    const std::vector<std::string> three = maxdcont_records();
+    ASSERT_EQ(three.size(), 3u);
+    // With one group, each record's contribution is its value.
+    for (const std::string& r : three) {
+        std::istringstream in(r);
+        std::vector<std::string> f{std::istream_iterator<std::string>(in), {}};
+        ASSERT_GE(f.size(), 4u) << r;
+        EXPECT_EQ(f[2], f.back()) << r;
+    }
+    const auto alone = plumex_test::run_plumex(dir, runstream({"3000 300"}));
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_EQ(maxdcont_records(), V{three[2]});
 }
 
 }  // namespace

@@ -56,18 +56,11 @@ void met_files(const fs::path& sfc, const fs::path& pfl, int from, int to)
 {
     std::string s = plumex_test::met_header() + "\n", p;
     for (int y = from; y <= to; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            const int days = m == 2 ? (plumex::leap_year(y) ? 29 : 28)
-                                    : plumex::IDYMAX[static_cast<std::size_t>(m - 1)];
-            for (int d = 1; d <= days; ++d) {
-                const int jday = plumex::day_of_year(y, m, d);
-                for (int h = 1; h <= 24; ++h) {
-                    const SurfaceHour hr = study_hour(y, m, d, jday, h);
-                    s += hr.text() + "\n";
-                    p += hr.profile();
-                }
-            }
-        }
+        plumex_test::each_hour_of(y, [&](int m, int d, int jday, int h) {
+            const SurfaceHour hr = study_hour(y, m, d, jday, h);
+            s += hr.text() + "\n";
+            p += hr.profile();
+        });
     }
     write_file(sfc, s);
     write_file(pfl, p);

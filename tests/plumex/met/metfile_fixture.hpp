@@ -3,7 +3,8 @@
 // the ME pathway as a run opens them, and a driver that plays the hour
 // loop over them (the hour loop's own reading of the hours: KURDAT, KURPFL
 // and FULLDATE 0 first, metext while FULLDATE <= IEDATE and the data have
-// not ended, a stop on RUNERR, then the precipitation shift).
+// not ended, a stop on RUNERR, then the precipitation shift); and every
+// hour of a year, for files of a year.
 #pragma once
 
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../fixture.hpp"
+#include "plumex/framework/calendar.hpp"
 #include "plumex/met/metext.hpp"
 
 namespace plumex_test {
@@ -44,6 +46,13 @@ struct SurfaceHour {
     int ncloud = 8;
     std::string flags = "NAD-SFC NoSubs";
     std::vector<Level> levels = {Level{}};
+
+    // The reference wind and that of the (first) profile level.
+    void wind(double wd, double ws)
+    {
+        wdref = levels[0].wd = wd;
+        uref = levels[0].ws = ws;
+    }
 
     // The first n values, then the flags.
     std::string text(int n = 25) const
@@ -81,6 +90,35 @@ inline SurfaceHour hour_of(int year, int month, int day, int jday, int hour)
     h.jday = jday;
     h.hour = hour;
     return h;
+}
+
+// The text of a pair of met files (the header, then the hours added),
+// written where a study wants them.
+struct MetText {
+    std::string sfc = met_header() + "\n", pfl;
+    void add(const SurfaceHour& h)
+    {
+        sfc += h.text() + "\n";
+        pfl += h.profile();
+    }
+    void write(const fs::path& surface, const fs::path& profile) const
+    {
+        write_file(surface, sfc);
+        write_file(profile, pfl);
+    }
+};
+
+// Calls each(month, day, jday, hour) for every hour of year, in order.
+template <class Each>
+void each_hour_of(int year, Each each)
+{
+    for (int m = 1; m <= 12; ++m) {
+        const int days = m == 2 ? (plumex::leap_year(year) ? 29 : 28) : plumex::IDYMAX[static_cast<std::size_t>(m - 1)];
+        for (int d = 1; d <= days; ++d) {
+            const int jday = plumex::day_of_year(year, m, d);
+            for (int h = 1; h <= 24; ++h) each(m, d, jday, h);
+        }
+    }
 }
 
 // The second hour of 1 January 2010: a convective hour with every value
