@@ -448,6 +448,9 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
                              {"SO SRCGROUP ALL\n",
                               "SO PARTDIAM S1 1.0\nSO MASSFRAX S1 1.0\nSO PARTDENS S1 1.0\n"
                               "SO PARTDIAM S2 1.0\nSO MASSFRAX S2 1.0\nSO PARTDENS S2 1.0\nSO SRCGROUP ALL\n"}};
+    // Gas deposition at a velocity of the user's.
+    const Edits gases = {{"CO MODELOPT CONC FLAT\n", "CO MODELOPT DDEP FLAT\nCO GASDEPVD 0.01\n"},
+                         {"RUNORNOT RUN", "RUNORNOT NOT"}};
     struct Case {
         const char* name;
         std::string record;  // the CO record that asks for the file
@@ -461,7 +464,9 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
         {"PVMRM.DBG", "CO DEBUGOPT PVMRM", "PVMRMDBG", no2_method("PVMRM")},
         {"OLM.DBG", "CO DEBUGOPT OLM", "OLMDEBUG", no2_method("OLM")},
         {"ARM2.DBG", "CO DEBUGOPT ARM2", "ARM2DEBUG", no2_method("ARM2")},
+        {"GDEP.DAT", "CO DEBUGOPT DEPOS", "GDEP.DAT", gases},
         {"PDEP.DAT", "CO DEBUGOPT DEPOS", "PDEP.DAT", particles},
+        {"RelDisp.dbg", "CO DEBUGOPT PVMRM", "PVMRMDBG", no2_method("PVMRM")},
         {"EVENTS.INP", "CO EVENTFIL", "EVENTFIL"},
         {"SAVE.FIL", "CO SAVEFILE", "SAVEFILE"},
         {"ERRORS.LST", "CO ERRORFIL", "ERRORFIL"},
