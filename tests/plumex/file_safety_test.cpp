@@ -8,7 +8,8 @@
 // its bytes, and the run fails with messages that name both files: the
 // output's own and an E501 whose detail is the input's keyword. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
-// the run. Whole runs in process.
+// the run; the new file that a save is written through never takes the
+// name of a file already there. Whole runs in process.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
