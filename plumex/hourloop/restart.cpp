@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/cleanup.hpp"
 #include "platform/runfiles.hpp"
 #include "plumex/framework/calendar.hpp"
 #include "plumex/framework/record.hpp"
@@ -317,6 +318,32 @@ bool restored_values_fit(State& s, const Counts& c, int design_years)
 
 namespace {
 
+// Opens a new file beside target on unit, its name in temp: <target>.part,
+// or <target>.<n>.part when something stands at that name already (a
+// file of the user's, a file the run reads, a folder), which is never
+// touched. A signal that stops the run removes the new file. False when
+// no new file could be made there.
+bool open_beside(platform::Units& u, int unit, const std::filesystem::path& target,
+                 std::filesystem::path& temp)
+{
+    constexpr int NAMES_TRIED = 100;
+    platform::OpenSpec opts;
+    opts.status = platform::FileStatus::new_file;
+    opts.action = platform::Action::write;
+    opts.form = platform::Form::unformatted;
+    opts.temporary = true;
+    for (int n = 0; n < NAMES_TRIED; ++n) {
+        temp = target;
+        if (n > 0) temp += '.' + std::to_string(n);
+        temp += ".part";
+        opts.file = temp.string();
+        if (platform::ok(u.open(unit, opts))) return true;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(temp, ec))) return false;
+    }
+    return false;
+}
+
 // Writes a save file through a new file beside target, which replaces it
 // only when complete: a failed save leaves the last good one. write puts
 // the records on the unit; false after E500 or E520.
@@ -324,18 +351,9 @@ template <class Write>
 bool replace_save(const Record& r, int unit, const std::filesystem::path& target, Write write)
 {
     State& s = r.s;
-    // Only a regular file is ever replaced: a device, pipe or folder put
-    // at the name since setup is left alone.
-    std::filesystem::path temp = target;
-    temp += ".part";
     platform::Units& u = s.io.units;
-    platform::OpenSpec opts;
-    opts.file = temp.string();
-    opts.status = platform::FileStatus::replace;
-    opts.action = platform::Action::write;
-    opts.form = platform::Form::unformatted;
-    opts.fresh = true;
-    if (!platform::ok(u.open(unit, opts))) {
+    std::filesystem::path temp;
+    if (!open_beside(u, unit, target, temp)) {
         r.fatal("500", HINT_SAVE);
         return false;
     }
@@ -345,19 +363,18 @@ bool replace_save(const Record& r, int unit, const std::filesystem::path& target
         return false;
     }
     std::error_code ec;
-    if (!platform::ok(u.close(unit))) {
-        std::filesystem::remove(temp, ec);
-        r.fatal("520", HINT_SAVE);
-        return false;
-    }
-    if (platform::renamable(target.string())) std::filesystem::rename(temp, target, ec);
+    // Closed, the new file stays on the signal-cleanup list until renamed.
+    const int slot = platform::add_cleanup(temp.string());
+    bool saved = platform::ok(u.close(unit));
+    // Only a regular file is ever replaced: a device, pipe or folder put
+    // at the name since setup is left alone.
+    if (saved && platform::renamable(target.string())) std::filesystem::rename(temp, target, ec);
     else ec = std::make_error_code(std::errc::file_exists);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        r.fatal("520", HINT_SAVE);
-        return false;
-    }
-    return true;
+    saved = saved && !ec;
+    if (!saved) std::filesystem::remove(temp, ec);
+    platform::drop_cleanup(slot);
+    if (!saved) r.fatal("520", HINT_SAVE);
+    return saved;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // its bytes, and the run fails with messages that name both files: the
 // output's own and an E501 whose detail is the input's keyword. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
-// the run. Whole runs in process.
+// the run; the new file that a save is written through never takes the
+// name of a file already there. Whole runs in process.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -441,6 +442,9 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
                              {"SO SRCGROUP ALL\n",
                               "SO PARTDIAM S1 1.0\nSO MASSFRAX S1 1.0\nSO PARTDENS S1 1.0\n"
                               "SO PARTDIAM S2 1.0\nSO MASSFRAX S2 1.0\nSO PARTDENS S2 1.0\nSO SRCGROUP ALL\n"}};
+    // Gas deposition at a velocity of the user's.
+    const Edits gases = {{"CO MODELOPT CONC FLAT\n", "CO MODELOPT DDEP FLAT\nCO GASDEPVD 0.01\n"},
+                         {"RUNORNOT RUN", "RUNORNOT NOT"}};
     struct Case {
         const char* name;
         std::string record;  // the CO record that asks for the file
@@ -454,7 +458,9 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
         {"PVMRM.DBG", "CO DEBUGOPT PVMRM", "PVMRMDBG", no2_method("PVMRM")},
         {"OLM.DBG", "CO DEBUGOPT OLM", "OLMDEBUG", no2_method("OLM")},
         {"ARM2.DBG", "CO DEBUGOPT ARM2", "ARM2DEBUG", no2_method("ARM2")},
+        {"GDEP.DAT", "CO DEBUGOPT DEPOS", "GDEP.DAT", gases},
         {"PDEP.DAT", "CO DEBUGOPT DEPOS", "PDEP.DAT", particles},
+        {"RelDisp.dbg", "CO DEBUGOPT PVMRM", "PVMRMDBG", no2_method("PVMRM")},
         {"EVENTS.INP", "CO EVENTFIL", "EVENTFIL"},
         {"SAVE.FIL", "CO SAVEFILE", "SAVEFILE"},
         {"ERRORS.LST", "CO ERRORFIL", "ERRORFIL"},
@@ -541,6 +547,66 @@ TEST_F(FileSafetyTest, ASaveFileThatIsNotARegularFileIsRefusedAtSetup)
         if (fifo) EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.what;
         else EXPECT_TRUE(test_files::is_device(node)) << c.what;
         EXPECT_FALSE(plumex_test::fs::exists(home / "node.part")) << c.what;
+    }
+}
+
+TEST_F(FileSafetyTest, TheSaveIsWrittenThroughANewFileOfItsOwn)
+{
+    // The save is written to a new file beside its name, then renamed over
+    // it. Whatever stands at <save>.part, the name that new file would take
+    // first (the run's INCLUDED file, a folder, a file of the user's),
+    // keeps its bytes. The save is written all the same and the run ends
+    // well; no new file is left beside the save.
+    enum class Standing { included, folder, user_file };
+    const struct {
+        const char* output;
+        Standing standing;
+    } cases[] = {
+        {"SAVEFILE", Standing::included},          {"SAVEFILE", Standing::folder},
+        {"SAVEFILE", Standing::user_file},         {"MULTYEAR save file", Standing::included},
+        {"MULTYEAR save file", Standing::folder},
+    };
+    for (const auto& c : cases) {
+        const Output& o = output(c.output);
+        const std::string what = std::string(c.output) + " beside " +
+                                 (c.standing == Standing::included ? "an INCLUDED file"
+                                  : c.standing == Standing::folder ? "a folder"
+                                                                   : "a file of the user's");
+        lay_out();
+        // A save of SAVEFILE is made at the end of each day.
+        if (keyword_is(o, "SAVEFILE")) year_of_inputs(2010);
+        const path save = home / "own.sav", part = home / "own.sav.part";
+        const std::string included = inputs()[2].text, user = "a file of the user's\n";
+        std::string t = text(o, save.string(), Study::run);
+        switch (c.standing) {
+        case Standing::included: {
+            write_file(part, included);
+            const std::string inc = (home / "src.inc").string();
+            t.replace(t.find(inc), inc.size(), part.string());
+            break;
+        }
+        case Standing::folder: plumex_test::fs::create_directory(part); break;
+        case Standing::user_file: write_file(part, user); break;
+        }
+        const auto names = [this] {
+            std::vector<std::string> out;
+            for (const auto& e : plumex_test::fs::directory_iterator(home)) out.push_back(e.path().filename().string());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        std::vector<std::string> expected = names();
+        expected.insert(expected.end(), {"own.sav", "run.out"});
+        std::sort(expected.begin(), expected.end());
+        const auto r = run_plumex(home, t, home / "run.out");
+        EXPECT_EQ(r.status, 0) << what;
+        for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << what << " " << id;
+        if (c.standing == Standing::folder) {
+            EXPECT_TRUE(plumex_test::fs::is_empty(part)) << what;
+        } else {
+            EXPECT_EQ(bytes_of(part), c.standing == Standing::included ? included : user) << what;
+        }
+        EXPECT_GT(plumex_test::fs::file_size(save), 0u) << what;
+        EXPECT_EQ(names(), expected) << what;
     }
 }
 

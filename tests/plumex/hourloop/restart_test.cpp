@@ -454,8 +454,6 @@ TEST_F(RestartTest, FailedDumpLeavesTheLastGoodSave)
     };
     const Case cases[] = {
         // The new file cannot be made beside the save file.
-        {"folder of the new file in the way",
-         [this] { plumex_test::fs::create_directory(dir / "save.fil.part"); }, {"E500 SAVEFILE"}},
         {"save file in a missing folder", [this] { s->ctl.SAVFIL = s->ctl.SAVFL2 = (dir / "no" / "save.fil").string(); },
          {"E500 SAVEFILE"}},
         // The complete new file cannot take the save file's place.
