@@ -108,9 +108,11 @@ void flopen(State& s, int iunit, std::string& devnam, int kount, std::string_vie
     const std::string_view path = pathwd(s.pos.IPATH);
     ierr = 0;
     platform::OpenSpec o;
-    o.status = file_status(istatus);
     o.form = iform == UNFORMATTED ? platform::Form::unformatted : platform::Form::formatted;
     const bool copy_file = istatus == REPLACE && (iunit == s.units.DEV70 || iunit == s.units.DEV75);
+    // A copy file's name was free when it was chosen: made new, so that
+    // nothing put at that name since is written over or through.
+    o.status = copy_file ? platform::FileStatus::new_file : file_status(istatus);
     if (istatus != SCRATCH) {
         if (!copy_file) {
             std::string name(96, ' ');
