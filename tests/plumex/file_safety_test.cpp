@@ -631,10 +631,13 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     // The list is written before the final box, so that its failure shows
     // there; a debug file that fails a write stops the run with E520 and
     // the switch name; an event file written at the end of the run fails
-    // it the same way. The box follows the exit status.
+    // it the same way. The box follows the exit status, also for a file
+    // whose last records still wait in its buffer when the run ends (the
+    // summary file, written last, has no message of its own: the screen
+    // names it).
     struct Case {
         const Output& output;
-        const char* id;
+        const char* id;  // "" for none
     };
     // The SCIM files are written in the run's hours.
     const auto scim_run = [](const char* what) {
@@ -648,7 +651,8 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
                           {output("METEOR debug file"), "E520 METEORDBG"},
                           {output("EVENTFIL"), "E520 EVENTFIL"},
                           {scim_surface, "E520 SCIMBYHR"},
-                          {scim_profile, "E520 SCIMBYHR"}};
+                          {scim_profile, "E520 SCIMBYHR"},
+                          {output("SUMMFILE"), ""}};
     for (const Case& c : cases) {
         lay_out();
         // A SCIM run takes annual averages only: it needs the whole year.
@@ -658,7 +662,9 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
         const auto r = run(c.output, (home / "full").string());
         EXPECT_NE(r.status, 0) << c.id;
         const auto ids = r.ids();
-        EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
+        if (*c.id != '\0') {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
+        }
         const auto boxes = [&r](const char* b) { return std::count(r.report.begin(), r.report.end(), b); };
         EXPECT_EQ(boxes("    *** PLUMEX Finishes UN-successfully ***"), 1) << c.id;
         EXPECT_EQ(boxes("    *** PLUMEX Finishes Successfully ***"), 0) << c.id;
