@@ -180,7 +180,14 @@ void mpmet(State& s, int& istat)
     clear_onsite_hours(s);
 
     const bool window = s.run.STATUS(METPREP, XDATES) == 2;
+    // The chronological day and the date of the day before, once there is one.
+    bool seen = false;
+    int before = 0;
+    long long previous = 0;
     for (;;) {
+        // Every way out of a day but the ends below fails the stage, also
+        // after days that went well.
+        istat = STAGE_ERROR;
         int sf = 0;
         fetch(s, sf);
         if (sf == STAGE_ERROR) return;
@@ -190,6 +197,17 @@ void mpmet(State& s, int& istat)
         }
         chrond(s, "METPREP", d.MPYR, d.MPJDY, d.MPCDAY);
         if (d.MPCDAY < 0) return;
+        // The merged file holds its days in date order, each once: a day
+        // again or back in time would repeat or reorder the hours written.
+        if (seen && d.MPCDAY <= before) {
+            Report{s, m.NDAYS, " MPMET  ", METPREP}(
+                "E70", "(' Day ',I6.6,' of the MERGE file does not follow the day before it, ',I6.6)",
+                {day_date(d), previous});
+            return;
+        }
+        seen = true;
+        before = d.MPCDAY;
+        previous = day_date(d);
         long long date = day_date(d);
         date += date < 500000 ? 20000000 : 19000000;
         if (window) {

@@ -277,6 +277,39 @@ TEST_F(MetprepStageTest, CountsBeyondTheDayArrays)
     }
 }
 
+// A day that fails after a day that went well fails the stage as the first
+// day would, with the good day written; so does a day that repeats the day
+// before or goes back in time.
+TEST_F(MetprepStageTest, ADamagedLaterDayFailsTheStage)
+{
+    const std::string good = master(8, 1, 5, 5);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {master(8, 1, 6, 6, 0, 1) + surface_hour(8, 1, 6, 1, "X"),
+         mp("2", "E81", " FETCH", " ASOS flag is invalid - check the MERGED data")},
+        {master(8, 1, 6, 6, 0, 1) + surface_hour(8, 1, 6, 25),
+         mp("2", "E74", " FETCH", " SURFACE OBS NOT ON 1-to-24 HOUR CLOCK")},
+        {master(8, 1, 6, 6, 0, 30), mp("2", "E72", " FETCH", " Too many SURFACE hours (      30) on 080106; the limit is  24")},
+        {master(8, 1, 6, 6, 0, 1) + surface_hour(8, 1, 6, 1).substr(0, 40),
+         mp("2", "E72", " FETCH", " EOF reading SURFACE data on 080106")},
+        {master(8, 1, 5, 5), mp("2", "E70", " MPMET", " Day 080105 of the MERGE file does not follow the day before it, 080105")},
+        {master(8, 1, 4, 4), mp("2", "E70", " MPMET", " Day 080104 of the MERGE file does not follow the day before it, 080105")},
+    };
+    for (const auto& [day, text] : cases) {
+        SetUp();
+        EXPECT_EQ(run(HEADER + good + day), 1) << text;
+        EXPECT_EQ(holding(notes(), "FETCH").size() + holding(notes(), "MPMET").size(), 1U) << text;
+        EXPECT_TRUE(has_line(notes(), text)) << text;
+        s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+        EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 24U) << text;  // the header line and the good day
+        TearDown();
+    }
+    // A day skipped in between is no repeat: both days are written.
+    SetUp();
+    EXPECT_EQ(run(HEADER + good + master(8, 1, 7, 7)), 2);
+    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 48U);
+}
+
 TEST_F(MetprepStageTest, XdatesWindow)
 {
     s->run.STATUS(METPREP, skyvan::XDATES) = 2;
