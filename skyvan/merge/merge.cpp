@@ -96,6 +96,7 @@ private:
     bool read_minute();
     bool read_onsite();
     bool chrono(Source& src, std::string_view what, int yr, int jday, int hr);
+    bool in_order(const Source& src, std::string_view what, const Source& before);
     bool hour_read(Source& src, std::string_view what, int& yr, int& mo, int& dy, int& hr);
     bool window(int& start, int& end, std::array<int, 6>& dates);
     bool day(int d);
@@ -120,6 +121,7 @@ bool Merger::chrono(Source& src, std::string_view what, int yr, int jday, int hr
 // date kept for the messages, its chronological day.
 bool Merger::hour_read(Source& src, std::string_view what, int& yr, int& mo, int& dy, int& hr)
 {
+    const Source before = src;
     ++src.count;
     int jday = julian(yr, mo, dy);
     if (hr == 0) {
@@ -129,7 +131,21 @@ bool Merger::hour_read(Source& src, std::string_view what, int& yr, int& mo, int
     src.last_date = yymmdd(yr, mo, dy);
     src.last_hr = hr;
     src.ended = false;
-    return chrono(src, what, yr, jday, hr);
+    return chrono(src, what, yr, jday, hr) && in_order(src, what, before);
+}
+
+// The record just read into src against the one read before it: a record
+// earlier than that one stops the merge with E60, as the days between
+// would otherwise take the records after it for days already written and
+// skip them unreported.
+bool Merger::in_order(const Source& src, std::string_view what, const Source& before)
+{
+    if (before.count == 0 || src.chr > before.chr || (src.chr == before.chr && src.last_hr >= before.last_hr)) return true;
+    const std::string name = what.empty() ? std::string("1-MIN ASOS") : std::string(what);
+    return fail(src.last_date, "E60",
+                text("(' ',A,' record ',I6.6,' HR ',I2.2,' follows ',I6.6,' HR ',I2.2,'; date sequencing problem in ',A,' file.')",
+                     {std::string_view(name), src.last_date, src.last_hr, before.last_date, before.last_hr,
+                      std::string_view(name)}));
 }
 
 bool Merger::read_sounding()
@@ -157,12 +173,13 @@ bool Merger::read_sounding()
         if (!platform::ok(st)) return fail(ua.last_date, "E62", text("(' ERROR READING SDG. LEVEL ',I3,'; HR ',I3.2)", {l, d.hr}));
         for (int k = 1; k <= 6; ++k) s.work.IWORK2(l, k) = v[static_cast<std::size_t>(k - 1)];
     }
+    const Source before = ua;
     ++ua.count;
     ua.last_date = yymmdd(d.yr, d.mo, d.dy);
     ua.last_hr = d.hr;
     sdg = d;
     ua.ended = false;
-    return chrono(ua, "UPPERAIR", d.yr, julian(d.yr, d.mo, d.dy), d.hr);
+    return chrono(ua, "UPPERAIR", d.yr, julian(d.yr, d.mo, d.dy), d.hr) && in_order(ua, "UPPERAIR", before);
 }
 
 bool Merger::read_surface()

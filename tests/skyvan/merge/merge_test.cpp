@@ -201,10 +201,46 @@ TEST_F(MergeTest, SurfaceFlagsAndTooManyHours)
               std::string::npos);
 }
 
+// A record earlier than the one before it stops the merge with E60: the
+// days that follow would otherwise skip the records read after it. Hour 0,
+// which is hour 24 of the day before, and a day with nothing in between are
+// in order.
+TEST_F(MergeTest, RecordsOutOfDateOrderStopTheMerge)
+{
+    const std::string window = "   XDATES 2000/2/27 TO 2000/3/1\n";
+    struct Case {
+        std::string ua, sf, e60;
+    };
+    const std::vector<Case> cases = {
+        {"", surface(0, 2, 28, 5) + surface(0, 2, 28, 3) + surface(0, 2, 28, 6),
+         "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 03 follows 000228 HR 05; date"
+         " sequencing problem in SURFACE file."},
+        {"", surface(0, 2, 29, 5) + surface(0, 2, 28, 12) + surface(0, 2, 29, 6),
+         "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 12 follows 000229 HR 05; date"
+         " sequencing problem in SURFACE file."},
+        {sounding(0, 2, 29, 0, 1) + sounding(0, 2, 28, 12, 1), "",
+         "     228 MERGE      E60 MERGE   : UPPERAIR record 000228 HR 12 follows 000229 HR 00; date"
+         " sequencing problem in UPPERAIR file."},
+        {sounding(0, 2, 28, 12, 1) + sounding(0, 3, 1, 0, 1), surface(0, 2, 28, 23) + surface(0, 2, 29, 0) + surface(0, 3, 1, 1), ""},
+    };
+    for (const Case& c : cases) {
+        const SkyvanRun r = run(UA_EOH + c.ua, SF_EOH + c.sf, runstream(" ", " ", window));
+        if (c.e60.empty()) {
+            EXPECT_EQ(r.status, 0) << c.sf;
+            EXPECT_TRUE(holding(r.messages, "E60").empty()) << c.sf;
+            EXPECT_TRUE(has_line(r.report, "    NWS Sfc Observations:      3"));
+            continue;
+        }
+        EXPECT_NE(r.status, 0) << c.e60;
+        EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1) << c.e60;
+        EXPECT_EQ(holding(r.messages, "E60"), Lines{c.e60});
+    }
+}
+
 TEST_F(MergeTest, MoreThan48SoundingsInADayFail)
 {
     std::string ua = UA_EOH;
-    for (int k = 0; k < 49; ++k) ua += sounding(0, 2, 28, k % 24, 1);
+    for (int k = 0; k < 49; ++k) ua += sounding(0, 2, 28, k / 3, 1);  // in date order
     const SkyvanRun r = run(ua, "", runstream(" ", "", "   XDATES 2000/2/28 TO 2000/2/28\n"));
     EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
     EXPECT_NE(holding(r.messages, "E62").at(0).find("# of UPPERAIR SDGS. > 48"), std::string::npos);
