@@ -71,6 +71,12 @@ int build_profile(State& s, int isdg)
             zsfc = static_cast<float>(ht);
             have_base = true;
         }
+        // Heights rise level by level: a level at or below the last one
+        // kept (a damaged sounding) would fold the profile back on itself.
+        if (nlev > 0 && !(static_cast<float>(ht) - zsfc > p.HT(isdg, nlev))) {
+            note(s, "W72", "(' Sounding level ',I3,' is not above the level below it; level skipped')", {l});
+            continue;
+        }
         ++nlev;
         const float pmb = static_cast<float>(pr) / 10.0F;
         p.PRES(isdg, nlev) = pmb;

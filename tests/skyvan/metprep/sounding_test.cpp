@@ -178,6 +178,24 @@ TEST_F(SoundingTest, HeatIntegrationOverAnExtendedSounding)
     EXPECT_EQ(cont[0].substr(cont[0].size() - 48), ": Sounding was extended with DthetaDZ =  0.00117");
 }
 
+// A level whose height is not above the last level kept is left out with
+// W72, so that the profile keeps rising: here levels 4 and 6 of LOW are
+// swapped, and 1460 m and 990 m then follow 1950 m.
+TEST_F(SoundingTest, LevelsThatDoNotRiseAreSkipped)
+{
+    std::vector<Level> swapped = LOW;
+    std::swap(swapped[3], swapped[5]);
+    sounding(1, 20, 7, swapped);
+    skyvan::daily_pass(*s, west(1));
+    EXPECT_EQ(s->sdg.NLEV, 6);  // five kept, then the extension
+    const std::vector<float> want = {0.0F, 440.0F, 1850.0F, 2370.0F, 2600.0F, 5000.0F};
+    for (int l = 1; l <= 6; ++l) EXPECT_EQ(s->sdg.HT(1, l), want[static_cast<std::size_t>(l - 1)]) << l;
+    EXPECT_EQ(holding(messages(), "W72"),
+              (std::vector<std::string>{
+                  "   40620 METPREP    W72  MPPBL  : Sounding level   5 is not above the level below it; level skipped",
+                  "   40620 METPREP    W72  MPPBL  : Sounding level   6 is not above the level below it; level skipped"}));
+}
+
 TEST_F(SoundingTest, OnsiteMixingHeightsWinOverTheSounding)
 {
     read_mixing_height();
