@@ -135,12 +135,13 @@ bool Merger::hour_read(Source& src, std::string_view what, int& yr, int& mo, int
 }
 
 // The record just read into src against the one read before it: a record
-// earlier than that one stops the merge with E60, as the days between
-// would otherwise take the records after it for days already written and
-// skip them unreported.
+// of an earlier day than that one stops the merge with E60, as the day
+// loop would otherwise skip it and every record after it up to the next
+// day not yet written, unreported. Within a day the hours keep their
+// places whatever their order.
 bool Merger::in_order(const Source& src, std::string_view what, const Source& before)
 {
-    if (before.count == 0 || src.chr > before.chr || (src.chr == before.chr && src.last_hr >= before.last_hr)) return true;
+    if (before.count == 0 || src.chr >= before.chr) return true;
     const std::string name = what.empty() ? std::string("1-MIN ASOS") : std::string(what);
     return fail(src.last_date, "E60",
                 text("(' ',A,' record ',I6.6,' HR ',I2.2,' follows ',I6.6,' HR ',I2.2,'; date sequencing problem in ',A,' file.')",

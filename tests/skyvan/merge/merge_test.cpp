@@ -201,10 +201,10 @@ TEST_F(MergeTest, SurfaceFlagsAndTooManyHours)
               std::string::npos);
 }
 
-// A record earlier than the one before it stops the merge with E60: the
-// days that follow would otherwise skip the records read after it. Hour 0,
-// which is hour 24 of the day before, and a day with nothing in between are
-// in order.
+// A record of an earlier day than the one before it stops the merge with
+// E60: the days that follow would otherwise skip the records read after it.
+// Hours out of order within a day, hour 0 (hour 24 of the day before) and a
+// day with nothing in between are no such record.
 TEST_F(MergeTest, RecordsOutOfDateOrderStopTheMerge)
 {
     const std::string window = "   XDATES 2000/2/27 TO 2000/3/1\n";
@@ -212,9 +212,6 @@ TEST_F(MergeTest, RecordsOutOfDateOrderStopTheMerge)
         std::string ua, sf, e60;
     };
     const std::vector<Case> cases = {
-        {"", surface(0, 2, 28, 5) + surface(0, 2, 28, 3) + surface(0, 2, 28, 6),
-         "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 03 follows 000228 HR 05; date"
-         " sequencing problem in SURFACE file."},
         {"", surface(0, 2, 29, 5) + surface(0, 2, 28, 12) + surface(0, 2, 29, 6),
          "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 12 follows 000229 HR 05; date"
          " sequencing problem in SURFACE file."},
@@ -222,6 +219,7 @@ TEST_F(MergeTest, RecordsOutOfDateOrderStopTheMerge)
          "     228 MERGE      E60 MERGE   : UPPERAIR record 000228 HR 12 follows 000229 HR 00; date"
          " sequencing problem in UPPERAIR file."},
         {sounding(0, 2, 28, 12, 1) + sounding(0, 3, 1, 0, 1), surface(0, 2, 28, 23) + surface(0, 2, 29, 0) + surface(0, 3, 1, 1), ""},
+        {sounding(0, 2, 28, 12, 1) + sounding(0, 2, 28, 6, 1), surface(0, 2, 28, 5) + surface(0, 2, 28, 3) + surface(0, 2, 28, 6), ""},
     };
     for (const Case& c : cases) {
         const SkyvanRun r = run(UA_EOH + c.ua, SF_EOH + c.sf, runstream(" ", " ", window));
