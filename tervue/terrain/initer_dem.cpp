@@ -240,6 +240,15 @@ bool build(State& s, int i)
         }
         kept[static_cast<std::size_t>(p)] = count;
         if (count == 0 || !ok) continue;
+        // A profile whose maximum or a kept node is no storable elevation
+        // (a damaged scale, datum or value) fails the file like one that
+        // cannot be read.
+        bool storable = storable_elevation(f.MAXEL(p));
+        for (int k = 0; storable && k < count; ++k) {
+            const int v = f.ZDEM(first + k);
+            storable = v <= -9000 || storable_elevation(to_metres(s, i, p, v));
+        }
+        if (!storable) return fail("510");
         ok = write_index(s, i, x0, y0, count, d.IZO(i), f.MAXEL(p));
         for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, to_metres(s, i, p, f.ZDEM(first + k)));
     }
