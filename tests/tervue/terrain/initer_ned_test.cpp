@@ -320,8 +320,7 @@ TEST(IniterNed, ValuesThatAreNoElevationFailTheFile)
          }},
         {"vertical scale 1e300",
          [](Tiff& g) { g.set_reals(33550, {1.0 / 10800, 1.0 / 10800, 1e300}); }},
-        {"reference elevation NaN",
-         [](Tiff& g) { g.set_reals(33922, {0, 0, 0, -120, 40, std::numeric_limits<double>::quiet_NaN()}); }},
+        {"reference elevation -2e5 m", [](Tiff& g) { g.set_reals(33922, {0, 0, 0, -120, 40, -2e5}); }},
         {"reference elevation 2e5 m", [](Tiff& g) { g.set_reals(33922, {0, 0, 0, -120, 40, 2e5}); }},
     };
     for (const Case& c : cases) {
