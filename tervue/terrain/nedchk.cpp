@@ -91,15 +91,18 @@ void unsupported_real(State& s, int i, const NedItem& t, double v)
 }
 
 // The first value of a model tag that is not a number or is infinite, or
-// for the pixel scale a negative vertical scale (which would turn the
-// terrain upside down); 0 when every value is usable.
+// for the pixel scale a pixel size that is not positive (the raster read
+// north-west first would be mirrored or of no extent) or a negative
+// vertical scale (the terrain upside down); 0 when every value is usable.
 const double* unusable_real(const TagRec& r, int code)
 {
     const std::size_t n = code == 33550 ? 3 : 6;
     for (std::size_t k = 0; k < n; ++k)
         if (!std::isfinite(r.REALS[k])) return &r.REALS[k];
-    if (code == 33550 && r.REALS[2] < 0) return &r.REALS[2];
-    return nullptr;
+    if (code != 33550) return nullptr;
+    for (std::size_t k = 0; k < 2; ++k)
+        if (r.REALS[k] <= 0) return &r.REALS[k];
+    return r.REALS[2] < 0 ? &r.REALS[2] : nullptr;
 }
 
 // The tag step: every tag of the table stored or reported.

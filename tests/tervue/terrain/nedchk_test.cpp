@@ -89,6 +89,11 @@ TEST(Nedchk, TagValuesAndDefaults)
         {"pixel scale not a number",
          [](Tiff& g) { g.set_reals(33550, {std::numeric_limits<double>::quiet_NaN(), 1.0 / 10800, 0}); },
          {"E455 33550", "E486 1"}, ""},
+        {"pixel height 0", [](Tiff& g) { g.set_reals(33550, {1.0 / 10800, 0, 0}); }, {"E455 33550"}, ""},
+        // A negative width is also below the smallest spacing that passes
+        // without a warning.
+        {"negative pixel width", [](Tiff& g) { g.set_reals(33550, {-1.0 / 10800, 1.0 / 10800, 0}); },
+         {"E455 33550", "W485 1"}, ""},
         {"negative vertical scale", [](Tiff& g) { g.set_reals(33550, {1.0 / 10800, 1.0 / 10800, -0.5}); },
          {"E455 33550"}, "   ERROR: TIFF Tag 33550: ModelPixelScale      had an unsupported value (      -0.5)"},
         {"infinite tie point",
@@ -104,7 +109,9 @@ TEST(Nedchk, TagValuesAndDefaults)
         t.add(g);
         tervue::nedchk(*t.s);
         EXPECT_EQ(t.codes(), c.codes) << c.name;
-        EXPECT_EQ(t.s->ctl.NEDERR, c.codes.back()[0] == 'E') << c.name;
+        EXPECT_EQ(t.s->ctl.NEDERR, std::any_of(c.codes.begin(), c.codes.end(), [](const std::string& m) {
+                      return m[0] == 'E';
+                  })) << c.name;
         if (!c.line.empty()) {
             EXPECT_TRUE(t.listed(c.line)) << c.name;
         }
