@@ -5,6 +5,7 @@
 // later steps depend on.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -173,17 +174,33 @@ bool read_record_a(State& s, int i, int unit, int ft)
     return read_header(s, i, rec);
 }
 
-// A code check: the normal line when v lies in [lo, hi], else E510 and the
-// three error lines.
-bool code_ok(State& s, int i, long long v, long long lo, long long hi, std::string_view text)
+// A failed check of file i: E510 and the three error lines.
+void check_failed(State& s, int i, std::string_view text)
 {
-    if (v >= lo && v <= hi) return true;
     s.ctl.DEMERR = true;
     common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "510", dem_hint(i));
     const int u = s.fil.DEMK;
     common::putline(s.io, u, " ERROR!");
     common::putline(s.io, u, std::string(text) + num(i));
     common::putline(s.io, u, " ");
+}
+
+// A code check: the normal line when v lies in [lo, hi], else E510 and the
+// three error lines.
+bool code_ok(State& s, int i, long long v, long long lo, long long hi, std::string_view text)
+{
+    if (v >= lo && v <= hi) return true;
+    check_failed(s, i, text);
+    return false;
+}
+
+// A spacing or vertical-scale check: a node spacing or elevation step that
+// is not a positive number places every node on one spot or makes every
+// elevation the same, so the file is refused rather than read.
+bool resolution_ok(State& s, int i, double v)
+{
+    if (std::isfinite(v) && v > 0) return true;
+    check_failed(s, i, " !!Invalid Spatial Resolution in DEM File: ");
     return false;
 }
 
@@ -255,9 +272,9 @@ void list_extent(State& s, int i)
     s.io.write(u, "(4X,'Elevation - Max: ',F12.2,'  :',A6)", {d.ELEVMX(i), eu});
     s.io.write(u, "(4X,'CClockwise angle:',F12.2,'  :',A11)", {d.CNTRC(i), common::fit(CUNITN[0], 11)});
     s.io.write(u, "(4X,'Accuracy elevation code: ',I2,'  :',A26)", {d.ACCUC(i), name_of(ACCUN, d.ACCUC(i), 26)});
-    s.io.write(u, "(4X,'Spatial Res. X:   ',F9.4,'  :',A11)", {d.DXM(i), cu});
-    s.io.write(u, "(4X,'Spatial Res. Y:   ',F9.4,'  :',A11)", {d.DYM(i), cu});
-    s.io.write(u, "(4X,'Spatial Res. Z:   ',F9.4,'  :',A6)", {d.DCI(i), eu});
+    if (resolution_ok(s, i, d.DXM(i))) s.io.write(u, "(4X,'Spatial Res. X:   ',F9.4,'  :',A11)", {d.DXM(i), cu});
+    if (resolution_ok(s, i, d.DYM(i))) s.io.write(u, "(4X,'Spatial Res. Y:   ',F9.4,'  :',A11)", {d.DYM(i), cu});
+    if (resolution_ok(s, i, d.DCI(i))) s.io.write(u, "(4X,'Spatial Res. Z:   ',F9.4,'  :',A6)", {d.DCI(i), eu});
     s.io.write(u, "(4X,'Number of Rows:         ',I5)", {d.NROW(i)});
     s.io.write(u, "(4X,'Number of Profiles/Row: ',I5)", {d.NPROF(i)});
     s.io.write(u, "(4X,'Largest Primary Contour Interval: ',I4)", {d.LPRIM(i)});

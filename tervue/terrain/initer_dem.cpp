@@ -212,6 +212,7 @@ bool build(State& s, int i)
     std::vector<int> kept(static_cast<std::size_t>(std::max(nprof, 0)) + 1, 0);
     std::vector<std::array<double, 2>> base(kept.size());
     std::int64_t record = 1, stored = 0;
+    double last_x = 0;  // x of the profile stored last
     bool ok = true;
     for (int p = 1; p <= nprof; ++p) {
         if (!getpro(s, i, p, record, ec ? 0 : bytes)) return false;
@@ -240,6 +241,18 @@ bool build(State& s, int i)
         }
         kept[static_cast<std::size_t>(p)] = count;
         if (count == 0 || !ok) continue;
+        // A profile whose maximum or a kept node is no storable elevation
+        // (a damaged scale, datum or value), or that does not lie east of
+        // the profile stored before it (the search for a point's profiles
+        // walks them west to east), fails the file like one that cannot be
+        // read.
+        bool storable = storable_elevation(f.MAXEL(p)) && (f.NUMPRF(i) == 1 || x0 > last_x);
+        last_x = x0;
+        for (int k = 0; storable && k < count; ++k) {
+            const int v = f.ZDEM(first + k);
+            storable = v <= -9000 || storable_elevation(to_metres(s, i, p, v));
+        }
+        if (!storable) return fail("510");
         ok = write_index(s, i, x0, y0, count, d.IZO(i), f.MAXEL(p));
         for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, to_metres(s, i, p, f.ZDEM(first + k)));
     }

@@ -62,7 +62,7 @@ struct Samples {
     bool big = false;  // the file's order is most significant byte first
 
     // The sample at b, in metres or not yet: -9999.0 for a value below it
-    // or not a number.
+    // or not a number, and for an infinite one (a no-data mark like NaN).
     double decode(const std::uint8_t* b) const
     {
         std::uint64_t v = 0;
@@ -81,7 +81,7 @@ struct Samples {
             break;
         default: x = std::bit_cast<double>(v); break;
         }
-        return std::isnan(x) || x < MISSING_ELEV ? MISSING_ELEV : x;
+        return !std::isfinite(x) || x < MISSING_ELEV ? MISSING_ELEV : x;
     }
 };
 
@@ -94,7 +94,7 @@ public:
 private:
     bool read_row(std::int64_t offset, std::int64_t count, std::int64_t row, std::int64_t col0);
     bool read_raster();
-    void convert();
+    bool convert();
     bool write_store();
     void summary(bool& listed_head);
     bool fail_read()
@@ -158,7 +158,9 @@ bool Builder::read_raster()
     return true;
 }
 
-void Builder::convert()
+// False, with the extremes left as they were, when a converted value is
+// no storable elevation.
+bool Builder::convert()
 {
     const bool feet = d_.ELUNIT(i_) == 1;
     const double dci = d_.DCI(i_), z0 = d_.TIEPTZ(i_);
@@ -170,7 +172,12 @@ void Builder::convert()
                 if (v == MISSING_ELEV) continue;
                 v = z0 + dci * v;
                 if (feet) v *= FEET;
+                if (!storable_elevation(v)) return false;
             }
+    } else {
+        for (std::int64_t r = 1; r <= nrows; ++r)
+            for (std::int64_t c = 1; c <= ncols; ++c)
+                if (!storable_elevation(at(c, r))) return false;
     }
     double lo = at(1, 1), hi = at(1, 1);
     for (std::int64_t r = 1; r <= nrows; ++r)
@@ -180,6 +187,7 @@ void Builder::convert()
         }
     d_.ELEVMN(i_) = lo;
     d_.ELEVMX(i_) = hi;
+    return true;
 }
 
 bool Builder::write_store()
@@ -325,7 +333,13 @@ bool Builder::run(bool& listed_head)
         common::release_array(s_.sz, raster_);
         return false;
     }
-    convert();
+    // A raster holding a value that is no elevation fails like one that
+    // cannot be read: no store is written for it.
+    if (!convert()) {
+        fail_read();
+        common::release_array(s_.sz, raster_);
+        return false;
+    }
     const bool stored = write_store();
     if (s_.dom.GOTDOMFLG) summary(listed_head);
     common::release_array(s_.sz, raster_);

@@ -7,6 +7,7 @@
 // map-detail file.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -76,6 +77,32 @@ void unsupported(State& s, int i, const NedItem& t, long long v)
     message(s, "E", "455", detail_i8(t.code));
     block(s, {"", tag_head(t, "   ERROR: TIFF Tag ") + " had an unsupported value (" + iw(v, 10) + ")",
               "          for NED file: " + iw(i, 6) + ".", ""});
+}
+
+// E455 for a model tag (pixel scale or tie point) whose value v cannot
+// place or scale the raster.
+void unsupported_real(State& s, int i, const NedItem& t, double v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%10.4G", v);
+    message(s, "E", "455", detail_i8(t.code));
+    block(s, {"", tag_head(t, "   ERROR: TIFF Tag ") + " had an unsupported value (" + b + ")",
+              "          for NED file: " + iw(i, 6) + ".", ""});
+}
+
+// The first value of a model tag that is not a number or is infinite, or
+// for the pixel scale a pixel size that is not positive (the raster read
+// north-west first would be mirrored or of no extent) or a negative
+// vertical scale (the terrain upside down); 0 when every value is usable.
+const double* unusable_real(const TagRec& r, int code)
+{
+    const std::size_t n = code == 33550 ? 3 : 6;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!std::isfinite(r.REALS[k])) return &r.REALS[k];
+    if (code != 33550) return nullptr;
+    for (std::size_t k = 0; k < 2; ++k)
+        if (r.REALS[k] <= 0) return &r.REALS[k];
+    return r.REALS[2] < 0 ? &r.REALS[2] : nullptr;
 }
 
 // The tag step: every tag of the table stored or reported.
@@ -167,6 +194,7 @@ void tag_step(State& s, int i, NedCheck& c, bool& strips, bool& tiles)
             d.PXLSCALEY(i) = r.REALS[1];
             d.PXLSCALEZ(i) = r.REALS[2];
             d.DCI(i) = r.REALS[2] != 0 ? r.REALS[2] : 1.0;
+            if (const double* bad = unusable_real(r, t.code)) unsupported_real(s, i, t, *bad);
             break;
         case 33922:
             c.tie_i = r.REALS[0];
@@ -175,6 +203,7 @@ void tag_step(State& s, int i, NedCheck& c, bool& strips, bool& tiles)
             d.TIEPTX(i) = r.REALS[3];
             d.TIEPTY(i) = r.REALS[4];
             d.TIEPTZ(i) = r.REALS[5];
+            if (const double* bad = unusable_real(r, t.code)) unsupported_real(s, i, t, *bad);
             break;
         default: break;
         }

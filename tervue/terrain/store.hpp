@@ -5,6 +5,7 @@
 // and hill-height routines load its index and read single nodes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,13 @@ namespace tervue {
 // An index line (IDXFRM): x and y of the profile's first stored node, its
 // stored node count, the file's zone and the profile's maximum.
 inline constexpr std::size_t STORE_RECL = 8;
+
+// An elevation in metres that a builder can store: a number, less than
+// 100 km above or below sea level. Anything else is no terrain but a
+// damaged file (a huge vertical scale or reference elevation, an infinite
+// or absurd sample), which the builder refuses rather than carry into the
+// index, the hill heights and the output records.
+inline bool storable_elevation(double e) { return std::isfinite(e) && std::abs(e) < 1.0e5; }
 
 // Opens the store of file i for building, in the run's folder of the
 // stores (made for the first store): the elevation file for record access

@@ -29,7 +29,7 @@ struct RecordA {
     static std::string e12(double v)
     {
         char b[40];
-        std::snprintf(b, sizeof b, "%12.6E", v);
+        std::snprintf(b, sizeof b, v < 0 ? "%12.5E" : "%12.6E", v);  // twelve columns either sign
         return b;
     }
     static std::string in(long long v, int w)

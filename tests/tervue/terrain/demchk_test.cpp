@@ -116,6 +116,41 @@ TEST(Demchk, CodeOutsideItsRangeFailsTheFile)
     EXPECT_TRUE(t.listed("    Percent Void:"));  // the listing goes on
 }
 
+// A node spacing or elevation step that is not a positive number fails the
+// file in place of its listing line; the listing goes on.
+TEST(Demchk, SpacingOrElevationStepNotPositiveFailsTheFile)
+{
+    struct Case {
+        const char* name;
+        double RecordA::*field;
+        double value;
+        const char* gone;  // the listing line left out
+    } cases[] = {
+        {"x spacing 0", &RecordA::DXM, 0, "    Spatial Res. X:"},
+        {"y spacing -30", &RecordA::DYM, -30, "    Spatial Res. Y:"},
+        {"elevation step 0", &RecordA::DCI, 0, "    Spatial Res. Z:"},
+    };
+    for (const Case& c : cases) {
+        DemSet t("resolution");
+        RecordA a;
+        a.*c.field = c.value;
+        t.add(a.text());
+        tervue::demchk(*t.s);
+        EXPECT_EQ(codes(t), std::vector<std::string>{"E510 DEM#   1"}) << c.name;
+        EXPECT_TRUE(t.s->ctl.DEMERR) << c.name;
+        EXPECT_TRUE(t.listed(" !!Invalid Spatial Resolution in DEM File: 1")) << c.name;
+        EXPECT_FALSE(t.listed(c.gone)) << c.name;
+        EXPECT_TRUE(t.listed("    Number of Rows:")) << c.name;
+    }
+    DemSet t("resolution_ok");  // fractional steps of a valid file pass
+    RecordA a;
+    a.DCI = 0.1;
+    t.add(a.text());
+    tervue::demchk(*t.s);
+    EXPECT_TRUE(codes(t).empty());
+    EXPECT_TRUE(t.listed("    Spatial Res. Z:      0.1000  :meters"));
+}
+
 TEST(Demchk, AFailedFileCutsTheListingOfLaterFiles)
 {
     DemSet t("cut");

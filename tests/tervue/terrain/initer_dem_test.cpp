@@ -341,6 +341,41 @@ TEST(IniterDem, NodeCountBeyondTheFileIsAReadFailure)
     EXPECT_TRUE(t.s->msg.RUNERR);
 }
 
+// A profile whose converted nodes or maximum are no elevation (a huge
+// elevation step or local datum, a maximum past any terrain), or that does
+// not lie east of the profile before it, fails its file: E510, RUNERR; the
+// next file is still built.
+TEST(IniterDem, ValuesThatAreNoElevationOrProfilesOutOfOrderFailTheFile)
+{
+    struct Case {
+        const char* name;
+        double dci, locel, maxel, x2;
+    } cases[] = {
+        {"elevation step 1e30", 1e30, 0, 1000, 500030},
+        {"local datum 1e6", 1, 1e6, 1000, 500030},
+        {"profile maximum 1e20", 1, 0, 1e20, 500030},
+        {"second profile west of the first", 1, 0, 1000, 499970},
+        {"second profile on the first", 1, 0, 1000, 500000},
+    };
+    for (const Case& c : cases) {
+        BuildSet t("noelev");
+        RecordA a;
+        a.NPROF = 2;
+        a.DCI = c.dci;
+        std::vector<std::string> second = record_b(c.x2, 4000000, c.locel, {5, 6});
+        second[0].replace(120, 24, RecordA::d24(c.maxel));
+        t.add(dem_text(a, {record_b(500000, 4000000, 0, {1, 2}), second}, false));
+        RecordA b;
+        b.NPROF = 1;
+        t.add(dem_text(b, {record_b(500000, 4000000, 0, {7, 8})}, false));
+        t.run();
+        ASSERT_EQ(t.messages(), std::vector<std::string>{"E510 [    DEM#   1]"}) << c.name;
+        EXPECT_EQ(t.records().at(0).routine(), "INITER") << c.name;
+        EXPECT_TRUE(t.s->msg.RUNERR) << c.name;
+        EXPECT_EQ(t.stored(2), (std::vector<double>{7, 8})) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tervue_test
 

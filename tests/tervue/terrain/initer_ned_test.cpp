@@ -105,6 +105,7 @@ TEST(IniterNed, TilesBeyondTheRasterAreNotRead)
 TEST(IniterNed, SampleDecodingAndMissingValues)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         int bits, format;
@@ -114,6 +115,9 @@ TEST(IniterNed, SampleDecodingAndMissingValues)
         {"Int16 -9000", 16, 2, -9000, -9000.0},
         {"UInt16 40000", 16, 1, 40000, 40000.0},
         {"Float32 NaN", 32, 3, nan, -9999.0},
+        {"Float32 +Inf", 32, 3, inf, -9999.0},
+        {"Float64 +Inf", 64, 3, inf, -9999.0},
+        {"Float64 -Inf", 64, 3, -inf, -9999.0},
         {"Float32 -3.4e38", 32, 3, -3.4e38, -9999.0},
         {"Float32 12.5", 32, 3, 12.5, 12.5},
         {"Int32 -70000", 32, 2, -70000, -9999.0},
@@ -275,6 +279,65 @@ TEST(IniterNed, Failures)
         t.build();
         EXPECT_EQ(t.codes(), std::vector<std::string>{c.code}) << c.name;
         EXPECT_TRUE(t.s->msg.RUNERR) << c.name;
+        EXPECT_EQ(t.nodes(2), ned_grid()) << c.name;
+    }
+}
+
+// A file holding a value that is no elevation once converted (a sample or
+// a vertical scale or reference elevation far beyond any terrain, or not a
+// number) fails like one that cannot be read: E510 for the file, RUNERR
+// and no store; the next file is built.
+TEST(IniterNed, ValuesThatAreNoElevationFailTheFile)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(Tiff&);
+    } cases[] = {
+        {"Float32 sample 3e38",
+         [](Tiff& g) {
+             g.set(258, 3, {32}).set(339, 3, {3});
+             std::string strip1, strip2;
+             for (int k = 0; k < 12; ++k) {
+                 const float f = k == 5 ? 3e38f : 50.0f;
+                 std::uint32_t u = 0;
+                 std::memcpy(&u, &f, 4);
+                 std::string b;
+                 g.put(b, u, 4);
+                 (k < 8 ? strip1 : strip2) += b;
+             }
+             g.pieces = {strip1, strip2};
+         }},
+        {"UInt32 sample 4e9",
+         [](Tiff& g) {
+             g.set(258, 3, {32}).set(339, 3, {1});
+             std::string strip1, strip2;
+             for (int k = 0; k < 12; ++k) {
+                 std::string b;
+                 g.put(b, k == 5 ? 4000000000u : 50u, 4);
+                 (k < 8 ? strip1 : strip2) += b;
+             }
+             g.pieces = {strip1, strip2};
+         }},
+        {"vertical scale 1e300",
+         [](Tiff& g) { g.set_reals(33550, {1.0 / 10800, 1.0 / 10800, 1e300}); }},
+        {"reference elevation -2e5 m", [](Tiff& g) { g.set_reals(33922, {0, 0, 0, -120, 40, -2e5}); }},
+        {"reference elevation 2e5 m", [](Tiff& g) { g.set_reals(33922, {0, 0, 0, -120, 40, 2e5}); }},
+    };
+    for (const Case& c : cases) {
+        NedBuild t("noelev");
+        Tiff g = ned_tiff();
+        c.damage(g);
+        t.file(g);
+        t.file(ned_tiff());
+        t.check();
+        std::vector<std::string> want = t.codes();  // the twin files' overlap warnings
+        want.push_back("E510 NED#   1");
+        const std::string screen = t.build();
+        EXPECT_EQ(t.codes(), want) << c.name;
+        EXPECT_TRUE(t.s->msg.RUNERR) << c.name;
+        EXPECT_NE(screen.find(" There was a problem reading the NED file:"), std::string::npos) << c.name;
+        EXPECT_EQ(t.s->prf.NUMPRF(1), 0) << c.name;
+        EXPECT_FALSE(fs::exists(std::string(t.s->dem.IDXFIL(1).trimmed()))) << c.name;
         EXPECT_EQ(t.nodes(2), ned_grid()) << c.name;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "tests/tervue/terrain/ned_set.hpp"
 
@@ -83,6 +84,21 @@ TEST(Nedchk, TagValuesAndDefaults)
         {"no pixel scale", [](Tiff& g) { g.drop(33550); }, {"E450 33550"}, ""},
         {"pixel scale of 2 values", [](Tiff& g) { g.set_reals(33550, {1, 1}); }, {"E450 33550"}, ""},
         {"no tie point", [](Tiff& g) { g.drop(33922); }, {"E450 33922"}, ""},
+        // The corners follow the pixel size: a west edge that is not a
+        // number has no UTM zone either.
+        {"pixel scale not a number",
+         [](Tiff& g) { g.set_reals(33550, {std::numeric_limits<double>::quiet_NaN(), 1.0 / 10800, 0}); },
+         {"E455 33550", "E486 1"}, ""},
+        {"pixel height 0", [](Tiff& g) { g.set_reals(33550, {1.0 / 10800, 0, 0}); }, {"E455 33550"}, ""},
+        // A negative width is also below the smallest spacing that passes
+        // without a warning.
+        {"negative pixel width", [](Tiff& g) { g.set_reals(33550, {-1.0 / 10800, 1.0 / 10800, 0}); },
+         {"E455 33550", "W485 1"}, ""},
+        {"negative vertical scale", [](Tiff& g) { g.set_reals(33550, {1.0 / 10800, 1.0 / 10800, -0.5}); },
+         {"E455 33550"}, "   ERROR: TIFF Tag 33550: ModelPixelScale      had an unsupported value (      -0.5)"},
+        {"infinite tie point",
+         [](Tiff& g) { g.set_reals(33922, {0, 0, 0, -120, std::numeric_limits<double>::infinity(), 0}); },
+         {"E455 33922"}, ""},
         {"width as UNDEFINED", [](Tiff& g) { g.find(256)->type = 7; g.find(256)->chars = "ab"; },
          {"W480 1", "E450 256"}, ""},
     };
@@ -93,7 +109,9 @@ TEST(Nedchk, TagValuesAndDefaults)
         t.add(g);
         tervue::nedchk(*t.s);
         EXPECT_EQ(t.codes(), c.codes) << c.name;
-        EXPECT_EQ(t.s->ctl.NEDERR, c.codes.back()[0] == 'E') << c.name;
+        EXPECT_EQ(t.s->ctl.NEDERR, std::any_of(c.codes.begin(), c.codes.end(), [](const std::string& m) {
+                      return m[0] == 'E';
+                  })) << c.name;
         if (!c.line.empty()) {
             EXPECT_TRUE(t.listed(c.line)) << c.name;
         }
