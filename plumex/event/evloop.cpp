@@ -109,6 +109,12 @@ void event_hour(State& s, const HourRoutines& r, Work& w, Loop& l, int h)
         ++e.EV_NUMMSG;
         return;
     }
+    // An hour past the end of the hourly emission file has no emissions of
+    // its own: those of an earlier day are never taken for them.
+    if (!l.hourly.empty() && !e.EMIS_READ[i]) {
+        Record(s, MODNAM).fatal("580", "HOUREMIS");
+        return;
+    }
     r.metext(s);
     if (o.PVMRM || o.OLM) s.hr.O3CONC = s.hr.O3MISS ? MISSING_OZONE : e.EV_O3CONC[i];
     for (const int isrc : l.hourly) r.hrqext(s, isrc);

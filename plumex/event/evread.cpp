@@ -110,12 +110,14 @@ void ev_hrqread(State& s, bool first)
 {
     HourLoop& q = s.hr;
     const Record r(s, "EV_HRQREAD");
+    s.ev.EMIS_READ.fill(false);
     for (int h = 1; h <= 24; ++h) {
         ++q.IQLINE;
         for (int is = 1; is <= s.src.NUMSRC; ++is) {
             if (!(s.src.QFLAG(is) == "HOURLY")) continue;
             if (first) s.rs.ILINE = 1;
-            // The end of the file ends the call only: the met data go on.
+            // The end of the file ends the call only: the met data go on,
+            // and an event that needs an hour past it fails there.
             q.HRQ_EOF = false;
             const bool dated = hrqread(s, is);
             if (q.HRQ_EOF) return;
@@ -127,6 +129,7 @@ void ev_hrqread(State& s, bool first)
             if (dated && !s.msg.RUNERR) store_hourly(s, is, h);
         }
         if (s.msg.RUNERR) return;
+        s.ev.EMIS_READ[static_cast<std::size_t>(h - 1)] = true;
     }
 }
 

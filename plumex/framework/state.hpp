@@ -735,6 +735,9 @@ struct Events {
     // substitute.
     std::array<double, 24> EV_BGCONC{}, EV_O3CONC{};
     std::array<bool, 24> L_AO3MISS{};
+    // The hours of the day for which the hourly emission file gave every
+    // source with hourly emissions its record.
+    std::array<bool, 24> EMIS_READ{};
     bool SOCONT = false, DETAIL = false;
     // The current event's period: its hours processed (calm and missing
     // ones included), its calm and its missing hours, and its first and

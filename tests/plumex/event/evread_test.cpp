@@ -217,6 +217,34 @@ TEST_F(EvReadTest, HourlyEmissionsOfTheDayAndTheEndOfTheirFile)
     EXPECT_EQ(s->ev.EV_HRQS(1, 7), 9.0);
 }
 
+// An hourly emission file that ends within a day: an event whose hours it
+// covers is computed; one that needs an hour past its end fails at that
+// hour, never taking the emissions an earlier day left in the day arrays.
+TEST_F(EvReadTest, AnEventPastTheEndOfTheHourlyEmissionFileFails)
+{
+    struct Case {
+        const char* event;
+        V messages;
+        const char* screen;  // the last line
+    };
+    for (const Case& c : {Case{"EV EVENTPER E1 1 ALL 21030204 0.0\n", {}, "+Now Processing Events For Day No.   61 of 2021"},
+                          Case{"EV EVENTPER E1 3 ALL 21030206 0.0\n", {"E580|EVLOOP|HOUREMIS"},
+                               "+EVCALC Error For Day No.   61 of 2021"}}) {
+        SCOPED_TRACE(c.event);
+        fresh();
+        hourly_file(
+            "hq.txt", [](int h) { return "SO HOUREMIS 21 3 2 " + std::to_string(h) + " S1 2.0 410.0 12.0\n"; },
+            1, 4);
+        met({{3, 2}});
+        setup(events(c.event), "SO HOUREMIS " + (dir / "hq.txt").string() + " S1\n");
+        const V screen = run(plumex::event_routines());
+        EXPECT_EQ(message_keys(), c.messages);
+        EXPECT_EQ(s->msg.RUNERR, !c.messages.empty());
+        ASSERT_FALSE(screen.empty());
+        EXPECT_EQ(screen.back(), c.screen);
+    }
+}
+
 // The loop writes the screen line of the day's readers when one fails.
 TEST_F(EvReadTest, AMisdatedEmissionRecordOrMissingBackgroundEndsTheLoop)
 {
