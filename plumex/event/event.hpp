@@ -65,9 +65,11 @@ long long event_full_date(const State& s, int date);
 // file of the hour's sector (ABGSECT) or its values (I453, E452), E454
 // after the 24 hours. o3read: EV_O3CONC and L_AO3MISS of each hour from
 // the file of the hour's sector (AO3SECT) or its substitute (I458, I459),
-// the stable-hour floor from O3_MAX24HR, E457 after the 24 hours. The
-// background and ozone readers end the call with E580 at the end of a
-// file, E510 after a read error or for a record hour outside 1 to 24. A
+// the stable-hour floor from O3_MAX24HR, E457 after the 24 hours;
+// BG_READ and O3_READ of each hour whose records all came. The background
+// and ozone readers end the call at the end of a file, naming it in
+// BG_END or O3_END (an event hour past it fails in the event loop), and
+// with E510 after a read error or for a record hour outside 1 to 24. A
 // failure sets RUNERR.
 void ev_hrqread(State& s, bool first);
 void bgread(State& s);
