@@ -59,14 +59,17 @@ long long event_full_date(const State& s, int date);
 // The day readers of the hourly inputs, after meread, with FULLDATE hour
 // 24 of the day. ev_hrqread: the day's 24 records of each HOURLY source
 // into EV_HRQS and its companions (ILINE 1 for each read on the first
-// day); E455 for a record not dated its hour; the end of the file ends the
-// call and leaves EOF as it was. bgread: EV_BGCONC of each hour from the
+// day), EMIS_READ of each hour whose records all came; E455 for a record
+// not dated its hour; the end of the file ends the call and leaves EOF as
+// it was (an event hour past it fails in the event loop). bgread: EV_BGCONC of each hour from the
 // file of the hour's sector (ABGSECT) or its values (I453, E452), E454
 // after the 24 hours. o3read: EV_O3CONC and L_AO3MISS of each hour from
 // the file of the hour's sector (AO3SECT) or its substitute (I458, I459),
-// the stable-hour floor from O3_MAX24HR, E457 after the 24 hours. The
-// background and ozone readers end the call with E580 at the end of a
-// file, E510 after a read error or for a record hour outside 1 to 24. A
+// the stable-hour floor from O3_MAX24HR, E457 after the 24 hours;
+// BG_READ and O3_READ of each hour whose records all came. The background
+// and ozone readers end the call at the end of a file, naming it in
+// BG_END or O3_END (an event hour past it fails in the event loop), and
+// with E510 after a read error or for a record hour outside 1 to 24. A
 // failure sets RUNERR.
 void ev_hrqread(State& s, bool first);
 void bgread(State& s);

@@ -109,6 +109,21 @@ void event_hour(State& s, const HourRoutines& r, Work& w, Loop& l, int h)
         ++e.EV_NUMMSG;
         return;
     }
+    // An hour past the end of an hourly emission, background or ozone file
+    // has no values of its own there: those an earlier day left in the day
+    // arrays are never taken for them.
+    const char* ended = nullptr;
+    if (!l.hourly.empty() && !e.EMIS_READ[i]) {
+        ended = "HOUREMIS";
+    } else if (s.bg.L_BACKGRND && s.bg.L_BGHOURLY && !e.BG_READ[i]) {
+        ended = e.BG_END.c_str();
+    } else if ((o.PVMRM || o.OLM) && s.o3.L_O3HOURLY && !e.O3_READ[i]) {
+        ended = e.O3_END.c_str();
+    }
+    if (ended) {
+        Record(s, MODNAM).fatal("580", std::string_view(ended));
+        return;
+    }
     r.metext(s);
     if (o.PVMRM || o.OLM) s.hr.O3CONC = s.hr.O3MISS ? MISSING_OZONE : e.EV_O3CONC[i];
     for (const int isrc : l.hourly) r.hrqext(s, isrc);

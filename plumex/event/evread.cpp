@@ -68,21 +68,23 @@ void store_hourly(State& s, int is, int h)
 }
 
 // How the read of one record of an hourly background or ozone file went.
-enum class Read { ok, failed };
+enum class Read { ok, ended, failed };
 
 // The next record of sector k's file on unit into items, whose fourth item
-// is the record's hour: E580 at the end of the file, E510 after a read
-// error or for an hour outside 1 to 24, each with the file kind and the
-// sector ("BGFILE SECT1") as detail and RUNERR.
+// is the record's hour: E510 after a read error or for an hour outside 1
+// to 24, with the file kind and the sector ("BGFILE SECT1") as detail and
+// RUNERR. At the end of the file, ended with that detail in end: the
+// hours from there on have no record, and an event that needs one fails
+// in the event loop.
 Read sector_record(const Record& r, std::string_view kind, int k, int unit, const platform::Format* fmt,
-                   std::span<const platform::Target> items, const int& hour)
+                   std::span<const platform::Target> items, const int& hour, std::string& end)
 {
     State& s = r.s;
     const std::string hint = std::string(kind) + " " + std::string(sector_label(k).view());
     const platform::Status st = read_hourly_record(s, unit, fmt, items);
     if (st == platform::Status::end_of_file) {
-        r.fatal("580", std::string_view(hint));
-        return Read::failed;
+        end = hint;
+        return Read::ended;
     }
     if (!platform::ok(st) || hour < 1 || hour > 24) {
         r.fatal("510", std::string_view(hint));
@@ -110,12 +112,14 @@ void ev_hrqread(State& s, bool first)
 {
     HourLoop& q = s.hr;
     const Record r(s, "EV_HRQREAD");
+    s.ev.EMIS_READ.fill(false);
     for (int h = 1; h <= 24; ++h) {
         ++q.IQLINE;
         for (int is = 1; is <= s.src.NUMSRC; ++is) {
             if (!(s.src.QFLAG(is) == "HOURLY")) continue;
             if (first) s.rs.ILINE = 1;
-            // The end of the file ends the call only: the met data go on.
+            // The end of the file ends the call only: the met data go on,
+            // and an event that needs an hour past it fails there.
             q.HRQ_EOF = false;
             const bool dated = hrqread(s, is);
             if (q.HRQ_EOF) return;
@@ -127,6 +131,7 @@ void ev_hrqread(State& s, bool first)
             if (dated && !s.msg.RUNERR) store_hourly(s, is, h);
         }
         if (s.msg.RUNERR) return;
+        s.ev.EMIS_READ[static_cast<std::size_t>(h - 1)] = true;
     }
 }
 
@@ -136,6 +141,8 @@ void bgread(State& s)
     Events& e = s.ev;
     HourLoop& q = s.hr;
     const Record r(s, "BGREAD");
+    e.BG_READ.fill(false);
+    e.BG_END.clear();
     std::array<long long, NSECTS> last{};  // FULLBGHR
     std::array<double, NSECTS> sub{};      // BGSUB
     for (int h = 1; h <= 24; ++h) {
@@ -152,10 +159,13 @@ void bgread(State& s)
             const std::array<platform::Target, 5> items = {year, month, day, hour, value};
             // Another sector's record gives only its date.
             const auto wanted = std::span<const platform::Target>(items).first(k == isec ? 5 : 4);
-            if (sector_record(r, "BGFILE", k, bg.IBGUNT[j], bg.BGFMT[j], wanted, hour) == Read::failed) return;
+            if (sector_record(r, "BGFILE", k, bg.IBGUNT[j], bg.BGFMT[j], wanted, hour, e.BG_END) != Read::ok) {
+                return;
+            }
             if (k == isec) e.EV_BGCONC[at(hour)] = value >= 0.0 ? bg_to_ugm3(bg, value) : value;
             last[j] = record_date(s, year, month, day, hour);
         }
+        e.BG_READ[at(h)] = true;
         double& conc = e.EV_BGCONC[at(h)];
         if (conc >= 0.0) continue;
         if (isec < 1 || isec > NSECTS) {
@@ -189,6 +199,8 @@ void o3read(State& s)
     std::array<long long, NSECTS> last{};  // FULLO3HR
     std::array<double, 24> other{};        // EV_O3TEMP: the values of the sectors not the hour's
     e.L_AO3MISS.fill(false);
+    e.O3_READ.fill(false);
+    e.O3_END.clear();
     for (int h = 1; h <= 24; ++h) {
         e.EV_O3CONC[at(h)] = 0.0;
         other[at(h)] = -99.0;
@@ -213,7 +225,9 @@ void o3read(State& s)
             int year = 0, month = 0, day = 0, hour = 0;
             double value = 0.0;
             const std::array<platform::Target, 5> items = {year, month, day, hour, value};
-            if (sector_record(r, "O3FILE", k, z.IO3UNT[j], z.O3FMT[j], items, hour) == Read::failed) return;
+            if (sector_record(r, "O3FILE", k, z.IO3UNT[j], z.O3FMT[j], items, hour, e.O3_END) != Read::ok) {
+                return;
+            }
             const long long date = last[j] = record_date(s, year, month, day, hour);
             const std::size_t hr = at(hour);
             const bool valid = valid_ozone(value);
@@ -243,6 +257,7 @@ void o3read(State& s)
                 if (say) r.info("459", hint);
             }
         }
+        e.O3_READ[at(h)] = true;
         if (e.L_AO3MISS[at(h)]) {
             e.EV_O3CONC[at(h)] = 0.0;
             if (say) r.info("459", r.detail("(I10.10)", {hour_date(s, h)}));

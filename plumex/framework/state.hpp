@@ -735,6 +735,13 @@ struct Events {
     // substitute.
     std::array<double, 24> EV_BGCONC{}, EV_O3CONC{};
     std::array<bool, 24> L_AO3MISS{};
+    // The hours of the day for which the event run's hourly files gave
+    // their records: the hourly emission file every source with hourly
+    // emissions its record, every background file, every ozone file; and
+    // the background and ozone file that ended within the day, as its
+    // messages name it ("BGFILE SECT1"; empty while none has).
+    std::array<bool, 24> EMIS_READ{}, BG_READ{}, O3_READ{};
+    std::string BG_END, O3_END;
     bool SOCONT = false, DETAIL = false;
     // The current event's period: its hours processed (calm and missing
     // ones included), its calm and its missing hours, and its first and

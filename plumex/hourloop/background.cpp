@@ -66,6 +66,9 @@ void bgext(State& s, int& error, Text<5>& readerr, Text<5>& enderr)
         }
     }
     if (s.msg.RUNERR) return;
+    // Nor has the hour's own sector when its file has ended: the hour is
+    // not missing from it, and no substitute stands in for the end.
+    if (isec >= 1 && isec <= NSECTS && ended[static_cast<std::size_t>(isec - 1)]) return;
     if (value >= 0.0) {
         h.BGCONC = value;
         return;

@@ -110,7 +110,6 @@ TEST_F(EvReadTest, BackgroundFileFailures)
     const std::vector<Case> cases = {
         {"next day", record(24, 10.0, 3), 24, {"E454|BGREAD|2021030324S1"}},
         {"hour 25", record(25, 10.0), 24, {"E510|BGREAD|BGFILE SECT1"}},
-        {"end of file", "", 10, {"E580|BGREAD|BGFILE SECT1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +120,19 @@ TEST_F(EvReadTest, BackgroundFileFailures)
         EXPECT_EQ(message_keys(), c.messages);
         EXPECT_TRUE(s->msg.RUNERR);
     }
+
+    // The end of the file within the day ends the call: the hours before
+    // it are read, the rest have no record, and the file is named for the
+    // event loop, which fails an event that needs one of them.
+    fresh();
+    hourly_file("bg.txt", [](int h) { return record(h, 10.0); }, 1, 10);
+    background("");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{});
+    EXPECT_FALSE(s->msg.RUNERR);
+    EXPECT_TRUE(s->ev.BG_READ[9]);
+    EXPECT_FALSE(s->ev.BG_READ[10]);
+    EXPECT_EQ(s->ev.BG_END, "BGFILE SECT1");
 }
 
 TEST_F(EvReadTest, OzoneStableHourFloorAndSubstitutes)
@@ -215,6 +227,49 @@ TEST_F(EvReadTest, HourlyEmissionsOfTheDayAndTheEndOfTheirFile)
     }
     EXPECT_FALSE(s->msg.RUNERR);
     EXPECT_EQ(s->ev.EV_HRQS(1, 7), 9.0);
+}
+
+// An hourly emission, background or ozone file that ends within a day: an
+// event whose hours it covers is computed; one that needs an hour past its
+// end fails at that hour, never taking the values an earlier day left in
+// the day arrays.
+TEST_F(EvReadTest, AnEventPastTheEndOfAnHourlyFileFails)
+{
+    struct File {
+        const char* name;
+        std::string so, co;  // the records that name it
+        const char* detail;  // of the E580
+        std::string (*record)(int h);
+    };
+    const File files[] = {
+        {"hq.txt", "SO HOUREMIS {}hq.txt S1\n", "", "HOUREMIS",
+         [](int h) { return "SO HOUREMIS 21 3 2 " + std::to_string(h) + " S1 2.0 410.0 12.0\n"; }},
+        {"bg.txt", "SO BACKGRND HOURLY {}bg.txt\n", "", "BGFILE SECT1", [](int h) { return record(h, 5.0); }},
+        {"o3.txt", "", "CO OZONEFIL {}o3.txt PPB\nCO NO2STACK 0.1\n", "O3FILE SECT1",
+         [](int h) { return record(h, 40.0); }},
+    };
+    const auto at_dir = [this](std::string t) {
+        const auto k = t.find("{}");
+        return k == std::string::npos ? t : t.replace(k, 2, dir.string() + "/");
+    };
+    for (const File& f : files) {
+        for (const bool past : {false, true}) {
+            SCOPED_TRACE(std::string(f.name) + (past ? " past" : " within"));
+            fresh();
+            hourly_file(f.name, f.record, 1, 4);
+            met({{3, 2}});
+            const bool ozone = !f.co.empty();
+            modelopt = ozone ? "CONC FLAT OLM" : "CONC FLAT";
+            setup(events(past ? "EV EVENTPER E1 3 ALL 21030206 0.0\n" : "EV EVENTPER E1 1 ALL 21030204 0.0\n"),
+                  at_dir(f.so), at_dir(f.co), ozone ? "NO2" : "OTHER");
+            const V screen = run(plumex::event_routines());
+            EXPECT_EQ(message_keys(), past ? V{std::string("E580|EVLOOP|") + f.detail} : V{});
+            EXPECT_EQ(s->msg.RUNERR, past);
+            ASSERT_FALSE(screen.empty());
+            EXPECT_EQ(screen.back(), past ? "+EVCALC Error For Day No.   61 of 2021"
+                                          : "+Now Processing Events For Day No.   61 of 2021");
+        }
+    }
 }
 
 // The loop writes the screen line of the day's readers when one fails.

@@ -167,6 +167,27 @@ TEST_F(HourlyFileTest, BackgroundReadFailuresNameTheirSector)
     EXPECT_EQ(enderr.view(), "SECT1");
     EXPECT_EQ(message_keys(), V{});
 
+    // The hour's own sector's file ended: the caller names the end; the
+    // hour is neither missing from the file nor given the table value.
+    for (const double table : {-1.0, 0.012}) {
+        SCOPED_TRACE(table);
+        fresh();
+        SetUp();
+        background({"", ""}, {table, -1});
+        s->bg.L_BGFILE[0] = s->bg.L_BGHOURLY = true;
+        s->bg.IBGUNT[0] = 2001;
+        sector_file(2001, "");
+        s->bg.IBGSECT = 1;
+        s->hr.BGCONC = -5.0;
+        EXPECT_EQ(bgext(), 0);
+        EXPECT_TRUE(s->hr.BG_EOF);
+        EXPECT_EQ(enderr.view(), "SECT1");
+        EXPECT_EQ(message_keys(), V{});
+        EXPECT_FALSE(s->msg.RUNERR);
+        EXPECT_EQ(s->hr.NSUBBGHOUR, 0);
+        EXPECT_EQ(s->hr.BGCONC, -5.0);
+    }
+
     // Records read with the sector's format.
     fresh();
     SetUp();
