@@ -30,6 +30,22 @@ using plumex_test::read_lines;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
+// The current folder changed for a scope (the runs' files are named
+// relative to their test's folder), and back at its end whatever happens.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : back_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(back_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path back_;
+};
+
 // The study's met files: a stable hour with the wind from wd1, a
 // convective hour, and a light stable wind from wd3.
 void write_met(const std::filesystem::path& dir, double wd1, double wd3)
@@ -113,18 +129,18 @@ protected:
     // The study: a 30 m stack beside a 25 m building and a volume source
     // over a 5 x 5 grid and two evaluation arcs (the stack's evaluation
     // file), a stable, a convective and a stable hour, every debug file of
-    // the plume calculations.
+    // the plume calculations; every file named relative to the test's
+    // folder.
     V lines()
     {
         write_met(dir, 250.0, 200.0);
-        const std::string d = dir.string() + "/";
         V ls = {"CO STARTING",
                 "CO TITLEONE Receptor order",
                 olm ? "CO MODELOPT CONC FLAT OLM" : "CO MODELOPT CONC FLAT",
                 "CO AVERTIME 1 PERIOD",
                 olm ? "CO POLLUTID NO2" : "CO POLLUTID OTHER",
                 "CO RUNORNOT RUN",
-                "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg PRIME " + d + "prime.dbg",
+                "CO DEBUGOPT MODEL model.dbg METEOR meteor.dbg PRIME prime.dbg",
                 "CO FINISHED",
                 "SO STARTING",
                 "SO LOCATION S1 POINT 0 0 0",
@@ -147,14 +163,14 @@ protected:
                 "RE EVALCART -120 -80 0 0 0 A2",
                 "RE FINISHED",
                 "ME STARTING",
-                "ME SURFFILE " + d + "met.sfc",
-                "ME PROFFILE " + d + "met.pfl",
+                "ME SURFFILE met.sfc",
+                "ME PROFFILE met.pfl",
                 "ME SURFDATA 14735 2010",
                 "ME UAIRDATA 54321 2010",
                 "ME PROFBASE 0.0 METERS",
                 "ME FINISHED",
                 "OU STARTING",
-                "OU EVALFILE S1 " + d + "eval.txt",
+                "OU EVALFILE S1 eval.txt",
                 "OU FINISHED"};
         if (olm) ls.insert(ls.begin() + 7, {"CO OZONEVAL 40 UG/M3", "CO NO2STACK 0.1"});
         return ls;
@@ -164,14 +180,17 @@ protected:
     Outputs run(const plumex::SourceDrivers& d)
     {
         fresh();
-        size_and_feed(lines());
-        EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        finish_setup();
-        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
-        r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
-        ::testing::internal::CaptureStdout();
-        plumex::hrloop(*s, r);
-        ::testing::internal::GetCapturedStdout();
+        {
+            const InFolder here(dir);
+            size_and_feed(lines());
+            EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
+            finish_setup();
+            plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
+            r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
+            ::testing::internal::CaptureStdout();
+            plumex::hrloop(*s, r);
+            ::testing::internal::GetCapturedStdout();
+        }
 
         Outputs o;
         const plumex::Files& f = s->fil;
@@ -316,16 +335,16 @@ protected:
         V messages;
     };
 
+    // The runstream, every file named relative to the test's folder.
     V lines(const StudyCase& c, No2 no2, bool reversed)
     {
         write_met(dir, 265.0, 225.0);
-        const std::string d = dir.string() + "/";
         const char* method = no2 == No2::olm ? " OLM" : no2 == No2::arm2 ? " ARM2" : no2 == No2::pvmrm ? " PVMRM" : "";
-        std::string debug = "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg";
-        if (c.area_debug) debug += " AREA " + d + "area.dbg";
-        if (no2 == No2::olm) debug += " OLM " + d + "olm.dbg";
-        if (no2 == No2::arm2) debug += " ARM2 " + d + "arm2.dbg";
-        if (no2 == No2::pvmrm) debug += " PVMRM " + d + "pvmrm.dbg";
+        std::string debug = "CO DEBUGOPT MODEL model.dbg METEOR meteor.dbg";
+        if (c.area_debug) debug += " AREA area.dbg";
+        if (no2 == No2::olm) debug += " OLM olm.dbg";
+        if (no2 == No2::arm2) debug += " ARM2 arm2.dbg";
+        if (no2 == No2::pvmrm) debug += " PVMRM pvmrm.dbg";
         V ls = {"CO STARTING", "CO TITLEONE Receptor order", std::string("CO MODELOPT CONC FLAT") + method,
                 "CO AVERTIME 1 PERIOD", no2 == No2::none ? "CO POLLUTID OTHER" : "CO POLLUTID NO2 H1H",
                 "CO RUNORNOT RUN", debug};
@@ -338,7 +357,7 @@ protected:
             const auto& r = RECEPTORS[reversed ? NREC - 1 - k : k];
             ls.push_back("RE DISCCART " + plumex_test::field(r[0]) + " " + plumex_test::field(r[1]));
         }
-        ls.insert(ls.end(), {"RE FINISHED", "ME STARTING", "ME SURFFILE " + d + "met.sfc", "ME PROFFILE " + d + "met.pfl",
+        ls.insert(ls.end(), {"RE FINISHED", "ME STARTING", "ME SURFFILE met.sfc", "ME PROFFILE met.pfl",
                              "ME SURFDATA 14735 2010", "ME UAIRDATA 54321 2010", "ME PROFBASE 0.0 METERS",
                              "ME FINISHED", "OU STARTING", "OU FINISHED"});
         return ls;
@@ -348,19 +367,19 @@ protected:
     {
         fresh();
         for (const char* f : DEBUG_FILES) std::filesystem::remove(dir / f);
-        const std::filesystem::path cwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir);  // the fixed-name traces go to the test's folder
-        size_and_feed(lines(c, no2, reversed));
-        EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        finish_setup();
-        s->calc.MEMO = memo;
-        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
-        r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
-        ::testing::internal::CaptureStdout();
-        plumex::hrloop(*s, r);
-        ::testing::internal::GetCapturedStdout();
-        s->io.units.close_all();
-        std::filesystem::current_path(cwd);
+        {
+            const InFolder here(dir);  // the runstream's files and the fixed-name traces
+            size_and_feed(lines(c, no2, reversed));
+            EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
+            finish_setup();
+            s->calc.MEMO = memo;
+            plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
+            r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
+            ::testing::internal::CaptureStdout();
+            plumex::hrloop(*s, r);
+            ::testing::internal::GetCapturedStdout();
+            s->io.units.close_all();
+        }
 
         Run o;
         o.messages = messages();
