@@ -10,7 +10,6 @@
 #include "plumex/met/grid.hpp"
 #include "plumex/met/gridlevel.hpp"
 #include "plumex/plume/debug_record.hpp"
-#include "plumex/plume/sigmas.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/results/evsums.hpp"
 #include "plumex/results/sums.hpp"
@@ -321,22 +320,20 @@ void plume_volumes(State& s, Work& w, PlumeTrajectories& shared, ReceptorConvers
     conversion_geometry(s, w);
     r.distdom = at_least_one(w.X);
     r.qd = source_emission(s, w);
-    double domwidth = 0.0;
-    if (area_kind(s, idom)) {
-        // The lateral spread from the plume state the last calculation
-        // left, not one set up afresh for this source.
-        sigy(s, w, w, w.sink, r.distdom);
-        w.VSIGY = w.VSY3 = w.SYB = w.SYB3 = 0.0;
-        w.SY = w.SYAMB;
-        domwidth = std::min(w.WIDTH, 4.3 * w.SY);
-    } else if (s.src.SRCKIND(idom) == SourceKind::volume) {
-        domwidth = 4.3 * s.src.ASYINI(idom);
-    }
+    const double width = w.WIDTH;  // the source's, seen from the receptor
     PlumeSteps steps;
     if (c.PVMRM_STEPS_ONCE) {
         plume_steps(s, w, r.distdom, irec, idom, steps, shared);
     } else {
         plume_steps(s, w, r.distdom, irec, idom, steps);
+    }
+    double domwidth = 0.0;
+    if (area_kind(s, idom)) {
+        // The lateral spread of the source's own plume at the receptor,
+        // never that of whichever plume was computed last.
+        domwidth = std::min(width, 4.3 * area_lateral_spread(s, w, r.distdom));
+    } else if (s.src.SRCKIND(idom) == SourceKind::volume) {
+        domwidth = 4.3 * s.src.ASYINI(idom);
     }
     r.domvol = plume_volume(s, steps, 0.0, 0.0, domwidth, 0.0);
 

@@ -465,6 +465,14 @@ void plume_steps(State& s, Work& w, double xarg, int irec, int isrc, PlumeSteps&
     out.silent = true;
 }
 
+double area_lateral_spread(const State& s, Work& w, double x)
+{
+    sigy(s, w, w, w.sink, x);
+    w.VSIGY = w.VSY3 = w.SYB = w.SYB3 = 0.0;
+    w.SY = w.SYAMB;
+    return w.SY;
+}
+
 double plume_volume(const State& s, const PlumeSteps& steps, double bvert, double bvert3, double bhoriz,
                     double bhoriz3)
 {

@@ -99,6 +99,14 @@ struct PlumeTrajectories {
 // set-up or steps write a message, every step rebuilt.
 void plume_steps(State& s, Work& w, double xarg, int irec, int isrc, PlumeSteps& out, PlumeTrajectories& shared);
 
+// The lateral spread (m) at distance x of the area-type or open-pit source
+// whose plume plume_steps has just rebuilt out to x in w: its ambient
+// sigma-y there, with the plume's own stability, effective height and
+// plume-layer values of its last step (at x; beyond 500 km, where the
+// plume's layer no longer changes, at 500 km), without virtual or
+// buoyancy-induced parts (SY = SYAMB).
+double area_lateral_spread(const State& s, Work& w, double x);
+
 // The volume (m3) of the plume over its steps, widened by the spreads of
 // the major contributors.
 double plume_volume(const State& s, const PlumeSteps& steps, double bvert, double bvert3, double bhoriz,

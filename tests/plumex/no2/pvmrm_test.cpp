@@ -10,7 +10,6 @@
 
 #include "../plume/source_fixture.hpp"
 #include "plumex/no2/pvmrm.hpp"
-#include "plumex/plume/sigmas.hpp"
 #include "plumex/results/evalfile.hpp"
 #include "plumex/sources/acalc.hpp"
 #include "plumex/sources/ocalc.hpp"
@@ -434,9 +433,10 @@ TEST_F(PvmrmTest, AreaTypeAndOpenPitSourcesInsideTheVolume)
 }
 
 // An area-type dominant source: its initial width is the source's width
-// across the wind, at most 4.3 sigma-y at DISTDOM evaluated with the plume
-// state left by the last calculation; alone, its volume is the dominant
-// plume's, at standard conditions.
+// across the wind, at most 4.3 sigma-y of its own plume at DISTDOM (its
+// plume-layer values there, whatever state a later source left in the
+// Work); alone, its volume is the dominant plume's, at standard
+// conditions.
 class PvmrmAreaTest : public PvmrmTest {
 protected:
     void dominant_area(bool wide)
@@ -456,7 +456,8 @@ protected:
         w.ISRC = 1;
         plumex::acalc(*s, w);
         ASSERT_GT(chi(1, 1), 0.0);
-        // The state a later source left behind.
+        // What a later source's plume left in the Work (it would give the
+        // wide area 4.3 sigma-y = 300.8 m).
         w.UEFF = 7.0;
         w.SVEFF = 1.3;
         w.HE = 40.0;
@@ -470,14 +471,12 @@ protected:
         EXPECT_DOUBLE_EQ(v[0], 400.0);  // DISTDOM from the centre
         EXPECT_EQ(v[5], 0.0);           // BHORIZ
 
-        // The expected width and volume, with the same state.
-        w.UEFF = 7.0;
-        w.SVEFF = 1.3;
-        w.HE = 40.0;
-        plumex::sigy(*s, w, w, w.sink, 400.0);
-        const double width = wide ? 4.3 * w.SYAMB : 20.0;
-        ASSERT_LT(4.3 * w.SYAMB, 2000.0);
-        ASSERT_GT(4.3 * w.SYAMB, 20.0);
+        // The expected width (pvmrm_ref.py): the area's own plume 400 m
+        // downwind has the layer averages from the ground to 5 m, UEFF
+        // 1.98871 m/s and SVEFF 0.40055 m/s, so sigma-y 47.50 m, and 4.3
+        // sigma-y (204.26 m) lies between the two areas' widths.
+        const double sy = 47.50268890637157;
+        const double width = wide ? 4.3 * sy : 20.0;
         const double vol = plumex::plume_vol(*s, w, 400.0, 1, 1, 0.0, 0.0, width, 0.0);
         const double zp = s->calc.HECNTR(1, 1);
         const double pt = 290.0 + 0.02 * zp;  // the hour's profile

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,22 @@ namespace {
 using plumex_test::read_lines;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
+
+// The current folder changed for a scope (the runs' files are named
+// relative to their test's folder), and back at its end whatever happens.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : back_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(back_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path back_;
+};
 
 // The study's met files: a stable hour with the wind from wd1, a
 // convective hour, and a light stable wind from wd3.
@@ -113,18 +131,18 @@ protected:
     // The study: a 30 m stack beside a 25 m building and a volume source
     // over a 5 x 5 grid and two evaluation arcs (the stack's evaluation
     // file), a stable, a convective and a stable hour, every debug file of
-    // the plume calculations.
+    // the plume calculations; every file named relative to the test's
+    // folder.
     V lines()
     {
         write_met(dir, 250.0, 200.0);
-        const std::string d = dir.string() + "/";
         V ls = {"CO STARTING",
                 "CO TITLEONE Receptor order",
                 olm ? "CO MODELOPT CONC FLAT OLM" : "CO MODELOPT CONC FLAT",
                 "CO AVERTIME 1 PERIOD",
                 olm ? "CO POLLUTID NO2" : "CO POLLUTID OTHER",
                 "CO RUNORNOT RUN",
-                "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg PRIME " + d + "prime.dbg",
+                "CO DEBUGOPT MODEL model.dbg METEOR meteor.dbg PRIME prime.dbg",
                 "CO FINISHED",
                 "SO STARTING",
                 "SO LOCATION S1 POINT 0 0 0",
@@ -147,14 +165,14 @@ protected:
                 "RE EVALCART -120 -80 0 0 0 A2",
                 "RE FINISHED",
                 "ME STARTING",
-                "ME SURFFILE " + d + "met.sfc",
-                "ME PROFFILE " + d + "met.pfl",
+                "ME SURFFILE met.sfc",
+                "ME PROFFILE met.pfl",
                 "ME SURFDATA 14735 2010",
                 "ME UAIRDATA 54321 2010",
                 "ME PROFBASE 0.0 METERS",
                 "ME FINISHED",
                 "OU STARTING",
-                "OU EVALFILE S1 " + d + "eval.txt",
+                "OU EVALFILE S1 eval.txt",
                 "OU FINISHED"};
         if (olm) ls.insert(ls.begin() + 7, {"CO OZONEVAL 40 UG/M3", "CO NO2STACK 0.1"});
         return ls;
@@ -164,14 +182,17 @@ protected:
     Outputs run(const plumex::SourceDrivers& d)
     {
         fresh();
-        size_and_feed(lines());
-        EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        finish_setup();
-        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
-        r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
-        ::testing::internal::CaptureStdout();
-        plumex::hrloop(*s, r);
-        ::testing::internal::GetCapturedStdout();
+        {
+            const InFolder here(dir);
+            size_and_feed(lines());
+            EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
+            finish_setup();
+            plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
+            r.calc = [&d](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, d); };
+            ::testing::internal::CaptureStdout();
+            plumex::hrloop(*s, r);
+            ::testing::internal::GetCapturedStdout();
+        }
 
         Outputs o;
         const plumex::Files& f = s->fil;
@@ -279,7 +300,8 @@ const StudyCase STUDIES[] = {
 // The study's receptors, (x, y) in metres.
 // The first three downwind in the first two hours, the last two in the
 // third.
-const double RECEPTORS[][2] = {{600, 0}, {1500, 100}, {3000, 300}, {900, -150}, {400, 350}, {2000, 1500}};
+using Point = std::array<double, 2>;
+const Point RECEPTORS[] = {{600, 0}, {1500, 100}, {3000, 300}, {900, -150}, {400, 350}, {2000, 1500}};
 constexpr int NREC = 6;
 
 const char* const DEBUG_FILES[] = {"model.dbg", "meteor.dbg", "area.dbg", "olm.dbg", "arm2.dbg", "pvmrm.dbg", "RelDisp.dbg"};
@@ -305,76 +327,101 @@ std::string first_difference(const std::map<std::string, V>& a, const std::map<s
 
 class ReceptorOrderTableTest : public plumex_test::StateTest {
 protected:
-    bool memo = true;  // the receptor loops' memo tables in use
+    bool memo = true;         // the receptor loops' memo tables in use
+    bool model_debug = true;  // the MODEL and METEOR traces
+    // The met hours, or none for the table's three.
+    std::vector<plumex_test::SurfaceHour> hours;
 
     struct Run {
-        // Per receptor of the listed order: its values (every type and
-        // group of AVEVAL, HIVALU, ANNVAL) and its debug records, the
-        // receptor's number in them replaced by its place in the list.
+        // Per receptor of the points the run's receptors are taken from:
+        // its values (every type and group of AVEVAL, HIVALU, ANNVAL) and
+        // its debug records, the receptor's number in them replaced by
+        // " #" (both empty for a point the run lacks). The records that name
+        // no receptor are those of the first point, under the file's name
+        // with " (whole file)".
         std::vector<std::vector<double>> values;
         std::vector<std::map<std::string, V>> records;
         V messages;
     };
 
-    V lines(const StudyCase& c, No2 no2, bool reversed)
+    void write_hours() const
     {
-        write_met(dir, 265.0, 225.0);
-        const std::string d = dir.string() + "/";
+        if (hours.empty()) {
+            write_met(dir, 265.0, 225.0);
+            return;
+        }
+        plumex_test::MetText met;
+        for (const plumex_test::SurfaceHour& h : hours) met.add(h);
+        met.write(dir / "met.sfc", dir / "met.pfl");
+    }
+
+    // The runstream, every file named relative to the test's folder.
+    V lines(const StudyCase& c, No2 no2, const std::vector<Point>& receptors) const
+    {
+        write_hours();
         const char* method = no2 == No2::olm ? " OLM" : no2 == No2::arm2 ? " ARM2" : no2 == No2::pvmrm ? " PVMRM" : "";
-        std::string debug = "CO DEBUGOPT MODEL " + d + "model.dbg METEOR " + d + "meteor.dbg";
-        if (c.area_debug) debug += " AREA " + d + "area.dbg";
-        if (no2 == No2::olm) debug += " OLM " + d + "olm.dbg";
-        if (no2 == No2::arm2) debug += " ARM2 " + d + "arm2.dbg";
-        if (no2 == No2::pvmrm) debug += " PVMRM " + d + "pvmrm.dbg";
+        std::string debug = model_debug ? " MODEL model.dbg METEOR meteor.dbg" : "";
+        if (c.area_debug) debug += " AREA area.dbg";
+        if (no2 == No2::olm) debug += " OLM olm.dbg";
+        if (no2 == No2::arm2) debug += " ARM2 arm2.dbg";
+        if (no2 == No2::pvmrm) debug += " PVMRM pvmrm.dbg";
+        const std::string year = hours.empty() ? "2010" : std::to_string(2000 + hours[0].year);
         V ls = {"CO STARTING", "CO TITLEONE Receptor order", std::string("CO MODELOPT CONC FLAT") + method,
                 "CO AVERTIME 1 PERIOD", no2 == No2::none ? "CO POLLUTID OTHER" : "CO POLLUTID NO2 H1H",
-                "CO RUNORNOT RUN", debug};
+                "CO RUNORNOT RUN"};
+        if (!debug.empty()) ls.push_back("CO DEBUGOPT" + debug);
         if (no2 == No2::olm || no2 == No2::pvmrm) ls.insert(ls.end(), {"CO OZONEVAL 40 PPB", "CO NO2STACK 0.1"});
         if (no2 == No2::arm2) ls.emplace_back("CO ARMRATIO 0.5 0.9");
         ls.insert(ls.end(), {"CO FINISHED", "SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO SRCPARAM S1 100 30 400 10 2"});
         ls.insert(ls.end(), c.sources.begin(), c.sources.end());
         ls.insert(ls.end(), {"SO SRCGROUP ALL", "SO SRCGROUP G1 S1", "SO FINISHED", "RE STARTING"});
-        for (int k = 0; k < NREC; ++k) {
-            const auto& r = RECEPTORS[reversed ? NREC - 1 - k : k];
+        for (const Point& r : receptors) {
             ls.push_back("RE DISCCART " + plumex_test::field(r[0]) + " " + plumex_test::field(r[1]));
         }
-        ls.insert(ls.end(), {"RE FINISHED", "ME STARTING", "ME SURFFILE " + d + "met.sfc", "ME PROFFILE " + d + "met.pfl",
-                             "ME SURFDATA 14735 2010", "ME UAIRDATA 54321 2010", "ME PROFBASE 0.0 METERS",
+        ls.insert(ls.end(), {"RE FINISHED", "ME STARTING", "ME SURFFILE met.sfc", "ME PROFFILE met.pfl",
+                             "ME SURFDATA 14735 " + year, "ME UAIRDATA 54321 " + year, "ME PROFBASE 0.0 METERS",
                              "ME FINISHED", "OU STARTING", "OU FINISHED"});
         return ls;
     }
 
-    Run run(const StudyCase& c, No2 no2, bool reversed)
+    // The study run with its receptors points[order[0]], points[order[1]]
+    // and so on.
+    Run run(const StudyCase& c, No2 no2, const std::vector<Point>& points, const std::vector<int>& order)
     {
         fresh();
         for (const char* f : DEBUG_FILES) std::filesystem::remove(dir / f);
-        const std::filesystem::path cwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir);  // the fixed-name traces go to the test's folder
-        size_and_feed(lines(c, no2, reversed));
-        EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
-        finish_setup();
-        s->calc.MEMO = memo;
-        plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
-        r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
-        ::testing::internal::CaptureStdout();
-        plumex::hrloop(*s, r);
-        ::testing::internal::GetCapturedStdout();
-        s->io.units.close_all();
-        std::filesystem::current_path(cwd);
+        std::vector<Point> receptors;
+        for (int k : order) receptors.push_back(points[static_cast<std::size_t>(k)]);
+        {
+            const InFolder here(dir);  // the runstream's files and the fixed-name traces
+            size_and_feed(lines(c, no2, receptors));
+            EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
+            finish_setup();
+            s->calc.MEMO = memo;
+            plumex::HourRoutines r = plumex::hour_routines({plumex::perave, plumex::pstann});
+            r.calc = [](plumex::State& st, plumex::Work& w) { plumex::calc(st, w, plumex::source_drivers()); };
+            ::testing::internal::CaptureStdout();
+            plumex::hrloop(*s, r);
+            ::testing::internal::GetCapturedStdout();
+            s->io.units.close_all();
+        }
 
         Run o;
         o.messages = messages();
-        // Receptor k of the list is receptor place(k) of the run.
-        const auto place = [reversed](int irec) { return reversed ? NREC + 1 - irec : irec; };
-        o.values.resize(NREC);
+        // Receptor irec of the run is point place(irec) (from 1).
+        const int nrec = static_cast<int>(order.size());
+        const auto place = [&order, nrec](int irec) {
+            return irec >= 1 && irec <= nrec ? order[static_cast<std::size_t>(irec - 1)] + 1 : 0;
+        };
+        o.values.resize(points.size());
         const plumex::Results& res = s->res;
         for (const plumex::Array<double>* a : {&res.AVEVAL, &res.HIVALU, &res.ANNVAL}) {
-            EXPECT_EQ(a->extent(1), NREC);
+            EXPECT_EQ(a->extent(1), nrec);
             for (long long e = 0; e < static_cast<long long>(a->size()); ++e) {
-                o.values[static_cast<std::size_t>(place(static_cast<int>(e % NREC) + 1) - 1)].push_back(a->data()[e]);
+                o.values[static_cast<std::size_t>(place(static_cast<int>(e % nrec) + 1) - 1)].push_back(a->data()[e]);
             }
         }
-        o.records.resize(NREC);
+        o.records.resize(points.size());
         for (const char* f : DEBUG_FILES) split_by_receptor(f, read_lines(dir / f), place, o);
         // Under PVMRM an open pit's effective pit is traced again for each
         // receptor ahead of the record that names it: its records, not
@@ -383,6 +430,14 @@ protected:
             for (auto& r : o.records) std::sort(r["area.dbg"].begin(), r["area.dbg"].end());
         }
         return o;
+    }
+
+    // The table's receptors listed in order or reversed.
+    Run run(const StudyCase& c, No2 no2, bool reversed)
+    {
+        std::vector<int> order;
+        for (int k = 0; k < NREC; ++k) order.push_back(reversed ? NREC - 1 - k : k);
+        return run(c, no2, std::vector<Point>(std::begin(RECEPTORS), std::end(RECEPTORS)), order);
     }
 
     // The records of a debug file into the receptors' own (the receptor's
@@ -453,13 +508,18 @@ protected:
                 if (n.needle ? l.find(n.needle) == std::string::npos : !number_first(l)) continue;
                 if (!std::regex_search(l, m, n.re)) continue;
                 const int k = place(std::stoi(m[2].str()));
-                EXPECT_TRUE(k >= 1 && k <= NREC) << file << ": " << l;
-                if (k < 1 || k > NREC) break;
+                const int npoints = static_cast<int>(o.records.size());
+                EXPECT_TRUE(k >= 1 && k <= npoints) << file << ": " << l;
+                if (k < 1 || k > npoints) break;
                 current = &o.records[static_cast<std::size_t>(k - 1)][file];
                 current->insert(current->end(), pending.begin(), pending.end());
                 pending.clear();
                 opened = false;
-                current->push_back(m.prefix().str() + m[1].str() + "#" + m[3].str() + m.suffix().str());
+                // The number and the blanks that right-justify it as one
+                // "#", whatever its width.
+                std::string before = m.prefix().str() + m[1].str();
+                before.erase(before.find_last_not_of(' ') + 1);
+                current->push_back(before + " #" + m[3].str() + m.suffix().str());
                 if (n.row) current = nullptr;
                 named = true;
                 break;
@@ -524,6 +584,149 @@ TEST_F(ReceptorOrderTableTest, PvmrmGivesTheSameWithTheMemoTablesOff)
             EXPECT_EQ(on.values[i], off.values[i]) << "receptor " << k + 1;
             EXPECT_EQ(first_difference(on.records[i], off.records[i]), "") << "receptor " << k + 1;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An area-type source as the dominant one beside the stack: its width in
+// the conversion is its own plume's lateral spread at the receptor, so a
+// receptor where it dominates gives the same values and records alone,
+// after a receptor the stack dominates, and in a grid in order and
+// reversed. The hours: a stable one and a convective one, the wind from
+// 218 degrees, the area-type source about 120 m upwind of (500, 0).
+const StudyCase DOMINANT_AREAS[] = {
+    {"area", {"SO LOCATION X1 AREA 400 -100 0", "SO SRCPARAM X1 0.001 2 50 30 10"}, false},
+    {"polygon",
+     {"SO LOCATION X1 AREAPOLY 400 -100 0", "SO SRCPARAM X1 0.001 2 4",
+      "SO AREAVERT X1 400 -100 450 -90 445 -60 395 -70"},
+     false},
+    {"circle", {"SO LOCATION X1 AREACIRC 420 -80 0", "SO SRCPARAM X1 0.001 2 25 16"}, false},
+    {"line", {"SO LOCATION X1 LINE 390 -50 460 -105 0", "SO SRCPARAM X1 0.001 2 12"}, false},
+    // Shallow (3 m deep): its effective pit is most of the pit.
+    {"shallow open pit", {"SO LOCATION X1 OPENPIT 350 -150 0", "SO SRCPARAM X1 0.001 2 80 50 12000 10"}, false},
+};
+
+// The stable hour: wind 3 m/s from 218 degrees, L = 40 m, mechanical
+// mixing height 200 m.
+plumex_test::SurfaceHour dominant_stable_hour()
+{
+    plumex_test::SurfaceHour h = plumex_test::hour_of(21, 3, 2, 61, 5);
+    h.sfchf = -20.0;
+    h.ustar = 0.2;
+    h.vptgzi = 0.02;
+    h.zimech = 200.0;
+    h.obulen = 40.0;
+    h.z0 = 0.1;
+    h.bowen = 1.0;
+    h.albedo = 0.2;
+    h.ta = 290.0;
+    h.rh = 50.0;
+    h.sfcp = 1013.0;
+    h.ncloud = 5;
+    h.wind(218.0, 3.0);
+    h.levels[0].t = 16.9;
+    return h;
+}
+
+plumex_test::SurfaceHour dominant_convective_hour()
+{
+    plumex_test::SurfaceHour h = plumex_test::convective_hour();
+    h.year = 21, h.month = 3, h.day = 2, h.jday = 61, h.hour = 6;
+    h.wind(218.0, 4.2);
+    return h;
+}
+
+const Point DOMINATED = {500, 0};     // the area-type source dominates here
+const Point UPWIND = {-2000, -2000};  // the stack (alone) reaches here
+
+// A 5 x 5 grid by 500 m from (-500, -500), (500, 0) among its points, then
+// the two receptors on their own.
+std::vector<Point> dominant_points()
+{
+    std::vector<Point> p;
+    for (int j = 0; j < 5; ++j) {
+        for (int i = 0; i < 5; ++i) p.push_back({-500.0 + 500.0 * i, -500.0 + 500.0 * j});
+    }
+    p.push_back(DOMINATED);
+    p.push_back(UPWIND);
+    return p;
+}
+constexpr int GRID = 25, ALONE = 25, BEFORE = 26;
+
+// The records of the receptors alone: without those of the whole file.
+std::map<std::string, V> own_records(std::map<std::string, V> r)
+{
+    std::erase_if(r, [](const auto& e) { return e.first.ends_with(" (whole file)"); });
+    return r;
+}
+
+// The source that dominates in a receptor's PVMRM records, one per hour.
+V dominant_sources(const std::map<std::string, V>& r)
+{
+    V out;
+    if (!r.contains("pvmrm.dbg")) return out;
+    for (const std::string& l : r.at("pvmrm.dbg")) {
+        std::istringstream in(l);
+        std::string tag, dom, date;
+        in >> tag >> dom >> date;
+        if (out.empty() || out.back() != date + " " + dom) out.push_back(date + " " + dom);
+    }
+    return out;
+}
+
+TEST_F(ReceptorOrderTableTest, PvmrmAreaTypeDominantSourceAloneAfterAnotherAndInAGrid)
+{
+    hours = {dominant_stable_hour(), dominant_convective_hour()};
+    const std::vector<Point> points = dominant_points();
+    std::vector<int> forward, reversed;
+    for (int k = 0; k < GRID; ++k) forward.push_back(k);
+    reversed.assign(forward.rbegin(), forward.rend());
+    const int dominated = 1 * 5 + 2;  // (500, 0) in the grid
+    ASSERT_EQ(points[dominated], DOMINATED);
+    for (const bool debug : {false, true}) {
+        model_debug = debug;  // the conversion's plume from the hour's shared steps, or rebuilt for each receptor
+        for (const StudyCase& c : DOMINANT_AREAS) {
+            SCOPED_TRACE(std::string(c.name) + (debug ? ", MODEL debug" : ""));
+            const Run alone = run(c, No2::pvmrm, points, {ALONE});
+            const Run after = run(c, No2::pvmrm, points, {BEFORE, ALONE});
+            // The study reaches what it is about: the area-type source
+            // dominates at the receptor in both hours, the stack at the
+            // receptor before it.
+            EXPECT_EQ(dominant_sources(alone.records[ALONE]), (V{"21030205 X1", "21030206 X1"}));
+            EXPECT_EQ(dominant_sources(after.records[BEFORE]).at(0), "21030205 S1");
+            EXPECT_EQ(after.values[ALONE], alone.values[ALONE]);
+            EXPECT_EQ(first_difference(own_records(after.records[ALONE]), own_records(alone.records[ALONE])), "");
+            if (debug) continue;  // the grid once
+            const Run grid = run(c, No2::pvmrm, points, forward);
+            const Run back = run(c, No2::pvmrm, points, reversed);
+            EXPECT_EQ(grid.values[dominated], alone.values[ALONE]);
+            EXPECT_EQ(first_difference(own_records(grid.records[dominated]), own_records(alone.records[ALONE])), "");
+            EXPECT_EQ(back.messages, grid.messages);
+            for (int k = 0; k < GRID; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                EXPECT_EQ(back.values[i], grid.values[i]) << "grid point " << k;
+                EXPECT_EQ(first_difference(back.records[i], grid.records[i]), "") << "grid point " << k;
+            }
+        }
+    }
+}
+
+// The stable hour alone, the area as the dominant source at (500, 0): the
+// value there, alone and after (-2000, -2000), is the one its own plume's
+// spread at the receptor gives (17.30 m, so an initial width of 74.4 m
+// beside the area's 58.2 m seen from the receptor, which holds).
+TEST_F(ReceptorOrderTableTest, PvmrmAreaDominantValueIsItsOwnPlumes)
+{
+    hours = {dominant_stable_hour()};
+    model_debug = false;
+    const std::vector<Point> points = dominant_points();
+    for (const std::vector<int>& order : {std::vector<int>{ALONE}, std::vector<int>{BEFORE, ALONE}}) {
+        run(DOMINANT_AREAS[0], No2::pvmrm, points, order);
+        const int irec = static_cast<int>(order.size());  // the last receptor of the run
+        EXPECT_NEAR(s->res.ANNVAL(irec, 1, 1), 683.51955, 5e-6) << order.size();  // the period of one hour
     }
 }
 
