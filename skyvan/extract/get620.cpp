@@ -102,6 +102,63 @@ bool station_number(std::string_view id, long long& n)
     return true;
 }
 
+// Whether the station of the record just decoded is the LOCATION station:
+// compared as numbers when the record's reads as one that is not
+// negative, else by its text up to the first blank.
+enum class Match { location, other, invalid };
+Match station_match(const SoundingReader& r, const UpperAir& ua)
+{
+    long long archive = 0;
+    if (!station_number(r.station, archive)) return Match::invalid;
+    if (archive >= 0) {
+        long long expected = 0;
+        return station_number(ua.UASTATION, expected) && expected == archive ? Match::location : Match::other;
+    }
+    const std::string_view cut = std::string_view(r.station).substr(0, r.station.find(' '));
+    if (cut.empty()) return Match::invalid;
+    return ua.UASTATION.find(cut) != std::string::npos ? Match::location : Match::other;
+}
+
+// The record's date and hour from GMT to local standard time; hour 0 as
+// hour 24 of the day before.
+void to_local(State& s)
+{
+    SoundingReader& r = s.uaread;
+    gmtlst(r.yr, r.mo, r.dy, r.hr, s.path(UPPERAIR).TADJ);
+    if (r.hr == 0) {
+        int jd = julian(r.yr, r.mo, r.dy);
+        hr0024(r.yr, jd, r.hr);
+        greg(r.yr, jd, r.mo, r.dy);
+    }
+}
+
+// The window has ended at archive record irec, the sounding of the reader's
+// record fields, the first after it. The archive is read on to the next
+// sounding of the station: one dated on or before the window's last day
+// shows the first out of sequence, E37 naming both, and false; any other
+// (the end of the archive, or a record that does not read, included) ends
+// the extraction at the window, as an archive in time order does.
+bool past_window(State& s, Blocking& b, int irec)
+{
+    SoundingReader& r = s.uaread;
+    const std::array<int, 4> first = {r.yr, r.mo, r.dy, r.hr};
+    const long long key = r.key;
+    std::string rec;
+    for (Match m = Match::other; m != Match::location;) {
+        int st = 0;
+        if (!platform::ok(rdlrec(s.io, s.archives.UA_UNIT, b, rec))) return true;
+        d6201h(s, rec, st);
+        if (st == 1 || (m = station_match(r, s.upperair)) == Match::invalid) return true;
+    }
+    to_local(s);
+    const int chr = chronological_day(r.yr, julian(r.yr, r.mo, r.dy));
+    if (chr < 0 || chr > s.upperair.WINDOW_END) return true;
+    say(s, "GET620", key, "E37",
+        "(' SDG AT ARCHIVE RECORD # ',I6,' (YR,MO,DY,HR):',4I3,' IS OUT-OF-SEQUENCE; NEXT SDG:',4I3)",
+        {irec, first[0], first[1], first[2], first[3], r.yr, r.mo, r.dy, r.hr});
+    return false;
+}
+
 // The scan report on the first runstream copy, for the report.
 void scan_report(State& s)
 {
@@ -244,6 +301,7 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
     auto msg = [&](long long key, std::string_view code, std::string_view fmt,
                    std::initializer_list<platform::Value> items = {}) { say(s, "GET620", key, code, fmt, items); };
     std::string rec;
+    int nrec = 0;  // logical records read
     istat = 0;
     for (;;) {
         const platform::Status rs = rdlrec(s.io, s.archives.UA_UNIT, b, rec);
@@ -256,6 +314,7 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
             msg(0, "E32", "(' ERROR READING ARCHIVE FILE AT SOUNDING # ',I4)", {nsdg + 1});
             break;
         }
+        ++nrec;
         int st = 0;
         d6201h(s, rec, st);
         if (st == 1) {
@@ -269,32 +328,14 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
                 {std::string_view(r.station), std::string_view(ua.UASTATION)});
         }
         if (r.scan_lines <= 99) scngen(s, julian(r.yr, r.mo, r.dy));
-        long long archive = 0;
-        if (!station_number(r.station, archive)) {
+        const Match match = station_match(r, ua);
+        if (match == Match::invalid) {
             istat = 1;
             msg(0, "E34", "(' STATION IDENTIFIER BLANK OR INVALID AT SDG # ',I4)", {nsdg});
             break;
         }
-        bool match = false;
-        if (archive >= 0) {
-            long long expected = 0;
-            match = station_number(ua.UASTATION, expected) && expected == archive;
-        } else {
-            const std::string_view cut = std::string_view(r.station).substr(0, r.station.find(' '));
-            if (cut.empty()) {
-                istat = 1;
-                msg(0, "E34", "(' STATION IDENTIFIER BLANK OR INVALID AT SDG # ',I4)", {nsdg});
-                break;
-            }
-            match = ua.UASTATION.find(cut) != std::string::npos;
-        }
-        if (!match) continue;
-        gmtlst(r.yr, r.mo, r.dy, r.hr, s.path(UPPERAIR).TADJ);
-        if (r.hr == 0) {
-            int jd = julian(r.yr, r.mo, r.dy);
-            hr0024(r.yr, jd, r.hr);
-            greg(r.yr, jd, r.mo, r.dy);
-        }
+        if (match == Match::other) continue;
+        to_local(s);
         r.key = common::day_key(r.yr, r.mo, r.dy);
         int chr = 0;
         chrond(s, "UPPERAIR", r.yr, julian(r.yr, r.mo, r.dy), chr);
@@ -304,7 +345,10 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
             return;
         }
         if (chr < ua.WINDOW_START) continue;
-        if (chr > ua.WINDOW_END) break;
+        if (chr > ua.WINDOW_END) {
+            if (!past_window(s, b, nrec)) istat = 1;
+            break;
+        }
         // A write refused on any file ends the extraction before the next sounding.
         if (write_failed(s, "GET620")) {
             istat = 1;

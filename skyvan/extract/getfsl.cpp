@@ -25,6 +25,40 @@ constexpr std::array<std::string_view, 12> MONTHS = {"JAN", "FEB", "MAR", "APR",
 constexpr int SURFACE_LEVEL = 9;
 constexpr int MAXLINES = 300;
 
+// A four-digit year as two digits.
+int two_digits(int year) { return year < 2000 ? year - 1900 : year - 2000; }
+
+// The month of its three capital letters; 0 for none.
+int month_number(std::string_view month)
+{
+    for (int m = 1; m <= 12; ++m) {
+        if (MONTHS[static_cast<std::size_t>(m - 1)] == month) return m;
+    }
+    return 0;
+}
+
+// Hour gmt of day jday of 2-digit year yr in local standard time with the
+// hour adjustment tadj: the hour, and the day (and year) it falls on.
+void to_local(int tadj, int gmt, int& yr, int& jday, int& hr)
+{
+    hr = gmt - tadj;
+    if (hr < 0) {
+        hr += 24;
+        if (--jday < 1) {
+            yr = yr == 0 ? 99 : yr - 1;
+            jday = yr % 4 == 0 ? 366 : 365;
+        }
+    } else if (hr > 23) {
+        hr -= 24;
+        int yr4 = 0;
+        yr2toyr4(yr, yr4);
+        if (++jday == 367 || (jday == 366 && yr4 % 4 != 0)) {
+            jday = 1;
+            yr = yr == 99 ? 0 : yr + 1;
+        }
+    }
+}
+
 // One sounding group of the archive as it is read.
 class FslGroup {
 public:
@@ -53,6 +87,7 @@ private:
     bool level_line(int i, std::initializer_list<platform::Target> items);
     bool lines_3_4();
     bool skip_levels(int from);
+    bool past_window();
     void end_step();
     // The group's levels into slot 1 and its sounding written; false when
     // the extraction stops.
@@ -158,6 +193,38 @@ bool FslGroup::levels()
     return true;
 }
 
+// The window has ended at this group, the first after it, whose first two
+// lines are read. The archive is read on to the first line of the next
+// group: a sounding dated on or before the window's last day shows this
+// one out of sequence, E37 naming both, and false; any other (the end of
+// the archive, or a line that does not read, included) ends the
+// extraction at the window, as an archive in time order does.
+bool FslGroup::past_window()
+{
+    const int iua = s.archives.UA_UNIT;
+    int n = 0;
+    if (!platform::ok(s.io.read(iua, "( 28X,I7 )", {n}))) return true;
+    std::string line;
+    for (int i = 4; i <= n; ++i) {  // line 4 and the level lines
+        if (!platform::ok(s.io.units.read_line(iua, line))) return true;
+    }
+    int type = 0, gmt = 0, day = 0, year = 0;
+    std::string month(3, ' ');
+    if (!platform::ok(s.io.read(iua, "( I7, I7, I7, 6X, A3, I8 )", {type, gmt, day, month, year})) || type != 254) {
+        return true;
+    }
+    int y = two_digits(year), m = month_number(month), h = 0;
+    if (m == 0) return true;
+    int jday = julian(y, m, day);
+    to_local(s.path(UPPERAIR).TADJ, gmt, y, jday, h);
+    const int chr = chronological_day(y, jday);
+    if (chr < 0 || chr > s.upperair.WINDOW_END) return true;
+    greg(y, jday, m, day);
+    say(key, "E37", "(' FSL SDG # ',I4,' (YR,MO,DY,HR):',4I3,' IS OUT-OF-SEQUENCE; NEXT SDG:',4I3)",
+        {r.fsl_groups, yr, mo, dy, hr, y, m, day, h});
+    return false;
+}
+
 void FslGroup::end_step()
 {
     if (nsdg > 0) {
@@ -190,11 +257,8 @@ void FslGroup::run()
             istat = 1;
             say(0, "E33", "(' 1st RECORD NOT OF FSL TYPE 254 AT SDG # ',i4)", {r.fsl_groups});
         }
-        yr = year < 2000 ? year - 1900 : year - 2000;
-        mo = 0;
-        for (int m = 1; m <= 12 && mo == 0; ++m) {
-            if (MONTHS[static_cast<std::size_t>(m - 1)] == month) mo = m;
-        }
+        yr = two_digits(year);
+        mo = month_number(month);
         if (mo == 0) {
             istat = 1;
             say(0, "E33", "(' UNABLE TO DETERMINE MONTH FOR SDG # ',i4)", {r.fsl_groups});
@@ -210,22 +274,7 @@ void FslGroup::run()
         }
         const std::string id = common::fit(wban == "99999" ? wmo : wban, 8);
 
-        hr = gmt - s.path(UPPERAIR).TADJ;
-        if (hr < 0) {
-            hr += 24;
-            if (--jday < 1) {
-                yr = yr == 0 ? 99 : yr - 1;
-                jday = yr % 4 == 0 ? 366 : 365;
-            }
-        } else if (hr > 23) {
-            hr -= 24;
-            int yr4 = 0;
-            yr2toyr4(yr, yr4);
-            if (++jday == 367 || (jday == 366 && yr4 % 4 != 0)) {
-                jday = 1;
-                yr = yr == 99 ? 0 : yr + 1;
-            }
-        }
+        to_local(s.path(UPPERAIR).TADJ, gmt, yr, jday, hr);
         greg(yr, jday, mo, dy);
 
         if (ua.UASTATION.find(common::trimr(id)) == std::string::npos) {
@@ -243,7 +292,10 @@ void FslGroup::run()
             if (!lines_3_4() || !skip_levels(1)) return;
             continue;
         }
-        if (chr > ua.WINDOW_END) return end_step();
+        if (chr > ua.WINDOW_END) {
+            if (!past_window()) istat = 1;
+            return end_step();
+        }
         // A write refused on any file ends the extraction before the next sounding.
         if (write_failed(s, "GETFSL")) {
             istat = 1;

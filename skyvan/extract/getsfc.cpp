@@ -101,6 +101,69 @@ platform::Status next_record(State& s, Blocking& b, std::string& rec)
     }
 }
 
+// A CD-144, VOKSA or SAMSON record as its decoders read it: its first
+// lrec columns (VOKSA's without its leading blanks).
+std::string as_read(Kind kind, const std::string& rec, int lrec)
+{
+    const auto n = static_cast<std::size_t>(lrec);
+    return kind == Kind::voksa ? common::fit(common::triml(rec), n) : common::fit(rec, n);
+}
+
+// The date part of a TD-3280 record: its first 32 columns, left-adjusted.
+std::string date_part(std::string_view rec)
+{
+    return common::fit(common::triml(rec.substr(0, std::min<std::size_t>(rec.size(), 32))), 32);
+}
+
+// The station (5 characters, blank for SAMSON) and the date and hour of a
+// record as its date part reads them, with none of the decoders' checks
+// and messages; false when they do not read.
+bool record_date(State& s, Kind kind, const std::string& rec, int lrec, std::string& station, std::array<int, 4>& date)
+{
+    station.assign(5, ' ');
+    date = {};
+    auto& [yr, mo, dy, hr] = date;
+    auto read = [&](std::string_view text, std::string_view fmt, std::initializer_list<platform::Target> items) {
+        return platform::ok(platform::read_internal(s.io.formats, text, fmt, items));
+    };
+    switch (kind) {
+    case Kind::cd144:
+    case Kind::voksa: return read(as_read(kind, rec, lrec), "(A5,4I2)", {station, yr, mo, dy, hr});
+    case Kind::samson: return read(as_read(kind, rec, lrec), "(4I3)", {yr, mo, dy, hr});
+    case Kind::td3280: return read(date_part(rec), "(6X, A5, 8X, I2, I2, 2X, I2)", {station, yr, mo, dy});
+    }
+    return false;
+}
+
+// The window has ended at record p.nread, dated first (2-digit year,
+// month, day, hour), the first after it. One record further is read: one
+// of the station dated on or before the window's last day shows the first
+// out of sequence, and the extraction fails with E44 naming both; any
+// other (the end of the file, a record that does not read or is of
+// another station included) ends the extraction at the window, as an
+// archive in time order does.
+void past_window(Pass& p, Blocking& b, int lrec, const std::array<int, 4>& first)
+{
+    State& s = p.s;
+    std::string rec, station;
+    std::array<int, 4> next{};
+    if (platform::ok(next_record(s, b, rec)) && record_date(s, p.kind, rec, lrec, station, next) &&
+        (p.kind == Kind::samson || station == s.sfread.station)) {
+        int yr4 = 0;
+        yr2toyr4(next[0], yr4);
+        const int ichr = chronological_day(next[0], julian(yr4, next[1], next[2]));
+        if (ichr >= 0 && ichr <= s.surface.WINDOW_END) {
+            p.say(common::day_key(first[0], first[1], first[2]), "E44",
+                  "(1X,A8,' data is out-of-sequence at record ',I6,' (Yr,Mn,Dy,Hr):',4I4,'; the next record:',4I4)",
+                  {std::string_view(p.name), p.nread, first[0], first[1], first[2], first[3], next[0], next[1], next[2],
+                   next[3]});
+            p.istat = 1;
+            return;
+        }
+    }
+    p.say(0, "I49", "(' END-OF-DATA window encountered' )");
+}
+
 // The end of the archive: the day held written, and the scan report of a
 // TD-3280 archive that gave no hour.
 void end_of_file(Pass& p)
@@ -158,22 +221,13 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
         std::string station(8, ' ');
         int yr = 0, mo = 0, dy = 0, hr = 0, st = 0;
         const int counted = s.asos.NASOSHR;  // an hour counts as automated once written
+        if (p.kind != Kind::td3280) rec = as_read(p.kind, rec, lrec);
         switch (p.kind) {
         case Kind::cd144:
-            rec = common::fit(rec, static_cast<std::size_t>(lrec));
-            d144hd(s, rec, station, yr, mo, dy, hr, st);
-            break;
-        case Kind::voksa:
-            rec = common::fit(common::triml(rec), static_cast<std::size_t>(lrec));
-            d144hd(s, rec, station, yr, mo, dy, hr, st);
-            break;
-        case Kind::samson:
-            rec = common::fit(rec, static_cast<std::size_t>(lrec));
-            rdsams(s, rec, p.nread, yr, mo, dy, hr, st);
-            break;
+        case Kind::voksa: d144hd(s, rec, station, yr, mo, dy, hr, st); break;
+        case Kind::samson: rdsams(s, rec, p.nread, yr, mo, dy, hr, st); break;
         case Kind::td3280:
-            d3280h(s, common::fit(common::triml(std::string_view(rec).substr(0, std::min<std::size_t>(rec.size(), 32))), 32),
-                   station, yr, mo, dy, st);
+            d3280h(s, date_part(rec), station, yr, mo, dy, st);
             hr = 0;
             break;
         }
@@ -239,10 +293,7 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
         }
 
         if (ichr < c.WINDOW_START) continue;
-        if (ichr > c.WINDOW_END) {
-            p.say(0, "I49", "(' END-OF-DATA window encountered' )");
-            return;
-        }
+        if (ichr > c.WINDOW_END) return past_window(p, b, lrec, {yr, mo, dy, hr});
         if (hr == 1) {
             // A write refused on any file ends the extraction at the day's first hour.
             if (write_failed(s, MODNAM)) {

@@ -175,6 +175,31 @@ bool same_station(Pass& p, const Stamp& d, long long key, Station& st)
     return true;
 }
 
+// The window has ended at record p.nread, dated first, the first after
+// it. One record further is read: one of the station dated on or before
+// the window's last day shows the first out of sequence, E44 naming both,
+// and false; any other (the end of the file or a record that does not
+// read included) ends the reading at the window, as an archive in time
+// order does.
+bool past_window(Pass& p, const Stamp& first, const Station& station)
+{
+    State& s = p.s;
+    std::string line;
+    Stamp next;
+    if (platform::ok(s.io.units.read_line(s.archives.SF_UNIT, line, LINE)) && read_stamp(s, line, next) &&
+        next.wban_text == station.wban && next.hr >= 0 && next.hr <= 24) {
+        const int ichr = chronological_day(next.yr4, julian(next.yr4, next.mo, next.dy));
+        if (ichr >= 0 && ichr <= s.surface.WINDOW_END) {
+            p.say(common::day_key(first.yr, first.mo, first.dy), "E44",
+                  "(' HUSWO data is out-of-sequence at record ',I5,' (Yr,Mn,Dy,Hr):',4I4,'; the next record:',4I4)",
+                  {p.nread, first.yr, first.mo, first.dy, first.hr, next.yr, next.mo, next.dy, next.hr});
+            return false;
+        }
+    }
+    p.say(0, "I49", "(' End of extract window after record:       ',I5)", {p.nread});
+    return true;
+}
+
 // The hour's ASOS flag by the commissioning date, against the record's own
 // flag: a record marked ASOS is taken as ASOS, with a note where the date
 // says otherwise.
@@ -476,7 +501,7 @@ void rdhusw(State& s, int& nrec, int& istat)
 
         if (ichr < c.WINDOW_START) continue;
         if (ichr > c.WINDOW_END) {
-            p.say(0, "I49", "(' End of extract window after record:       ',I5)", {p.nread});
+            if (!past_window(p, d, station)) istat = 1;
             break;
         }
         if (d.hr == 1) {

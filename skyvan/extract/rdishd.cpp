@@ -371,6 +371,34 @@ void identity(Pass& p, const Report& r)
     }
 }
 
+// The window has ended at record p.nread, the report first, the first
+// after it. One record further is read: a report dated on or before the
+// window's last day (by the day its hour stands for) shows the first out
+// of sequence, E49 naming both, and false with the discard file closed;
+// any other (the end of the file or a line that does not read included)
+// ends the reading at the window, as an archive in time order does.
+bool past_window(Pass& p, const Report& first)
+{
+    State& s = p.s;
+    std::string line, additional;
+    Report next;
+    if (platform::ok(s.io.units.read_line(s.archives.SF_UNIT, line, MAX_LINE)) &&
+        decode_sections(p, line, next, additional)) {
+        int yr = next.year2, jday = julian(next.year4, next.month, next.day), hr = next.hour;
+        if (hr == 0 && next.minute == 0) hr0024(yr, jday, hr);
+        const int ichr = chronological_day(yr, jday);
+        if (ichr >= 0 && ichr <= s.surface.WINDOW_END) {
+            p.say(first.ymd, "E49",
+                  "(' ISHD data is out-of-sequence at record ',I6,': ',I8.8,1X,I4.4,'; the next record: ',I8.8,1X,I4.4)",
+                  {p.nread, first.ymd, 100 * first.hour + first.minute, next.ymd, 100 * next.hour + next.minute});
+            s.io.units.close(s.units.ISHD_DISCARD);
+            return false;
+        }
+    }
+    p.say(0, "I49", "(' End of extract window after record:       ',I6)", {p.nread});
+    return true;
+}
+
 enum class Kind { routine, special, other };
 
 Kind report_kind(std::string_view type)
@@ -446,7 +474,10 @@ void rdishd(State& s, int& kount, int& istat)
         if (!s.asos.SEARCHED && (s.asos.WBAN_TAKEN || s.asos.CALL_TAKEN)) fndcomdt(s, PATHNM);
         if (ichr < wstart) continue;
         if (ichr > wend) {
-            p.say(0, "I49", "(' End of extract window after record:       ',I6)", {p.nread});
+            if (!past_window(p, r)) {
+                istat = 1;
+                return;
+            }
             ending = "I49";
             break;
         }

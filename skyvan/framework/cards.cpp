@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/calendar.hpp"
 #include "common/date_key.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
@@ -142,6 +143,21 @@ LonLat loccrd(State& s, int kount, std::string_view card, std::string& site, std
     return decoded;
 }
 
+namespace {
+
+// A 2-digit year of XDATES widened: 50 to 99 as 1950 to 1999, 0 to 49 as
+// 2000 to 2049.
+int widened(int y) { return y < 50 ? y + 2000 : y < 100 ? y + 1900 : y; }
+
+// The days of month 1 to 12 of the year.
+int month_length(int year, int month)
+{
+    if (month == 2) return common::leap_year(year) ? 29 : 28;
+    return common::IDYMAX[static_cast<std::size_t>(month - 1)];
+}
+
+}  // namespace
+
 void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, int& idy1, int& iyr2,
             int& imo2, int& idy2, int& istat)
 {
@@ -202,7 +218,8 @@ void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, in
             report("E06", invalid[which][0], {text});
             ok = false;
         }
-        if (d.day < 1 || d.day > 31) {
+        // A day past its month's end is as invalid as one above 31.
+        if (d.day < 1 || d.day > 31 || (ok && d.day > month_length(widened(d.year), d.month))) {
             report("E06", invalid[which][1], {text});
             ok = false;
         }
@@ -219,9 +236,8 @@ void xdtcrd(State& s, int kount, std::string_view card, int& iyr1, int& imo1, in
         istat = 1;
         return;
     }
-    auto widen = [](int y) { return y < 50 ? y + 2000 : y < 100 ? y + 1900 : y; };
-    start.year = widen(start.year);
-    end.year = widen(end.year);
+    start.year = widened(start.year);
+    end.year = widened(end.year);
     const int d1 = common::day_key(start.year, start.month, start.day);
     const int d2 = common::day_key(end.year, end.month, end.day);
     if (d1 > d2) {

@@ -20,26 +20,30 @@ void chrono_error(State& s, std::string_view pathnm, std::string_view modnam, lo
     errhdl(s, key, pathnm, "E19", modnam, common::write_text<120>(s.io.formats, fmt, items).view());
 }
 
+// Years 100 to 1899 would fit neither the 2-digit nor the 4-digit form
+// and are out of range as well.
+bool year_in_range(int iyear) { return !(iyear > 2048 || iyear < 0 || (iyear > 99 && iyear < 1900)); }
+
 }  // namespace
 
-void chrond(State& s, std::string_view pathnm, int iyear, int jday, int& ichr)
+int chronological_day(int iyear, int jday)
 {
-    // Years 100 to 1899 would fit neither the 2-digit nor the 4-digit
-    // form and are out of range as well.
-    if (iyear > 2048 || iyear < 0 || (iyear > 99 && iyear < 1900)) {
-        chrono_error(s, pathnm, "CHROND", 0, "(' INPUT YEAR (',I4,') OUT OF RANGE')", {iyear});
-        ichr = -9999;
-        return;
-    }
-    if (jday < 1 || jday > days_in(iyear)) {
-        chrono_error(s, pathnm, "CHROND", 0, "(' INVALID INPUT: JULIAN DAY = ',I6)", {jday});
-        ichr = -9999;
-        return;
-    }
+    if (!year_in_range(iyear) || jday < 1 || jday > days_in(iyear)) return -9999;
     int yr = iyear;
     if (yr >= 1900) yr4toyr2(iyear, yr);
     const int y = yr >= 50 ? yr : yr + 100;
-    ichr = 365 * y + (y + 3) / 4 + jday;
+    return 365 * y + (y + 3) / 4 + jday;
+}
+
+void chrond(State& s, std::string_view pathnm, int iyear, int jday, int& ichr)
+{
+    ichr = chronological_day(iyear, jday);
+    if (ichr >= 0) return;
+    if (!year_in_range(iyear)) {
+        chrono_error(s, pathnm, "CHROND", 0, "(' INPUT YEAR (',I4,') OUT OF RANGE')", {iyear});
+    } else {
+        chrono_error(s, pathnm, "CHROND", 0, "(' INVALID INPUT: JULIAN DAY = ',I6)", {jday});
+    }
 }
 
 void ichrnd(State& s, std::string_view pathnm, int ichr, int& iyear, int& jday)

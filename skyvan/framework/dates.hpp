@@ -24,6 +24,9 @@ inline std::string_view month_abbr(int month)
 // and its Julian day; -9999 and an E19 message under pathnm for a year
 // out of range or a day not in the year.
 void chrond(State& s, std::string_view pathnm, int iyear, int jday, int& ichr);
+// The same count without a message: -9999 for a year or a Julian day out
+// of range.
+int chronological_day(int iyear, int jday);
 
 // 2-digit year and Julian day of a chronological day; -99 in both and an
 // E19 message under pathnm when it is not valid.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/date_key.hpp"
@@ -60,7 +61,10 @@ int yymmdd(int yr, int mo, int dy)
 // The work of one merge: the sources, the day's counts and the statistics.
 class Merger {
 public:
-    explicit Merger(State& st) : s(st), irpt(st.report_unit()) {}
+    explicit Merger(State& st) : s(st), irpt(st.report_unit())
+    {
+        levels_ahead.allocate({s.work.IWORK2.extent(1), s.work.IWORK2.extent(2)}, -9999);
+    }
 
     bool run();
 
@@ -71,6 +75,21 @@ private:
     Sounding sdg;
     SurfaceRecord sfh;
     MinuteHour mnh;
+    // The records read past the ones the sources hold (look_ahead): each
+    // source as that read left it, and the records themselves, which
+    // change places with the held ones (a sounding's levels are IWORK2's,
+    // an onsite hour is the onsite read buffer).
+    enum Input : std::size_t { UA, SF, MN, OS };
+    struct Ahead {
+        bool held = false;
+        Source src;
+    };
+    std::array<Ahead, 4> ahead;
+    Sounding sdg_ahead;
+    common::Array<int> levels_ahead;
+    SurfaceRecord sfh_ahead;
+    MinuteHour mnh_ahead;
+    Onsite::Hour os_ahead;
     int os_kount = 0;
     int nsdg = 0, ncarry = 0, nthis = 0, nsf = 0, nos = 0, nmn = 0;
     std::vector<DayCounts> block;
@@ -90,6 +109,11 @@ private:
         if (const platform::Format* f = s.io.format(fmt)) s.io.write(unit, *f, v);
     }
 
+    Source& source(Input i) { return i == UA ? ua : i == SF ? sf : i == MN ? mn : os; }
+    bool read(Input i);
+    void exchange(Input i);
+    bool next(Input i);
+    bool look_ahead(Input i, int d);
     bool read_sounding();
     bool read_surface();
     bool read_minute_header();
@@ -143,10 +167,67 @@ bool Merger::in_order(const Source& src, std::string_view what, const Source& be
 {
     if (before.count == 0 || src.chr >= before.chr) return true;
     const std::string name = what.empty() ? std::string("1-MIN ASOS") : std::string(what);
+    const PathSetup& p = s.path(what == "UPPERAIR" ? UPPERAIR : what == "ONSITE" ? ONSITE : SURFACE);
+    const std::string_view file = common::trimr(what.empty() ? p.ASOS1MIN_FILE : p.QAOUT_FILE);
     return fail(src.last_date, "E60",
-                text("(' ',A,' record ',I6.6,' HR ',I2.2,' follows ',I6.6,' HR ',I2.2,'; date sequencing problem in ',A,' file.')",
-                     {std::string_view(name), src.last_date, src.last_hr, before.last_date, before.last_hr,
-                      std::string_view(name)}));
+                text("(' ',A,' record ',I6.6,' HR ',I2.2,' follows ',I6.6,' HR ',I2.2,'; date sequencing problem in ',A)",
+                     {std::string_view(name), src.last_date, src.last_hr, before.last_date, before.last_hr, file}));
+}
+
+// The next record of input i's file.
+bool Merger::read(Input i)
+{
+    switch (i) {
+    case UA: return read_sounding();
+    case SF: return read_surface();
+    case MN: return read_minute();
+    case OS: return read_onsite();
+    }
+    return false;
+}
+
+// The record input i holds and the one read past it change places.
+void Merger::exchange(Input i)
+{
+    switch (i) {
+    case UA:
+        std::swap(sdg, sdg_ahead);
+        std::swap(s.work.IWORK2, levels_ahead);
+        break;
+    case SF: std::swap(sfh, sfh_ahead); break;
+    case MN: std::swap(mnh, mnh_ahead); break;
+    case OS: std::swap(s.onsite.buffer, os_ahead); break;
+    }
+}
+
+// The next record of input i: the one read ahead, else the file's next.
+bool Merger::next(Input i)
+{
+    Ahead& a = ahead[i];
+    if (!a.held) return read(i);
+    exchange(i);
+    source(i) = a.src;
+    a.held = false;
+    return true;
+}
+
+// The record input i holds lies after day d: unless its successor is read
+// already, it is read now and checked against it (in_order). A record
+// dated far ahead would otherwise hold back every record behind it, and
+// the days they belong to would be written without them, unreported.
+bool Merger::look_ahead(Input i, int d)
+{
+    Source& src = source(i);
+    Ahead& a = ahead[i];
+    if (src.ended || src.chr <= d || a.held) return true;
+    const Source held = src;
+    exchange(i);
+    if (!read(i)) return false;
+    exchange(i);
+    a.src = src;
+    src = held;
+    a.held = true;
+    return true;
 }
 
 bool Merger::read_sounding()
@@ -413,15 +494,15 @@ bool Merger::day(int d)
     };
     while (!ua.ended && ua.chr < d) {
         if (ua.chr == d - 1 && sdg.nlev > 0 && !keep_sounding(true)) return false;
-        if (!read_sounding()) return false;
+        if (!next(UA)) return false;
     }
     while (!ua.ended && ua.chr == d) {
         if (sdg.nlev > 0 && !keep_sounding(false)) return false;
-        if (!read_sounding()) return false;
+        if (!next(UA)) return false;
     }
 
     while (!sf.ended && sf.chr < d) {
-        if (!read_surface()) return false;
+        if (!next(SF)) return false;
     }
     while (!sf.ended && sf.chr == d) {
         const char f = sfh.flag;
@@ -438,11 +519,11 @@ bool Merger::day(int d)
         }
         put_hour(s, sfh, nsf);
         day.ASOSFLG[static_cast<std::size_t>(nsf - 1)] = f;
-        if (!read_surface()) return false;
+        if (!next(SF)) return false;
     }
 
     while (!mn.ended && mn.chr < d) {
-        if (!read_minute()) return false;
+        if (!next(MN)) return false;
     }
     while (!mn.ended && mn.chr == d) {
         if (++nmn > Day::HOURS) {
@@ -455,11 +536,11 @@ bool Merger::day(int d)
         day.MNHR(nmn) = mnh.hr;
         day.MNSPD(nmn) = mnh.spd;
         day.MNDIR(nmn) = mnh.dir;
-        if (!read_minute()) return false;
+        if (!next(MN)) return false;
     }
 
     while (!os.ended && os.chr < d) {
-        if (!read_onsite()) return false;
+        if (!next(OS)) return false;
     }
     while (!os.ended && os.chr == d) {
         if (++nos > Onsite::HOURS) {
@@ -469,9 +550,12 @@ bool Merger::day(int d)
                               hour_date(s.onsite.buffer, OSDY)}));
         }
         osswap(s, nos);
-        if (!read_onsite()) return false;
+        if (!next(OS)) return false;
     }
 
+    for (Input i : {UA, SF, MN, OS}) {
+        if (!look_ahead(i, d)) return false;
+    }
     if (!write_block(yr, mo, dy, jd)) return false;
     count_day({yr, mo, dy, nsdg, nsf, nos, nmn});
 

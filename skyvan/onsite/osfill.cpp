@@ -46,18 +46,20 @@ struct Line {
         for (float& r : reals) t.emplace_back(r);
         return t;
     }
+    std::size_t size() const { return ints.size() + reals.size(); }
+    // Item k (from 0) as a value, and as a date item.
+    float value(std::size_t k) const { return k < ints.size() ? static_cast<float>(ints[k]) : reals[k - ints.size()]; }
+    int date(std::size_t k) const { return k < ints.size() ? ints[k] : static_cast<int>(std::lround(value(k))); }
     // The values into the read buffer by variable and level.
     void distribute(State& s, int irec) const
     {
         Onsite& o = s.onsite;
-        for (std::size_t k = 0; k < ints.size() + reals.size(); ++k) {
+        for (std::size_t k = 0; k < size(); ++k) {
             const int j = static_cast<int>(k) + 1;
             const int v = o.OSDVAR(irec, j), l = o.OSDLEV(irec, j);
             if (v < HFLX || v > OSMN || (is_tower(v) && (l < 1 || l > Onsite::MAXLEV))) continue;
-            const bool integer = k < ints.size();
-            const float x = integer ? static_cast<float>(ints[k]) : reals[k - ints.size()];
-            if (is_date(v)) hour_date(o.buffer, v) = integer ? ints[k] : static_cast<int>(std::lround(x));
-            else hour_value(o.buffer, v, is_tower(v) ? l : 0) = x;
+            if (is_date(v)) hour_date(o.buffer, v) = date(k);
+            else hour_value(o.buffer, v, is_tower(v) ? l : 0) = value(k);
         }
     }
     // The sum of the first four date items (wide: four large values in a
@@ -93,6 +95,25 @@ Outcome read_line(State& s, int iunit, int irec, const std::string& line, Line& 
 }
 
 }  // namespace
+
+bool next_observation_date(State& s, int iunit, std::array<int, 4>& date)
+{
+    const Onsite& o = s.onsite;
+    std::string line;
+    if (o.NREAD < 1 || !platform::ok(s.io.units.read_line(iunit, line))) return false;
+    Line values(s, 1);
+    if (read_line(s, iunit, 1, line, values) != Outcome::read) return false;
+    constexpr std::array<int, 4> ITEMS = {OSYR, OSMO, OSDY, OSHR};
+    std::array<bool, 4> set{};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const auto at = std::find(ITEMS.begin(), ITEMS.end(), o.OSDVAR(1, static_cast<int>(k) + 1));
+        if (at == ITEMS.end()) continue;
+        const auto i = static_cast<std::size_t>(at - ITEMS.begin());
+        date[i] = values.date(k);
+        set[i] = static_cast<float>(date[i]) != o.OSQA(*at, 2);
+    }
+    return std::all_of(set.begin(), set.end(), [](bool b) { return b; });
+}
 
 void osfill(State& s, int ipath, int& kount, int iunit, int& istat)
 {

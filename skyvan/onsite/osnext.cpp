@@ -323,6 +323,27 @@ struct Assembly {
         if (istat != 1) istat = 3;
     }
 
+    // The window has ended at the observation in the read buffer, the
+    // first after it. The next observation's date is read: one on or
+    // before the window's last day shows this one out of sequence, E54
+    // naming both, and the stage fails; any other (the end of the data, or
+    // a line that does not read, included) makes the hour open the last,
+    // as data in time order do.
+    void past_window()
+    {
+        std::array<int, 4> next{};
+        if (next_observation_date(s, s.units.OS_DATA, next)) {
+            const int next_day = chronological_day(next[0], julian(next[0], next[1], next[2]));
+            if (next_day >= 0 && next_day <= o.WINDOW_END) {
+                const int first_line = kount - std::clamp(o.NREAD, 1, Onsite::MAXREAD) + 1;
+                return stop(kount, "E54",
+                            "(' ONSITE data is out-of-sequence at record ',I6,' (Yr,Mn,Dy,Hr):',4I4,'; the next record:',4I4)",
+                            {first_line, buf(OSYR), buf(OSMO), buf(OSDY), buf(OSHR), next[0], next[1], next[2], next[3]});
+            }
+        }
+        last();
+    }
+
     void run()
     {
         clear();
@@ -348,7 +369,7 @@ struct Assembly {
             else if (!sequence(cday)) return;
             if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
                 if (cday < o.WINDOW_START) continue;
-                if (cday > o.WINDOW_END) return last();
+                if (cday > o.WINDOW_END) return past_window();
             }
             if (!observation_qa()) return;
             // Which hour the observation belongs to.

@@ -6,6 +6,8 @@
 // arrays, labelled by OSCDY, OSCMO, OSCYR, OSCHR, OSCMN.
 #pragma once
 
+#include <array>
+
 #include "skyvan/framework/state.hpp"
 
 namespace skyvan {
@@ -14,6 +16,12 @@ namespace skyvan {
 // the lines read. istat 0 read, 2 too many read errors, 3 end of file
 // inside an observation, 4 end of the data.
 void osfill(State& s, int ipath, int& kount, int iunit, int& istat);
+// The year, month, day and hour of the observation that follows on unit
+// iunit, read from its first line in the layout of READ record 1 with
+// none of osfill's checks and messages; false when that line is not there,
+// does not read, or leaves one of them unset. The read buffer is left as
+// it was.
+bool next_observation_date(State& s, int iunit, std::array<int, 4>& date);
 
 // The observation in the read buffer added to the open hour.
 void ossums(State& s);

@@ -264,6 +264,38 @@ TEST_F(GetsfcTest, WindowSkipsEarlierRecordsAndEndsAtTheFirstLater)
     EXPECT_EQ(texts("I49"), std::vector<std::string>{" END-OF-DATA window encountered"});
 }
 
+// The record after the first one past the window decides: one of the
+// station dated on or before the window's last day (before its first day
+// too) is E44 and fails the extraction; the end of the archive, a record
+// that does not read, one of another station or one after the window end
+// it there, with the window's hours.
+TEST_F(GetsfcTest, TheRecordAfterTheFirstPastTheWindowDecides)
+{
+    struct Case {
+        std::string next;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"", false},
+        {"14735XXXXXXXX\n", false},
+        {cd144("14739", 95, 1, 2, 3) + "\n", false},
+        {cd144("14735", 95, 1, 5, 1) + "\n", false},
+        {cd144("14735", 95, 1, 2, 3) + "\n", true},
+        {cd144("14735", 94, 12, 31, 3) + "\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        fresh();
+        window(1995, 2, 1995, 2);
+        run("CD144", cd144("14735", 95, 1, 2, 1) + "\n" + cd144("14735", 95, 1, 2, 2) + "\n" + cd144("14735", 95, 1, 4, 1) +
+                         "\n" + c.next);
+        EXPECT_EQ(istat, c.fails ? 1 : 0);
+        EXPECT_EQ(hours.size(), 2u);
+        EXPECT_EQ(texts("I49"), c.fails ? std::vector<std::string>{} : std::vector<std::string>{" END-OF-DATA window encountered"});
+        EXPECT_EQ(texts("E44").size(), c.fails ? 1u : 0u);
+    }
+}
+
 TEST_F(GetsfcTest, AsosHoursAreCountedOnlyWhenWritten)
 {
     commissioned(19950101);

@@ -198,6 +198,35 @@ TEST_F(CardTest, XdatesWidensYearsAndChecksTheWindow)
     }
 }
 
+// A day past its month's end is refused as a day above 31 is, 29 February
+// but in a leap year (2000 one, 1900 not; a 2-digit year as widened).
+TEST_F(CardTest, XdatesDaysPastTheirMonthsEnd)
+{
+    const std::string pre = "       9 SURFACE    E06 XDTCRD  : XDATES - INVALID ";
+    struct Case {
+        const char* rec;
+        std::string message;  // none when the dates are accepted
+    };
+    const std::vector<Case> cases = {
+        {"XDATES 2016/2/29 TO 2016/3/1", ""},
+        {"XDATES 2000/2/29 TO 2000/3/1", ""},
+        {"XDATES 16/2/29 TO 16/4/30", ""},
+        {"XDATES 2016/2/31 TO 2016/3/1", "START DAY: 2016/2/31"},
+        {"XDATES 2015/2/29 TO 2015/3/1", "START DAY: 2015/2/29"},
+        {"XDATES 1900/2/29 TO 1900/3/1", "START DAY: 1900/2/29"},
+        {"XDATES 15/2/29 TO 15/3/1", "START DAY: 15/2/29"},
+        {"XDATES 2016/1/1 TO 2016/4/31", "END DAY: 2016/4/31"},
+        {"XDATES 2016/1/1 TO 2016/11/31", "END DAY: 2016/11/31"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = messages().size();
+        EXPECT_EQ(xdates(c.rec), c.message.empty() ? 2 : 1) << c.rec;
+        const auto m = messages();
+        const std::vector<std::string> added(m.begin() + static_cast<long>(before), m.end());
+        EXPECT_EQ(added, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{pre + c.message}) << c.rec;
+    }
+}
+
 TEST_F(CardTest, RangeReadsItsFields)
 {
     EXPECT_EQ(range("RANGE WSPD 0 <= 500 999"), 2);

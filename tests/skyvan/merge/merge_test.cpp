@@ -97,6 +97,8 @@ Lines data_part(const Lines& m)
     return {};
 }
 
+void onsite_layout(skyvan::State& s);
+
 class MergeTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = test_files::scratch_dir("skyvan"); }
@@ -214,10 +216,10 @@ TEST_F(MergeTest, RecordsOutOfDateOrderStopTheMerge)
     const std::vector<Case> cases = {
         {"", surface(0, 2, 29, 5) + surface(0, 2, 28, 12) + surface(0, 2, 29, 6),
          "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 12 follows 000229 HR 05; date"
-         " sequencing problem in SURFACE file."},
+         " sequencing problem in sf.qa"},
         {sounding(0, 2, 29, 0, 1) + sounding(0, 2, 28, 12, 1), "",
          "     228 MERGE      E60 MERGE   : UPPERAIR record 000228 HR 12 follows 000229 HR 00; date"
-         " sequencing problem in UPPERAIR file."},
+         " sequencing problem in ua.qa"},
         {sounding(0, 2, 28, 12, 1) + sounding(0, 3, 1, 0, 1), surface(0, 2, 28, 23) + surface(0, 2, 29, 0) + surface(0, 3, 1, 1), ""},
         {sounding(0, 2, 28, 12, 1) + sounding(0, 2, 28, 6, 1), surface(0, 2, 28, 5) + surface(0, 2, 28, 3) + surface(0, 2, 28, 6), ""},
     };
@@ -231,6 +233,51 @@ TEST_F(MergeTest, RecordsOutOfDateOrderStopTheMerge)
         }
         EXPECT_NE(r.status, 0) << c.e60;
         EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1) << c.e60;
+        EXPECT_EQ(holding(r.messages, "E60"), Lines{c.e60});
+    }
+}
+
+// One record dated far ahead: the day loop holds it, and the records behind
+// it would be passed over until its date. The record after it is read as
+// soon as it is held past the day, and being earlier it stops the merge
+// with E60 naming the file; on the window's last day too.
+TEST_F(MergeTest, ARecordDatedFarAheadStopsTheMerge)
+{
+    const std::string minutes = "MINUTEAVG Version 15272 WBAN: 3860 Call ID: KHTS\n";
+    const std::string os_eoh = "*** EOH: END OF ON-SITE QA HEADERS\n";
+    struct Case {
+        std::string name, ua, sf, min, os, window, e60;
+    };
+    const std::vector<Case> cases = {
+        {"upper air", sounding(0, 2, 28, 0, 1) + sounding(0, 12, 1, 12, 1) + sounding(0, 2, 29, 0, 1), "", "", "",
+         "2000/2/28 TO 2000/3/1", "     229 MERGE      E60 MERGE   : UPPERAIR record 000229 HR 00 follows 001201 HR 12; date"
+                                  " sequencing problem in ua.qa"},
+        {"surface", "", surface(0, 2, 28, 1) + surface(0, 12, 1, 2) + surface(0, 2, 28, 3) + surface(0, 2, 29, 1), "", "",
+         "2000/2/28 TO 2000/3/1", "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 03 follows 001201 HR 02; date"
+                                  " sequencing problem in sf.qa"},
+        {"surface, the window's last day", "", surface(0, 2, 28, 1) + surface(0, 12, 1, 2) + surface(0, 2, 28, 3), "", "",
+         "2000/2/28 TO 2000/2/28", "     228 MERGE      E60 MERGE   : SURFACE record 000228 HR 03 follows 001201 HR 02; date"
+                                   " sequencing problem in sf.qa"},
+        {"one-minute winds", "", surface(0, 2, 28, 1), "2000 2 28 1 2.5 270.0\n2000 12 1 2 2.5 270.0\n2000 2 28 3 2.5 270.0\n",
+         "", "2000/2/28 TO 2000/3/1", "     228 MERGE      E60 MERGE   : 1-MIN ASOS record 000228 HR 03 follows 001201 HR 02;"
+                                      " date sequencing problem in min.dat"},
+        {"onsite", "", "", "", "0 2 28 1 10.5 500.0 3.25\n0 12 1 2 10.5 500.0 3.25\n0 2 28 3 10.5 500.0 3.25\n",
+         "2000/2/28 TO 2000/3/1", "     228 MERGE      E60 MERGE   : ONSITE record 000228 HR 03 follows 001201 HR 02; date"
+                                  " sequencing problem in os.qa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rs = JOB_FILES;
+        if (!c.ua.empty()) rs += "UPPERAIR\n   QAOUT ua.qa\n";
+        if (!c.sf.empty()) rs += "SURFACE\n   QAOUT sf.qa\n   LOCATION 03860 38.37N 82.55W 5\n";
+        if (!c.min.empty()) rs += "   ASOS1MIN min.dat\n";
+        if (!c.os.empty()) rs += "ONSITE\n   QAOUT os.qa\n   LOCATION SITE1 40.00N 75.00W 0\n";
+        rs += "MERGE\n   OUTPUT m.out\n   XDATES " + c.window + "\n";
+        write_file(dir / "min.dat", minutes + c.min);
+        write_file(dir / "os.qa", os_eoh + c.os);
+        const SkyvanRun r = run(c.ua.empty() ? "" : UA_EOH + c.ua, c.sf.empty() ? "" : SF_EOH + c.sf, rs, onsite_layout);
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
         EXPECT_EQ(holding(r.messages, "E60"), Lines{c.e60});
     }
 }

@@ -392,13 +392,17 @@ TEST_F(OnsiteRunTest, QaoutFileOfAFixedLayout)
     EXPECT_EQ(skyvan::hour_value(s.onsite.buffer, 21, 1), 21.5F);
 }
 
+// A fixed layout of one READ record (date, WS01, TT01) and XDATES of 14
+// July 1995.
+const std::string WINDOW_OF_14_JULY = "   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n"
+                                      "   THRESHOLD 0.5\n   XDATES 95/07/14 TO 95/07/14\n";
+
 // The XDATES window holds whole days: the observations before its first
 // day are passed over, the first one after its last day ends the stage
 // with the hour it closes.
 TEST_F(OnsiteRunTest, XdatesWindowOfTheQaStage)
 {
-    const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01 TT01\n   FORMAT 1 (4I2,2F6.1)\n   OSHEIGHTS 10\n"
-                            "   THRESHOLD 0.5\n   XDATES 95/07/14 TO 95/07/14\n",
+    const SkyvanRun r = run(WINDOW_OF_14_JULY,
                             "95071323   1.0  19.0\n95071324   2.0  20.0\n95071401   3.0  21.0\n95071402   4.0  22.0\n"
                             "95071501   5.0  23.0\n95071502   6.0  24.0\n");
     EXPECT_EQ(r.status, 0);
@@ -407,6 +411,21 @@ TEST_F(OnsiteRunTest, XdatesWindowOfTheQaStage)
     const auto eoh = std::find(qa.begin(), qa.end(), "*** EOH: END OF ON-SITE QA HEADERS");
     ASSERT_NE(eoh, qa.end());
     EXPECT_EQ(Lines(eoh + 1, qa.end()), (Lines{"95 714 1   3.0  21.0", "95 714 2   4.0  22.0"}));
+}
+
+// An observation of the window dated after it (the window's hours 2 and 3
+// after it would be dropped): the next observation, back in the window,
+// shows it out of sequence, E54 naming its record and both dates, and the
+// stage fails.
+TEST_F(OnsiteRunTest, AnObservationDatedAfterTheWindowFailsTheStage)
+{
+    const SkyvanRun r = run(WINDOW_OF_14_JULY,
+                            "95071324   2.0  20.0\n95071401   3.0  21.0\n95120102   4.0  22.0\n95071403   5.0  23.0\n"
+                            "95071501   6.0  24.0\n");
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.state->run.PATHSTAT[ONSITE - 1], -1);
+    EXPECT_TRUE(has_line(r.messages, "       3 ONSITE     E54 OSNEXT  : ONSITE data is out-of-sequence at record      3 "
+                                     "(Yr,Mn,Dy,Hr):  95  12   1   2; the next record:  95   7  14   3"));
 }
 
 TEST_F(OnsiteRunTest, FreeLayoutsReadBackToTheSameValues)
