@@ -86,6 +86,16 @@ platform::Status open_run_file(State& s, int iunit, platform::OpenSpec o, std::s
         o.regular_only = o.regular_only || reads_back(s, iunit);
         return s.io.files.hold(iunit, o, label);
     }
+    if (o.status == platform::FileStatus::old_file) {
+        // An input is only read, and must be a regular file: the stage
+        // files are rewound and read again past their headers, and a file
+        // opened at setup may be read only in a later step, or not at all
+        // in this run (ASOS1MIN in stage 1). A pipe would hold the open
+        // until a writer came, or be read empty the second time; it is
+        // refused before it is opened.
+        o.action = platform::Action::read;
+        o.regular_only = true;
+    }
     const platform::Status st = s.io.units.open(iunit, o);
     if (platform::ok(st) && o.status == platform::FileStatus::old_file) s.io.files.add_input(o.file, label, iunit);
     return st;
