@@ -187,7 +187,10 @@ void end_setup_files(State& s)
 {
     platform::RunFiles& files = s.io.files;
     const auto& p = s.run.PATHSTAT;
-    const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; });
+    // A run that only checks its runstream writes no stage file either:
+    // every other output keeps the bytes of the last real run.
+    const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; }) ||
+                               s.run.STATUS(JOB, CHK_SYNTAX) != 0;
     if (nothing_to_do) {
         for (int unit : {s.units.IRPT, s.units.IMSG}) files.release_unit(unit);
         files.discard();

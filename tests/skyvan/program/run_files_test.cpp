@@ -144,6 +144,13 @@ std::string message_columns(const std::string& pathway, const std::string& code,
     return " " + common::fit(pathway, 10) + " " + code + " " + common::fit(routine, 8) + ":";
 }
 
+// The runstream with CHK_SYNTAX on its JOB pathway.
+std::string syntax_check(const std::string& runstream)
+{
+    const std::size_t at = runstream.find("JOB\n") + 4;
+    return runstream.substr(0, at) + "   CHK_SYNTAX\n" + runstream.substr(at);
+}
+
 // A QA-only stage 1: the earlier extracts assessed, nothing extracted.
 std::string qa_only(const Names& n)
 {
@@ -845,6 +852,51 @@ TEST_F(RunFilesTest, ASetupErrorLeavesThePreviousRunsFilesAsTheyWere)
         EXPECT_NE(r.status, 0);
         EXPECT_FALSE(holding(r.report, "Setup Finished UN-successfully").empty());
         for (const auto& [name, bytes] : before) EXPECT_EQ(bytes_of(dir / name), bytes) << name;
+    }
+}
+
+// Each stage run again with CHK_SYNTAX after a real run of it, and in a
+// folder without its outputs: the run checks and reports (REPORT and
+// MESSAGES are written, the report saying that no other output is
+// touched), every stage file keeps the bytes of the real run, and none is
+// made where there was none.
+TEST_F(RunFilesTest, ASyntaxCheckTouchesNoOutputButTheReportAndMessages)
+{
+    for (const Stage& st : STAGES) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(st.name) + (earlier ? " after a real run" : " without earlier outputs"));
+            TearDown();
+            SetUp();
+            Names n = st.names;
+            if (&st == &STAGES[1]) n.erase("OS QAOUT");  // as the real run was
+            std::map<std::string, std::string> before;
+            for (const std::string& out : st.outputs) {
+                if (out == "REPORT" || out == "MESSAGES") continue;
+                const fs::path file = dir / n.at(out);
+                if (earlier) {
+                    ASSERT_TRUE(fs::exists(file)) << file;
+                    before[n.at(out)] = bytes_of(file);
+                } else {
+                    fs::remove(file);
+                }
+            }
+            const SkyvanRun r = run_skyvan(dir, syntax_check(st.runstream(n)));
+            EXPECT_EQ(r.status, 0) << joined(r.messages);
+            for (const std::string& out : st.outputs) {
+                if (out == "REPORT" || out == "MESSAGES") continue;
+                const std::string& name = n.at(out);
+                if (earlier) {
+                    EXPECT_TRUE(bytes_of(dir / name) == before[name]) << name << " changed";
+                } else {
+                    EXPECT_FALSE(fs::exists(dir / name)) << name << " made";
+                }
+            }
+            EXPECT_TRUE(has_line(r.report, "              ***    THIS RUN ONLY CHECKS THE RUNSTREAM SETUP      ***"))
+                << joined(r.report);
+            EXPECT_TRUE(has_line(r.report, "              No output file is touched but the report and messages."))
+                << joined(r.report);
+            EXPECT_FALSE(r.messages.empty());
+        }
     }
 }
 
