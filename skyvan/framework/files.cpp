@@ -63,6 +63,23 @@ bool reads_back(const State& s, int iunit)
     return false;
 }
 
+// The pathway whose keyword names the file of unit iunit (its scratch
+// files count as the pathway's); the run's own files, the report, the
+// messages, the runstream copies and the screen, are JOB's.
+int file_pathway(const State& s, int iunit)
+{
+    const Units& u = s.units;
+    auto any = [iunit](std::initializer_list<int> units) {
+        return std::find(units.begin(), units.end(), iunit) != units.end();
+    };
+    if (any({u.UA_EXTRACT, u.UA_QAOUT})) return UPPERAIR;
+    if (any({u.SF_EXTRACT, u.SF_QAOUT, u.SF_SCRATCH, u.SF_SHIFTED, u.ISHD_DISCARD})) return SURFACE;
+    if (iunit == u.OS_QAOUT) return ONSITE;
+    if (iunit == u.MERGED) return MERGE;
+    if (any({u.MP_OUTPUT, u.MP_PROFILE})) return METPREP;
+    return JOB;
+}
+
 // "PATHWAY KEYWORD", what the run calls a file in a message.
 std::string file_label(const State& s, std::string_view keyword)
 {
@@ -223,7 +240,7 @@ bool write_failed(State& s, std::string_view modnam)
         if (s.io.units.write_failed(s.units.IMSG)) s.run.STATUS(JOB, MESSAGES) = 1;
         if (s.io.units.write_failed(s.units.IRPT)) s.run.STATUS(JOB, REPORT) = 1;
         if (!s.io.units.is_open(s.units.IMSG)) s.run.STATUS(JOB, MESSAGES) = 1;  // closed at the end
-        errhdl(s, 0, pathwd(s.pos.IPATH), "E09", modnam, join({" ERROR WRITING FILE: ", w.file}));
+        errhdl(s, 0, pathwd(file_pathway(s, w.unit)), "E09", modnam, join({" ERROR WRITING FILE: ", w.file}));
     }
     s.run.PRCERR = 1;
     return true;

@@ -84,6 +84,56 @@ TEST_F(JobTest, SecondReportIsADuplicateAndTheFirstStaysOpen)
     EXPECT_FALSE(fs::exists(dir / "two.out"));
 }
 
+// A refused write: E09 names the pathway whose keyword names the file (the
+// run's own files are JOB's), whatever pathway the run is on. Each file on
+// a full device of the test's own.
+class WriteErrorTest : public InFolderTest {};
+
+TEST_F(WriteErrorTest, TheE09NamesThePathwayOfTheFile)
+{
+    using skyvan::MERGE;
+    using skyvan::METPREP;
+    using skyvan::ONSITE;
+    using skyvan::SURFACE;
+    using skyvan::UPPERAIR;
+    struct Case {
+        int unit;
+        int ipath;  // the pathway the run is on
+        std::string modnam, pathway;
+    };
+    const skyvan::Units u;
+    const Case cases[] = {
+        {u.UA_EXTRACT, SURFACE, "GETFSL  ", "UPPERAIR"},
+        {u.MP_OUTPUT, MERGE, "MPMET   ", "METPREP"},
+        {u.IRPT, ONSITE, "FLOPEN  ", "JOB"},
+        {u.UA_QAOUT, ONSITE, "UAQASM  ", "UPPERAIR"},
+        {u.SF_EXTRACT, ONSITE, "RDISHD  ", "SURFACE"},
+        {u.ISHD_DISCARD, UPPERAIR, "RDISHD  ", "SURFACE"},
+        {u.SF_QAOUT, ONSITE, "SFQASM  ", "SURFACE"},
+        {u.OS_QAOUT, SURFACE, "OSQACK  ", "ONSITE"},
+        {u.MERGED, ONSITE, "MERGE   ", "MERGE"},
+        {u.MP_PROFILE, MERGE, "MPMET   ", "METPREP"},
+        {u.DEV70, SURFACE, "SKYVAN  ", "JOB"},
+    };
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE("unit " + std::to_string(c.unit));
+        fresh_state();
+        s->pos.IPATH = c.ipath;
+        platform::OpenSpec o;
+        o.file = "full";
+        o.status = platform::FileStatus::old_file;
+        o.action = platform::Action::write;
+        ASSERT_TRUE(platform::ok(s->io.units.open(c.unit, o)));
+        s->io.units.write_line(c.unit, "a record");
+        EXPECT_TRUE(skyvan::write_failed(*s, c.modnam));
+        const auto m = messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m.back(), std::string(9, ' ') + common::fit(c.pathway, 10) + " E09 " + c.modnam +
+                                ": ERROR WRITING FILE: full");
+    }
+}
+
 // The copy files are made in the working folder: the test runs in its own.
 class CopyTest : public InFolderTest {
 protected:

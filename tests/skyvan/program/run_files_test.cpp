@@ -618,6 +618,12 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
         EXPECT_TRUE(holding(out == "REPORT" ? told_end : all, "Processing Finished Successfully").empty()) << screen;
         const std::string told = " ERROR WRITING FILE: " + (out.empty() ? "" : n.at(out));
         EXPECT_FALSE(holding(all, told).empty()) << screen;
+        // The E09 names the pathway of the file, whatever pathway the run
+        // was on.
+        if (out.empty()) continue;
+        for (const std::string& l : holding(all, told)) {
+            EXPECT_EQ(l.substr(8, 16), message_columns(pathway_of(out), "E09", "").substr(0, 16)) << l;
+        }
     }
 }
 
