@@ -63,6 +63,23 @@ bool reads_back(const State& s, int iunit)
     return false;
 }
 
+// The pathway whose keyword names the file of unit iunit (its scratch
+// files count as the pathway's); the run's own files, the report, the
+// messages, the runstream copies and the screen, are JOB's.
+int file_pathway(const State& s, int iunit)
+{
+    const Units& u = s.units;
+    auto any = [iunit](std::initializer_list<int> units) {
+        return std::find(units.begin(), units.end(), iunit) != units.end();
+    };
+    if (any({u.UA_EXTRACT, u.UA_QAOUT})) return UPPERAIR;
+    if (any({u.SF_EXTRACT, u.SF_QAOUT, u.SF_SCRATCH, u.SF_SHIFTED, u.ISHD_DISCARD})) return SURFACE;
+    if (iunit == u.OS_QAOUT) return ONSITE;
+    if (iunit == u.MERGED) return MERGE;
+    if (any({u.MP_OUTPUT, u.MP_PROFILE})) return METPREP;
+    return JOB;
+}
+
 // "PATHWAY KEYWORD", what the run calls a file in a message.
 std::string file_label(const State& s, std::string_view keyword)
 {
@@ -85,6 +102,16 @@ platform::Status open_run_file(State& s, int iunit, platform::OpenSpec o, std::s
     if (o.status == platform::FileStatus::replace) {
         o.regular_only = o.regular_only || reads_back(s, iunit);
         return s.io.files.hold(iunit, o, label);
+    }
+    if (o.status == platform::FileStatus::old_file) {
+        // An input is only read, and must be a regular file: the stage
+        // files are rewound and read again past their headers, and a file
+        // opened at setup may be read only in a later step, or not at all
+        // in this run (ASOS1MIN in stage 1). A pipe would hold the open
+        // until a writer came, or be read empty the second time; it is
+        // refused before it is opened.
+        o.action = platform::Action::read;
+        o.regular_only = true;
     }
     const platform::Status st = s.io.units.open(iunit, o);
     if (platform::ok(st) && o.status == platform::FileStatus::old_file) s.io.files.add_input(o.file, label, iunit);
@@ -177,7 +204,10 @@ void end_setup_files(State& s)
 {
     platform::RunFiles& files = s.io.files;
     const auto& p = s.run.PATHSTAT;
-    const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; });
+    // A run that only checks its runstream writes no stage file either:
+    // every other output keeps the bytes of the last real run.
+    const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; }) ||
+                               s.run.STATUS(JOB, CHK_SYNTAX) != 0;
     if (nothing_to_do) {
         for (int unit : {s.units.IRPT, s.units.IMSG}) files.release_unit(unit);
         files.discard();
@@ -210,7 +240,7 @@ bool write_failed(State& s, std::string_view modnam)
         if (s.io.units.write_failed(s.units.IMSG)) s.run.STATUS(JOB, MESSAGES) = 1;
         if (s.io.units.write_failed(s.units.IRPT)) s.run.STATUS(JOB, REPORT) = 1;
         if (!s.io.units.is_open(s.units.IMSG)) s.run.STATUS(JOB, MESSAGES) = 1;  // closed at the end
-        errhdl(s, 0, pathwd(s.pos.IPATH), "E09", modnam, join({" ERROR WRITING FILE: ", w.file}));
+        errhdl(s, 0, pathwd(file_pathway(s, w.unit)), "E09", modnam, join({" ERROR WRITING FILE: ", w.file}));
     }
     s.run.PRCERR = 1;
     return true;

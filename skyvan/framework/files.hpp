@@ -37,9 +37,10 @@ bool refuse_run_file(State& s, int kount, std::string_view modnam, const std::st
 void check_run_files(State& s);
 
 // After the setup summary: when nothing is to be processed (a setup error,
-// a failed pathway) every held stage file is dropped, keeping the bytes it
-// had; the REPORT and MESSAGES files, which tell why, are emptied and
-// written all the same. Otherwise every held output is emptied now. A
+// a failed pathway, a CHK_SYNTAX run) every held stage file is dropped,
+// keeping the bytes it had (one the hold made is removed); the REPORT and
+// MESSAGES files, which tell about the run, are emptied and written all the
+// same. Otherwise every held output is emptied now. A
 // failed write fails setup.
 void end_setup_files(State& s);
 

@@ -164,6 +164,8 @@ void sumry1(State& s, int& istage)
         report_and_screen(s, irpt, STARS);
         report_and_screen(s, irpt, "(14X,'***   ',A44,'   ***')", {common::fit(PROCESSING[CHECK_ONLY], 44)});
         report_and_screen(s, irpt, "(14X,56('*')/)");
+        // Such a run leaves every stage file as it was (end_setup_files).
+        s.io.write(irpt, "(14X,'No output file is touched but the report and messages.')");
     }
 
     if (run.SETERR == 0 && run.PRCERR == 0) {

@@ -31,6 +31,7 @@ struct Units {
     int MERGED = 40;
     int SFCHAR = 41;  // the LUCHAR and LUCHAR2 files, one after the other
     int ISHD_DISCARD = 61;  // the reports the ISHD reader replaced
+    int MP_OUTPUT = 80, MP_PROFILE = 85;  // METPREP OUTPUT (the surface file) and PROFILE
 };
 
 // The current runstream record and its fields (columns from 1; 0 and 0 for

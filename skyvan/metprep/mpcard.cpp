@@ -16,9 +16,13 @@
 #include "skyvan/framework/state.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/metprep.hpp"
+#include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/sfchar.hpp"
 
 namespace skyvan {
+
+// The units OUTPUT and PROFILE open are the ones the writer writes.
+static_assert(Units{}.MP_OUTPUT == SURFACE_FILE_UNIT && Units{}.MP_PROFILE == PROFILE_FILE_UNIT);
 
 namespace {
 
@@ -118,12 +122,12 @@ int output_file(State& s, int kount, std::string_view card, std::string_view key
 
 int output(State& s, int kount, std::string_view card, int, int)
 {
-    return output_file(s, kount, card, "OUTPUT", 80, s.path(METPREP).OUTPUT_FILE);
+    return output_file(s, kount, card, "OUTPUT", s.units.MP_OUTPUT, s.path(METPREP).OUTPUT_FILE);
 }
 
 int profile(State& s, int kount, std::string_view card, int, int)
 {
-    return output_file(s, kount, card, "PROFILE", 85, s.metprep.PROFILE_FILE);
+    return output_file(s, kount, card, "PROFILE", s.units.MP_PROFILE, s.metprep.PROFILE_FILE);
 }
 
 int xdates(State& s, int kount, std::string_view card, int, int)

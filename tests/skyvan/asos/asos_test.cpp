@@ -99,7 +99,9 @@ TEST(StationFile, FaultsAreRefusedWithTheirLine)
     for (const auto& c : cases) EXPECT_EQ(check(station_file(c.edit)), c.error) << c.what;
 }
 
-class AsosTest : public SkyvanTest {
+// In the scratch folder, so that a file a record names is short and
+// relative.
+class AsosTest : public InFolderTest {
 protected:
     // The lookup for a station; the lines it added to the message file.
     std::vector<std::string> lookup(int wban, const std::string& call4, const std::string& call3)
@@ -218,7 +220,7 @@ TEST_F(AsosTest, OneMinuteWindKeyword)
     skyvan::sfcard(*s, kount, s->card.RUNST, 2, 0);
     EXPECT_EQ(s->run.STATUS(SURFACE, ASOS1MIN), 1);
     s->run.STATUS(SURFACE, ASOS1MIN) = 0;
-    feed("ASOS1MIN " + (dir / "absent.dat").string());
+    feed("ASOS1MIN absent.dat");
     skyvan::sfcard(*s, kount, s->card.RUNST, 2, 0);
     const auto m = messages();
     ASSERT_GE(m.size(), 2u);

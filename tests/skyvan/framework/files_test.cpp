@@ -13,7 +13,9 @@ namespace {
 
 using skyvan::JOB;
 
-class JobTest : public SkyvanTest {
+// In the scratch folder: the names a test writes into a record are short
+// and relative, wherever the temporary folder is.
+class JobTest : public InFolderTest {
 protected:
     // The JOB keyword record rec handed to jbcard.
     void job(const std::string& rec, int kount = 4)
@@ -30,25 +32,24 @@ protected:
 
 TEST_F(JobTest, ReportKeepsTheCaseOfItsName)
 {
-    const std::string name = (dir / "Summary.Out").string();
-    job("REPORT " + name);
+    job("REPORT Summary.Out");
     EXPECT_EQ(status(skyvan::REPORT), 2);
     EXPECT_EQ(s->run.SETERR, 0);
-    EXPECT_EQ(common::trimr(s->job.RPTNAM), name);
+    EXPECT_EQ(common::trimr(s->job.RPTNAM), "Summary.Out");
     EXPECT_TRUE(s->io.units.is_open(s->units.IRPT));
-    EXPECT_TRUE(fs::exists(name));
+    EXPECT_TRUE(fs::exists(dir / "Summary.Out"));
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(JobTest, ReportOnTheMessagesFileIsRefused)
 {
-    job("REPORT " + (dir / "messages.out").string());
+    job("REPORT messages.out");
     EXPECT_EQ(status(skyvan::REPORT), 1);
     EXPECT_EQ(s->run.SETERR, 1);
     EXPECT_EQ(s->run.PATHSTAT[0], -1);
     const auto m = messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0], "       4 JOB        E08 FLOPEN  : FILE ALREADY IN USE: " + (dir / "messages.out").string());
+    EXPECT_EQ(m[0], "       4 JOB        E08 FLOPEN  : FILE ALREADY IN USE: messages.out");
     EXPECT_EQ(m[1], "       4 JOB        E08 GETFIL  : Failed to open REPORT file on the JOB pathway");
 }
 
@@ -75,12 +76,62 @@ TEST_F(JobTest, FieldCountsRepeatsAndOtherKeywords)
 
 TEST_F(JobTest, SecondReportIsADuplicateAndTheFirstStaysOpen)
 {
-    job("REPORT " + (dir / "one.out").string());
-    job("REPORT " + (dir / "two.out").string());
+    job("REPORT one.out");
+    job("REPORT two.out");
     EXPECT_EQ(status(skyvan::REPORT), 1);
-    EXPECT_EQ(common::trimr(s->job.RPTNAM), (dir / "one.out").string());
+    EXPECT_EQ(common::trimr(s->job.RPTNAM), "one.out");
     EXPECT_TRUE(s->io.units.is_open(s->units.IRPT));
     EXPECT_FALSE(fs::exists(dir / "two.out"));
+}
+
+// A refused write: E09 names the pathway whose keyword names the file (the
+// run's own files are JOB's), whatever pathway the run is on. Each file on
+// a full device of the test's own.
+class WriteErrorTest : public InFolderTest {};
+
+TEST_F(WriteErrorTest, TheE09NamesThePathwayOfTheFile)
+{
+    using skyvan::MERGE;
+    using skyvan::METPREP;
+    using skyvan::ONSITE;
+    using skyvan::SURFACE;
+    using skyvan::UPPERAIR;
+    struct Case {
+        int unit;
+        int ipath;  // the pathway the run is on
+        std::string modnam, pathway;
+    };
+    const skyvan::Units u;
+    const Case cases[] = {
+        {u.UA_EXTRACT, SURFACE, "GETFSL  ", "UPPERAIR"},
+        {u.MP_OUTPUT, MERGE, "MPMET   ", "METPREP"},
+        {u.IRPT, ONSITE, "FLOPEN  ", "JOB"},
+        {u.UA_QAOUT, ONSITE, "UAQASM  ", "UPPERAIR"},
+        {u.SF_EXTRACT, ONSITE, "RDISHD  ", "SURFACE"},
+        {u.ISHD_DISCARD, UPPERAIR, "RDISHD  ", "SURFACE"},
+        {u.SF_QAOUT, ONSITE, "SFQASM  ", "SURFACE"},
+        {u.OS_QAOUT, SURFACE, "OSQACK  ", "ONSITE"},
+        {u.MERGED, ONSITE, "MERGE   ", "MERGE"},
+        {u.MP_PROFILE, MERGE, "MPMET   ", "METPREP"},
+        {u.DEV70, SURFACE, "SKYVAN  ", "JOB"},
+    };
+    if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "device nodes cannot be made here (mknod refused)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE("unit " + std::to_string(c.unit));
+        fresh_state();
+        s->pos.IPATH = c.ipath;
+        platform::OpenSpec o;
+        o.file = "full";
+        o.status = platform::FileStatus::old_file;
+        o.action = platform::Action::write;
+        ASSERT_TRUE(platform::ok(s->io.units.open(c.unit, o)));
+        s->io.units.write_line(c.unit, "a record");
+        EXPECT_TRUE(skyvan::write_failed(*s, c.modnam));
+        const auto m = messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m.back(), std::string(9, ' ') + common::fit(c.pathway, 10) + " E09 " + c.modnam +
+                                ": ERROR WRITING FILE: full");
+    }
 }
 
 // The copy files are made in the working folder: the test runs in its own.
@@ -133,7 +184,7 @@ TEST_F(CopyTest, PrefixesMarkersAndAUsersFileKept)
 
 // DATA of UPPERAIR and SURFACE: the record rec on pathway ipath, with
 // ireread as given.
-class DataTest : public SkyvanTest {
+class DataTest : public InFolderTest {
 protected:
     int data(int ipath, const std::string& rec, int ireread = 0)
     {
@@ -156,7 +207,7 @@ protected:
 TEST_F(DataTest, ArchiveFormatsAndTheAsosWord)
 {
     write_file(dir / "arch.dat", "x\n");
-    const std::string file = (dir / "arch.dat").string();
+    const std::string file = "arch.dat";
     struct Case {
         int path;
         std::string rec;
@@ -182,8 +233,8 @@ TEST_F(DataTest, ArchiveFormatsAndTheAsosWord)
          {" Too many fields ( 5) on 'DATA' keyword! Block factor and type not used: BLKFAC=1, FTYPE=ASCII.",
           " 'ASOS' flag specified in wrong position on DATA keyword for ISHD data!"}},
         {SURFACE, "DATA " + file + " 3280", 1, false, {" File format error (3280    ) for SURFACE"}},
-        {SURFACE, "DATA " + (dir / "none.dat").string() + " HUSWO", 1, false,
-         {" ERROR OPENING FILE: " + (dir / "none.dat").string(), " Failed to open 'DATA' file on SURFACE pathway."}},
+        {SURFACE, "DATA none.dat HUSWO", 1, false,
+         {" ERROR OPENING FILE: none.dat", " Failed to open 'DATA' file on SURFACE pathway."}},
     };
     for (const auto& c : cases) {
         const auto before = texts().size();
@@ -206,7 +257,7 @@ TEST_F(DataTest, ArchiveFormatsAndTheAsosWord)
     EXPECT_FALSE(s->archives.ISHD_ASOS);
     // A header record applied again opens nothing.
     s->io.units.close(s->archives.SF_UNIT);
-    EXPECT_EQ(data(SURFACE, "DATA " + (dir / "none.dat").string() + " ISHD", 1), 2);
+    EXPECT_EQ(data(SURFACE, "DATA none.dat ISHD", 1), 2);
     EXPECT_FALSE(s->io.units.is_open(s->archives.SF_UNIT));
 }
 

@@ -187,12 +187,14 @@ TEST_F(ReportTest, FailedReportAndSyntaxCheck)
     sumry1(*s, istage);
     EXPECT_TRUE(report().empty());
     const auto r = screen();
-    ASSERT_GE(r.size(), 17u);
-    EXPECT_EQ(std::vector<std::string>(r.begin() + 6, r.begin() + 17),
+    ASSERT_GE(r.size(), 20u);
+    // The box, then the sentence that the run touches no stage file.
+    EXPECT_EQ(std::vector<std::string>(r.begin() + 6, r.begin() + 18),
               std::vector<std::string>({STARS, sp(14) + "***   " + " THIS RUN ONLY CHECKS THE RUNSTREAM SETUP" + sp(3) + "   ***", STARS,
-                                        "", "", STARS, GOOD, STARS, "", " 1.  Job File Names", ""}));
-    EXPECT_EQ(r[17], "     THERE IS NO FILE OPEN TO WRITE MESSAGES TO");
-    EXPECT_EQ(r[18], "     Summary of Run: Standard Output Device, Unit  6");
+                                        "", sp(14) + "No output file is touched but the report and messages.", "", STARS,
+                                        GOOD, STARS, "", " 1.  Job File Names", ""}));
+    EXPECT_EQ(r[18], "     THERE IS NO FILE OPEN TO WRITE MESSAGES TO");
+    EXPECT_EQ(r[19], "     Summary of Run: Standard Output Device, Unit  6");
 }
 
 }  // namespace

@@ -322,13 +322,15 @@ TEST_F(MergeTest, StageDriverChoices)
     EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], -1);
     EXPECT_EQ(r.state->run.PRCERR, 1);
     EXPECT_TRUE(has_line(r.messages, "         MERGE      E67 MRPATH  : INSUFFICIENT DATA: NO DATA TO MERGE"));
-    // A syntax check writes no end-of-header record and no day.
+    // A syntax check writes nothing to the merged file: it keeps the bytes
+    // of the run before.
+    const std::string before = test_files::read_bytes(dir / "m.out");
     r = run(UA_EOH + sounding(0, 2, 28, 12, 1), "",
             "JOB\n   REPORT report.out\n   MESSAGES messages.out\n   CHK_SYNTAX\nUPPERAIR\n   QAOUT ua.qa\n"
             "MERGE\n   OUTPUT m.out\n");
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.state->run.PATHSTAT[skyvan::MERGE - 1], 2);
-    EXPECT_TRUE(merged().empty());
-    EXPECT_FALSE(read_lines(dir / "m.out").empty());  // the header is there
+    EXPECT_EQ(test_files::read_bytes(dir / "m.out"), before);
 }
 
 TEST_F(MergeTest, OneMinuteWinds)

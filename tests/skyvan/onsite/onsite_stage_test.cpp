@@ -561,13 +561,19 @@ TEST_F(OnsiteRunTest, AValueTheMergedFileCannotHoldIsMergedMissing)
     }
 }
 
-TEST_F(OnsiteRunTest, SyntaxCheckLeavesTheHeaderOnly)
+// A syntax check after a real run leaves the QAOUT file as that run wrote
+// it, and makes none where there was none.
+TEST_F(OnsiteRunTest, SyntaxCheckLeavesTheQaoutFileAsItWas)
 {
-    const SkyvanRun r = run("   READ 1 OSYR OSMO OSDY OSHR WS01\n   FORMAT 1 (4I2,F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n",
-                            "95071408  60.0\n", "   CHK_SYNTAX\n");
-    const Lines qa = read_lines(dir / "os.qa");
-    ASSERT_FALSE(qa.empty());
-    EXPECT_EQ(qa.back(), rec("*$ ", "   THRESHOLD 0.5"));
+    const std::string onsite = "   READ 1 OSYR OSMO OSDY OSHR WS01\n   FORMAT 1 (4I2,F6.1)\n   OSHEIGHTS 10\n   THRESHOLD 0.5\n";
+    ASSERT_EQ(run(onsite, "95071408  60.0\n").status, 0);
+    const std::string qa = test_files::read_bytes(dir / "os.qa");
+    ASSERT_EQ(read_lines(dir / "os.qa").back(), "95 714 8  60.0");
+    EXPECT_EQ(run(onsite, "95071408  60.0\n", "   CHK_SYNTAX\n").status, 0);
+    EXPECT_EQ(test_files::read_bytes(dir / "os.qa"), qa);
+    fs::remove(dir / "os.qa");
+    EXPECT_EQ(run(onsite, "95071408  60.0\n", "   CHK_SYNTAX\n").status, 0);
+    EXPECT_FALSE(fs::exists(dir / "os.qa"));
 }
 
 TEST_F(OnsiteRunTest, AValueTooWideForItsFieldFailsTheStage)

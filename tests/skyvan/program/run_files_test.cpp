@@ -4,11 +4,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +126,45 @@ const Stage STAGES[] = {
      stage3,
      {{"LUCHAR", "site.chr"}}},
 };
+
+// The pathway whose keyword names the file of a role.
+std::string pathway_of(const std::string& role)
+{
+    if (role.starts_with("UA ")) return "UPPERAIR";
+    if (role.starts_with("SF ") || role == "ISHD DISCARD" || role == "ASOS1MIN") return "SURFACE";
+    if (role.starts_with("OS ")) return "ONSITE";
+    if (role == "MERGE OUTPUT") return "MERGE";
+    if (role == "METPREP DATA" || role == "OUTPUT" || role == "PROFILE" || role == "LUCHAR") return "METPREP";
+    return "JOB";
+}
+
+// A message line from its pathway column to the colon after the routine.
+std::string message_columns(const std::string& pathway, const std::string& code, const std::string& routine)
+{
+    return " " + common::fit(pathway, 10) + " " + code + " " + common::fit(routine, 8) + ":";
+}
+
+// The runstream with CHK_SYNTAX on its JOB pathway.
+std::string syntax_check(const std::string& runstream)
+{
+    const std::size_t at = runstream.find("JOB\n") + 4;
+    return runstream.substr(0, at) + "   CHK_SYNTAX\n" + runstream.substr(at);
+}
+
+// A QA-only stage 1: the earlier extracts assessed, nothing extracted.
+std::string qa_only(const Names& n)
+{
+    return job(n) + "UPPERAIR\n   EXTRACT " + n.at("UA EXTRACT") + "\n   QAOUT " + n.at("UA QAOUT") +
+           "\nSURFACE\n   EXTRACT " + n.at("SF EXTRACT") + "\n   QAOUT " + n.at("SF QAOUT") + "\n";
+}
+
+// Stage 3 with its site characteristics from a LUCHAR file.
+std::string stage3_luchar(const Names& n)
+{
+    return job(n) + "METPREP\n   DATA " + n.at("METPREP DATA") + "\n   OUTPUT " + n.at("OUTPUT") + "\n   PROFILE " +
+           n.at("PROFILE") + "\n   XDATES 2016/7/1 TO 2016/7/3\n   MODEL PLUMEX\n   METHOD REFLEVEL SUBNWS\n"
+           "   NWS_HGT WIND 10\n   LUCHAR " + n.at("LUCHAR") + "\n";
+}
 
 // The inputs of every stage, made once by the example's own runs.
 fs::path suite_dir;
@@ -577,6 +618,12 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheRun)
         EXPECT_TRUE(holding(out == "REPORT" ? told_end : all, "Processing Finished Successfully").empty()) << screen;
         const std::string told = " ERROR WRITING FILE: " + (out.empty() ? "" : n.at(out));
         EXPECT_FALSE(holding(all, told).empty()) << screen;
+        // The E09 names the pathway of the file, whatever pathway the run
+        // was on.
+        if (out.empty()) continue;
+        for (const std::string& l : holding(all, told)) {
+            EXPECT_EQ(l.substr(8, 16), message_columns(pathway_of(out), "E09", "").substr(0, 16)) << l;
+        }
     }
 }
 
@@ -814,31 +861,204 @@ TEST_F(RunFilesTest, ASetupErrorLeavesThePreviousRunsFilesAsTheyWere)
     }
 }
 
-// SIGTERM in the middle of a run (here while it waits for the onsite
-// observations from a pipe): the runstream copies and every scratch file
-// are removed and the exit status is 128 + 15.
+// Each stage run again with CHK_SYNTAX after a real run of it, and in a
+// folder without its outputs: the run checks and reports (REPORT and
+// MESSAGES are written, the report saying that no other output is
+// touched), every stage file keeps the bytes of the real run, and none is
+// made where there was none.
+TEST_F(RunFilesTest, ASyntaxCheckTouchesNoOutputButTheReportAndMessages)
+{
+    for (const Stage& st : STAGES) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(st.name) + (earlier ? " after a real run" : " without earlier outputs"));
+            TearDown();
+            SetUp();
+            Names n = st.names;
+            if (&st == &STAGES[1]) n.erase("OS QAOUT");  // as the real run was
+            std::map<std::string, std::string> before;
+            for (const std::string& out : st.outputs) {
+                if (out == "REPORT" || out == "MESSAGES") continue;
+                const fs::path file = dir / n.at(out);
+                if (earlier) {
+                    ASSERT_TRUE(fs::exists(file)) << file;
+                    before[n.at(out)] = bytes_of(file);
+                } else {
+                    fs::remove(file);
+                }
+            }
+            const SkyvanRun r = run_skyvan(dir, syntax_check(st.runstream(n)));
+            EXPECT_EQ(r.status, 0) << joined(r.messages);
+            for (const std::string& out : st.outputs) {
+                if (out == "REPORT" || out == "MESSAGES") continue;
+                const std::string& name = n.at(out);
+                if (earlier) {
+                    EXPECT_TRUE(bytes_of(dir / name) == before[name]) << name << " changed";
+                } else {
+                    EXPECT_FALSE(fs::exists(dir / name)) << name << " made";
+                }
+            }
+            EXPECT_TRUE(has_line(r.report, "              ***    THIS RUN ONLY CHECKS THE RUNSTREAM SETUP      ***"))
+                << joined(r.report);
+            EXPECT_TRUE(has_line(r.report, "              No output file is touched but the report and messages."))
+                << joined(r.report);
+            EXPECT_FALSE(r.messages.empty());
+        }
+    }
+}
+
+// The runs that read each input of each stage, its extra inputs and the
+// extracts of a QA-only run among them: the files that skyvan opens for
+// reading are opened without write access. The kernel tells each close of
+// a watched file, and whether it had been opened for writing.
+TEST_F(RunFilesTest, EveryInputIsOpenedForReadingOnly)
+{
+    struct Row {
+        const char* what;
+        int stage;
+        Lines inputs;
+        std::string (*runstream)(const Names&);
+    };
+    const Row rows[] = {
+        {"stage 1", 0, {"UA DATA", "SF DATA", "OS DATA"}, stage1},
+        {"a QA-only stage 1", 0, {"UA EXTRACT", "SF EXTRACT"}, qa_only},
+        {"stage 2", 1, {"UA QAOUT", "SF QAOUT", "OS QAOUT", "ASOS1MIN"}, stage2},
+        {"stage 3", 2, {"METPREP DATA"}, stage3},
+        {"stage 3 with LUCHAR", 2, {"METPREP DATA", "LUCHAR"}, stage3_luchar},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        const Stage& st = STAGES[row.stage];
+        Names n = st.names;
+        for (const auto& [role, name] : st.extra) {
+            if (std::find(row.inputs.begin(), row.inputs.end(), role) != row.inputs.end()) n[role] = name;
+        }
+        // One-minute winds of the surface station that the merge can read.
+        write_file(dir / "asos1.dat", "MINUTEAVG Version 15272 WBAN: 99901 Call ID: KXYZ\n2016 7 1 1 2.5 270.0\n");
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        std::map<int, std::string> roles;  // watch descriptor -> role
+        for (const std::string& in : row.inputs) {
+            const int wd = ::inotify_add_watch(watch, (dir / n.at(in)).c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+            ASSERT_GE(wd, 0) << in;
+            roles[wd] = in;
+        }
+        const SkyvanRun r = run_skyvan(dir, row.runstream(n));
+        EXPECT_EQ(r.status, 0) << joined(r.messages);
+        std::map<std::string, std::uint32_t> closes;  // role -> the kinds of close seen
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t len; (len = ::read(watch, buf, sizeof buf)) > 0;) {
+            for (char* p = buf; p < buf + len;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (roles.contains(e->wd)) closes[roles[e->wd]] |= e->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        ::close(watch);
+        for (const std::string& in : row.inputs) {
+            EXPECT_EQ(closes[in], std::uint32_t{IN_CLOSE_NOWRITE}) << in << ": opened for writing, or never opened";
+        }
+    }
+}
+
+// A pipe named as each input of each stage, with nobody writing to it and
+// with a writer that has sent a line: the run refuses it at setup with the
+// open message of the input's pathway naming it, fails (within the
+// child's time limit of a second: it neither waits for a writer nor
+// reads), and the pipe is left as it was, the writer's line unread.
+TEST_F(RunFilesTest, APipeAsAnInputIsRefusedAtSetup)
+{
+    struct Row {
+        int stage;
+        std::string (*runstream)(const Names&);
+        Lines inputs;
+    };
+    const Row rows[] = {
+        {0, stage1, {"UA DATA", "SF DATA", "OS DATA"}},
+        {0, qa_only, {"UA EXTRACT", "SF EXTRACT"}},
+        {1, stage2, {"UA QAOUT", "SF QAOUT", "OS QAOUT", "ASOS1MIN"}},
+        {2, stage3, {"METPREP DATA"}},
+        {2, stage3_luchar, {"LUCHAR"}},
+    };
+    const std::string line = "16070101\n";
+    for (const Row& row : rows) {
+        const Stage& st = STAGES[row.stage];
+        for (const std::string& in : row.inputs) {
+            for (const bool writer : {false, true}) {
+                SCOPED_TRACE(std::string(st.name) + ": " + in + " a pipe" + (writer ? " with a writer" : ""));
+                TearDown();
+                SetUp();
+                Names n = st.names;
+                n[in] = "pipe";
+                ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+                // Read and write: the open waits for no reader.
+                const int fd = writer ? ::open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK) : -1;
+                if (writer) {
+                    ASSERT_GE(fd, 0);
+                    ASSERT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+                }
+                const int status = run_child(row.runstream(n), [] { ::alarm(1); });
+                EXPECT_EQ(status, 1) << "(" << KILLED + SIGALRM << ": still running after a second)\n" << screen;
+                const Lines all = child_lines();
+                EXPECT_FALSE(holding(all, message_columns(pathway_of(in), "E08", "FLOPEN") + " ERROR OPENING FILE: pipe").empty())
+                    << joined(all);
+                EXPECT_FALSE(holding(all, "Setup Finished UN-successfully").empty()) << joined(all);
+                EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo);
+                if (writer) {
+                    char got[64] = {};
+                    EXPECT_EQ(::read(fd, got, sizeof got), static_cast<ssize_t>(line.size()));
+                    EXPECT_EQ(std::string(got), line);
+                    ::close(fd);
+                }
+            }
+        }
+    }
+}
+
+// Onsite hours of the first days of 2016, each "wind temperature".
+std::string onsite_days(int days, const char* values)
+{
+    static constexpr int LENGTH[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string text;
+    for (int m = 1, d = 1, n = 0; n < days; ++n) {
+        for (int h = 1; h <= 24; ++h) {
+            char date[16];
+            std::snprintf(date, sizeof date, "16%02d%02d%02d", m % 100, d % 100, h % 100);
+            text += std::string(date) + values + "\n";
+        }
+        if (++d > LENGTH[m - 1]) {
+            d = 1;
+            ++m;
+        }
+    }
+    return text;
+}
+
+// SIGTERM in the middle of a run (here while it waits to write its
+// screen lines of the onsite QA to a pipe of a page that nobody reads):
+// the runstream copies and every scratch file are removed and the exit
+// status is 128 + 15.
 TEST_F(RunFilesTest, SigtermInTheMiddleOfARunLeavesNoTemporaryFile)
 {
-    fs::remove(dir / "os.dat");
-    ASSERT_EQ(::mkfifo((dir / "os.dat").c_str(), 0600), 0);
-    int writer = -1;
+    // A line on the screen for each of 200 days: far more than a page.
+    write_file(dir / "os.dat", onsite_days(200, "   2.0  21.5"));
     bool waiting = false;
-    const int status = run_child(stage1(STAGES[0].names), {}, [&](pid_t pid) {
-        // The child opens the pipe for reading during setup; then it reads
-        // the observations only when it comes to the onsite data, and waits.
-        writer = ::open((dir / "os.dat").c_str(), O_WRONLY);
-        const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
-        for (int i = 0; i < 2000; ++i) {
-            std::ifstream in(syscall);
-            std::string call;
-            in >> call;
-            waiting = call == "0" && fs::exists(dir / "DEV70.TMP") && fs::exists(dir / "DEV75.TMP");
-            if (waiting) break;  // blocked in read, its copies made
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid, SIGTERM);
-    });
-    if (writer >= 0) ::close(writer);
+    const int status = run_child(
+        stage1(STAGES[0].names), [] { ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 4096); },
+        [&](pid_t pid) {
+            // The screen is read only once this returns.
+            const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
+            for (int i = 0; i < 2000; ++i) {
+                std::ifstream in(syscall);
+                std::string call;
+                in >> call;
+                waiting = call == "1" && fs::exists(dir / "DEV70.TMP") && fs::exists(dir / "DEV75.TMP");
+                if (waiting) break;  // blocked in write, its copies made
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ::kill(pid, SIGTERM);
+        });
     EXPECT_TRUE(waiting);
     EXPECT_EQ(status, 128 + SIGTERM);  // an exit of its own, not death by the signal
     EXPECT_FALSE(fs::exists(dir / "DEV70.TMP"));
