@@ -4,6 +4,7 @@
 // the domain-detail file.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -132,6 +133,33 @@ double to_metres(const State& s, int i, int p, int v)
     return s.dem.ELUNIT(i) == 1 ? e * FEET : e;
 }
 
+// The elevations a file's Record A admits, in the file's own units: its
+// minimum and maximum widened by one elevation step; any, when the header
+// gives the minimum equal to the maximum (no range).
+struct HeaderRange {
+    bool given = false;
+    double lo = 0, hi = 0;
+    HeaderRange(const Terrain& d, int i)
+        : given(d.ELEVMN(i) != d.ELEVMX(i)), lo(d.ELEVMN(i) - std::abs(d.DCI(i))),
+          hi(d.ELEVMX(i) + std::abs(d.DCI(i)))
+    {
+    }
+    bool admits(double e) const { return !given || (e >= lo && e <= hi); }
+};
+
+// Node value v of profile p in metres for the store: a void as it is; a
+// value outside the header's range (compared in the file's units) or
+// beyond the ground any terrain has is no elevation, missing, and counted
+// in none.
+double node_elevation(const State& s, int i, int p, int v, const HeaderRange& range, long long& none)
+{
+    if (v <= -9000) return v;
+    const double e = to_metres(s, i, p, v);
+    if (range.admits(s.prf.LOCEL(p) + v * s.dem.DCI(i)) && ground_elevation(e)) return e;
+    ++none;
+    return MISSING_ELEV;
+}
+
 // The store summary of file i in the domain-detail file.
 void summary(State& s, int i, const std::vector<int>& kept, const std::vector<std::array<double, 2>>& base)
 {
@@ -195,6 +223,7 @@ bool build(State& s, int i)
     const int nadd = d.NADD(i);
     const double elevmn = d.ELEVMN(i), elevmx = d.ELEVMX(i);
     if (!read || !read_header(s, i, rec)) return fail("510");
+    const HeaderRange range(d, i);  // Record A's own values, in the file's units
     d.NADD(i) = nadd;
     d.ELEVMN(i) = elevmn;
     d.ELEVMX(i) = elevmx;
@@ -214,9 +243,14 @@ bool build(State& s, int i)
     std::int64_t record = 1, stored = 0;
     double last_x = 0;  // x of the profile stored last
     bool ok = true;
+    long long none = 0;  // values read that are no elevation
+    std::vector<double> z;
     for (int p = 1; p <= nprof; ++p) {
         if (!getpro(s, i, p, record, ec ? 0 : bytes)) return false;
         base[static_cast<std::size_t>(p)] = {f.XBASE(p), f.YBASE(p)};
+        z.resize(static_cast<std::size_t>(std::max(f.NODES(p), 0)));
+        for (int n = 1; n <= f.NODES(p); ++n)
+            z[static_cast<std::size_t>(n - 1)] = node_elevation(s, i, p, f.ZDEM(n), range, none);
         f.MAXEL(p) *= d.ELUNIT(i) == 1 ? FEET : 1.0;
         if (s.dom.GOTDOMFLG) {
             const Verdict v = profile_test(s, i, f.XBASE(p), f.YBASE(p), lim);
@@ -254,8 +288,9 @@ bool build(State& s, int i)
         }
         if (!storable) return fail("510");
         ok = write_index(s, i, x0, y0, count, d.IZO(i), f.MAXEL(p));
-        for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, to_metres(s, i, p, f.ZDEM(first + k)));
+        for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, z[static_cast<std::size_t>(first - 1 + k)]);
     }
+    warn_no_elevation(s, i, MODNAM, none);
     if (s.dom.GOTDOMFLG) summary(s, i, kept, base);
     close_store(s, i);
     s.io.units.close(d.IDMUNT(i));
