@@ -17,6 +17,7 @@
 #include "platform/units.hpp"
 #include "tervue/terrain/terrain.hpp"
 #include "tervue/framework/state.hpp"
+#include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 #include "tervue/terrain/demfile.hpp"
 #include "tervue/terrain/domain.hpp"
@@ -160,6 +161,41 @@ double node_elevation(const State& s, int i, int p, int v, const HeaderRange& ra
     return MISSING_ELEV;
 }
 
+// Whether Record A of file i and the profiles read agree: the profiles'
+// span from their count and spacing, each profile's position and the span
+// of its nodes from their count and spacing lie within the corners, give
+// or take one spacing. A spacing that the file's nodes do not have puts
+// every node of a profile but its first in the wrong place.
+class Layout {
+public:
+    Layout(const Terrain& d, int i) : dx_(d.DXM(i)), dy_(d.DYM(i))
+    {
+        x0_ = x1_ = d.DMCNR(i, 1, 1);
+        y0_ = y1_ = d.DMCNR(i, 2, 1);
+        for (int k = 2; k <= 4; ++k) {
+            x0_ = std::min(x0_, d.DMCNR(i, 1, k));
+            x1_ = std::max(x1_, d.DMCNR(i, 1, k));
+            y0_ = std::min(y0_, d.DMCNR(i, 2, k));
+            y1_ = std::max(y1_, d.DMCNR(i, 2, k));
+        }
+        agree_ = (d.NPROF(i) - 1) * dx_ <= x1_ - x0_ + slack(dx_);
+    }
+    // Profile p of the profile arrays, as read.
+    void profile(const Profiles& f, int p)
+    {
+        if (!agree_ || f.NODES(p) < 1) return;
+        const double x = f.XBASE(p), y = f.YBASE(p), top = y + (f.NODES(p) - 1) * dy_;
+        agree_ = x >= x0_ - slack(dx_) && x <= x1_ + slack(dx_) && y >= y0_ - slack(dy_) && top <= y1_ + slack(dy_);
+    }
+    bool agrees() const { return agree_; }
+
+private:
+    // One spacing, and the rounding of the coordinates.
+    static double slack(double spacing) { return spacing * (1 + 1e-9); }
+    double dx_, dy_, x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    bool agree_ = true;
+};
+
 // The store summary of file i in the domain-detail file.
 void summary(State& s, int i, const std::vector<int>& kept, const std::vector<std::array<double, 2>>& base)
 {
@@ -224,6 +260,7 @@ bool build(State& s, int i)
     const double elevmn = d.ELEVMN(i), elevmx = d.ELEVMX(i);
     if (!read || !read_header(s, i, rec)) return fail("510");
     const HeaderRange range(d, i);  // Record A's own values, in the file's units
+    Layout layout(d, i);
     d.NADD(i) = nadd;
     d.ELEVMN(i) = elevmn;
     d.ELEVMX(i) = elevmx;
@@ -243,11 +280,20 @@ bool build(State& s, int i)
     std::int64_t record = 1, stored = 0;
     double last_x = 0;  // x of the profile stored last
     bool ok = true;
+    bool warned = false;  // W391, once for the file
+    auto check_layout = [&] {
+        if (warned || layout.agrees()) return;
+        warned = true;
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "W", "391", detail_i8(i));
+    };
+    check_layout();
     long long none = 0;  // values read that are no elevation
     std::vector<double> z;
     for (int p = 1; p <= nprof; ++p) {
         if (!getpro(s, i, p, record, ec ? 0 : bytes)) return false;
         base[static_cast<std::size_t>(p)] = {f.XBASE(p), f.YBASE(p)};
+        layout.profile(f, p);
+        check_layout();
         z.resize(static_cast<std::size_t>(std::max(f.NODES(p), 0)));
         for (int n = 1; n <= f.NODES(p); ++n)
             z[static_cast<std::size_t>(n - 1)] = node_elevation(s, i, p, f.ZDEM(n), range, none);

@@ -580,6 +580,46 @@ TEST(IniterDem, ValuesThatAreNoElevationAreStoredMissing)
     }
 }
 
+// A Record A whose corners, profile and node counts and spacings disagree
+// by more than one spacing draws W391 naming the file, once; the nodes
+// are stored as read. Two profiles of 20 nodes 30 m apart from 500000 E
+// 4000000 N unless a case says otherwise.
+TEST(IniterDem, SpacingThatContradictsTheCornersIsWarned)
+{
+    struct Case {
+        const char* name;
+        double dxm, dym;  // Record A's spacings (the corners are for 30 m)
+        int nprof, nodes;
+        double x2, y0;  // the second profile's x, the profiles' first y
+        bool warned;
+    } cases[] = {
+        {"all agree", 30, 30, 2, 20, 500030, 4000000, false},
+        {"nodes 60 m apart by Record A", 30, 60, 2, 20, 500030, 4000000, true},
+        {"profiles 60 m apart by Record A", 60, 30, 4, 20, 500030, 4000000, true},
+        {"a profile beyond the east corners", 30, 30, 2, 20, 500061, 4000000, true},
+        {"a profile one spacing east of the corners", 30, 30, 2, 20, 500060, 4000000, false},
+        {"nodes from south of the corners", 30, 30, 2, 20, 500030, 3999960, true},
+        {"a node run one spacing north of the corners", 30, 30, 2, 21, 500030, 4000000, false},
+        {"a node run past that", 30, 30, 2, 22, 500030, 4000000, true},
+    };
+    for (const Case& c : cases) {
+        BuildSet t("spacing");
+        RecordA a;
+        a.hold(2, 20);
+        a.NPROF = c.nprof;
+        a.DXM = c.dxm;
+        a.DYM = c.dym;
+        std::vector<std::vector<std::string>> prof;
+        for (int p = 0; p < c.nprof; ++p)
+            prof.push_back(record_b(p == 0 ? 500000 : c.x2 + 30 * (p - 1), c.y0, 0, ramp(c.nodes)));
+        t.add(dem_text(a, prof, false));
+        t.run();
+        EXPECT_EQ(t.messages(), c.warned ? std::vector<std::string>{shown("W391", "1")} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(t.stored(1).size(), static_cast<std::size_t>(c.nprof * c.nodes)) << c.name;
+    }
+}
+
 // The DEMs that GDAL wrote and the hill's DEM agree with their Record A
 // and hold no value that is no elevation: no W390 or W391 (the example's
 // DEM is the clean run of the whole run below).
