@@ -149,14 +149,15 @@ struct HeaderRange {
 };
 
 // Node value v of profile p in metres for the store: a void as it is; a
-// value outside the header's range (compared in the file's units) or
-// beyond the ground any terrain has is no elevation, missing, and counted
-// in none.
+// value outside the header's range (compared in the file's units), or
+// beyond the ground any terrain has, is no elevation: missing, counted in
+// none. A value that the header admits but no store can take is returned
+// as it is (it fails the file).
 double node_elevation(const State& s, int i, int p, int v, const HeaderRange& range, long long& none)
 {
     if (v <= -9000) return v;
     const double e = to_metres(s, i, p, v);
-    if (range.admits(s.prf.LOCEL(p) + v * s.dem.DCI(i)) && ground_elevation(e)) return e;
+    if (range.admits(s.prf.LOCEL(p) + v * s.dem.DCI(i)) && (ground_elevation(e) || !storable_elevation(e))) return e;
     ++none;
     return MISSING_ELEV;
 }
@@ -329,8 +330,8 @@ bool build(State& s, int i)
         bool storable = storable_elevation(f.MAXEL(p)) && (f.NUMPRF(i) == 1 || x0 > last_x);
         last_x = x0;
         for (int k = 0; storable && k < count; ++k) {
-            const int v = f.ZDEM(first + k);
-            storable = v <= -9000 || storable_elevation(to_metres(s, i, p, v));
+            const double e = z[static_cast<std::size_t>(first - 1 + k)];
+            storable = e <= -9000 || storable_elevation(e);
         }
         if (!storable) return fail("510");
         ok = write_index(s, i, x0, y0, count, d.IZO(i), f.MAXEL(p));

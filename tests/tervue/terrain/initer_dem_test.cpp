@@ -528,8 +528,9 @@ std::string shown(const std::string& id, const std::string& detail)
 // W390 for the file, its number and their count: a value outside Record
 // A's minimum and maximum by more than one elevation step (compared in the
 // file's units, after the local datum, whatever metres the setup made of
-// the header), none when the header's minimum equals its maximum; any
-// value below -500 m or above 9000 m. A void stays as it is, uncounted.
+// the header; however far outside, even past what a store can take),
+// none when the header's minimum equals its maximum; any value below
+// -500 m or above 9000 m. A void stays as it is, uncounted.
 TEST(IniterDem, ValuesThatAreNoElevationAreStoredMissing)
 {
     const double M = -9999;
@@ -542,6 +543,7 @@ TEST(IniterDem, ValuesThatAreNoElevationAreStoredMissing)
         std::string count;  // of W390, "" for none
     } cases[] = {
         {"metres, one step either side", 2, 1, 100, 200, 0, {99, 98, 201, 202, -9000}, {99, M, 201, M, -9000}, "2"},
+        {"metres, far outside the range", 2, 1, 370, 533, 0, {400, 999999}, {400, M}, "1"},
         {"feet, range in feet", 1, 0.1, 1000, 1300, 0, {10000, 13000, 13003, 10005, 9990},
          {304.8, 396.24, M, 0.3048 * 1000.5, M}, "2"},
         {"local datum", 2, 1, 100, 200, 100, {50, 150}, {150, M}, "1"},
