@@ -1,5 +1,6 @@
 // The message table of tervue: code and text of each slot, in slot order
-// (slot 31 is unused; 311, after 310, is the suite's own).
+// (slot 31 is unused; 311, after 310, and 390 and 391, after 380, are the
+// suite's own).
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 
 namespace tervue {
 
-inline constexpr std::array<common::MessageEntry, 123> ERRTAB = {{
+inline constexpr std::array<common::MessageEntry, 125> ERRTAB = {{
     {"100", "Invalid Pathway Specified. The Troubled Pathway is"},
     {"105", "Invalid Keyword Specified. The Troubled Keyword is"},
     {"110", "Keyword is Not Valid for This Pathway.  Keyword is"},
@@ -87,6 +88,8 @@ inline constexpr std::array<common::MessageEntry, 123> ERRTAB = {{
     {"375", "Specified SRCID Has Not Been Defined Yet: KEYWORD="},
     {"377", "Duplicate LOCATION Card Specified for Source"},
     {"380", "NED file is outside domain and skipped; NED file:"},
+    {"390", "Impossible Terrain Values Set Missing; File/Count:"},
+    {"391", "Record A Spacing Disagrees With Its Corners; File:"},
     {"400", "Receptor Location Outside Range of Profiles, IREC="},
     {"402", "Receptor Elevation from NAD Gap Location,    IREC="},
     {"403", "Receptor Elevation from Inside Gap Location, IREC="},

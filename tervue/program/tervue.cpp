@@ -396,7 +396,7 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
     setup(s, ph.cards);
     note_grid_files(s);
     if (!end_of_setup(s)) {
-        line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
+        line(s, SCREEN, "+Error Opening Output File: " + std::string(s.fil.OUTFIL.trimmed()) + "   Aborting.");
         s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
         return STOPPED;
     }
@@ -443,7 +443,7 @@ bool filopn(State& s)
     s.io.files.add_input(in.file, "RUN-STRM");
     if (!platform::ok(s.io.units.open(s.fil.INUNIT, in))) {
         common::errhdl(s, "  ", "FILOPN", "E", "500", "RUN-STRM");
-        line(s, SCREEN, "+Error Opening Input File: TERVUE.INP   Aborting.");
+        line(s, SCREEN, "+Error Opening Input File: " + std::string(s.fil.INPFIL.trimmed()) + "   Aborting.");
         return false;
     }
     // Held through the setup pass: a report that is the runstream, or an
@@ -454,7 +454,7 @@ bool filopn(State& s)
     out.action = platform::Action::write;
     if (!open_output(s, s.fil.IOUNIT, out, "OUTPUT", false)) {
         common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
-        line(s, SCREEN, "+Error Opening Output File: TERVUE.OUT   Aborting.");
+        line(s, SCREEN, "+Error Opening Output File: " + std::string(s.fil.OUTFIL.trimmed()) + "   Aborting.");
         return false;
     }
     line(s, SCREEN, "");

@@ -4,6 +4,7 @@
 // the domain-detail file.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/units.hpp"
 #include "tervue/terrain/terrain.hpp"
 #include "tervue/framework/state.hpp"
+#include "tervue/geodesy/listing.hpp"
 #include "tervue/geodesy/utmgeo.hpp"
 #include "tervue/terrain/demfile.hpp"
 #include "tervue/terrain/domain.hpp"
@@ -132,6 +134,69 @@ double to_metres(const State& s, int i, int p, int v)
     return s.dem.ELUNIT(i) == 1 ? e * FEET : e;
 }
 
+// The elevations a file's Record A admits, in the file's own units: its
+// minimum and maximum widened by one elevation step; any, when the header
+// gives the minimum equal to the maximum (no range).
+struct HeaderRange {
+    bool given = false;
+    double lo = 0, hi = 0;
+    HeaderRange(const Terrain& d, int i)
+        : given(d.ELEVMN(i) != d.ELEVMX(i)), lo(d.ELEVMN(i) - std::abs(d.DCI(i))),
+          hi(d.ELEVMX(i) + std::abs(d.DCI(i)))
+    {
+    }
+    bool admits(double e) const { return !given || (e >= lo && e <= hi); }
+};
+
+// Node value v of profile p in metres for the store: a void as it is; a
+// value outside the header's range (compared in the file's units), or
+// beyond the ground any terrain has, is no elevation: missing, counted in
+// none. A value that the header admits but no store can take is returned
+// as it is (it fails the file).
+double node_elevation(const State& s, int i, int p, int v, const HeaderRange& range, long long& none)
+{
+    if (v <= -9000) return v;
+    const double e = to_metres(s, i, p, v);
+    if (range.admits(s.prf.LOCEL(p) + v * s.dem.DCI(i)) && (ground_elevation(e) || !storable_elevation(e))) return e;
+    ++none;
+    return MISSING_ELEV;
+}
+
+// Whether Record A of file i and the profiles read agree: the profiles'
+// span from their count and spacing, each profile's position and the span
+// of its nodes from their count and spacing lie within the corners, give
+// or take one spacing. A spacing that the file's nodes do not have puts
+// every node of a profile but its first in the wrong place.
+class Layout {
+public:
+    Layout(const Terrain& d, int i) : dx_(d.DXM(i)), dy_(d.DYM(i))
+    {
+        x0_ = x1_ = d.DMCNR(i, 1, 1);
+        y0_ = y1_ = d.DMCNR(i, 2, 1);
+        for (int k = 2; k <= 4; ++k) {
+            x0_ = std::min(x0_, d.DMCNR(i, 1, k));
+            x1_ = std::max(x1_, d.DMCNR(i, 1, k));
+            y0_ = std::min(y0_, d.DMCNR(i, 2, k));
+            y1_ = std::max(y1_, d.DMCNR(i, 2, k));
+        }
+        agree_ = (d.NPROF(i) - 1) * dx_ <= x1_ - x0_ + slack(dx_);
+    }
+    // Profile p of the profile arrays, as read.
+    void profile(const Profiles& f, int p)
+    {
+        if (!agree_ || f.NODES(p) < 1) return;
+        const double x = f.XBASE(p), y = f.YBASE(p), top = y + (f.NODES(p) - 1) * dy_;
+        agree_ = x >= x0_ - slack(dx_) && x <= x1_ + slack(dx_) && y >= y0_ - slack(dy_) && top <= y1_ + slack(dy_);
+    }
+    bool agrees() const { return agree_; }
+
+private:
+    // One spacing, and the rounding of the coordinates.
+    static double slack(double spacing) { return spacing * (1 + 1e-9); }
+    double dx_, dy_, x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    bool agree_ = true;
+};
+
 // The store summary of file i in the domain-detail file.
 void summary(State& s, int i, const std::vector<int>& kept, const std::vector<std::array<double, 2>>& base)
 {
@@ -195,6 +260,8 @@ bool build(State& s, int i)
     const int nadd = d.NADD(i);
     const double elevmn = d.ELEVMN(i), elevmx = d.ELEVMX(i);
     if (!read || !read_header(s, i, rec)) return fail("510");
+    const HeaderRange range(d, i);  // Record A's own values, in the file's units
+    Layout layout(d, i);
     d.NADD(i) = nadd;
     d.ELEVMN(i) = elevmn;
     d.ELEVMX(i) = elevmx;
@@ -214,9 +281,23 @@ bool build(State& s, int i)
     std::int64_t record = 1, stored = 0;
     double last_x = 0;  // x of the profile stored last
     bool ok = true;
+    bool warned = false;  // W391, once for the file
+    auto check_layout = [&] {
+        if (warned || layout.agrees()) return;
+        warned = true;
+        common::errhdl(s, s.rs.PATH.view(), MODNAM, "W", "391", detail_i8(i));
+    };
+    check_layout();
+    long long none = 0;  // values read that are no elevation
+    std::vector<double> z;
     for (int p = 1; p <= nprof; ++p) {
         if (!getpro(s, i, p, record, ec ? 0 : bytes)) return false;
         base[static_cast<std::size_t>(p)] = {f.XBASE(p), f.YBASE(p)};
+        layout.profile(f, p);
+        check_layout();
+        z.resize(static_cast<std::size_t>(std::max(f.NODES(p), 0)));
+        for (int n = 1; n <= f.NODES(p); ++n)
+            z[static_cast<std::size_t>(n - 1)] = node_elevation(s, i, p, f.ZDEM(n), range, none);
         f.MAXEL(p) *= d.ELUNIT(i) == 1 ? FEET : 1.0;
         if (s.dom.GOTDOMFLG) {
             const Verdict v = profile_test(s, i, f.XBASE(p), f.YBASE(p), lim);
@@ -249,13 +330,14 @@ bool build(State& s, int i)
         bool storable = storable_elevation(f.MAXEL(p)) && (f.NUMPRF(i) == 1 || x0 > last_x);
         last_x = x0;
         for (int k = 0; storable && k < count; ++k) {
-            const int v = f.ZDEM(first + k);
-            storable = v <= -9000 || storable_elevation(to_metres(s, i, p, v));
+            const double e = z[static_cast<std::size_t>(first - 1 + k)];
+            storable = e <= -9000 || storable_elevation(e);
         }
         if (!storable) return fail("510");
         ok = write_index(s, i, x0, y0, count, d.IZO(i), f.MAXEL(p));
-        for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, to_metres(s, i, p, f.ZDEM(first + k)));
+        for (int k = 0; ok && k < count; ++k) ok = writez(s, i, ++stored, z[static_cast<std::size_t>(first - 1 + k)]);
     }
+    warn_no_elevation(s, i, MODNAM, none);
     if (s.dom.GOTDOMFLG) summary(s, i, kept, base);
     close_store(s, i);
     s.io.units.close(d.IDMUNT(i));

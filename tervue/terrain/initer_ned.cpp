@@ -112,6 +112,7 @@ private:
     int i_;
     Samples samples_;
     Limits limits_;
+    long long none_ = 0;            // values that are no elevation, stored missing
     common::Array<double> raster_;  // GEOELEV: (column, row from the south)
     std::vector<std::uint8_t> buf_;
 };
@@ -159,26 +160,29 @@ bool Builder::read_raster()
 }
 
 // False, with the extremes left as they were, when a converted value is
-// no storable elevation.
+// no storable elevation. A value beyond the ground any terrain has (a
+// no-data mark without its tag) becomes missing, counted in none_.
 bool Builder::convert()
 {
     const bool feet = d_.ELUNIT(i_) == 1;
     const double dci = d_.DCI(i_), z0 = d_.TIEPTZ(i_);
+    const bool scaled = feet || dci != 1 || z0 != 0;
     const std::int64_t ncols = d_.NCOLS(i_), nrows = d_.NROWS(i_);
-    if (feet || dci != 1 || z0 != 0) {
-        for (std::int64_t r = 1; r <= nrows; ++r)
-            for (std::int64_t c = 1; c <= ncols; ++c) {
-                double& v = at(c, r);
-                if (v == MISSING_ELEV) continue;
+    none_ = 0;
+    for (std::int64_t r = 1; r <= nrows; ++r)
+        for (std::int64_t c = 1; c <= ncols; ++c) {
+            double& v = at(c, r);
+            if (v == MISSING_ELEV) continue;
+            if (scaled) {
                 v = z0 + dci * v;
                 if (feet) v *= FEET;
-                if (!storable_elevation(v)) return false;
             }
-    } else {
-        for (std::int64_t r = 1; r <= nrows; ++r)
-            for (std::int64_t c = 1; c <= ncols; ++c)
-                if (!storable_elevation(at(c, r))) return false;
-    }
+            if (!storable_elevation(v)) return false;
+            if (!ground_elevation(v)) {
+                v = MISSING_ELEV;
+                ++none_;
+            }
+        }
     double lo = at(1, 1), hi = at(1, 1);
     for (std::int64_t r = 1; r <= nrows; ++r)
         for (std::int64_t c = 1; c <= ncols; ++c) {
@@ -340,6 +344,7 @@ bool Builder::run(bool& listed_head)
         common::release_array(s_.sz, raster_);
         return false;
     }
+    warn_no_elevation(s_, i_, MODNAM, none_);
     const bool stored = write_store();
     if (s_.dom.GOTDOMFLG) summary(listed_head);
     common::release_array(s_.sz, raster_);

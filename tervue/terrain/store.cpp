@@ -71,6 +71,14 @@ bool open_store(State& s, int i, std::string_view routine)
     return true;
 }
 
+void warn_no_elevation(State& s, int i, std::string_view routine, long long count)
+{
+    if (count <= 0) return;
+    const std::string detail =
+        std::to_string(std::min(i, 9999)) + "/" + std::to_string(std::min(count, 9999999LL));
+    common::errhdl(s, s.rs.PATH.view(), routine, "W", "390", detail);
+}
+
 bool writez(State& s, int i, std::int64_t r, double e)
 {
     std::array<std::uint8_t, STORE_RECL> b;

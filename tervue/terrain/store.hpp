@@ -25,6 +25,19 @@ inline constexpr std::size_t STORE_RECL = 8;
 // index, the hill heights and the output records.
 inline bool storable_elevation(double e) { return std::isfinite(e) && std::abs(e) < 1.0e5; }
 
+// The ground a terrain file can hold, in metres: a storable value below
+// LOWEST_GROUND or above HIGHEST_GROUND is no elevation (a no-data mark
+// without its tag, a damaged node), which the builders store as missing,
+// so that the interpolation takes it as a missing node.
+inline constexpr double LOWEST_GROUND = -500.0;
+inline constexpr double HIGHEST_GROUND = 9000.0;
+inline bool ground_elevation(double e) { return e >= LOWEST_GROUND && e <= HIGHEST_GROUND; }
+
+// W390 of the builder (routine) for file i when count of its values were
+// no elevation and are stored missing: the file's number and the count,
+// "1/11", as the detail. Nothing when count is 0.
+void warn_no_elevation(State& s, int i, std::string_view routine, long long count);
+
 // Opens the store of file i for building, in the run's folder of the
 // stores (made for the first store): the elevation file for record access
 // (created, or written over), the index file from its start. False,

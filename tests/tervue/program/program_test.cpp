@@ -53,7 +53,33 @@ TEST(TervueFiles, UserFilesKeepTheirBytes)
     const TervueRun run = run_tervue(d, {"a.inp", "a.inp"});
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(read_lines(d / "a.inp").size(), static_cast<std::size_t>(std::count(MINIMAL.begin(), MINIMAL.end(), '\n')));
-    EXPECT_EQ(run.screen.back(), "+Error Opening Output File: TERVUE.OUT   Aborting.");
+    EXPECT_EQ(run.screen.back(), "+Error Opening Output File: a.inp   Aborting.");
+}
+
+// The screen line of a runstream or a report that cannot be opened names
+// the file given: a runstream that is not there; a report in a folder that
+// is not there; a report that is the terrain file, found when the setup
+// has named it.
+TEST(TervueFiles, OpeningFailuresNameTheFileGiven)
+{
+    const fs::path d = scratch_dir("names");
+    write_file(d / "a.inp", MINIMAL);
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"no such.inp", "a.out"}, "+Error Opening Input File: no such.inp   Aborting."},
+        {{"a.inp", "none/a.out"}, "+Error Opening Output File: none/a.out   Aborting."},
+        {{"a.inp", "a.tif"}, "+Error Opening Output File: a.tif   Aborting."},
+    };
+    for (const Case& c : cases) {
+        const TervueRun run = run_tervue(d, c.args);
+        EXPECT_NE(run.status, 0) << c.line;
+        ASSERT_FALSE(run.screen.empty()) << c.line;
+        EXPECT_EQ(run.screen.back(), c.line);
+    }
+    EXPECT_FALSE(fs::exists(d / "none"));
+    fs::remove_all(d);
 }
 
 TEST(TervueSetup, PathwayOrderAndFinishedCounts)

@@ -3,6 +3,7 @@
 // map-detail file in the test's folder.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,12 +12,24 @@
 
 namespace tervue_test {
 
-// The fields of Record A that the tests vary; the rest are fixed.
+// The fields of Record A that the tests vary; the rest are fixed. The
+// corners hold four profiles of four nodes; the elevation range is none
+// (minimum = maximum), which admits any node value.
 struct RecordA {
     int DEMLVL = 1, ELEVPAT = 1, IPLAN = 1, IZO = 17, CUNIT = 2, ELUNIT = 2;
     double corner[8] = {500000, 4000000, 500000, 4000090, 500090, 4000090, 500090, 4000000};
-    double ELEVMN = 100, ELEVMX = 200, DXM = 30, DYM = 30, DCI = 1;
+    double ELEVMN = 0, ELEVMX = 0, DXM = 30, DYM = 30, DCI = 1;
     int NROW = 1, NPROF = 4, LPINT = 0, SPINT = 0, SUSF = 0, VDAT = 2, NADD = 1;
+
+    // Corners that hold `profiles` profiles of up to `nodes` nodes, DXM and
+    // DYM apart from the south-west corner.
+    void hold(int profiles, int nodes)
+    {
+        const double w = corner[0], s = corner[1];
+        const double e = w + DXM * (profiles - 1), n = s + DYM * (nodes - 1);
+        const double c[8] = {w, s, w, n, e, n, e, s};
+        std::copy(c, c + 8, corner);
+    }
 
     static std::string d24(double v)
     {

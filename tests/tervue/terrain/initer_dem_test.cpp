@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "common/lines.hpp"
 #include "tests/tervue/terrain/dem_set.hpp"
@@ -93,6 +96,7 @@ TEST(IniterDem, ProfilesOfOneAndSeveralRecords)
         BuildSet t("records");
         RecordA a;
         a.NPROF = 4;
+        a.hold(4, 317);
         std::vector<std::vector<std::string>> prof;
         const int counts[] = {146, 147, 316, 317};
         std::size_t blocks = 0;
@@ -304,6 +308,7 @@ TEST(IniterDem, ProfileCutShortIsAReadFailure)
         BuildSet t("cut");
         RecordA a;
         a.NPROF = 2;
+        a.hold(2, 200);
         std::vector<int> one(200), two(200);
         for (int n = 1; n <= 200; ++n) {
             one[static_cast<std::size_t>(n - 1)] = 1000 + n;
@@ -504,6 +509,208 @@ TEST(IniterDem, WholeRunOnACutFileFails)
         for (const std::string& l : read_lines(dir / "run.rec"))
             EXPECT_EQ(l.find("DISCCART"), std::string::npos) << file << ": " << l;
         fs::remove_all(dir);
+    }
+}
+
+}  // namespace
+}  // namespace tervue_test
+
+namespace tervue_test {
+namespace {
+
+// A message as Handlers::messages() shows it: "W390 [         1/2]".
+std::string shown(const std::string& id, const std::string& detail)
+{
+    return id + " [" + std::string(12 - detail.size(), ' ') + detail + "]";
+}
+
+// Node values that are no elevation are stored missing (-9999) with one
+// W390 for the file, its number and their count: a value outside Record
+// A's minimum and maximum by more than one elevation step (compared in the
+// file's units, after the local datum, whatever metres the setup made of
+// the header; however far outside, even past what a store can take),
+// none when the header's minimum equals its maximum; any value below
+// -500 m or above 9000 m. A void stays as it is, uncounted.
+TEST(IniterDem, ValuesThatAreNoElevationAreStoredMissing)
+{
+    const double M = -9999;
+    struct Case {
+        const char* name;
+        int elunit;
+        double dci, elevmn, elevmx, locel;
+        std::vector<int> raw;
+        std::vector<double> stored;
+        std::string count;  // of W390, "" for none
+    } cases[] = {
+        {"metres, one step either side", 2, 1, 100, 200, 0, {99, 98, 201, 202, -9000}, {99, M, 201, M, -9000}, "2"},
+        {"metres, far outside the range", 2, 1, 370, 533, 0, {400, 999999}, {400, M}, "1"},
+        {"feet, range in feet", 1, 0.1, 1000, 1300, 0, {10000, 13000, 13003, 10005, 9990},
+         {304.8, 396.24, M, 0.3048 * 1000.5, M}, "2"},
+        {"local datum", 2, 1, 100, 200, 100, {50, 150}, {150, M}, "1"},
+        {"no range, the ground", 2, 1, 100, 100, 0, {5000, 9000, 9001, -500, -501}, {5000, 9000, M, -500, M}, "2"},
+        {"no range, feet beyond the ground", 1, 1, 0, 0, 0, {29999, 29527}, {M, 0.3048 * 29527}, "1"},
+        {"within the range", 2, 1, 370, 533, 0, {370, 533}, {370, 533}, ""},
+    };
+    for (const Case& c : cases) {
+        BuildSet t("noground");
+        RecordA a;
+        a.NPROF = 1;
+        a.ELUNIT = c.elunit;
+        a.DCI = c.dci;
+        a.ELEVMN = c.elevmn;
+        a.ELEVMX = c.elevmx;
+        a.hold(1, static_cast<int>(c.raw.size()));
+        t.add(dem_text(a, {record_b(500000, 4000000, c.locel, c.raw)}, false));
+        RecordA b;  // a second file, one node above the ground
+        b.NPROF = 1;
+        t.add(dem_text(b, {record_b(500000, 4000000, 0, {100, 9500, 100, 100})}, false));
+        tervue::demchk(*t.s);
+        ASSERT_FALSE(t.s->ctl.DEMERR) << c.name;
+        t.s->dem.ELEVMN(1) *= c.elunit == 1 ? 0.3048 : 1;  // as setup made metres of them
+        t.s->dem.ELEVMX(1) *= c.elunit == 1 ? 0.3048 : 1;
+        tervue::initer_dem(*t.s);
+        const std::vector<double> z = t.stored(1);
+        ASSERT_EQ(z.size(), c.stored.size()) << c.name;
+        for (std::size_t k = 0; k < z.size(); ++k) EXPECT_NEAR(z[k], c.stored[k], 1e-9) << c.name << " node " << k + 1;
+        std::vector<std::string> want;
+        if (!c.count.empty()) want.push_back(shown("W390", std::string("1/") + c.count));
+        want.push_back(shown("W390", "2/1"));
+        EXPECT_EQ(t.messages(), want) << c.name;
+        EXPECT_EQ(t.records().at(0).routine(), "INITER") << c.name;
+        EXPECT_FALSE(t.s->msg.RUNERR) << c.name;
+        EXPECT_EQ(t.stored(2), (std::vector<double>{100, M, 100, 100})) << c.name;
+    }
+}
+
+// A Record A whose corners, profile and node counts and spacings disagree
+// by more than one spacing draws W391 naming the file, once; the nodes
+// are stored as read. Two profiles of 20 nodes 30 m apart from 500000 E
+// 4000000 N unless a case says otherwise.
+TEST(IniterDem, SpacingThatContradictsTheCornersIsWarned)
+{
+    struct Case {
+        const char* name;
+        double dxm, dym;  // Record A's spacings (the corners are for 30 m)
+        int nprof, nodes;
+        double x2, y0;  // the second profile's x, the profiles' first y
+        bool warned;
+    } cases[] = {
+        {"all agree", 30, 30, 2, 20, 500030, 4000000, false},
+        {"nodes 60 m apart by Record A", 30, 60, 2, 20, 500030, 4000000, true},
+        {"profiles 60 m apart by Record A", 60, 30, 4, 20, 500030, 4000000, true},
+        {"a profile beyond the east corners", 30, 30, 2, 20, 500061, 4000000, true},
+        {"a profile one spacing east of the corners", 30, 30, 2, 20, 500060, 4000000, false},
+        {"nodes from south of the corners", 30, 30, 2, 20, 500030, 3999960, true},
+        {"a node run one spacing north of the corners", 30, 30, 2, 21, 500030, 4000000, false},
+        {"a node run past that", 30, 30, 2, 22, 500030, 4000000, true},
+    };
+    for (const Case& c : cases) {
+        BuildSet t("spacing");
+        RecordA a;
+        a.hold(2, 20);
+        a.NPROF = c.nprof;
+        a.DXM = c.dxm;
+        a.DYM = c.dym;
+        std::vector<std::vector<std::string>> prof;
+        for (int p = 0; p < c.nprof; ++p)
+            prof.push_back(record_b(p == 0 ? 500000 : c.x2 + 30 * (p - 1), c.y0, 0, ramp(c.nodes)));
+        t.add(dem_text(a, prof, false));
+        t.run();
+        EXPECT_EQ(t.messages(), c.warned ? std::vector<std::string>{shown("W391", "1")} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(t.stored(1).size(), static_cast<std::size_t>(c.nprof * c.nodes)) << c.name;
+    }
+}
+
+// The DEMs that GDAL wrote and the hill's DEM agree with their Record A
+// and hold no value that is no elevation: no W390 or W391 (the example's
+// DEM is the clean run of the whole run below).
+TEST(IniterDem, RealFilesDrawNoWarningOfTheirValuesOrLayout)
+{
+    for (const char* name : {"hill.dem", "geo_gdal.dem", "utm_gdal.dem", "utm17.dem", "geo.dem"}) {
+        BuildSet t("realdem");
+        t.add_file(fs::path(FIXTURE_DIR) / "dem" / name);
+        t.run();
+        EXPECT_FALSE(t.s->msg.RUNERR) << name;
+        EXPECT_GT(t.s->prf.NUMPRF(1), 0) << name;
+        EXPECT_EQ(t.messages(), std::vector<std::string>{}) << name;
+    }
+}
+
+// The receptor and source records of a run, without the comment lines
+// that carry the run's date and time.
+std::vector<std::string> records_of(const fs::path& file)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : read_lines(file))
+        if (l.rfind("**", 0) != 0) out.push_back(l);
+    return out;
+}
+
+// Raw value of node n of profile p of the example's DEM (one 1024-character
+// record per profile after Record A).
+int example_node(const std::string& dem, int p, int n)
+{
+    return std::stoi(dem.substr(1024 * static_cast<std::size_t>(p) + 144 + 6 * static_cast<std::size_t>(n - 1), 6));
+}
+
+// Whole runs on the example's DEM and on a copy with one node (profile 40,
+// node 11) set to 29999, its header's range 370 to 533 m: the copy gives
+// W390 "1/1" and no 29999 anywhere in the receptor and source files; the
+// receptor and the source at the centre of a cell of that node take the
+// mean of its other three nodes (W415, W435), every other record is the
+// clean run's, and the clean run draws no W390 or W391.
+TEST(IniterDem, WholeRunOnTheExampleWithANodeThatIsNoElevation)
+{
+    std::string dem;
+    {
+        std::ifstream in(fs::path(EXAMPLE_DIR) / "example.dem", std::ios::binary);
+        dem.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(example_node(dem, 40, 11), 383);
+    // The cell of nodes 11 and 12 of profiles 40 and 41: x -810 to -780,
+    // y -1680 to -1650 about the anchor.
+    const double mean = (example_node(dem, 41, 11) + example_node(dem, 41, 12) + example_node(dem, 40, 12)) / 3.0;
+    const std::string runstream =
+        "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE example.dem\n"
+        "CO ANCHORXY 0.0 0.0 736470.0 4375890.0 14 4\nCO RUNORNOT RUN\nCO FINISHED\n"
+        "SO STARTING\nSO LOCATION STACK1 POINT 0.0 0.0\nSO LOCATION S2 POINT -795.0 -1665.0\nSO FINISHED\n"
+        "RE STARTING\nRE GRIDCART NET1 STA\nRE GRIDCART NET1 XYINC -1000. 11 200. -1000. 11 200.\n"
+        "RE GRIDCART NET1 END\nRE DISCCART -795.0 -1665.0\nRE FINISHED\n"
+        "OU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n";
+    std::vector<std::string> rec[2], src[2];
+    std::vector<std::string> codes[2];
+    const fs::path dirs[2] = {scratch_dir("example_clean"), scratch_dir("example_29999")};
+    for (int k = 0; k < 2; ++k) {
+        std::string bytes = dem;
+        if (k == 1) bytes.replace(1024 * 40 + 144 + 60, 6, RecordA::in(29999, 6));
+        std::ofstream(dirs[k] / "example.dem", std::ios::binary) << bytes;
+        const TervueRun r = run_text(dirs[k], runstream);
+        EXPECT_EQ(r.status, 0);
+        for (const Message& m : r.messages()) codes[k].push_back(m.id() + " " + std::string(common::triml(m.detail())));
+        rec[k] = records_of(dirs[k] / "run.rec");
+        src[k] = records_of(dirs[k] / "run.src");
+        fs::remove_all(dirs[k]);
+    }
+    EXPECT_EQ(codes[0], std::vector<std::string>{});
+    std::sort(codes[1].begin(), codes[1].end());
+    EXPECT_EQ(codes[1], (std::vector<std::string>{"W390 1/1", "W415 122", "W435 S2"}));
+    for (const auto* f : {&rec[1], &src[1]})
+        for (const std::string& l : *f) EXPECT_EQ(l.find("29999"), std::string::npos) << l;
+    ASSERT_EQ(rec[0].size(), rec[1].size());
+    ASSERT_EQ(src[0].size(), src[1].size());
+    char want[96];
+    std::snprintf(want, sizeof want, "SO LOCATION  %-12s  %-8s  %12.2f  %12.2f  %12.2f", "S2", "POINT", -795.0,
+                  -1665.0, mean);
+    EXPECT_EQ(src[1].back(), want);
+    for (std::size_t k = 0; k + 1 < src[0].size(); ++k) EXPECT_EQ(src[1][k], src[0][k]);
+    for (std::size_t k = 0; k < rec[0].size(); ++k) {
+        if (rec[0][k].find("DISCCART") == std::string::npos) {
+            EXPECT_EQ(rec[1][k], rec[0][k]);
+            continue;
+        }
+        std::snprintf(want, sizeof want, "   DISCCART  %12.2f %12.2f %10.2f", -795.0, -1665.0, mean);
+        EXPECT_EQ(rec[1][k].substr(0, std::strlen(want)), want);
     }
 }
 

@@ -4,8 +4,12 @@
 // the raster's allocation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <sstream>
 
 #include "tests/tervue/terrain/ned_set.hpp"
 
@@ -101,7 +105,12 @@ TEST(IniterNed, TilesBeyondTheRasterAreNotRead)
     EXPECT_EQ(t.s->dem.ELEVMX(1), sample(4, 2));
 }
 
-// One changed sample of each type: its stored value.
+// One changed sample of each type: its stored value, and whether it is a
+// value beyond the ground (below -500 m or above 9000 m) that W390 counts
+// as stored missing; a sample below -9999 (or not a number) is the
+// missing mark itself, which W390 does not count. An unsigned 16-bit 40000
+// is above the highest ground, where a signed reading would have been the
+// missing mark.
 TEST(IniterNed, SampleDecodingAndMissingValues)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -110,21 +119,27 @@ TEST(IniterNed, SampleDecodingAndMissingValues)
         const char* name;
         int bits, format;
         double sample, stored;
+        bool beyond_ground;
     } cases[] = {
-        {"Int16 -10000", 16, 2, -10000, -9999.0},
-        {"Int16 -9000", 16, 2, -9000, -9000.0},
-        {"UInt16 40000", 16, 1, 40000, 40000.0},
-        {"Float32 NaN", 32, 3, nan, -9999.0},
-        {"Float32 +Inf", 32, 3, inf, -9999.0},
-        {"Float64 +Inf", 64, 3, inf, -9999.0},
-        {"Float64 -Inf", 64, 3, -inf, -9999.0},
-        {"Float32 -3.4e38", 32, 3, -3.4e38, -9999.0},
-        {"Float32 12.5", 32, 3, 12.5, 12.5},
-        {"Int32 -70000", 32, 2, -70000, -9999.0},
-        {"UInt32 70000", 32, 1, 70000, 70000.0},
-        {"Float64 1234.25", 64, 3, 1234.25, 1234.25},
-        {"Byte 200", 8, 1, 200, 200.0},
-        {"SByte -3", 8, 2, -3, -3.0},
+        {"Int16 -10000", 16, 2, -10000, -9999.0, false},
+        {"Int16 -9000", 16, 2, -9000, -9999.0, true},
+        {"Int16 -501", 16, 2, -501, -9999.0, true},
+        {"Int16 -500", 16, 2, -500, -500.0, false},
+        {"Int16 9000", 16, 2, 9000, 9000.0, false},
+        {"Int16 9001", 16, 2, 9001, -9999.0, true},
+        {"Int16 32767", 16, 2, 32767, -9999.0, true},
+        {"UInt16 40000", 16, 1, 40000, -9999.0, true},
+        {"Float32 NaN", 32, 3, nan, -9999.0, false},
+        {"Float32 +Inf", 32, 3, inf, -9999.0, false},
+        {"Float64 +Inf", 64, 3, inf, -9999.0, false},
+        {"Float64 -Inf", 64, 3, -inf, -9999.0, false},
+        {"Float32 -3.4e38", 32, 3, -3.4e38, -9999.0, false},
+        {"Float32 12.5", 32, 3, 12.5, 12.5, false},
+        {"Int32 -70000", 32, 2, -70000, -9999.0, false},
+        {"UInt32 70000", 32, 1, 70000, -9999.0, true},
+        {"Float64 1234.25", 64, 3, 1234.25, 1234.25, false},
+        {"Byte 200", 8, 1, 200, 200.0, false},
+        {"SByte -3", 8, 2, -3, -3.0, false},
     };
     for (const Case& c : cases) {
         for (bool big : {false, true}) {
@@ -160,6 +175,8 @@ TEST(IniterNed, SampleDecodingAndMissingValues)
             EXPECT_EQ(n[1][2], c.stored) << c.name << (big ? " big" : " little");  // north row, column 2
             EXPECT_EQ(n[0][2], 50.0) << c.name;
             EXPECT_EQ(t.s->dem.ELEVMN(1), std::min(50.0, c.stored)) << c.name;
+            const std::vector<std::string> codes = t.codes();
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), "W390 1/1"), c.beyond_ground ? 1 : 0) << c.name;
         }
     }
 }
@@ -362,6 +379,116 @@ TEST(IniterNed, WholeRunWithAFailingStoreWrite)
     EXPECT_NE(std::find(run.report.begin(), run.report.end(), "    *** TERVUE Finishes UN-successfully ***"),
               run.report.end());
     fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tervue_test
+
+namespace tervue_test {
+namespace {
+
+// The numbers of the RE and SO records of a receptor or source file (after
+// the keyword and, for a grid row, its row number; a source's id and type
+// aside).
+std::vector<double> values_of(const fs::path& file)
+{
+    std::vector<double> out;
+    for (const std::string& l : read_lines(file)) {
+        if (l.rfind("**", 0) == 0) continue;
+        std::istringstream in(l);
+        for (std::string w; in >> w;) {
+            char* end = nullptr;
+            const double v = std::strtod(w.c_str(), &end);
+            if (end != w.c_str() && *end == '\0') out.push_back(v);
+        }
+    }
+    return out;
+}
+
+// A whole run on the stand-in NED file in strips of 10 rows, without a
+// no-data tag, its third strip (user y 115 to 385) all 32767: W390 for the
+// 670 samples, and no elevation or hill height above the stand-in's
+// 100 + column + row anywhere in the receptor and source files; a point in
+// the strip is missing, one far from it keeps the plane's value
+// 100 + (985 + x) / 30 + (985 - y) / 30.
+TEST(IniterNed, WholeRunWithAStripOfValuesThatAreNoElevation)
+{
+    const fs::path dir = scratch_dir("ned32767");
+    Tiff g = standin_tiff();
+    g.set(278, 3, {10});
+    g.pieces.clear();
+    for (int r0 = 0; r0 < 67; r0 += 10) {
+        std::string strip;
+        for (int r = r0; r < std::min(r0 + 10, 67); ++r)
+            for (int c = 0; c < 67; ++c) strip += g.i16(r0 == 20 ? 32767 : 100 + c + r);
+        g.pieces.push_back(strip);
+    }
+    write_file(dir / "a.tif", g.bytes());
+    const TervueRun run = run_text(dir,
+                                   "CO STARTING\nCO TITLEONE t\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
+                                   "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO FINISHED\n"
+                                   "SO STARTING\nSO LOCATION S1 POINT 0.0 250.0\nSO LOCATION S2 POINT 0.0 0.0\n"
+                                   "SO FINISHED\nRE STARTING\nRE GRIDCART G STA\n"
+                                   "RE GRIDCART G XYINC -900. 10 200. -900. 10 200.\nRE GRIDCART G END\n"
+                                   "RE DISCCART 0.0 0.0\nRE DISCCART 0.0 250.0\nRE FINISHED\n"
+                                   "OU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n");
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> w390;
+    for (const Message& m : run.messages())
+        if (m.id() == "W390") w390.push_back(std::string(common::triml(m.detail())) + " " + m.routine());
+    EXPECT_EQ(w390, std::vector<std::string>{"1/670 INITER"});
+    for (const fs::path& f : {dir / "run.rec", dir / "run.src"}) {
+        const std::vector<double> v = values_of(f);
+        EXPECT_GE(v.size(), 6u) << f;
+        for (double x : v) EXPECT_TRUE(x == -9999 || std::abs(x) <= 1000) << f << ": " << x;
+    }
+    char plane[16];
+    std::snprintf(plane, sizeof plane, "%.2f", 100 + 2 * 985.0 / 30);
+    bool far = false, in_strip = false;
+    for (const std::string& l : read_lines(dir / "run.rec")) {
+        std::istringstream in(l);
+        std::string key, x, y, z, h;
+        in >> key >> x >> y >> z >> h;
+        if (key != "DISCCART") continue;
+        if (y == "0.00") far = z == plane && h == plane;
+        if (y == "250.00") in_strip = z == "-9999.00" && h == "-9999.00";
+    }
+    EXPECT_TRUE(far) << plane;
+    EXPECT_TRUE(in_strip);
+    const std::vector<double> src = values_of(dir / "run.src");
+    ASSERT_EQ(src.size(), 6u);
+    EXPECT_EQ(src[2], -9999.0);
+    EXPECT_NEAR(src[5], 100 + 2 * 985.0 / 30, 0.005);
+    fs::remove_all(dir);
+}
+
+// The GeoTIFFs that GDAL wrote and the two tiles of the hill: no value of
+// theirs is taken for no elevation (no W390).
+TEST(IniterNed, RealFilesDrawNoWarningOfValuesThatAreNoElevation)
+{
+    struct Case {
+        const char* name;
+        int zone;
+    } cases[] = {
+        {"gdal_geo_i16.tif", 11},       {"gdal_geo_u16_big.tif", 11}, {"gdal_geo_f32_tiled.tif", 11},
+        {"gdal_geo_byte_point.tif", 11}, {"gdal_utm_i16.tif", 15},     {"gdal_utm_wgs_tiled.tif", 15},
+        {"hill_west.tif", 17},           {"hill_east.tif", 17},
+    };
+    for (const Case& c : cases) {
+        NedBuild t("realned");
+        t.s->anc.ZATERR = c.zone;
+        const int i = t.add_file(fs::path(FIXTURE_DIR) / "ned" / c.name);
+        tervue::Terrain& d = t.s->dem;
+        d.DIRFIL(i) = (t.dir / "ned1.dir").string();
+        d.IDXFIL(i) = (t.dir / "ned1.idx").string();
+        d.IDRUNT(i) = 102;
+        d.IDXUNT(i) = 103;
+        t.check();
+        t.build();
+        EXPECT_FALSE(t.s->msg.RUNERR) << c.name;
+        EXPECT_GT(t.s->prf.NUMPRF(1), 0) << c.name;
+        for (const std::string& m : t.codes()) EXPECT_EQ(m.find("W390"), std::string::npos) << c.name << ": " << m;
+    }
 }
 
 }  // namespace
