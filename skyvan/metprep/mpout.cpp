@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,12 +57,13 @@ public:
     // One record of the hour ihr (and tower level lev when above 0) under
     // fmt; fields describe the first items in order. False when a value
     // without a missing code cannot be written.
-    bool add(std::string_view fmt, std::vector<platform::Value> items, std::span<const Field> fields, int ihr,
-             int lev = 0)
+    bool add(std::string_view fmt, std::initializer_list<platform::Value> list, std::span<const Field> fields,
+             int ihr, int lev = 0)
     {
         // The record is formatted once; only a record with a value that is
         // no finite number or that the write reports as asterisks is
         // checked field by field, to name each such value.
+        const std::span<const platform::Value> items(list.begin(), list.size());
         const platform::Format* parsed = s_.io.format(fmt);
         if (parsed && finite(items, fields.size())) {
             const std::size_t start = text_.size();
@@ -70,8 +72,9 @@ public:
             if (!overflowed) return true;
             text_.resize(start);
         }
-        if (!fit_fields(items, fields, ihr, lev)) return false;
-        if (parsed) platform::write_formatted(*parsed, items, text_);
+        std::vector<platform::Value> fitted(list);
+        if (!fit_fields(fitted, fields, ihr, lev)) return false;
+        if (parsed) platform::write_formatted(*parsed, fitted, text_);
         return true;
     }
 
