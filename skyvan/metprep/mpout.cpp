@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,8 +57,34 @@ public:
     // One record of the hour ihr (and tower level lev when above 0) under
     // fmt; fields describe the first items in order. False when a value
     // without a missing code cannot be written.
-    bool add(std::string_view fmt, std::vector<platform::Value> items, std::span<const Field> fields, int ihr,
-             int lev = 0)
+    bool add(std::string_view fmt, std::initializer_list<platform::Value> list, std::span<const Field> fields,
+             int ihr, int lev = 0)
+    {
+        // The record is formatted once; only a record with a value that is
+        // no finite number or that the write reports as asterisks is
+        // checked field by field, to name each such value.
+        const std::span<const platform::Value> items(list.begin(), list.size());
+        const platform::Format* parsed = s_.io.format(fmt);
+        if (parsed && finite(items, fields.size())) {
+            const std::size_t start = text_.size();
+            bool overflowed = false;
+            platform::write_formatted(*parsed, items, text_, &overflowed);
+            if (!overflowed) return true;
+            text_.resize(start);
+        }
+        std::vector<platform::Value> fitted(list);
+        if (!fit_fields(fitted, fields, ihr, lev)) return false;
+        if (parsed) platform::write_formatted(*parsed, fitted, text_);
+        return true;
+    }
+
+    void write(int unit) { s_.io.write_text(unit, text_); }
+
+private:
+    // Each field's value that cannot be written becomes its missing value
+    // with W84; false, with E84, at the first whose field has no missing
+    // code or one that cannot be written either.
+    bool fit_fields(std::vector<platform::Value>& items, std::span<const Field> fields, int ihr, int lev)
     {
         for (std::size_t k = 0; k < fields.size(); ++k) {
             const Field& f = fields[k];
@@ -76,14 +103,17 @@ public:
             v = missing_value(v, *f.missing);
             errhdl(s_, key_, "METPREP", "W84", " MPOUT", at.append("; written missing"));
         }
-        const platform::Format* parsed = s_.io.format(fmt);
-        if (parsed) platform::write_formatted(*parsed, items, text_);
         return true;
     }
-
-    void write(int unit) { s_.io.write_text(unit, text_); }
-
-private:
+    // Whether the first n items are integers or finite numbers.
+    static bool finite(std::span<const platform::Value> items, std::size_t n)
+    {
+        for (std::size_t k = 0; k < n; ++k) {
+            const platform::Value& v = items[k];
+            if (v.kind != platform::Value::Kind::integer && !std::isfinite(v.d)) return false;
+        }
+        return true;
+    }
     // Whether v is written under edit as a number plumex reads.
     bool writable(std::string_view edit, const platform::Value& v)
     {

@@ -1,5 +1,11 @@
+#include <functional>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/format.hpp"
 
 #include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/mppbl.hpp"
@@ -229,6 +235,207 @@ TEST_F(MpoutTest, WindAndSubstitutionFlags)
         s->metprep.TEMPSUB = c.tempsub;
         EXPECT_EQ(skyvan::substitution_flags(*s, 3), c.flags) << c.flags;
     }
+}
+
+// A field of a record: its first column and edit descriptor, as the
+// record layouts give them.
+struct Column {
+    std::size_t first;
+    std::string_view edit;
+};
+const std::vector<Column> HOURLY_COLUMNS = {
+    {1, "(I2)"},     {4, "(I2)"},     {7, "(I2)"},     {10, "(I3)"},    {14, "(I2)"},    {17, "(F6.1)"},
+    {24, "(F6.3)"},  {31, "(F6.3)"},  {38, "(F6.3)"},  {45, "(F5.0)"},  {51, "(F5.0)"},  {57, "(F8.1)"},
+    {66, "(F7.4)"},  {74, "(F6.2)"},  {81, "(F6.2)"},  {88, "(F7.2)"},  {96, "(F6.1)"},  {103, "(F6.1)"},
+    {110, "(F6.1)"}, {117, "(F6.1)"}, {124, "(I5)"},   {130, "(F6.2)"}, {137, "(F6.0)"}, {144, "(F6.0)"},
+    {151, "(I5)"},   {157, "(A7)"},   {165, "(A12)"}};
+const std::vector<Column> PROFILE_COLUMNS = {{1, "(I2)"},    {4, "(I2)"},    {7, "(I2)"},    {10, "(I2)"},
+                                             {13, "(F7.1)"}, {21, "(I1)"},   {23, "(F7.1)"}, {31, "(F8.2)"},
+                                             {40, "(F8.2)"}, {49, "(F8.2)"}, {58, "(F8.2)"}};
+
+// The record of width columns that holds each value formatted on its own
+// under its field's edit descriptor, at the field's columns.
+std::string laid_out(platform::FormatCache& formats, std::size_t width, const std::vector<Column>& columns,
+                     const std::vector<platform::Value>& values)
+{
+    std::string rec(width, ' ');
+    EXPECT_EQ(values.size(), columns.size());
+    for (std::size_t k = 0; k < columns.size() && k < values.size(); ++k) {
+        std::string field = platform::format_records(formats, columns[k].edit, {values[k]});
+        field.pop_back();  // the record's end
+        rec.replace(columns[k].first - 1, field.size(), field);
+    }
+    return rec;
+}
+
+// The values of the hourly record of hour h, in the order of its fields.
+std::vector<platform::Value> hourly_values(const skyvan::MetDay& d, int h, const std::string& wind,
+                                           const std::string& subs)
+{
+    return {d.MPYR,      d.MPMO,    d.MPDY,     d.MPJDY,     h,         d.HFLUX(h), d.USTAR(h),
+            d.WSTAR(h),  d.VPTG(h), d.ZICONV(h), d.ZIMECH(h), d.MOL(h),  d.Z0(h),    d.BOWEN(h),
+            d.ALBEDO(h), d.WSPD(h), d.WDIR(h),  d.ZREF(h),   d.T(h),    d.ZTREF(h), d.IPCODE(h),
+            d.PAMT(h),   d.RH(h),   d.P(h),     d.CCVR(h),   wind,      subs};
+}
+
+// Every field, at its widest values that still fit (some only after
+// rounding to the field's decimals), is written at its columns as its
+// edit descriptor writes the value on its own, with no message.
+TEST_F(MpoutTest, EachFieldIsWrittenAtItsColumnsAsItsOwnEditWritesIt)
+{
+    auto& d = s->day;
+    d.MPJDY = 366;
+    // Hour 1 the widest positive values, hour 2 the widest negative ones,
+    // hour 3 everyday values; the others as the day's reset left them.
+    const std::vector<std::vector<float>> reals = {
+        {9999.94F, 99.9994F, 99.999F, 99.9994F, 9999.4F, 9999.4F, 999999.94F, 99.99994F, 999.994F, 999.994F,
+         9999.994F, 9999.94F, 9999.94F, 9999.94F, 9999.94F, 999.994F, 99999.4F, 99999.4F},
+        {-999.04F, -9.9994F, -9.999F, -9.9994F, -999.4F, -999.4F, -99999.94F, -9.99994F, -99.994F, -99.994F,
+         -999.994F, -999.94F, -999.94F, -999.94F, -999.94F, -99.994F, -9999.4F, -9999.4F},
+        {-41.6F, 0.398F, 1.25F, 0.005F, 1040.0F, 603.0F, 134.8F, 0.1F, 1.0F, 0.18F, 4.96F, 268.0F, 10.0F,
+         286.2F, 2.0F, 0.25F, 60.0F, 995.0F}};
+    const std::vector<std::pair<int, int>> codes = {{99999, 99999}, {-9999, -9999}, {11, 4}};
+    for (int h = 1; h <= 3; ++h) {
+        const std::vector<float>& v = reals[static_cast<std::size_t>(h - 1)];
+        float* fields[] = {&d.HFLUX(h), &d.USTAR(h), &d.WSTAR(h),  &d.VPTG(h),  &d.ZICONV(h), &d.ZIMECH(h),
+                           &d.MOL(h),   &d.Z0(h),    &d.BOWEN(h),  &d.ALBEDO(h), &d.WSPD(h),   &d.WDIR(h),
+                           &d.ZREF(h),  &d.T(h),     &d.ZTREF(h),  &d.PAMT(h),   &d.RH(h),     &d.P(h)};
+        for (std::size_t k = 0; k < v.size(); ++k) *fields[k] = v[k];
+        d.IPCODE(h) = codes[static_cast<std::size_t>(h - 1)].first;
+        d.CCVR(h) = codes[static_cast<std::size_t>(h - 1)].second;
+    }
+    s->stations.OSDATA = true;
+    s->onsite.NLEV = 2;
+    level(1, {99999.94F, 9999.94F, 99999.994F, 99999.99F, 99999.99F, 99999.99F});
+    level(2, {-9999.94F, -9999.94F, -9999.994F, -9999.99F, -9999.99F, -9999.99F});
+    out();
+    EXPECT_TRUE(messages().empty());
+    const auto sfc = surface();
+    ASSERT_EQ(sfc.size(), 24u);
+    for (int h = 1; h <= 24; ++h) {
+        SCOPED_TRACE(h);
+        const std::string wind = skyvan::wind_flag(*s, h), subs = skyvan::substitution_flags(*s, h);
+        EXPECT_EQ(sfc[static_cast<std::size_t>(h - 1)],
+                  laid_out(s->io.formats, 176, HOURLY_COLUMNS, hourly_values(d, h, wind, subs)));
+    }
+    EXPECT_EQ(sfc[0].substr(16, 6), "9999.9");
+    EXPECT_EQ(sfc[1].substr(56, 8), "-99999.9");
+    const auto prof = profile();
+    ASSERT_EQ(prof.size(), 48u);
+    const auto& o = s->onsite;
+    using namespace skyvan;
+    for (int h = 1; h <= 24; ++h) {
+        for (int lev = 1; lev <= 2; ++lev) {
+            SCOPED_TRACE(h * 10 + lev);
+            const std::vector<platform::Value> values = {
+                d.MPYR, d.MPMO, d.MPDY, h, o.OSVOBS(h, lev, HT), lev == 2 ? 1 : 0, o.OSVOBS(h, lev, WD),
+                o.OSVOBS(h, lev, WS), o.OSVOBS(h, lev, TT), o.OSVOBS(h, lev, SA), o.OSVOBS(h, lev, SW)};
+            EXPECT_EQ(prof[static_cast<std::size_t>((h - 1) * 2 + lev - 1)],
+                      laid_out(s->io.formats, 65, PROFILE_COLUMNS, values));
+        }
+    }
+    EXPECT_EQ(prof[0], " 8  2 29  1 99999.9 0  9999.9 99999.99 99999.99 99999.99 99999.99");
+}
+
+// A value that no field can hold (too wide, also after rounding, or no
+// finite number) is written as its field's missing value, with W84 naming
+// the value as G14.6 writes it, the field, the file, the hour and the
+// level; several in one record are named in the record's order.
+TEST_F(MpoutTest, AValueThatDoesNotFitIsWrittenMissingAndNamed)
+{
+    using namespace skyvan;
+    auto& d = s->day;
+    struct Case {
+        int hour;
+        std::size_t field;  // index in the record
+        std::function<void()> set;
+        std::string message;  // name = value, edit, file, hour
+        platform::Value missing;
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        // 9999.96 rounds to 10000.0, one column too wide for F6.1.
+        {4, 5, [&] { d.HFLUX(4) = 9999.96F; }, "HFLUX = 9999.96 does not fit F6.1 in the surface file at hour:  04",
+         -999.0F},
+        // Three in one record: named in field order.
+        {5, 6, [&] { d.USTAR(5) = -9.9996F; }, "USTAR = -9.99960 does not fit F6.3 in the surface file at hour:  05",
+         -9.0F},
+        {5, 9, [&] { d.ZICONV(5) = 9999.6F; }, "ZICONV = 9999.60 does not fit F5.0 in the surface file at hour:  05",
+         -999.0F},
+        {5, 23, [&] { d.P(5) = 1.0e6F; }, "P = 0.100000E+07 does not fit F6.0 in the surface file at hour:  05",
+         99999.0F},
+        // No number, alone in its record: "NaN" and "Infinity" would fit.
+        {6, 7, [&] { d.WSTAR(6) = nan; }, "WSTAR = NaN does not fit F6.3 in the surface file at hour:  06", -9.0F},
+        {7, 11, [&] { d.MOL(7) = inf; }, "MOL = Infinity does not fit F8.1 in the surface file at hour:  07",
+         -99999.0F},
+        {8, 20, [&] { d.IPCODE(8) = 123456; }, "IPCODE = 123456 does not fit I5 in the surface file at hour:  08",
+         9999},
+        {8, 24, [&] { d.CCVR(8) = -10000; }, "CCVR = -10000 does not fit I5 in the surface file at hour:  08", 99},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        c.set();
+        expected.push_back("   80229 METPREP    W84  MPOUT  : " + c.message + "; written missing");
+    }
+    // A tower speed too wide at level 2 of hour 9, an infinite one at
+    // level 1 of hour 10; the speed's missing code is the ONSITE one.
+    s->stations.OSDATA = true;
+    s->onsite.NLEV = 2;
+    level(1, {10.0F, 180.0F, 2.5F, 15.25F, 12.0F, 0.35F});
+    level(2, {50.0F, 185.0F, 4.0F, 14.5F, 99.0F, 99.0F});
+    s->onsite.OSVOBS(9, 2, WS) = 123456.0F;
+    s->onsite.OSVOBS(10, 1, WS) = inf;
+    expected.push_back("   80229 METPREP    W84  MPOUT  : WS = 123456. does not fit F8.2 in the profile file at hour:  "
+                       "09, level 2; written missing");
+    expected.push_back("   80229 METPREP    W84  MPOUT  : WS = Infinity does not fit F8.2 in the profile file at hour:  "
+                       "10, level 1; written missing");
+    out();
+    EXPECT_EQ(messages(), expected);
+    const auto sfc = surface();
+    ASSERT_EQ(sfc.size(), 24u);
+    for (int h = 4; h <= 8; ++h) {
+        SCOPED_TRACE(h);
+        const std::string wind = skyvan::wind_flag(*s, h), subs = skyvan::substitution_flags(*s, h);
+        std::vector<platform::Value> values = hourly_values(d, h, wind, subs);
+        for (const Case& c : cases) {
+            if (c.hour == h) values[c.field] = c.missing;
+        }
+        EXPECT_EQ(sfc[static_cast<std::size_t>(h - 1)], laid_out(s->io.formats, 176, HOURLY_COLUMNS, values));
+    }
+    EXPECT_EQ(sfc[4].substr(23, 6), "-9.000");
+    EXPECT_EQ(sfc[5].substr(30, 6), "-9.000");
+    EXPECT_EQ(sfc[6].substr(56, 8), "-99999.0");
+    const auto prof = profile();
+    ASSERT_EQ(prof.size(), 48u);
+    std::string ws_missing = platform::format_records(s->io.formats, "(F8.2)", {s->onsite.tower_missing(WS)});
+    ws_missing.pop_back();
+    EXPECT_EQ(prof[17], " 8  2 29  9    50.0 1   185.0 " + ws_missing + "    14.50    99.00    99.00");
+    EXPECT_EQ(prof[18], " 8  2 29 10    10.0 0   180.0 " + ws_missing + "    15.25    12.00     0.35");
+}
+
+// A value whose field's missing code cannot be written either is E84
+// (after the W84 of an earlier record): neither file gets any record of
+// the day, and the stage fails.
+TEST_F(MpoutTest, AMissingCodeThatDoesNotFitFailsTheDay)
+{
+    using namespace skyvan;
+    s->day.T(3) = 10000.0F;
+    s->stations.OSDATA = true;
+    s->onsite.NLEV = 1;
+    level(1, {10.0F, 180.0F, 2.5F, 15.25F, 12.0F, 0.35F});
+    s->onsite.OSQA(qa_number(WS), 2) = 1.0e6F;  // "1000000.00": too wide for F8.2
+    s->onsite.OSVOBS(6, 1, WS) = 1.0e7F;
+    int st = 2;
+    skyvan::mpout(*s, st);
+    EXPECT_EQ(st, skyvan::STAGE_ERROR);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "   80229 METPREP    W84  MPOUT  : T = 10000.0 does not fit F6.1 in the surface file at hour:  03; "
+                  "written missing",
+                  "   80229 METPREP    E84  MPOUT  : WS = 0.100000E+08 does not fit F8.2 in the profile file at hour: "
+                  " 06, level 1; the field has no missing code"}));
+    EXPECT_TRUE(surface().empty());
+    EXPECT_TRUE(profile().empty());
 }
 
 TEST_F(MpoutTest, DebugTables)
