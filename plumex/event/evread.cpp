@@ -21,7 +21,8 @@ namespace plumex {
 
 namespace {
 
-constexpr double NO_VALUE = -99.0;  // an hour of the day without background yet
+// An hour of the day without background yet; a record without its value.
+constexpr double NO_VALUE = -99.0;
 
 // YYYYMMDDHH of hour h of the day whose hour 24 is FULLDATE.
 long long hour_date(const State& s, int h) { return common::hour_key(s.met.FULLDATE / 100, h); }
@@ -223,7 +224,7 @@ void o3read(State& s)
                 continue;
             }
             int year = 0, month = 0, day = 0, hour = 0;
-            double value = 0.0;
+            double value = NO_VALUE;
             const std::array<platform::Target, 5> items = {year, month, day, hour, value};
             if (sector_record(r, "O3FILE", k, z.IO3UNT[j], z.O3FMT[j], items, hour, e.O3_END) != Read::ok) {
                 return;

@@ -34,6 +34,20 @@ private:
 
 void hold_met_record(State& s, int unit) { s.met.HELD.emplace_back(unit, s.met.METREC); }
 
+platform::Status read_value_line(platform::Units& units, int unit, std::string& rec)
+{
+    const platform::Status st = units.read_line(unit, rec, MET_RECORD_LENGTH + 1);
+    if (!platform::ok(st) || rec.size() <= MET_RECORD_LENGTH) return st;
+    // A longer line: the kept part ends at a separator, so that a value at
+    // the limit is not taken cut short.
+    std::size_t end = MET_RECORD_LENGTH;
+    if (!is_separator(rec[end])) {
+        while (end > 0 && !is_separator(rec[end - 1])) --end;
+    }
+    rec.resize(end);
+    return st;
+}
+
 platform::Status read_met_record(State& s, int unit)
 {
     std::string& rec = s.met.METREC;
@@ -44,16 +58,7 @@ platform::Status read_met_record(State& s, int unit)
         held.erase(h);
         return platform::Status::ok;
     }
-    const platform::Status st = s.io.units.read_line(unit, rec, MET_RECORD_LENGTH + 1);
-    if (!platform::ok(st) || rec.size() <= MET_RECORD_LENGTH) return st;
-    // A longer line: the kept part ends at a separator, so that a value at
-    // the limit is not taken cut short.
-    std::size_t end = MET_RECORD_LENGTH;
-    if (!is_separator(rec[end])) {
-        while (end > 0 && !is_separator(rec[end - 1])) --end;
-    }
-    rec.resize(end);
-    return st;
+    return read_value_line(s.io.units, unit, rec);
 }
 
 platform::Status read_value_record(State& s, int unit)

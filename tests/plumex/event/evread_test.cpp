@@ -272,6 +272,52 @@ TEST_F(EvReadTest, AnEventPastTheEndOfAnHourlyFileFails)
     }
 }
 
+// A record that leaves its value out is the hour's missing value (with
+// its substitute or message), never the next line's first field; the
+// next hour reads its own record.
+TEST_F(EvReadTest, RecordsWithoutTheirValueAreTheHoursMissingValue)
+{
+    const auto without_7 = [](int h) { return h == 7 ? std::string("21 3 2 7\n") : record(h, 10.0); };
+    hourly_file("bg.txt", without_7);
+    background("SO BACKGRND ANNUAL 5.0\n");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{"I453|BGREAD|2021030207S1"});
+    EXPECT_EQ(s->ev.EV_BGCONC[6], 5.0);
+    EXPECT_EQ(s->ev.EV_BGCONC[7], 10.0);
+
+    fresh();
+    hourly_file("bg.txt", without_7);
+    background("");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{"E452|BGREAD|2021030207s1"});
+    EXPECT_TRUE(s->msg.RUNERR);
+
+    // Ozone: with OZONEVAL the substitute (I458), without it full
+    // conversion (I459); 10 PPB is 19.6 ug/m3.
+    struct Case {
+        const char* co;
+        double hour7;
+        V messages;
+    };
+    const Case cases[] = {
+        {"CO OZONEVAL 40.0 PPB\n", 78.4, {"I458|O3READ|2021030207S1"}},
+        {"", 0.0, {"I459|O3READ|2021030207S1", "I459|O3READ|2021030207"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.co);
+        fresh();
+        hourly_file("o3.txt", without_7);
+        ozone(c.co);
+        plumex::o3read(*s);
+        EXPECT_EQ(message_keys(), c.messages);
+        EXPECT_NEAR(s->ev.EV_O3CONC[6], c.hour7, 1e-12);
+        EXPECT_EQ(s->ev.L_AO3MISS[6], c.co[0] == '\0');
+        EXPECT_NEAR(s->ev.EV_O3CONC[7], 19.6, 1e-12);
+        EXPECT_EQ(s->hr.O3_MAX24HR[6][0], 0.0);
+        EXPECT_FALSE(s->msg.RUNERR);
+    }
+}
+
 // The loop writes the screen line of the day's readers when one fails.
 TEST_F(EvReadTest, AMisdatedEmissionRecordOrMissingBackgroundEndsTheLoop)
 {

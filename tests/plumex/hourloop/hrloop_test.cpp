@@ -183,6 +183,36 @@ TEST_F(HourLoopStudyTest, EndDateBeyondTheDataIsE580ButTheTablesArePrinted)
     }
 }
 
+// The last hour of a STARTEND window whose background record leaves its
+// value out: the hour's missing value, which the sector's table stands in
+// for (I453), never the next record's year (21).
+TEST_F(HourLoopStudyTest, ABackgroundRecordWithoutItsValueAtTheLastHourIsMissing)
+{
+    std::string records;
+    for (int d = 1; d <= 2; ++d) {
+        for (int h = 1; h <= 24; ++h) {
+            records += "21 3 " + std::to_string(d) + " " + std::to_string(h) + (d == 1 && h == 24 ? "" : " 5.0") + "\n";
+        }
+    }
+    write_file(dir / "bg.txt", records);
+    Study study;
+    study.averages = "1";
+    study.ou = {"OU RECTABLE 1 FIRST"};
+    study.so_extra = {"   BACKGRND HOURLY " + (dir / "bg.txt").string()};
+    study.me_extra = {"ME STARTEND 2021 3 1 1 2021 3 1 24"};
+    const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, study.text(dir));
+    EXPECT_EQ(run.status, 0);
+    V bgext;
+    for (const plumex_test::Message& m : run.messages) {
+        if (m.module == "BGEXT") bgext.push_back(m.id());
+    }
+    EXPECT_EQ(bgext, V{"I453 2021030124s1"});
+    // Hour 24 takes the table's 20 at each of the 8 receptors: the highest
+    // hour of each.
+    EXPECT_EQ(count_in(run.report, "20.00000(21030124)"), 8);
+    EXPECT_EQ(count_in(run.report, "21.00000"), 0);
+}
+
 // ---------------------------------------------------------------------
 // The loop's steps on a state set up from the study's runstream.
 
