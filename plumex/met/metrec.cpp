@@ -69,6 +69,14 @@ platform::Status read_value_record(State& s, int unit)
     }
 }
 
+bool holds_another_record(State& s, int unit)
+{
+    const platform::Status st = read_value_record(s, unit);
+    if (st == platform::Status::end_of_file) return false;
+    if (platform::ok(st)) hold_met_record(s, unit);
+    return true;
+}
+
 int count_fields(std::string_view text)
 {
     int n = 0;

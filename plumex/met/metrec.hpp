@@ -40,6 +40,11 @@ void hold_met_record(State& s, int unit);
 // no value, so that no value is taken from the record after it).
 platform::Status read_value_record(State& s, int unit);
 
+// Whether unit holds another record with a field, which is kept for the
+// next read (hold_met_record); a record that does not read is one all the
+// same.
+bool holds_another_record(State& s, int unit);
+
 // The number of fields of text: a field starts at a character that is
 // neither a blank (or tab) nor a comma and ends at the next one.
 int count_fields(std::string_view text);

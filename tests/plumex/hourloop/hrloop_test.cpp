@@ -213,6 +213,47 @@ TEST_F(HourLoopStudyTest, ABackgroundRecordWithoutItsValueAtTheLastHourIsMissing
     EXPECT_EQ(count_in(run.report, "21.00000"), 0);
 }
 
+// Where the met data end: a surface file that ends before the profile
+// file ends the data with W461 naming the profile file, whose hours are
+// not modelled; a STARTEND window that starts after the last hour is
+// E478 with that hour (no E580).
+TEST_F(HourLoopStudyTest, TheEndOfTheMetDataNamesItsCause)
+{
+    struct Case {
+        const char* name;
+        V me_extra;
+        int surface_hours;  // kept of the 72
+        V ids;              // of the met reader and the loop
+        int status;
+        const char* period;
+    };
+    const Case cases[] = {
+        {"surface file shorter", {}, 48, {"W461 PROFFILE"}, 0, "THEPERIOD(48HRS)"},
+        {"both files whole", {}, 72, {}, 0, "THEPERIOD(72HRS)"},
+        {"window after the data", {"ME STARTEND 2021 3 5 1 2021 3 6 24"}, 72, {"E478 2021030324"}, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Study study;
+        study.me_extra = c.me_extra;
+        const std::string text = study.text(dir);
+        const V sfc = plumex_test::read_lines(dir / "met.sfc");
+        std::string kept;
+        for (int i = 0; i <= c.surface_hours; ++i) kept += sfc[static_cast<std::size_t>(i)] + "\n";
+        write_file(dir / "met.sfc", kept);
+        const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, text);
+        V mine;
+        for (const plumex_test::Message& m : run.messages) {
+            if (m.module == "HRLOOP" || m.module == "METEXT") mine.push_back(m.id());
+        }
+        EXPECT_EQ(mine, c.ids);
+        EXPECT_EQ(run.status, c.status);
+        if (c.period) {
+            EXPECT_GT(count_in(run.report, c.period), 0);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------
 // The loop's steps on a state set up from the study's runstream.
 
