@@ -60,17 +60,18 @@ long long event_full_date(const State& s, int date);
 // 24 of the day. ev_hrqread: the day's 24 records of each HOURLY source
 // into EV_HRQS and its companions (ILINE 1 for each read on the first
 // day), EMIS_READ of each hour whose records all came; E455 for a record
-// not dated its hour; the end of the file ends the call and leaves EOF as
-// it was (an event hour past it fails in the event loop). bgread: EV_BGCONC of each hour from the
-// file of the hour's sector (ABGSECT) or its values (I453, E452), E454
-// after the 24 hours. o3read: EV_O3CONC and L_AO3MISS of each hour from
-// the file of the hour's sector (AO3SECT) or its substitute (I458, I459),
-// the stable-hour floor from O3_MAX24HR, E457 after the 24 hours;
-// BG_READ and O3_READ of each hour whose records all came. The background
-// and ozone readers end the call at the end of a file, naming it in
-// BG_END or O3_END (an event hour past it fails in the event loop), and
-// with E510 after a read error or for a record hour outside 1 to 24. A
-// failure sets RUNERR.
+// not dated its hour; the end of the file ends the call, leaves EOF as
+// it was and is kept in EMIS_END (an event hour past it fails in the
+// event loop). bgread: EV_BGCONC of each hour from the file of the hour's
+// sector (ABGSECT) or its values (I453, E452), E454 after the 24 hours.
+// o3read: EV_O3CONC and L_AO3MISS of each hour from the file of the
+// hour's sector (AO3SECT) or its substitute (I458, I459), the stable-hour
+// floor from O3_MAX24HR, E457 after the 24 hours; BG_READ and O3_READ of
+// each hour whose records all came. The background and ozone readers end
+// the call at the end of a file, keeping it and the line where it ended
+// in BG_END or O3_END (an event hour past it fails in the event loop),
+// and with E510 after a read error or for a record hour outside 1 to 24.
+// A failure sets RUNERR.
 void ev_hrqread(State& s, bool first);
 void bgread(State& s);
 void o3read(State& s);

@@ -52,6 +52,7 @@ void buoyant_lines(State& s, Work& w)
 // What the loop decodes once.
 struct Loop {
     const platform::Format* meread_error = nullptr;
+    const platform::Format* hrqread_error = nullptr;
     const platform::Format* bgread_error = nullptr;
     const platform::Format* o3read_error = nullptr;
     const platform::Format* evcalc_error = nullptr;
@@ -65,6 +66,7 @@ Loop loop_setup(State& s)
 {
     Loop l;
     l.meread_error = s.io.format("('+','MEREAD Error For Day No. ',I4,' of ',I4)");
+    l.hrqread_error = s.io.format("('+','EV_HRQREAD Error For Day No. ',I4,' of ',I4)");
     l.bgread_error = s.io.format("('+','BGREAD Error For Day No. ',I4,' of ',I4)");
     l.o3read_error = s.io.format("('+','O3READ Error For Day No. ',I4,' of ',I4)");
     l.evcalc_error = s.io.format("('+','EVCALC Error For Day No. ',I4,' of ',I4)");
@@ -112,16 +114,18 @@ void event_hour(State& s, const HourRoutines& r, Work& w, Loop& l, int h)
     // An hour past the end of an hourly emission, background or ozone file
     // has no values of its own there: those an earlier day left in the day
     // arrays are never taken for them.
-    const char* ended = nullptr;
+    // The message carries the line of the read that met the end.
+    const Events::FileEnd* ended = nullptr;
     if (!l.hourly.empty() && !e.EMIS_READ[i]) {
-        ended = "HOUREMIS";
+        ended = &e.EMIS_END;
     } else if (s.bg.L_BACKGRND && s.bg.L_BGHOURLY && !e.BG_READ[i]) {
-        ended = e.BG_END.c_str();
+        ended = &e.BG_END;
     } else if ((o.PVMRM || o.OLM) && s.o3.L_O3HOURLY && !e.O3_READ[i]) {
-        ended = e.O3_END.c_str();
+        ended = &e.O3_END;
     }
     if (ended) {
-        Record(s, MODNAM).fatal("580", std::string_view(ended));
+        s.rs.ILINE = ended->line;
+        Record(s, MODNAM).fatal("580", std::string_view(ended->file));
         return;
     }
     r.metext(s);
@@ -203,10 +207,16 @@ bool compute_event(State& s, const HourRoutines& r, Work& w, Loop& l)
 }
 
 // The day's hourly inputs after its met. False when a reader failed, after
-// its screen line.
+// the screen line that names it.
 bool day_inputs(State& s, const Loop& l, bool first)
 {
-    if (s.src.HOURLY) ev_hrqread(s, first);
+    if (s.src.HOURLY) {
+        ev_hrqread(s, first);
+        if (s.msg.RUNERR) {
+            day_line(s, l.hrqread_error);
+            return false;
+        }
+    }
     if (s.bg.L_BACKGRND) bgread(s);
     if (s.msg.RUNERR) {
         day_line(s, l.bgread_error);

@@ -21,7 +21,8 @@ namespace plumex {
 
 namespace {
 
-constexpr double NO_VALUE = -99.0;  // an hour of the day without background yet
+// An hour of the day without background yet; a record without its value.
+constexpr double NO_VALUE = -99.0;
 
 // YYYYMMDDHH of hour h of the day whose hour 24 is FULLDATE.
 long long hour_date(const State& s, int h) { return common::hour_key(s.met.FULLDATE / 100, h); }
@@ -73,17 +74,18 @@ enum class Read { ok, ended, failed };
 // The next record of sector k's file on unit into items, whose fourth item
 // is the record's hour: E510 after a read error or for an hour outside 1
 // to 24, with the file kind and the sector ("BGFILE SECT1") as detail and
-// RUNERR. At the end of the file, ended with that detail in end: the
+// RUNERR. At the end of the file, ended, with that detail and the line of
+// the read in end the first time (later days meet the same end): the
 // hours from there on have no record, and an event that needs one fails
 // in the event loop.
 Read sector_record(const Record& r, std::string_view kind, int k, int unit, const platform::Format* fmt,
-                   std::span<const platform::Target> items, const int& hour, std::string& end)
+                   std::span<const platform::Target> items, const int& hour, Events::FileEnd& end)
 {
     State& s = r.s;
     const std::string hint = std::string(kind) + " " + std::string(sector_label(k).view());
     const platform::Status st = read_hourly_record(s, unit, fmt, items);
     if (st == platform::Status::end_of_file) {
-        end = hint;
+        if (end.file.empty()) end = {hint, s.rs.ILINE};
         return Read::ended;
     }
     if (!platform::ok(st) || hour < 1 || hour > 24) {
@@ -122,7 +124,10 @@ void ev_hrqread(State& s, bool first)
             // and an event that needs an hour past it fails there.
             q.HRQ_EOF = false;
             const bool dated = hrqread(s, is);
-            if (q.HRQ_EOF) return;
+            if (q.HRQ_EOF) {
+                if (s.ev.EMIS_END.file.empty()) s.ev.EMIS_END = {"HOUREMIS", s.rs.ILINE};
+                return;
+            }
             if (dated && q.FULLHRQ != hour_date(s, h)) {
                 r.fatal("455", r.detail("(I10.10)", {hour_date(s, h)}));
                 return;
@@ -142,7 +147,6 @@ void bgread(State& s)
     HourLoop& q = s.hr;
     const Record r(s, "BGREAD");
     e.BG_READ.fill(false);
-    e.BG_END.clear();
     std::array<long long, NSECTS> last{};  // FULLBGHR
     std::array<double, NSECTS> sub{};      // BGSUB
     for (int h = 1; h <= 24; ++h) {
@@ -200,7 +204,6 @@ void o3read(State& s)
     std::array<double, 24> other{};        // EV_O3TEMP: the values of the sectors not the hour's
     e.L_AO3MISS.fill(false);
     e.O3_READ.fill(false);
-    e.O3_END.clear();
     for (int h = 1; h <= 24; ++h) {
         e.EV_O3CONC[at(h)] = 0.0;
         other[at(h)] = -99.0;
@@ -223,7 +226,7 @@ void o3read(State& s)
                 continue;
             }
             int year = 0, month = 0, day = 0, hour = 0;
-            double value = 0.0;
+            double value = NO_VALUE;
             const std::array<platform::Target, 5> items = {year, month, day, hour, value};
             if (sector_record(r, "O3FILE", k, z.IO3UNT[j], z.O3FMT[j], items, hour, e.O3_END) != Read::ok) {
                 return;

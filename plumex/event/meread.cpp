@@ -247,20 +247,32 @@ Step profile(const Record& r, int h, bool& read)
     return Step::on;
 }
 
+// How reading the day ended in one file, st. At its end W461 when the
+// other file, other, holds hours still: the surface file's end, when the
+// profile file holds another record; the profile file's end, always, as
+// the surface file has given this hour.
+Step ended_apart(const Record& r, Step st, std::string_view other)
+{
+    State& s = r.s;
+    if (st != Step::end_of_file) return st;
+    if (other == "SURFFILE" || holds_another_record(s, s.fil.MPUNIT)) r.warning("461", other);
+    return st;
+}
+
 // The hours of the day, until one ends it.
 Step day(const Record& r)
 {
     State& s = r.s;
     if (year_end(s)) {
-        if (const Step st = header(r); st != Step::on) return st;
+        if (const Step st = header(r); st != Step::on) return ended_apart(r, st, "PROFFILE");
     }
     for (int h = 1; h <= 24; ++h) {
         if (h > 1 && !deposition_run(s) && year_end(s)) {
-            if (const Step st = header(r); st != Step::on) return st;
+            if (const Step st = header(r); st != Step::on) return ended_apart(r, st, "PROFFILE");
         }
         bool sfc = false, pfl = false;
-        if (const Step st = surface(r, h, sfc); st != Step::on) return st;
-        if (const Step st = profile(r, h, pfl); st != Step::on) return st;
+        if (const Step st = surface(r, h, sfc); st != Step::on) return ended_apart(r, st, "PROFFILE");
+        if (const Step st = profile(r, h, pfl); st != Step::on) return ended_apart(r, st, "SURFFILE");
         s.hs.HOUR_READ[static_cast<std::size_t>(h - 1)] = sfc && pfl;
     }
     return Step::on;

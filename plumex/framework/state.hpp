@@ -738,10 +738,15 @@ struct Events {
     // The hours of the day for which the event run's hourly files gave
     // their records: the hourly emission file every source with hourly
     // emissions its record, every background file, every ozone file; and
-    // the background and ozone file that ended within the day, as its
-    // messages name it ("BGFILE SECT1"; empty while none has).
+    // where the hourly emission, background or ozone file ended: the file
+    // as its messages name it ("BGFILE SECT1"; empty while none has) and
+    // the line of the read that first met its end.
+    struct FileEnd {
+        std::string file;
+        int line = 0;
+    };
     std::array<bool, 24> EMIS_READ{}, BG_READ{}, O3_READ{};
-    std::string BG_END, O3_END;
+    FileEnd EMIS_END, BG_END, O3_END;
     bool SOCONT = false, DETAIL = false;
     // The current event's period: its hours processed (calm and missing
     // ones included), its calm and its missing hours, and its first and

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plumex/met/meset.hpp"
+#include "plumex/met/metrec.hpp"
 
 namespace plumex {
 
@@ -11,7 +12,13 @@ platform::Status read_hourly_record(State& s, int unit, const platform::Format* 
                                     std::span<const platform::Target> items)
 {
     if (fmt) return s.io.read(unit, *fmt, items);
-    return s.io.read_list(unit, items);
+    std::string line;
+    do {
+        const platform::Status st = read_value_line(s.io.units, unit, line);
+        if (!platform::ok(st)) return st;
+    } while (count_fields(line) == 0);
+    const platform::Status st = read_record_values(line, items);
+    return st == platform::Status::end_of_record ? platform::Status::ok : st;
 }
 
 long long record_date(const State& s, int year, int month, int day, int hour)

@@ -10,7 +10,11 @@
 namespace plumex {
 
 // One record of the file on unit into items: with the format parsed at
-// setup, or free-format when fmt is nullptr.
+// setup, or free-format when fmt is nullptr. A free-format record is one
+// line: a line that ends before the items leaves the items after its last
+// field as they were (a value left out is the hour's missing value), and
+// never takes the next line's fields; a line without a field is no record
+// and is passed over.
 platform::Status read_hourly_record(State& s, int unit, const platform::Format* fmt,
                                     std::span<const platform::Target> items);
 

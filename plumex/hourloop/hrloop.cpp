@@ -13,6 +13,7 @@
 #include "plumex/framework/debug.hpp"
 #include "plumex/framework/hrqread.hpp"
 #include "plumex/framework/record.hpp"
+#include "plumex/framework/slots.hpp"
 #include "plumex/hourloop/background.hpp"
 #include "plumex/hourloop/hourloop.hpp"
 #include "plumex/hourloop/ozone.hpp"
@@ -488,7 +489,14 @@ bool hour(State& s, const HourRoutines& r, Loop& l, Work& w, std::string& text)
 
     const bool window = in_window(s);
     if (eof) {
-        if (m.IEDATE <= LAST_END_DATE && m.FULLDATE < m.IEDATE) Record(s, MODNAM).error("580", "MET-DATA");
+        // The data end before the end date: E478 with the last hour when
+        // they end before a STARTEND window even starts.
+        const Record rec(s, MODNAM);
+        if (given(s, MeSlot::STARTEND) && m.FULLDATE < m.ISDATE) {
+            rec.error("478", rec.detail("(I10.10)", {m.FULLDATE}));
+        } else if (m.IEDATE <= LAST_END_DATE && m.FULLDATE < m.IEDATE) {
+            rec.error("580", "MET-DATA");
+        }
         return false;
     }
     if (window) {

@@ -14,6 +14,7 @@ namespace plumex {
 namespace {
 
 constexpr double FLOOR_CAP = 78.4;   // micrograms per cubic metre
+constexpr double NO_VALUE = -99.0;   // a record that leaves its value out: missing
 
 }  // namespace
 
@@ -71,7 +72,7 @@ void o3ext(State& s, int& error, Text<5>& readerr, Text<5>& enderr)
         if (!z.L_O3FILE[j]) continue;
         readerr = sector_label(k);
         int year = 0, month = 0, day = 0, hour = 0;
-        double value = 0.0;
+        double value = NO_VALUE;
         const std::array<platform::Target, 5> items = {year, month, day, hour, value};
         const platform::Status st = read_hourly_record(s, z.IO3UNT[j], z.O3FMT[j], items);
         if (st == platform::Status::end_of_file) {

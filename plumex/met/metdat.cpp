@@ -254,10 +254,15 @@ void metdat(State& s, int unit)
     const Record r(s, "METDAT");
     // A read error stops the run with the file where it stopped; the hour
     // keeps its own values all the same, so that nothing else of it goes
-    // wrong before the hour loop stops.
+    // wrong before the hour loop stops. Its message carries the line of
+    // the record that did not read, numbered as the hour reader numbers
+    // its records (the first hour's is the hour's line).
     const KeptHour first(m);
-    const auto read_error = [&] {
+    const auto read_error = [&](int record) {
+        const int line = s.rs.ILINE;
+        s.rs.ILINE = line + record - 1;
         r.fatal("510", "SURFFILE");
+        s.rs.ILINE = line;
         first.restore(m);
     };
 
@@ -278,12 +283,12 @@ void metdat(State& s, int unit)
         const platform::Status st = next_hour(s, jday);
         if (st == platform::Status::end_of_file) break;
         if (!platform::ok(st)) {
-            read_error();
+            read_error(n + 1);
             return;
         }
     }
     if (!platform::ok(put_back(s))) {
-        read_error();
+        read_error(1);
         return;
     }
     first_profile_hour(s, unit);

@@ -40,11 +40,16 @@ bool has_wind_flag(std::string_view text)
 }
 
 // The end of the met data: E580 with the file's name at the first hour.
+// Later only the surface file's end comes here (a profile file that ends
+// first is an error); its hours end the data, and W461 says so when the
+// profile file goes on.
 void end_of_data(const Record& r, bool first)
 {
     State& s = r.s;
     if (first) {
         r.fatal("580", s.rs.DUMMY);
+    } else if (holds_another_record(s, s.fil.MPUNIT)) {
+        r.warning("461", "PROFFILE");
     }
     s.met.END_OF_FILE = true;
 }

@@ -34,17 +34,9 @@ private:
 
 void hold_met_record(State& s, int unit) { s.met.HELD.emplace_back(unit, s.met.METREC); }
 
-platform::Status read_met_record(State& s, int unit)
+platform::Status read_value_line(platform::Units& units, int unit, std::string& rec)
 {
-    std::string& rec = s.met.METREC;
-    std::vector<std::pair<int, std::string>>& held = s.met.HELD;
-    for (auto h = held.begin(); h != held.end(); ++h) {
-        if (h->first != unit) continue;
-        rec = std::move(h->second);
-        held.erase(h);
-        return platform::Status::ok;
-    }
-    const platform::Status st = s.io.units.read_line(unit, rec, MET_RECORD_LENGTH + 1);
+    const platform::Status st = units.read_line(unit, rec, MET_RECORD_LENGTH + 1);
     if (!platform::ok(st) || rec.size() <= MET_RECORD_LENGTH) return st;
     // A longer line: the kept part ends at a separator, so that a value at
     // the limit is not taken cut short.
@@ -56,12 +48,33 @@ platform::Status read_met_record(State& s, int unit)
     return st;
 }
 
+platform::Status read_met_record(State& s, int unit)
+{
+    std::string& rec = s.met.METREC;
+    std::vector<std::pair<int, std::string>>& held = s.met.HELD;
+    for (auto h = held.begin(); h != held.end(); ++h) {
+        if (h->first != unit) continue;
+        rec = std::move(h->second);
+        held.erase(h);
+        return platform::Status::ok;
+    }
+    return read_value_line(s.io.units, unit, rec);
+}
+
 platform::Status read_value_record(State& s, int unit)
 {
     for (;;) {
         const platform::Status st = read_met_record(s, unit);
         if (!platform::ok(st) || count_fields(s.met.METREC) > 0) return st;
     }
+}
+
+bool holds_another_record(State& s, int unit)
+{
+    const platform::Status st = read_value_record(s, unit);
+    if (st == platform::Status::end_of_file) return false;
+    if (platform::ok(st)) hold_met_record(s, unit);
+    return true;
 }
 
 int count_fields(std::string_view text)

@@ -2,15 +2,18 @@
 // one line at a time into the run's record buffer METREC, of which at most
 // MET_RECORD_LENGTH characters are kept, and values read from that one
 // record only, never from the record after it; the surface values of a
-// record, for the hour reader and the first-day listing alike.
+// record, for the hour reader and the first-day listing alike. The hourly
+// background and ozone files take their lines and values the same way.
 #pragma once
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/format.hpp"
 #include "platform/status.hpp"
+#include "platform/units.hpp"
 #include "plumex/framework/state.hpp"
 
 namespace plumex {
@@ -20,6 +23,10 @@ namespace plumex {
 // after its last blank or comma within the limit, so that no value is
 // read cut short.
 inline constexpr std::size_t MET_RECORD_LENGTH = 512;
+
+// The next line of unit into rec, at most MET_RECORD_LENGTH characters of
+// it (see there): ok, end_of_file, or the status of a read that failed.
+platform::Status read_value_line(platform::Units& units, int unit, std::string& rec);
 
 // Reads the next record of unit into s.met.METREC: ok, end_of_file, or the
 // status of a read that failed.
@@ -32,6 +39,11 @@ void hold_met_record(State& s, int unit);
 // The same, passing over records that hold no field (a blank line holds
 // no value, so that no value is taken from the record after it).
 platform::Status read_value_record(State& s, int unit);
+
+// Whether unit holds another record with a field, which is kept for the
+// next read (hold_met_record); a record that does not read is one all the
+// same.
+bool holds_another_record(State& s, int unit);
 
 // The number of fields of text: a field starts at a character that is
 // neither a blank (or tab) nor a comma and ends at the next one.

@@ -12,6 +12,7 @@
 namespace {
 
 using plumex_event_test::EventRunTest;
+using plumex_test::write_file;
 using V = std::vector<std::string>;
 
 // One record of an hourly background or ozone file on 2 March 2021.
@@ -132,7 +133,8 @@ TEST_F(EvReadTest, BackgroundFileFailures)
     EXPECT_FALSE(s->msg.RUNERR);
     EXPECT_TRUE(s->ev.BG_READ[9]);
     EXPECT_FALSE(s->ev.BG_READ[10]);
-    EXPECT_EQ(s->ev.BG_END, "BGFILE SECT1");
+    EXPECT_EQ(s->ev.BG_END.file, "BGFILE SECT1");
+    EXPECT_EQ(s->ev.BG_END.line, 11);  // the read of hour 11 met the end
 }
 
 TEST_F(EvReadTest, OzoneStableHourFloorAndSubstitutes)
@@ -272,18 +274,109 @@ TEST_F(EvReadTest, AnEventPastTheEndOfAnHourlyFileFails)
     }
 }
 
-// The loop writes the screen line of the day's readers when one fails.
+// The E580 of an event hour past the end of an hourly file carries the
+// line of the read that met the end, whichever reader read last and
+// whichever later day the event lies on.
+TEST_F(EvReadTest, TheEndOfAnHourlyFileIsReportedAtItsLine)
+{
+    struct Case {
+        const char* name;
+        int bg_records, o3_records;  // from hour 1 of 2 March
+        const char* event;
+        const char* id;
+        int line;
+    };
+    const Case cases[] = {
+        {"background ends, ozone goes on", 4, 48, "EV EVENTPER E1 3 ALL 21030206 0.0\n", "E580 BGFILE SECT1", 5},
+        {"ozone ends, background goes on", 48, 4, "EV EVENTPER E1 3 ALL 21030206 0.0\n", "E580 O3FILE SECT1", 5},
+        {"background ended the day before", 10, 48, "EV EVENTPER E1 1 ALL 21030301 0.0\n", "E580 BGFILE SECT1",
+         11},
+    };
+    const auto records = [](int n) {
+        std::string t;
+        for (int k = 0; k < n; ++k) t += record(k % 24 + 1, 10.0, 2 + k / 24);
+        return t;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        write_file(dir / "bg.txt", records(c.bg_records));
+        write_file(dir / "o3.txt", records(c.o3_records));
+        met({{3, 2}, {3, 3}});
+        modelopt = "CONC FLAT OLM";
+        setup(events(c.event), "SO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n",
+              "CO OZONEFIL " + (dir / "o3.txt").string() + " PPB\nCO NO2STACK 0.1\n", "NO2");
+        run(plumex::event_routines());
+        const std::vector<plumex_test::Message> m = message_records();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].id(), c.id);
+        EXPECT_EQ(m[0].line, c.line);
+        EXPECT_EQ(m[0].module, "EVLOOP");
+    }
+}
+
+// A record that leaves its value out is the hour's missing value (with
+// its substitute or message), never the next line's first field; the
+// next hour reads its own record.
+TEST_F(EvReadTest, RecordsWithoutTheirValueAreTheHoursMissingValue)
+{
+    const auto without_7 = [](int h) { return h == 7 ? std::string("21 3 2 7\n") : record(h, 10.0); };
+    hourly_file("bg.txt", without_7);
+    background("SO BACKGRND ANNUAL 5.0\n");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{"I453|BGREAD|2021030207S1"});
+    EXPECT_EQ(s->ev.EV_BGCONC[6], 5.0);
+    EXPECT_EQ(s->ev.EV_BGCONC[7], 10.0);
+
+    fresh();
+    hourly_file("bg.txt", without_7);
+    background("");
+    plumex::bgread(*s);
+    EXPECT_EQ(message_keys(), V{"E452|BGREAD|2021030207s1"});
+    EXPECT_TRUE(s->msg.RUNERR);
+
+    // Ozone: with OZONEVAL the substitute (I458), without it full
+    // conversion (I459); 10 PPB is 19.6 ug/m3.
+    struct Case {
+        const char* co;
+        double hour7;
+        V messages;
+    };
+    const Case cases[] = {
+        {"CO OZONEVAL 40.0 PPB\n", 78.4, {"I458|O3READ|2021030207S1"}},
+        {"", 0.0, {"I459|O3READ|2021030207S1", "I459|O3READ|2021030207"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.co);
+        fresh();
+        hourly_file("o3.txt", without_7);
+        ozone(c.co);
+        plumex::o3read(*s);
+        EXPECT_EQ(message_keys(), c.messages);
+        EXPECT_NEAR(s->ev.EV_O3CONC[6], c.hour7, 1e-12);
+        EXPECT_EQ(s->ev.L_AO3MISS[6], c.co[0] == '\0');
+        EXPECT_NEAR(s->ev.EV_O3CONC[7], 19.6, 1e-12);
+        EXPECT_EQ(s->hr.O3_MAX24HR[6][0], 0.0);
+        EXPECT_FALSE(s->msg.RUNERR);
+    }
+}
+
+// The loop writes the screen line of the day's reader that failed, and
+// reads no other file of the day after it.
 TEST_F(EvReadTest, AMisdatedEmissionRecordOrMissingBackgroundEndsTheLoop)
 {
     hourly_file("hq.txt", [](int h) {
         return "SO HOUREMIS 21 3 2 " + std::to_string(h == 7 ? 8 : h) + " S1 2.0 410.0 12.0\n";
     });
+    hourly_file("bg.txt", [](int h) { return record(h, 10.0); });
     met({{3, 2}});
-    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS " + (dir / "hq.txt").string() + " S1\n");
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS " + (dir / "hq.txt").string() +
+                                                           " S1\nSO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n");
     V screen = run(plumex::event_routines());
     EXPECT_EQ(message_keys(), V{"E455|EV_HRQREAD|2021030207"});
     ASSERT_FALSE(screen.empty());
-    EXPECT_EQ(screen.back(), "+BGREAD Error For Day No.   61 of 2021");
+    EXPECT_EQ(screen.back(), "+EV_HRQREAD Error For Day No.   61 of 2021");
+    EXPECT_FALSE(s->ev.BG_READ[0]);
 
     fresh();
     hourly_file("bg.txt", [](int h) { return record(h, h == 7 ? -9.0 : 10.0); });

@@ -174,6 +174,32 @@ TEST_F(MereadTest, EndOfFileAfterHour10)
     EXPECT_EQ(s->met.FULLDATE, 1988030524);
 }
 
+// One file that ends while the other holds hours: W461 naming the other;
+// the hours both files gave are read, and the data end there.
+TEST_F(MereadTest, AFileThatEndsWhileTheOtherHoldsHoursIsWarned)
+{
+    struct Case {
+        const char* name;
+        int surface_hours, profile_hours;
+        V messages;
+    };
+    const Case cases[] = {
+        {"surface file shorter", 10, 24, {"MX|W461|0|MEREAD|PROFFILE"}},
+        {"profile file shorter", 24, 10, {"MX|W461|0|MEREAD|SURFFILE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        SetUp();
+        files(sfc_hours(3, 5, 1, c.surface_hours), pfl_hours(3, 5, 1, c.profile_hours));
+        plumex::meread(*s);
+        EXPECT_EQ(msgs(), c.messages);
+        EXPECT_FALSE(s->msg.RUNERR);
+        EXPECT_TRUE(s->met.END_OF_FILE);
+        EXPECT_EQ(flags(), flags_until(10));
+    }
+}
+
 TEST_F(MereadTest, ShortSurfaceRecordIsAReadError)
 {
     files(sfc(3, 5, 1) + "88 3 5 1 2 100.0 0.3\n", pfl_hours(3, 5, 1, 24));

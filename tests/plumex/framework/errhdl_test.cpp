@@ -66,9 +66,12 @@ TEST(MessageTable, HoldsEachCodeOnceWithItsText)
     }
     // The codes of the model, W117 of the LOW_WIND option without a user
     // FRANMAX, E407 of an urban source outside every urban area, E404 of a
-    // result that is not a number and W417 of an event the met data never
-    // reach.
-    EXPECT_EQ(codes, 293);
+    // result that is not a number, W417 of an event the met data never
+    // reach, W461 of met files that end apart and E478 of a STARTEND
+    // window after the met data.
+    EXPECT_EQ(codes, 295);
+    EXPECT_EQ(plumex::msgtext("461"), "SURFFILE and PROFFILE end apart; hours remain in  ");
+    EXPECT_EQ(plumex::msgtext("478"), "User Start Date is Later Than End of Met File     ");
     EXPECT_EQ(plumex::msgtext("417"), "Event not computed; met data do not reach it:     ");
     EXPECT_EQ(plumex::msgtext("404"), "Result Is Not a Number; Run Stopped for Source:   ");
     EXPECT_EQ(plumex::msgtext("125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");

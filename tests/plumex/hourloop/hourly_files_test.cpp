@@ -295,3 +295,76 @@ TEST_F(HourlyFileTest, OzoneReadFailuresAndTableValues)
 }
 
 }  // namespace
+
+// A record that leaves its value out is the hour's missing value, with the
+// substitute or message of a missing hour, never the first field of the
+// next line; the next hour reads its own record. Hours 5 and 6 of 1 March
+// 2021, from sector 1's file.
+TEST_F(HourlyFileTest, RecordsWithoutTheirValueAreTheHoursMissingValue)
+{
+    struct Hour {
+        double conc;
+        V messages;
+    };
+    struct Case {
+        const char* name;
+        bool ozone;
+        std::string file;
+        double substitute;  // BACKGRND ANNUAL (PPM) or OZONEVAL (ug/m3); negative: none
+        Hour h5, h6;
+    };
+    // 0.005 PPM of NO2: 0.005 / 0.0005319 ug/m3; 30 PPB of ozone 58.8.
+    const double bg6 = 0.005 / 0.0005319;
+    const Case cases[] = {
+        {"background, file only", false, "21 3 1 5\n21 3 1 6 0.005\n", -1, {-5.0, {"E452|BGEXT|2021030105s1"}},
+         {-5.0, {}}},
+        {"background with its table", false, "21 3 1 5\n21 3 1 6 0.005\n", 0.012,
+         {22.560631697687533, {"I453|BGEXT|2021030105s1"}}, {bg6, {}}},
+        {"background after a blank line", false, "\n21 3 1 5\n\n21 3 1 6 0.005\n", 0.012,
+         {22.560631697687533, {"I453|BGEXT|2021030105s1"}}, {bg6, {}}},
+        {"background, the date cut short", false, "21 3 1\n21 3 1 6 0.005\n", 0.012,
+         {-5.0, {"E454|BGEXT|2021030105s1"}}, {-5.0, {}}},
+        {"ozone, file only", true, "21 3 1 5\n21 3 1 6 30\n", -1, {0.0, {"I459|O3EXT|2021030105"}}, {58.8, {}}},
+        {"ozone with OZONEVAL", true, "21 3 1 5\n21 3 1 6 30\n", 60, {60.0, {}}, {58.8, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        SetUp();
+        if (c.ozone) {
+            ozone({c.file}, {"PPB"}, {c.substitute});
+            s->o3.IO3SECT = 1;
+        } else {
+            background({c.file, ""}, {c.substitute, -1});
+            s->bg.IBGSECT = 1;
+        }
+        const Hour* expected[] = {&c.h5, &c.h6};
+        for (int h = 5; h <= 6; ++h) {
+            SCOPED_TRACE(h);
+            const Hour& e = *expected[h - 5];
+            const std::size_t before = message_keys().size();
+            s->met.IHOUR = h;
+            s->met.FULLDATE = 2021030100 + h;
+            s->hr.BGCONC = -5.0;
+            EXPECT_EQ(c.ozone ? o3ext() : bgext(), 0);
+            EXPECT_NEAR(c.ozone ? s->hr.O3CONC : s->hr.BGCONC, e.conc, 1e-9);
+            const V keys = message_keys();
+            EXPECT_EQ(V(keys.begin() + static_cast<long>(before), keys.end()), e.messages);
+            if (c.ozone) {
+                EXPECT_EQ(s->hr.O3MISS, e.messages == V{"I459|O3EXT|2021030105"});
+                EXPECT_NEAR(s->hr.O3_MAX24HR[static_cast<std::size_t>(h - 1)][0], h == 5 ? 0.0 : 58.8, 1e-9);
+            }
+            if (s->msg.RUNERR) break;  // the loop ends at a fatal hour
+        }
+        EXPECT_EQ(s->msg.RUNERR, !c.h5.messages.empty() && c.h5.messages[0][0] == 'E');
+    }
+
+    // Another sector's record needs no value: it gives only its date.
+    fresh();
+    SetUp();
+    background({"21 3 1 5 0.005\n", "21 3 1 5\n"}, {-1, -1});
+    s->bg.IBGSECT = 1;
+    EXPECT_EQ(bgext(), 0);
+    EXPECT_NEAR(s->hr.BGCONC, bg6, 1e-9);
+    EXPECT_EQ(message_keys(), V{});
+}

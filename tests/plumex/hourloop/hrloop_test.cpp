@@ -183,6 +183,77 @@ TEST_F(HourLoopStudyTest, EndDateBeyondTheDataIsE580ButTheTablesArePrinted)
     }
 }
 
+// The last hour of a STARTEND window whose background record leaves its
+// value out: the hour's missing value, which the sector's table stands in
+// for (I453), never the next record's year (21).
+TEST_F(HourLoopStudyTest, ABackgroundRecordWithoutItsValueAtTheLastHourIsMissing)
+{
+    std::string records;
+    for (int d = 1; d <= 2; ++d) {
+        for (int h = 1; h <= 24; ++h) {
+            records += "21 3 " + std::to_string(d) + " " + std::to_string(h) + (d == 1 && h == 24 ? "" : " 5.0") + "\n";
+        }
+    }
+    write_file(dir / "bg.txt", records);
+    Study study;
+    study.averages = "1";
+    study.ou = {"OU RECTABLE 1 FIRST"};
+    study.so_extra = {"   BACKGRND HOURLY " + (dir / "bg.txt").string()};
+    study.me_extra = {"ME STARTEND 2021 3 1 1 2021 3 1 24"};
+    const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, study.text(dir));
+    EXPECT_EQ(run.status, 0);
+    V bgext;
+    for (const plumex_test::Message& m : run.messages) {
+        if (m.module == "BGEXT") bgext.push_back(m.id());
+    }
+    EXPECT_EQ(bgext, V{"I453 2021030124s1"});
+    // Hour 24 takes the table's 20 at each of the 8 receptors: the highest
+    // hour of each.
+    EXPECT_EQ(count_in(run.report, "20.00000(21030124)"), 8);
+    EXPECT_EQ(count_in(run.report, "21.00000"), 0);
+}
+
+// Where the met data end: a surface file that ends before the profile
+// file ends the data with W461 naming the profile file, whose hours are
+// not modelled; a STARTEND window that starts after the last hour is
+// E478 with that hour (no E580).
+TEST_F(HourLoopStudyTest, TheEndOfTheMetDataNamesItsCause)
+{
+    struct Case {
+        const char* name;
+        V me_extra;
+        int surface_hours;  // kept of the 72
+        V ids;              // of the met reader and the loop
+        int status;
+        const char* period;
+    };
+    const Case cases[] = {
+        {"surface file shorter", {}, 48, {"W461 PROFFILE"}, 0, "THEPERIOD(48HRS)"},
+        {"both files whole", {}, 72, {}, 0, "THEPERIOD(72HRS)"},
+        {"window after the data", {"ME STARTEND 2021 3 5 1 2021 3 6 24"}, 72, {"E478 2021030324"}, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Study study;
+        study.me_extra = c.me_extra;
+        const std::string text = study.text(dir);
+        const V sfc = plumex_test::read_lines(dir / "met.sfc");
+        std::string kept;
+        for (int i = 0; i <= c.surface_hours; ++i) kept += sfc[static_cast<std::size_t>(i)] + "\n";
+        write_file(dir / "met.sfc", kept);
+        const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, text);
+        V mine;
+        for (const plumex_test::Message& m : run.messages) {
+            if (m.module == "HRLOOP" || m.module == "METEXT") mine.push_back(m.id());
+        }
+        EXPECT_EQ(mine, c.ids);
+        EXPECT_EQ(run.status, c.status);
+        if (c.period) {
+            EXPECT_GT(count_in(run.report, c.period), 0);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------
 // The loop's steps on a state set up from the study's runstream.
 

@@ -260,6 +260,38 @@ TEST_F(MetdatTest, ReadErrorInTheReadAheadStopsTheRunWhereItStood)
     EXPECT_EQ(next_surface_record(), hours[3].text());
 }
 
+// A record that does not read is named at its line, as the hour reader
+// numbers its records (the header and blank lines not counting), whether
+// the first day's listing reads it ahead or the hour reader meets it.
+TEST_F(MetdatTest, AReadErrorCarriesTheLineOfItsRecord)
+{
+    struct Case {
+        int record;  // of the 40 hours, whose heat flux is NaN
+        const char* module;
+    };
+    for (const Case& c : {Case{10, "METDAT"}, Case{30, "METEXT"}}) {
+        SCOPED_TRACE(c.record);
+        fresh();
+        const std::vector<SurfaceHour> hours = hours_from_new_year(40);
+        std::vector<std::string> surface;
+        std::string profile;
+        for (std::size_t k = 0; k < hours.size(); ++k) {
+            SurfaceHour h = hours[k];
+            std::string text = h.text();
+            if (static_cast<int>(k) + 1 == c.record) text.replace(text.find("-12.4"), 5, "NaN");
+            if (k == 5) surface.push_back("");
+            surface.push_back(text);
+            profile += h.profile();
+        }
+        open_files(surface, profile);
+        play();
+        const std::vector<plumex_test::Message> m = message_records();
+        ASSERT_EQ(m.size(), setup_messages + 1);
+        EXPECT_EQ(m.back().fields(), "MX|E510|" + std::to_string(c.record) + "|" + c.module + "|SURFFILE");
+        EXPECT_TRUE(s->msg.RUNERR);
+    }
+}
+
 // A profile of more than 10 levels starts a page of its own; with a
 // summary file the listing is written there too, behind its own page
 // header.

@@ -132,7 +132,7 @@ TEST_F(MetextTest, FieldCountOfTheFirstRecord)
     }
 }
 
-TEST_F(MetextTest, EndOfTheSurfaceFileAtTheFirstHourIsFatalLaterSilent)
+TEST_F(MetextTest, EndOfTheSurfaceFileAtTheFirstHourIsFatalLaterTheEndOfTheData)
 {
     open_files({}, "");
     play();
@@ -156,14 +156,31 @@ TEST_F(MetextTest, EndOfTheSurfaceFileAtTheFirstHourIsFatalLaterSilent)
     EXPECT_EQ(hour_ids(), V{"E580 PROFFILE"});
     EXPECT_TRUE(s->msg.RUNERR);
 
-    // A surface file that ends first is the end of the data.
-    fresh();
+    // A surface file that ends first is the end of the data, with W461
+    // naming the profile file that holds hours still (a blank line after
+    // the last hour is none); files that end together end in silence.
     const SurfaceHour h2 = hour_of(10, 1, 1, 1, 2);
-    open_files({h1.text()}, h1.profile() + h2.profile());
-    EXPECT_EQ(play(), 1);
-    EXPECT_EQ(hour_ids(), V{});
-    EXPECT_FALSE(s->msg.RUNERR);
-    EXPECT_TRUE(s->met.END_OF_FILE);
+    struct Case {
+        const char* name;
+        std::string profile;
+        V ids;
+    };
+    const Case cases[] = {
+        {"profile goes on", h1.profile() + h2.profile(), {"W461 PROFFILE"}},
+        {"profile goes on after a blank line", h1.profile() + "\n" + h2.profile(), {"W461 PROFFILE"}},
+        {"both end", h1.profile() + "\n", {}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        open_files({h1.text()}, c.profile);
+        EXPECT_EQ(play(), 1) << c.name;
+        EXPECT_EQ(hour_ids(), c.ids) << c.name;
+        EXPECT_FALSE(s->msg.RUNERR) << c.name;
+        EXPECT_TRUE(s->met.END_OF_FILE) << c.name;
+        if (!c.ids.empty()) {
+            EXPECT_EQ(message_records().back().line, 2) << c.name;
+        }
+    }
 }
 
 // A short record after the first is a read error, and the record after it
