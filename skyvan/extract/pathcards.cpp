@@ -97,8 +97,7 @@ void pending_extract(State& s, int ipath, bool pending, std::string_view modnam)
 void require(State& s, int ipath, int ikey, std::string_view modnam, int& ierr)
 {
     if (s.run.STATUS(ipath, ikey) == 2) return;
-    const std::string code{'E', '2', static_cast<char>('0' + ipath + 3)};
-    errhdl(s, 0, "JOB", code, modnam,
+    errhdl(s, 0, "JOB", check_codes(ipath).error, modnam,
            " SUMMARY: " + std::string(pathwd(ipath)) + " '" + std::string(keywrd(ikey)) + "' MISSING/IN ERROR");
     ierr = 1;
 }

@@ -1,5 +1,6 @@
 #include "skyvan/framework/qa.hpp"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,13 +28,23 @@ int compare(int incl, T lower, T upper, T value)
     return QA_VALID;
 }
 
-// The message code: class letter and 10 x pathway + 15 + result.
-std::string qa_code(char letter, int ipath, int result)
+// The codes of the bound messages by stage-1 pathway (UPPERAIR, SURFACE,
+// ONSITE) and result (below, above the bounds), 10 x pathway + 15 + result
+// after the class letter: Q for an hour's value, I for an observation of
+// sub-hourly data; the note on a value far outside the bounds takes W for a
+// sub-hourly observation and on ONSITE, Q otherwise.
+struct BoundCodes {
+    std::array<std::string_view, 2> hour, observation, far_hour, far_observation;
+};
+constexpr std::array<BoundCodes, 3> BOUND_CODES = {{
+    {{"Q37", "Q38"}, {"I37", "I38"}, {"Q37", "Q38"}, {"W37", "W38"}},
+    {{"Q47", "Q48"}, {"I47", "I48"}, {"Q47", "Q48"}, {"W47", "W48"}},
+    {{"Q57", "Q58"}, {"I57", "I58"}, {"W57", "W58"}, {"W57", "W58"}},
+}};
+// The code of result (QA_BELOW or QA_ABOVE) of pathway ipath in column.
+std::string_view bound_code(std::array<std::string_view, 2> BoundCodes::*column, int ipath, int result)
 {
-    const int n = 10 * ipath + 15 + result;
-    std::string code(1, letter);
-    if (n < 10) code.push_back('0');
-    return code.append(std::to_string(n));
+    return (BOUND_CODES[static_cast<std::size_t>(ipath - UPPERAIR)].*column)[result == QA_ABOVE ? 1 : 0];
 }
 
 long long date_key(int iyear, int imonth, int iday)
@@ -82,7 +93,7 @@ std::string message_text(State& s, std::string_view fmt, const std::vector<platf
 void inteqa(State& s, int ipath, int incl, int missing, int lower, int upper, int value,
             std::string_view name, int iyear, int imonth, int iday, int ihour, int& itype)
 {
-    const char letter = itype == 6 ? 'I' : 'Q';
+    const auto column = itype == 6 ? &BoundCodes::observation : &BoundCodes::hour;
     if (value == missing) {
         itype = QA_MISSING;
         return;
@@ -91,7 +102,7 @@ void inteqa(State& s, int ipath, int incl, int missing, int lower, int upper, in
     itype = result;
     if (result == QA_VALID) return;
     const int bound = result == QA_ABOVE ? upper : lower;
-    errhdl(s, date_key(iyear, imonth, iday), pathwd(ipath), qa_code(letter, ipath, result), "INTEQA",
+    errhdl(s, date_key(iyear, imonth, iday), pathwd(ipath), bound_code(column, ipath, result), "INTEQA",
            common::write_text<120>(s.io.formats, INT_BOUND[bound_index(incl, result)],
                                    {name, value, bound, ihour})
                .view());
@@ -119,14 +130,15 @@ void realqa(State& s, int ipath, int incl, float missing, float lower, float upp
     };
     if (result != QA_VALID) {
         const float bound = result == QA_ABOVE ? upper : lower;
-        errhdl(s, key, pathwd(ipath), qa_code(sub ? 'I' : 'Q', ipath, result), "REALQA",
+        const auto column = sub ? &BoundCodes::observation : &BoundCodes::hour;
+        errhdl(s, key, pathwd(ipath), bound_code(column, ipath, result), "REALQA",
                message_text(s, REAL_BOUND[sub][bound_index(incl, result)], when({name, value, bound})));
     }
     const float half = std::fabs(upper - lower) / 2.0F;
     const bool high = value > upper + half;
     if (high || value < lower - half) {
-        const char letter = sub || ipath == ONSITE ? 'W' : 'Q';
-        errhdl(s, key, pathwd(ipath), qa_code(letter, ipath, result), "REALQA",
+        const auto far = sub ? &BoundCodes::far_observation : &BoundCodes::far_hour;
+        errhdl(s, key, pathwd(ipath), bound_code(far, ipath, result), "REALQA",
                message_text(s, REAL_NOTE[sub][high ? 1 : 0], when({value, name})));
     }
 }

@@ -168,6 +168,17 @@ inline constexpr std::array<T, N> upper_air_column(T UpperAirVariable::*field)
     return c;
 }
 
+// The codes of the setup checks' messages about a stage-1 pathway
+// (UPPERAIR, SURFACE, ONSITE): an error and a note.
+struct CheckCodes {
+    std::string_view error, note;
+};
+inline constexpr std::array<CheckCodes, 3> CHECK_CODES = {{{"E25", "I25"}, {"E26", "I26"}, {"E27", "I27"}}};
+inline constexpr const CheckCodes& check_codes(int ipath)
+{
+    return CHECK_CODES[static_cast<std::size_t>(ipath - UPPERAIR)];
+}
+
 // A set of pathways, one bit each.
 inline constexpr unsigned on(std::initializer_list<Path> paths)
 {

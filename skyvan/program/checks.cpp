@@ -18,10 +18,6 @@ constexpr std::string_view MODNAM = "  TEST  ";
 // A message of test: blank key, pathway JOB, the code and the text.
 void note(State& s, std::string_view code, std::string_view text) { errhdl(s, 0, "JOB", code, MODNAM, text); }
 
-// The code of pathway ipath's messages: the class letter, 2 and its digit
-// (UPPERAIR 5, SURFACE 6, ONSITE 7).
-std::string code(char letter, int ipath) { return std::string{letter, '2', static_cast<char>('0' + ipath + 3)}; }
-
 bool keyword_errors(const State& s, int ipath)
 {
     const auto& row = s.run.table[static_cast<std::size_t>(ipath - 1)];
@@ -67,12 +63,12 @@ void extract_qa_checks(State& s, int ipath, int istage)
     const bool ua = ipath == UPPERAIR;
     s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)] = 0;
     if (keyword_errors(s, ipath)) {
-        note(s, code('E', ipath), " ERROR(S) DETECTED ON " + pathway10(ipath) + " PATHWAY");
+        note(s, check_codes(ipath).error, " ERROR(S) DETECTED ON " + pathway10(ipath) + " PATHWAY");
         return fail(s, ipath);
     }
     const int data = s.run.STATUS(ipath, DATA);
     if (data == 0) {
-        note(s, code('I', ipath), " SUMMARY: NO DATA EXTRACTION FOR " + std::string(pathwd(ipath)));
+        note(s, check_codes(ipath).note, " SUMMARY: NO DATA EXTRACTION FOR " + std::string(pathwd(ipath)));
     } else if (data == 2 && istage == 1) {
         int ierr = 0;
         ua ? uaexst(s, ierr) : sfexst(s, ierr);
@@ -80,7 +76,7 @@ void extract_qa_checks(State& s, int ipath, int istage)
         s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)] = 1;
     }
     if (s.run.STATUS(ipath, EXTRACT) == 0 || s.run.STATUS(ipath, QAOUT) == 0) {
-        note(s, code('I', ipath), " SUMMARY: NO DATA QA FOR " + std::string(pathwd(ipath)));
+        note(s, check_codes(ipath).note, " SUMMARY: NO DATA QA FOR " + std::string(pathwd(ipath)));
         return;
     }
     int ierr = 0;
@@ -125,10 +121,10 @@ void merge_checks(State& s)
     for (int p : {UPPERAIR, SURFACE, ONSITE}) {
         switch (s.run.STATUS(p, QAOUT)) {
         case 0:
-            note(s, code('I', p), " SUMMARY: NO " + std::string(pathwd(p)) + " data to merge");
+            note(s, check_codes(p).note, " SUMMARY: NO " + std::string(pathwd(p)) + " data to merge");
             break;
         case 1:
-            note(s, code('E', p), " SUMMARY: 'QAOUT' keyword error for " + pathway10(p));
+            note(s, check_codes(p).error, " SUMMARY: 'QAOUT' keyword error for " + pathway10(p));
             fail(s, MERGE);
             break;
         default:
