@@ -228,4 +228,13 @@ inline std::string with_co(std::string runstream)
     return runstream;
 }
 
+// The runstream as a run that goes on after setup (RUNORNOT RUN in place of
+// CO_MANDATORY's NOT): a setup-only run writes no file but its report.
+inline std::string processing(std::string runstream)
+{
+    const std::size_t at = runstream.find("CO RUNORNOT NOT\n");
+    if (at != std::string::npos) runstream.replace(at, 16, "CO RUNORNOT RUN\n");
+    return runstream;
+}
+
 }  // namespace tervue_test

@@ -239,8 +239,9 @@ TEST(TervueRun, PhasesRunInOrderUnderTheirConditions)
         const fs::path d = scratch_dir("phases");
         const TervueRun r = run_script(c.sc, d);
         EXPECT_EQ(c.sc.calls, c.calls) << c.name;
+        // A setup-only run writes its map file nowhere.
         const bool map = std::find(c.calls.begin(), c.calls.end(), "cnrcnv") != c.calls.end();
-        EXPECT_EQ(fs::exists(d / "run_MAPPARAMS.OUT"), map) << c.name;
+        EXPECT_EQ(fs::exists(d / "run_MAPPARAMS.OUT"), map && c.sc.run) << c.name;
     }
 }
 
@@ -285,8 +286,9 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         EXPECT_NE(r.status, 0);
     }
     {
-        // A map-parameters file that cannot be made (the runstream has its
-        // name): E500, no geodesy, the runstream kept.
+        // A map-parameters file that may not be made (the runstream has its
+        // name), found at the end of setup: E500, no terrain checks and no
+        // geodesy, the runstream kept.
         Script sc;
         sc.run = false;
         const fs::path d = scratch_dir("nomap");
@@ -294,7 +296,7 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         script = &sc;
         const TervueRun r = run_tervue(d, {"MAPPARAMS.OUT", "tervue.out"}, "tervue.out", FAKES);
         script = nullptr;
-        EXPECT_EQ(sc.calls, (Calls{"demchk", "inpsum"}));
+        EXPECT_EQ(sc.calls, (Calls{"inpsum"}));
         ASSERT_EQ(r.messages().size(), 1u);
         EXPECT_EQ(r.messages()[0].id(), "E500");
         EXPECT_EQ(r.messages()[0].detail(), "   MAPPARAMS");

@@ -308,7 +308,7 @@ TEST(Nedchk, TiffDebugOnTheDatafileRecordWritesTheListing)
     const fs::path dir = scratch_dir("neddebug");
     std::ofstream(dir / "a.tif", std::ios::binary) << ned_tiff().bytes();
     const std::string rs = "CO STARTING\nCO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif TIFFDEBUG\n"
-                           "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT NOT\nCO FINISHED\n" +
+                           "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO FINISHED\n" +
                            RE_OU;
     run_text(dir, rs);
     const std::vector<std::string> l = read_lines(dir / "TiffDebugFile_00001.dbg");
