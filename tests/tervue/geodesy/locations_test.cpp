@@ -333,7 +333,6 @@ TEST(Demsrc, NoSourcesNoSourceDebugFiles)
     EXPECT_FALSE(tervue_test::fs::exists(d / "SRCDETAIL.OUT"));
     EXPECT_FALSE(tervue_test::fs::exists(d / "SRCNDEM.OUT"));
     EXPECT_TRUE(tervue_test::fs::exists(d / "RECDETAIL.OUT"));
-    tervue_test::fs::remove_all(d);
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(TervueFileSafety, NoFileIsMadeBesideAReportThatIsADevice)
     Names n;
     lay_out(n, runstream_text(n));
     if (!test_files::make_device(dir / "null.out", 1, 3)) GTEST_SKIP() << "no device nodes may be made here";
-    n.report = (dir / "null.out").string();
+    n.report = "null.out";
     const TervueRun r = run(n);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(entries_with(dir, "null.out_").empty());
