@@ -7,6 +7,7 @@
 #include "common/errhdl.hpp"
 #include "common/lines.hpp"
 #include "common/text.hpp"
+#include "tervue/framework/slots.hpp"
 
 namespace tervue {
 
@@ -73,34 +74,103 @@ bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view labe
         return false;
     }
     if (!platform::ok(st)) return false;
-    if (now && !platform::ok(s.io.files.release_unit(unit))) {
+    // A setup-only run keeps it held: what is written to it goes when it
+    // is closed, and the file keeps its bytes (or is not made).
+    if (now && !s.fil.SETUP_ONLY && !platform::ok(s.io.files.release_unit(unit))) {
         s.io.units.close(unit);
         return false;
     }
     return true;
 }
 
+namespace {
+
+// An output that the run writes once setup is over (opened by the routine
+// that writes it), as end_of_setup checks it: its name, what messages call
+// it, the routine of its E500 and its unit.
+struct LaterOutput {
+    std::string name;
+    std::string_view label, routine;
+    int unit;
+};
+
+// The outputs that the run will write after setup, as the setup has named
+// them: the map files, the domain-detail file, the GeoTIFF debug files and
+// the debug files of the DEBUGOPT switches.
+std::vector<LaterOutput> later_outputs(const State& s)
+{
+    const Files& f = s.fil;
+    const Options& o = s.opt;
+    const Terrain& t = s.dem;
+    std::vector<LaterOutput> out;
+    const auto add = [&out](const Text<200>& name, std::string_view label, std::string_view routine, int unit) {
+        out.push_back({std::string(name.trimmed()), label, routine, unit});
+    };
+    const bool dem = o.TYPDAT == "DEM", ned = o.TYPDAT == "NED";
+    if (dem || ned) add(f.MAPDET_FILE, "MAPDET_FILE", dem ? "DEMCHK" : "NEDCHK", f.DEMK);
+    if (ned) {
+        for (int i = 1; i <= t.NUMDEM; ++i) {
+            if (t.L_TIFFDEBUG(i)) add(t.TIFFDBGFIL(i), "TIFDEBUG", "TIFFTAGS", t.ITIFFDBG_UNT(i));
+        }
+    }
+    add(f.MAPPARAMS_FILE, "MAPPARAMS", "MAIN", f.MAPK);
+    if (s.dom.GOTDOMFLG) add(f.DOMDET_FILE, "DOMDETAIL", "DOMCNV", f.DOMK);
+    if (o.RECDBG) {
+        add(f.RECDET_FILE, "DEBUGREC", "OUCARD", f.RECK);
+        add(f.RECNDEM_FILE, "DEBUGREC", "OUCARD", f.RECD);
+        if (o.EXTRACT) add(f.RECELV_FILE, "DEBUGREC", "OUCARD", f.RELVK);
+    }
+    if (o.SRCDBG && s.src.NUMSRC > 0) {
+        add(f.SRCDET_FILE, "DEBUGSRC", "OUCARD", f.SRCK);
+        add(f.SRCNDEM_FILE, "DEBUGSRC", "OUCARD", f.SRCD);
+        if (o.EXTRACT && given(s, OuSlot::SOURCLOC)) add(f.SRCELV_FILE, "DEBUGSRC", "OUCARD", f.SELVK);
+    }
+    if (o.HILLDBG) add(f.CALCHC_FILE, "DEBUGHIL", "OUCARD", f.HDBG);
+    return out;
+}
+
+// An output that is the same file as another of the run, with the routine
+// and the detail of its E500.
+struct SetupClash {
+    platform::RunFiles::Entry out, other;
+    std::string_view routine;
+    std::string detail;
+};
+
+}  // namespace
+
 bool end_of_setup(State& s)
 {
     platform::RunFiles& f = s.io.files;
     // Every clash, each output once: an output is forgotten (its file as it
     // was) when its clash is found, so that the next one is found too.
-    std::vector<std::pair<platform::RunFiles::Entry, platform::RunFiles::Entry>> clashes;
+    std::vector<SetupClash> clashes;
     bool report_clash = false;
     while (const platform::RunFiles::Clash c = f.check()) {
-        clashes.emplace_back(*c.output, *c.other);
-        report_clash = report_clash || c.output->unit == s.fil.IOUNIT;
+        const bool report = c.output->unit == s.fil.IOUNIT;
+        clashes.push_back({*c.output, *c.other, report ? "FILOPN" : "OUCARD",
+                           report ? "OUTPUT" : common::fit(c.output->label, 8)});
+        report_clash = report_clash || report;
         f.forget(c.output);
     }
+    // The outputs written after setup, against every file of the run and
+    // each other; they are recorded only for this check, and are checked
+    // again when they are opened.
+    std::vector<int> noted;
+    for (const LaterOutput& l : later_outputs(s)) {
+        if (const platform::RunFiles::Entry* e = f.same_as(l.name)) {
+            clashes.push_back({{l.name, std::string(l.label), true, l.unit}, *e, l.routine, std::string(l.label)});
+            continue;
+        }
+        f.add_output(l.name, l.label, l.unit);
+        noted.push_back(l.unit);
+    }
+    for (const int unit : noted) f.forget_unit(unit);
     // The report takes the lines, unless it is an output that clashes.
     if (!report_clash) f.release_unit(s.fil.IOUNIT);
-    for (const auto& [out, other] : clashes) {
-        clash_line(s, out, other);
-        if (out.unit == s.fil.IOUNIT) {
-            common::errhdl(s, "  ", "FILOPN", "E", "500", "OUTPUT");
-        } else {
-            common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(out.label, 8));
-        }
+    for (const SetupClash& c : clashes) {
+        clash_line(s, c.out, c.other);
+        common::errhdl(s, c.routine == "FILOPN" ? "  " : s.rs.PATH.view(), c.routine, "E", "500", c.detail);
     }
     if (report_clash) {
         f.discard();
@@ -108,6 +178,17 @@ bool end_of_setup(State& s)
     }
     if (s.msg.FATAL) {
         f.discard();
+        return true;
+    }
+    if (!s.opt.RUN) {
+        // A setup-only run writes the report alone: every other output
+        // keeps its bytes, and one that the hold made is removed.
+        std::vector<int> held;
+        for (const platform::RunFiles::Entry& e : f.entries()) {
+            if (e.output && e.unit >= 0 && s.io.units.is_held(e.unit)) held.push_back(e.unit);
+        }
+        for (const int unit : held) f.leave_unit(unit);
+        s.fil.SETUP_ONLY = true;
         return true;
     }
     const platform::RunFiles::Entry* failed = nullptr;

@@ -41,19 +41,24 @@ private:
 // run reads and every other output (by device and inode, so that no name,
 // "./" form, path or link of an input is emptied), created when missing,
 // never emptied here. An output named while the run is under way (a debug
-// or map file: every input is known by then) is emptied at once; the
-// others when the setup has ended cleanly (end_of_setup). label is what
-// messages call the file ("RECOUT", "DEBUGHIL"). False when the file
+// or map file: every input is known by then) is emptied at once, except in
+// a setup-only run, which keeps it held to its close (its file as it was);
+// the others when the setup has ended cleanly (end_of_setup). label is
+// what messages call the file ("RECOUT", "DEBUGHIL"). False when the file
 // clashes (the line naming both files is written) or cannot be opened: the
 // caller records its own E500.
 bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view label, bool now);
 
 // After the setup pass: each output that is one of the inputs or another
 // output (named after it, say) is E500 under its label with the line
-// naming both files, every such output, not only the first. The report is
-// then emptied, unless it is one of the outputs that clash (false: nothing
-// may be written to it, and the run stops); the other outputs are emptied
-// when the setup ended without a fatal error, else each is left as it was.
+// naming both files, every such output, not only the first; so is each
+// output that the run would write after setup (the map, domain-detail and
+// GeoTIFF debug files, the debug files of DEBUGOPT) under the name setup
+// gave it. The report is then emptied, unless it is one of the outputs that
+// clash (false: nothing may be written to it, and the run stops). The
+// other outputs are emptied when the setup ended without a fatal error and
+// the run goes on (RUNORNOT RUN); else each is left as it was, and a
+// setup-only run sets SETUP_ONLY.
 bool end_of_setup(State& s);
 
 // The counts that the comment block of one file reports.

@@ -98,6 +98,9 @@ struct Files {
     bool SCRATCH_MADE = false;
     int SCRATCH_CLEANUP = -1;  // its slot on the signal-cleanup list, -1 when none
     bool KEEP_TEMP_FILES = false;  // set by the tests: the stores outlive the run
+    // A setup-only run (RUNORNOT NOT), once its setup has ended: the outputs
+    // opened from then on stay held, so that their files keep their bytes.
+    bool SETUP_ONLY = false;
     // Test hooks: the n-th store opened, or the n-th elevation written, in
     // the run fails as a missing folder or a full device would (0: none).
     int FAIL_STORE_OPEN = 0, FAIL_STORE_WRITE = 0;

@@ -186,6 +186,8 @@ void setup_summary(State& s)
     }
     if (s.msg.FATAL) box(s, rpt, 4, "*** SETUP Finishes UN-successfully ***");
     else box(s, rpt, 1, "*** SETUP Finishes Successfully ***");
+    // A setup-only run writes nothing but this report (end_of_setup).
+    if (!s.opt.RUN) line(s, rpt, " RUNORNOT NOT: a setup-only run; no output file was touched.");
 }
 
 // A source or a receptor as the file loop sees it: its codes, elevation

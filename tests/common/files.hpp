@@ -1,5 +1,6 @@
-// File helpers of the program tests: a scratch folder of the current test,
-// a file's lines, a file written from a text, device nodes of a test's own.
+// File helpers of the program tests: a scratch folder of the current test
+// (one that removes itself), a file's lines, a file written from a text,
+// device nodes of a test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace test_files {
@@ -20,20 +23,78 @@ namespace fs = std::filesystem;
 
 // An empty folder of the current test in the temporary folder, named after
 // the program, the process (two test runs at the same time, from two
-// checkouts, keep out of each other's folders), the suite and the test.
-inline fs::path scratch_dir(std::string_view program)
+// checkouts, keep out of each other's folders) and name, by default the
+// suite and the test. The caller removes it; ScratchDir removes itself.
+inline fs::path scratch_dir(std::string_view program, std::string_view name = {})
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
+    std::string leaf(name);
+    if (leaf.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        leaf = std::string(info->test_suite_name()) + "_" + info->name();
+    }
+    for (char& c : leaf) {
         if (c == '/') c = '_';
     }
     fs::path dir = fs::temp_directory_path() /
-                   (std::string(program) + "_test_" + std::to_string(::getpid()) + "_" + name);
+                   (std::string(program) + "_test_" + std::to_string(::getpid()) + "_" + leaf);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
 }
+
+// The folder of scratch_dir, removed with all it holds when the object
+// goes (at the end of the test or the block that holds it, also after a
+// failed assertion). It stands for its path wherever one is taken
+// (dir / "run.inp", a const fs::path& argument); a temporary one does not,
+// as its folder would be gone by the next statement.
+class ScratchDir {
+public:
+    explicit ScratchDir(std::string_view program, std::string_view name = {}) : path_(scratch_dir(program, name)) {}
+    ~ScratchDir() { remove(); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchDir(ScratchDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    ScratchDir& operator=(ScratchDir&& other) noexcept
+    {
+        if (this != &other) {
+            remove();
+            path_ = std::exchange(other.path_, {});
+        }
+        return *this;
+    }
+
+    const fs::path& path() const& { return path_; }
+    operator const fs::path&() const& { return path_; }
+    operator const fs::path&() const&& = delete;
+    fs::path operator/(const fs::path& p) const { return path_ / p; }
+    std::string string() const { return path_.string(); }
+
+private:
+    void remove()
+    {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    fs::path path_;
+};
+
+// The working folder, dir while the object lives and the one before after
+// it (also after a failed assertion): a run there names its files
+// relative to it, short whatever the temporary folder's path.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& dir) : before_(fs::current_path()) { fs::current_path(dir); }
+    ~WorkingFolder()
+    {
+        std::error_code ec;
+        fs::current_path(before_, ec);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path before_;
+};
 
 inline std::vector<std::string> read_lines(const fs::path& p)
 {

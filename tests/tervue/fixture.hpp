@@ -1,7 +1,7 @@
-// The shared fixture of the tervue tests: a scratch folder, a whole run of
-// the main program in process (exit status, report, screen), and the
-// message records as the report's summary lists them, cut into their
-// columns of tervue's 86-column layout.
+// The shared fixture of the tervue tests: a scratch folder that removes
+// itself, a whole run of the main program in process (exit status, report,
+// screen), and the message records as the report's summary lists them, cut
+// into their columns of tervue's 86-column layout.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,20 +20,16 @@
 #include "tervue/framework/setup.hpp"
 #include "tervue/program/phases.hpp"
 #include "tervue/program/tervue.hpp"
+#include "tests/common/files.hpp"
 #include "tests/tervue/tiff_builder.hpp"
 
 namespace tervue_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path scratch_dir(const std::string& name)
-{
-    const fs::path d = fs::temp_directory_path() /
-                       ("tervue_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+// The empty folder tervue_test_<pid>_<name> in the temporary folder,
+// removed with what it holds when the object goes.
+inline test_files::ScratchDir scratch_dir(const std::string& name) { return test_files::ScratchDir("tervue", name); }
 
 inline std::vector<std::string> read_lines(const fs::path& p)
 {
@@ -167,7 +163,7 @@ inline TervueRun run_text(const fs::path& dir, const std::string& runstream,
 // they recorded.
 struct Handlers {
     std::unique_ptr<tervue::State> s = std::make_unique<tervue::State>();
-    fs::path dir;
+    test_files::ScratchDir dir;
     explicit Handlers(const std::string& name, int ndem = 3, int nrec = 5, int nsrc = 3)
         : dir(scratch_dir(name))
     {
@@ -180,7 +176,6 @@ struct Handlers {
         open_messages(*s, dir / "m.tmp");
         open_report(*s, dir / "report.out");
     }
-    ~Handlers() { fs::remove_all(dir); }
     Handlers& operator<<(const std::string& record)
     {
         feed(*s, record);
@@ -225,6 +220,15 @@ inline std::string with_co(std::string runstream)
 {
     const std::size_t at = runstream.find("CO STARTING\n");
     if (at != std::string::npos) runstream.insert(at + 12, CO_MANDATORY);
+    return runstream;
+}
+
+// The runstream as a run that goes on after setup (RUNORNOT RUN in place of
+// CO_MANDATORY's NOT): a setup-only run writes no file but its report.
+inline std::string processing(std::string runstream)
+{
+    const std::size_t at = runstream.find("CO RUNORNOT NOT\n");
+    if (at != std::string::npos) runstream.replace(at, 16, "CO RUNORNOT RUN\n");
     return runstream;
 }
 

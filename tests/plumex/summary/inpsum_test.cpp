@@ -60,8 +60,11 @@ TEST_F(InpsumRunTest, SummaryFileGetsTheOptionsAndMetPagesOfTheReport)
     const fs::path summary = dir / "summary.out";
     write_file(summary, "results of an earlier run\n");
     Runstream r;
-    r.ou += "OU SUMMFILE " + summary.string() + "\n";
-    const auto got = run(r);
+    r.ou += "OU SUMMFILE summary.out\n";
+    const auto got = [&] {
+        const test_files::WorkingFolder here(dir);  // the name as the runstream gives it
+        return run(r);
+    }();
     ASSERT_EQ(got.status, 0);
     ASSERT_TRUE(has_text(got.report, " *** SETUP Finishes Successfully ***"));
 
@@ -78,7 +81,7 @@ TEST_F(InpsumRunTest, SummaryFileGetsTheOptionsAndMetPagesOfTheReport)
     const V raw = read_lines(summary);
     EXPECT_TRUE(has_text(raw, "PAGE   1"));
     EXPECT_TRUE(has_text(raw, "PAGE   2"));
-    EXPECT_TRUE(has_block(sum[0], {" **File for Summary of Results:   " + summary.string()}));
+    EXPECT_TRUE(has_block(sum[0], {" **File for Summary of Results:   summary.out"}));
 }
 
 TEST_F(InpsumRunTest, OptionLinesAsSetupLeavesThem)

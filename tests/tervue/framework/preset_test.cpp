@@ -118,7 +118,7 @@ TEST(TervuePreset, CountsOfTheRunstream)
          "CO DATAFILX d.dem\nNO ECHO\n   DATAFILE e.dem\nCO FINISHED\n" + end,
          {2, 1, 1, 1, 1, 1, 1}},
     };
-    const fs::path dir = scratch_dir("preset");
+    const auto dir = scratch_dir("preset");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Scan scan = prescan(dir, c.runstream);
@@ -127,12 +127,11 @@ TEST(TervuePreset, CountsOfTheRunstream)
         // Rewound: the setup pass reads from the first record.
         EXPECT_EQ(scan.first_record_after, c.runstream.substr(0, c.runstream.find('\n')));
     }
-    fs::remove_all(dir);
 }
 
 TEST(TervuePreset, IncludedFilesOneLevelDeep)
 {
-    const fs::path dir = scratch_dir("preset_inc");
+    const auto dir = scratch_dir("preset_inc");
     // A file included from SO holds RE records too (no RE STARTING comes
     // after it to zero them), and an INCLUDED record that is not followed;
     // CO and OU records do nothing there.
@@ -160,12 +159,11 @@ TEST(TervuePreset, IncludedFilesOneLevelDeep)
     EXPECT_EQ(bad.messages[0].detail(), "     INCFILE");
     EXPECT_EQ(bad.messages[1].id(), "E210");
     EXPECT_EQ(bad.messages[1].detail(), "         200");
-    fs::remove_all(dir);
 }
 
 TEST(TervuePreset, AMissingIncludedFileIsListedInTheRunsSummary)
 {
-    const fs::path dir = scratch_dir("preset_run");
+    const auto dir = scratch_dir("preset_run");
     const TervueRun run =
         run_text(dir, with_co("CO STARTING\nCO FINISHED\nRE STARTING\nRE INCLUDED missing.inc\n"
                               "RE FINISHED\nOU STARTING\nOU FINISHED\n"));
@@ -176,7 +174,6 @@ TEST(TervuePreset, AMissingIncludedFileIsListedInTheRunsSummary)
     ASSERT_NE(e500, m.end());
     EXPECT_EQ(e500->path(), "RE");
     EXPECT_EQ(e500->detail(), "     INCFILE");
-    fs::remove_all(dir);
 }
 
 }  // namespace

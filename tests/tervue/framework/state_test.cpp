@@ -74,7 +74,7 @@ TEST(TervueStartingValues, DebugFileNamesFollowTheReport)
         {".hidden", ".hidden_MAPPARAMS.OUT", ".hidden_MAPDETAIL.OUT", ".hidden_DOMDETAIL.OUT"},
         {"TERVUE.OUT", "TERVUE_MAPPARAMS.OUT", "TERVUE_MAPDETAIL.OUT", "TERVUE_DOMDETAIL.OUT"},
     };
-    const fs::path d = scratch_dir("names");
+    const auto d = scratch_dir("names");
     fs::create_directories(d / "results");
     write_file(d / "MAPPARAMS.OUT", "x\n");  // the default names are taken as they are
     for (const Case& c : cases) {
@@ -100,7 +100,7 @@ TEST(TervueStartingValues, AReportThatIsNotARegularFileLendsNoPrefix)
 {
     // Nothing is made beside a pipe or a device: the names come from the
     // runstream, cut as a report's name would be.
-    const fs::path d = scratch_dir("notregular");
+    const auto d = scratch_dir("notregular");
     ASSERT_EQ(::mkfifo((d / "pipe.out").c_str(), 0600), 0);
     const bool device = test_files::make_device(d / "null.out", 1, 3);
     if (!device) std::cout << "[  NOTE    ] no device nodes may be made here: the device row is skipped\n";
@@ -126,7 +126,7 @@ TEST(TervueStartingValues, AReportThatIsNotARegularFileLendsNoPrefix)
 
 TEST(TervueStartingValues, WhatThePreScanLeftIsCleared)
 {
-    const fs::path d = scratch_dir("clear");
+    const auto d = scratch_dir("clear");
     tervue::State s;
     s.msg.FATAL = true;
     s.msg.NFATAL = s.msg.NWARN = s.msg.IERROR = 5;

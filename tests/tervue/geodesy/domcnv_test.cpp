@@ -279,7 +279,6 @@ TEST(DomcnvRun, CornerBeyondTheProjectionFailsTheSetup)
     bool e311 = false;
     for (const auto& m : r.messages()) e311 = e311 || (m.id() == "E311" && m.routine() == "DOMCNV");
     EXPECT_TRUE(e311);
-    fs::remove_all(dir);
 }
 
 }  // namespace

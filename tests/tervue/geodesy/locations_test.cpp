@@ -328,11 +328,11 @@ TEST(Demsrc, NoSourcesNoSourceDebugFiles)
 {
     const auto d = tervue_test::scratch_dir("demsrc_none");
     const auto run = tervue_test::run_text(
-        d, tervue_test::with_co("CO STARTING\nCO DEBUGOPT ALL\nCO FINISHED\n" + tervue_test::RE_OU));
+        d, tervue_test::processing(
+               tervue_test::with_co("CO STARTING\nCO DEBUGOPT ALL\nCO FINISHED\n" + tervue_test::RE_OU)));
     EXPECT_FALSE(tervue_test::fs::exists(d / "SRCDETAIL.OUT"));
     EXPECT_FALSE(tervue_test::fs::exists(d / "SRCNDEM.OUT"));
     EXPECT_TRUE(tervue_test::fs::exists(d / "RECDETAIL.OUT"));
-    tervue_test::fs::remove_all(d);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(NadconAgainstProj, ShiftsBothWaysAgreeWithHgridshift)
 {
     TERVUE_NEEDS_TOOL("cct");
     TERVUE_NEEDS_TOOL("gdal_translate");
-    const fs::path dir = tervue_test::scratch_dir("nadcon_proj");
+    const auto dir = tervue_test::scratch_dir("nadcon_proj");
     write_ntv2(dir);
     ASSERT_TRUE(fs::exists(dir / "grid.gsb"));
 
@@ -115,7 +115,6 @@ TEST(NadconAgainstProj, ShiftsBothWaysAgreeWithHgridshift)
     }
     std::printf("%zu points each way; worst difference from cct: %.3g degrees\n", points.size(), worst);
     s.reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void copy_grid(const path& dir, const std::string& stem)
 // A state with its report and message file in a scratch folder, whose
 // grids ngrids opens from that folder.
 struct Grids {
-    path dir;
+    test_files::ScratchDir dir;
     std::unique_ptr<tervue::State> s = std::make_unique<tervue::State>();
     bool nodata = false;
 
@@ -65,7 +65,6 @@ struct Grids {
         tervue_test::open_report(*s, dir / "report.out");
         tervue_test::open_messages(*s, dir / "m.tmp");
     }
-    ~Grids() { fs::remove_all(dir); }
 
     void open()
     {
@@ -369,7 +368,7 @@ tervue_test::TervueRun run_in(const path& dir)
 
 TEST(NadconGrids, AWholeRunOpensTheGridsOfTheWorkingFolder)
 {
-    const path dir = tervue_test::scratch_dir("nad_run");
+    const auto dir = tervue_test::scratch_dir("nad_run");
     const tervue_test::TervueRun none = whole_run::run_in(dir);
     const auto block = std::find(none.report.begin(), none.report.end(), " ******* ERROR *********");
     ASSERT_NE(block, none.report.end());
@@ -387,7 +386,6 @@ TEST(NadconGrids, AWholeRunOpensTheGridsOfTheWorkingFolder)
     EXPECT_NE(std::find(found.report.begin(), found.report.end(), "   1  Conus          "),
               found.report.end());
     for (const auto& msg : found.messages()) EXPECT_NE(msg.id(), "E365");
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -403,7 +401,7 @@ namespace {
 // as the other messages of those steps do.
 TEST(NadconRun, APointOutsideEveryAreaWarnsUnderTheLastRecordRead)
 {
-    const path dir = tervue_test::scratch_dir("nadcon_run");
+    const auto dir = tervue_test::scratch_dir("nadcon_run");
     copy_grid(dir, "conus");
     std::string co = tervue_test::CO_MANDATORY;
     const std::string nad83 = " 17 4\n";
@@ -424,7 +422,6 @@ TEST(NadconRun, APointOutsideEveryAreaWarnsUnderTheLastRecordRead)
         EXPECT_EQ(w.routine(), "NADCON");
         EXPECT_EQ(w.record.substr(23, 50), "Point Outside All NADCON Grid Areas; No Shift Used");
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

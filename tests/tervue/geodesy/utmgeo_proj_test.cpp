@@ -99,7 +99,6 @@ TEST(UtmgeoAgainstProj, ForwardAndBackWithinTheirTolerances)
     }
     std::printf("worst difference from PROJ: %.4f mm in the zone's band, %.4f mm beyond it\n",
                 worst_own * 1000.0, worst_out * 1000.0);
-    tervue_test::fs::remove_all(dir);
 }
 
 }  // namespace

@@ -84,18 +84,17 @@ TEST(TervueCocard, MessagesOfTheOptions)
         {base + anchor(17) + "CO DEBUGOPT\n", {"E200 DEBOPT [    DEBUGOPT]"}},
         {base + anchor(17) + "CO LOCATION S1 POINT 0 0\n", {"E110 COCARD [    LOCATION]"}},
     };
-    const fs::path dir = scratch_dir("cocard");
+    const auto dir = scratch_dir("cocard");
     for (const Case& c : cases) {
         const TervueRun run = run_text(dir, "CO STARTING\n" + c.co + "CO FINISHED\n" + REST);
         std::vector<std::string> got = co_messages(run);
         EXPECT_EQ(got, c.messages) << c.co;
     }
-    fs::remove_all(dir);
 }
 
 TEST(TervueCocard, DomainllLongitudesTypedPositiveWest)
 {
-    const fs::path dir = scratch_dir("domainll");
+    const auto dir = scratch_dir("domainll");
     const TervueRun run = run_text(dir, "CO STARTING\n" + TITLE + DATA + RUN + anchor(17) +
                                             "CO DOMAINLL 80.5 35.0 81.5 36.0\nCO FINISHED\n" + REST);
     const auto fin = std::find(run.report.begin(), run.report.end(), "CO FINISHED");
@@ -103,20 +102,18 @@ TEST(TervueCocard, DomainllLongitudesTypedPositiveWest)
     ASSERT_GE(run.report.end() - fin, 3);
     EXPECT_EQ(fin[1], "** Adjusted DOMAINLL inputs:");
     EXPECT_EQ(fin[2], "** DOMAINLL      -81.50000     35.00000     -80.50000     36.00000 ");
-    fs::remove_all(dir);
 }
 
 // The state the handlers leave, record by record.
 struct Co {
     std::unique_ptr<tervue::State> s = std::make_unique<tervue::State>();
-    fs::path dir = scratch_dir("co_state");
+    test_files::ScratchDir dir = scratch_dir("co_state");
     Co()
     {
         open_messages(*s, dir / "m.tmp");
         open_report(*s, dir / "report.out");
         s->rec.AZFLAG.allocate({3});
     }
-    ~Co() { fs::remove_all(dir); }
     Co& operator<<(const std::string& record)
     {
         feed(*s, record);

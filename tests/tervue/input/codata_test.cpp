@@ -144,7 +144,7 @@ void make_stores(tervue::State& s)
 
 TEST(TervueCodata, StoresGoAtTheEndOfTheRun)
 {
-    const fs::path dir = scratch_dir("store_run");
+    const auto dir = scratch_dir("store_run");
     write_file(dir / "n36w081.dem", "");
     write_file(dir / "n36w081.dir", "kept");
     const std::string co = "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE n36w081.dem\n"
@@ -164,7 +164,6 @@ TEST(TervueCodata, StoresGoAtTheEndOfTheRun)
     // A failed setup.
     run_text(dir, co + "CO RUNORNOT RUN\nCO DATAFILE missing.dem\n" + rest, ph);
     EXPECT_EQ(folders(), 0);
-    fs::remove_all(dir);
 }
 
 }  // namespace

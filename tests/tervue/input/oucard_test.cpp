@@ -112,7 +112,7 @@ TEST(TervueOucard, OutputFilesAreNeverTheRunsOtherFiles)
         {"OU RECEPTOR r.out\nOU SOURCLOC inc.txt\n", "SRCOUT", "inc.txt"},
     };
     for (const Case& c : cases) {
-        const fs::path dir = scratch_dir("ou_files");
+        const auto dir = scratch_dir("ou_files");
         fs::create_directory(dir / "sub");
         write_file(dir / "inc.txt", "RE DISCCART 1 2\n");
         fs::create_hard_link(dir / "inc.txt", dir / "inc_link.txt");
@@ -133,7 +133,6 @@ TEST(TervueOucard, OutputFilesAreNeverTheRunsOtherFiles)
             EXPECT_EQ(read_lines(dir / c.kept), before) << c.ou;
         }
         EXPECT_NE(run.status, 0);
-        fs::remove_all(dir);
     }
 }
 

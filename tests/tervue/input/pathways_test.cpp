@@ -45,7 +45,7 @@ TEST(TervuePathways, KeywordTables)
         if (c.ou.find("RECEPTOR") == std::string::npos) rs += "OU RECEPTOR run.rec\n";
         if (!c.so.empty()) rs += "OU SOURCLOC run.src\n";
         rs += c.ou + "OU FINISHED\n";
-        const fs::path d = scratch_dir("tables");
+        const auto d = scratch_dir("tables");
         for (const char* f : {"a.dem", "b.dem"}) write_file(d / f, standin_tiff().bytes());  // read as NED files
         EXPECT_EQ(records(run_text(d, rs)), c.ids) << rs;
     }

@@ -158,7 +158,7 @@ TEST(TervueRecard, WhatTheReceptorsHold)
 // the runstream's again after it.
 TEST(TervueRecard, IncludedFiles)
 {
-    const fs::path dir = scratch_dir("re_included");
+    const auto dir = scratch_dir("re_included");
     write_file(dir / "rec s.txt",
                "RE DISCCART 1 2\nRE DISCCART 1x 2\nRE STARTING\nRE INCLUDED other.txt\nRE FINISHED\n"
                "CO TITLETWO x\n   DISCCART 3 4\n");
@@ -178,7 +178,6 @@ TEST(TervueRecard, IncludedFiles)
         "RE E200       11 INCLUD", "RE W229       10 DISCAR",
     };
     EXPECT_EQ(got, expected);
-    fs::remove_all(dir);
 }
 
 }  // namespace

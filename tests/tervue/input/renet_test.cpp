@@ -55,14 +55,13 @@ std::vector<std::string> network_messages(const TervueRun& run)
 // A setup pass over the RE records re, with the CO records co.
 TervueRun setup_of(const std::string& name, const std::string& re, const std::string& co = "")
 {
-    const fs::path dir = scratch_dir(name);
+    const auto dir = scratch_dir(name);
     tervue::Phases ph = tervue::PHASES;
     ph.inpsum = take;
     const TervueRun run = run_text(dir,
                                    with_co("CO STARTING\n" + co + "CO FINISHED\nRE STARTING\n" + re +
                                            "RE FINISHED\nOU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n"),
                                    ph);
-    fs::remove_all(dir);
     return run;
 }
 

@@ -220,7 +220,6 @@ TEST(Inpsum, FailedSetupStillSummarises)
     EXPECT_TRUE(has_line(r.report, std::string(44, ' ') + "***     TERVUE SETUP OPTIONS SUMMARY       ***"));
     EXPECT_TRUE(has_line(r.report, " **This Run Includes:       1  NED File(s)"));
     EXPECT_TRUE(has_line(r.report, " **This Run Includes:       1  Receptor(s); and        1  Source(s)"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

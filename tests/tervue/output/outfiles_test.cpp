@@ -303,7 +303,7 @@ TEST(TervueReceptorFile, WholeRuns)
     const std::string re = "RE STARTING\nRE GRIDCART C1 STA\nRE GRIDCART C1 XPNTS 0 100 200\n"
                            "RE GRIDCART C1 YPNTS 500 550\nRE GRIDCART C1 ELEV 2 4 5 6\n"
                            "RE GRIDCART C1 ELEV 1 1 2 3\nRE GRIDCART C1 END\nRE FINISHED\n";
-    const fs::path dir = scratch_dir("recrun");
+    const auto dir = scratch_dir("recrun");
     TervueRun run = run_text(dir, "CO STARTING\n" + co + "CO TERRHGTS PROVIDED\nCO FINISHED\n" + re +
                                       "OU STARTING\nOU RECEPTOR run.rec\nOU FINISHED\n");
     EXPECT_EQ(run.status, 0);
@@ -323,7 +323,6 @@ TEST(TervueReceptorFile, WholeRuns)
 
     // A full device of the test's own.
     if (!test_files::make_device(dir / "full")) {
-        fs::remove_all(dir);
         GTEST_SKIP() << "no device nodes may be made here";
     }
     // On a DEM, so that the elevation phase runs.
@@ -344,7 +343,6 @@ TEST(TervueReceptorFile, WholeRuns)
     }
     EXPECT_EQ(e520, 1);
     EXPECT_TRUE(test_files::is_device(dir / "full"));
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -368,7 +366,7 @@ TEST(TervueOutputFiles, IndentedRunstreamEchoesFromTheKeyword)
     const Lines want = {"** DOMAINXY 500000 4000000 17 500090 4000090 17",
                         "** ANCHORXY 500000.0 4000000.0 500000.0 4000000.0 17 4", "** TERRHGTS EXTRACT"};
     for (const std::string indent : {"", "  "}) {
-        const fs::path dir = scratch_dir("indented");
+        const auto dir = scratch_dir("indented");
         fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem", dir / "utm17.dem");
         std::string runstream;
         for (std::size_t b = 0; b < body.size();) {
@@ -383,7 +381,6 @@ TEST(TervueOutputFiles, IndentedRunstreamEchoesFromTheKeyword)
             ASSERT_GE(got.size(), 9u) << file;
             EXPECT_EQ(Lines(got.begin() + 6, got.begin() + 9), want) << file << " indent " << indent.size();
         }
-        fs::remove_all(dir);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -378,7 +379,7 @@ TEST_F(TervueFileSafety, NoFileIsMadeBesideAReportThatIsADevice)
     Names n;
     lay_out(n, runstream_text(n));
     if (!test_files::make_device(dir / "null.out", 1, 3)) GTEST_SKIP() << "no device nodes may be made here";
-    n.report = (dir / "null.out").string();
+    n.report = "null.out";
     const TervueRun r = run(n);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(entries_with(dir, "null.out_").empty());
@@ -460,6 +461,134 @@ TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
     EXPECT_EQ(run(n).status, 0);
     EXPECT_NE(bytes_of(dir / n.rec), "receptors of an earlier run\n");
     EXPECT_FALSE(records_of(dir / n.rec).empty());
+}
+
+// Every file of dir with its bytes, by name.
+std::map<std::string, std::string> files_of(const fs::path& dir)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.is_regular_file()) out[e.path().filename().string()] = bytes_of(e.path());
+    }
+    return out;
+}
+
+TEST_F(TervueFileSafety, ASetupOnlyRunTouchesNoOutput)
+{
+    // Every output a run makes (the receptor and source files, the map,
+    // domain-detail and GeoTIFF debug files, every DEBUGOPT file), from a
+    // GeoTIFF and from a USGS DEM: after a real run, the same runstream
+    // under RUNORNOT NOT rewrites the report alone and leaves every other
+    // file byte for byte; in a folder without them it makes none.
+    const std::string box = " *** SETUP Finishes Successfully ***";
+    const std::string untouched = " RUNORNOT NOT: a setup-only run; no output file was touched.";
+    for (const Input kind : {Input::terrain, Input::dem}) {
+        const Names n = names_for(kind);
+        std::string check = runstream_text(n);
+        check.replace(check.find("CO RUNORNOT RUN"), 15, "CO RUNORNOT NOT");
+        lay_out(n, runstream_text(n));
+        ASSERT_EQ(run(n).status, 0) << n.terrain;
+        // Each output marked, so that a file written again shows even when
+        // it has the same bytes.
+        for (const auto& [name, bytes] : files_of(dir)) {
+            if (name != n.runstream && name != n.include && name != n.terrain)
+                write_file(dir / name, bytes + "** of the earlier run\n");
+        }
+        write_file(dir / n.runstream, check);
+        std::map<std::string, std::string> before = files_of(dir);
+        ASSERT_GE(before.size(), DEFAULTS.size() + 3 + (n.dem ? 0 : 1)) << n.terrain;
+
+        const TervueRun r = run_tervue(dir, {n.runstream, n.report}, n.report);
+        EXPECT_EQ(r.status, 0) << n.terrain;
+        const auto at = std::find(r.report.begin(), r.report.end(), box);
+        ASSERT_LT(std::distance(at, r.report.end()), static_cast<std::ptrdiff_t>(r.report.size())) << n.terrain;
+        ASSERT_GE(std::distance(at, r.report.end()), 4) << n.terrain;
+        EXPECT_EQ(at[3], untouched) << n.terrain;
+        std::map<std::string, std::string> after = files_of(dir);
+        EXPECT_NE(after[n.report], before[n.report]) << n.terrain;
+        before.erase(n.report);
+        after.erase(n.report);
+        for (const auto& [name, bytes] : before) {
+            EXPECT_TRUE(after.count(name) && after[name] == bytes) << n.terrain << ": " << name << " changed";
+        }
+        EXPECT_EQ(after.size(), before.size()) << n.terrain;
+
+        lay_out(n, check);
+        EXPECT_EQ(run(n).status, 0) << n.terrain;
+        std::vector<std::string> made;
+        for (const auto& [name, bytes] : files_of(dir)) made.push_back(name);
+        std::vector<std::string> inputs = {n.include, n.report, n.runstream, n.terrain};
+        std::sort(inputs.begin(), inputs.end());
+        EXPECT_EQ(made, inputs) << n.terrain;
+    }
+}
+
+TEST_F(TervueFileSafety, ADebugFileNamedAsAnotherFileOfTheRunIsRefusedAtSetup)
+{
+    // Each debug file of a DEM run named as each other file of the run (an
+    // input, an output named on OU or on the command line, a file the
+    // program names, another debug file): E500 under its keyword and the
+    // line naming both files before the setup box, no terrain check, and
+    // the files of an earlier run keep their bytes.
+    struct Other {
+        const char* what;
+        std::string name;
+    };
+    const std::vector<Other> others = {
+        {"runstream", "run.inp"},          {"INCLUDED", "rec.inc"},     {"DATAFILE", "b.dem"},
+        {"NADGRIDS", "grids/conus.las"},   {"RECEPTOR", "run.rec"},     {"SOURCLOC", "run.src"},
+        {"report", "tervue.out"},          {"MAPPARAMS", "MAPPARAMS.OUT"},
+    };
+    const std::vector<std::pair<std::size_t, const char*>> debug = {
+        {3, "DEBUGHIL"}, {4, "DEBUGREC"}, {5, "DEBUGREC"}, {6, "DEBUGREC"},
+        {7, "DEBUGSRC"}, {8, "DEBUGSRC"}, {9, "DEBUGSRC"},
+    };
+    const auto keyword_of = [&debug](std::size_t slot) {
+        return std::find_if(debug.begin(), debug.end(), [slot](const auto& d) { return d.first == slot; })->second;
+    };
+    for (const auto& [slot, keyword] : debug) {
+        // The other debug files of the list as well: the next one's name.
+        // Of two debug files of one name, either may be the one refused.
+        std::vector<Other> rows = others;
+        const std::size_t next = slot == 9 ? 3 : slot + 1;
+        rows.push_back({NAMED[next].what, "next.dbg"});
+        for (const Other& o : rows) {
+            const std::string what = std::string(NAMED[slot].what) + " as " + o.what;
+            Names n = names_for(Input::dem);
+            NAMED[slot].name(n) = o.name;
+            if (o.name == "next.dbg") NAMED[next].name(n) = "next.dbg";
+            std::string text = runstream_text(n);
+            text.insert(text.find("CO FINISHED"), "CO NADGRIDS grids/\n");
+            lay_out(n, text);
+            fs::create_directories(dir / "grids");
+            write_file(dir / "grids/conus.las", "grid records\n");
+            write_file(dir / n.rec, "receptors of an earlier run\n");
+            write_file(dir / n.src, "sources of an earlier run\n");
+            write_file(dir / "MAPPARAMS.OUT", "map of an earlier run\n");
+            write_file(dir / "next.dbg", "debug of an earlier run\n");
+            const std::map<std::string, std::string> before = files_of(dir);
+
+            const TervueRun r = run_tervue(dir, {n.runstream, n.report}, n.report);
+            EXPECT_NE(r.status, 0) << what;
+            EXPECT_TRUE(names_clash(r, o.name, o.name)) << what;
+            const auto box = std::find(r.report.begin(), r.report.end(), "    *** SETUP Finishes UN-successfully ***");
+            EXPECT_NE(box, r.report.end()) << what;
+            const auto e500 = std::find_if(r.report.begin(), box, [&](const std::string& l) {
+                const auto is = [&l](std::string_view k) { return l.size() >= 8 && l.compare(l.size() - 8, 8, k) == 0; };
+                return l.find(" E500 ") != std::string::npos &&
+                       (is(keyword) || (o.name == "next.dbg" && is(keyword_of(next))));
+            });
+            EXPECT_NE(e500, box) << what;
+            EXPECT_FALSE(has(r.report, " Finished Reading Input DEM Data")) << what;
+            EXPECT_FALSE(fs::exists(dir / "MAPDETAIL.OUT")) << what;
+            std::map<std::string, std::string> after = files_of(dir);
+            for (const auto& [name, bytes] : before) {
+                if (name == n.report) continue;
+                EXPECT_TRUE(after.count(name) && after[name] == bytes) << what << ": " << name << " changed";
+            }
+            EXPECT_EQ(bytes_of(dir / "grids/conus.las"), "grid records\n") << what;
+        }
+    }
 }
 
 // A whole run in a child process, in dir, its screen discarded: the child

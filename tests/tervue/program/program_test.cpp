@@ -20,7 +20,7 @@ std::vector<std::string> ids(const TervueRun& run)
 
 TEST(TervueCommandLine, ThreeArgumentsPrintUsageAndStopWithoutFiles)
 {
-    const fs::path d = scratch_dir("three");
+    const auto d = scratch_dir("three");
     const TervueRun run = run_tervue(d, {"a", "b", "c"});
     ASSERT_GE(run.screen.size(), 3u);
     EXPECT_EQ(run.screen[0], " usage: 0, 1, or 2 args");
@@ -31,7 +31,7 @@ TEST(TervueCommandLine, ThreeArgumentsPrintUsageAndStopWithoutFiles)
 
 TEST(TervueCommandLine, OneArgumentNamesTheReportAndLeavesNoMessageFile)
 {
-    const fs::path d = scratch_dir("one");
+    const auto d = scratch_dir("one");
     write_file(d / "a.b.inp", MINIMAL);
     const TervueRun run = run_tervue(d, {"a.b.inp"}, "a.b.out");
     EXPECT_EQ(run.status, 0);
@@ -42,7 +42,7 @@ TEST(TervueCommandLine, OneArgumentNamesTheReportAndLeavesNoMessageFile)
 
 TEST(TervueFiles, UserFilesKeepTheirBytes)
 {
-    const fs::path d = scratch_dir("keep");
+    const auto d = scratch_dir("keep");
     // No arguments: a user's ERRMSG.TMP is left alone.
     write_file(d / "tervue.inp", MINIMAL);
     write_file(d / "ERRMSG.TMP", "mine\n");
@@ -62,7 +62,7 @@ TEST(TervueFiles, UserFilesKeepTheirBytes)
 // has named it.
 TEST(TervueFiles, OpeningFailuresNameTheFileGiven)
 {
-    const fs::path d = scratch_dir("names");
+    const auto d = scratch_dir("names");
     write_file(d / "a.inp", MINIMAL);
     struct Case {
         std::vector<std::string> args;
@@ -79,7 +79,6 @@ TEST(TervueFiles, OpeningFailuresNameTheFileGiven)
         EXPECT_EQ(run.screen.back(), c.line);
     }
     EXPECT_FALSE(fs::exists(d / "none"));
-    fs::remove_all(d);
 }
 
 TEST(TervueSetup, PathwayOrderAndFinishedCounts)
@@ -99,7 +98,8 @@ TEST(TervueSetup, PathwayOrderAndFinishedCounts)
          {"E120 SO", "E120 CO"}},
     };
     for (const Case& c : cases) {
-        const TervueRun run = run_text(scratch_dir("order"), with_co(c.runstream));
+        const auto d = scratch_dir("order");
+        const TervueRun run = run_text(d, with_co(c.runstream));
         EXPECT_EQ(ids(run), c.ids) << c.runstream;
         EXPECT_NE(run.status, 0);
     }
@@ -108,7 +108,7 @@ TEST(TervueSetup, PathwayOrderAndFinishedCounts)
 TEST(TervueSetup, RecordsAreCutAsTervueReadsThem)
 {
     tervue::State s;
-    const fs::path d = scratch_dir("define");
+    const auto d = scratch_dir("define");
     write_file(d / "r.inp",
                "  CO STARTING\n"
                "  CO TITLEONE \"a b  c\" \"open to the end\n"
@@ -142,7 +142,8 @@ TEST(TervueSetup, RecordsAreCutAsTervueReadsThem)
 
 TEST(TervueSetup, NoEchoIsEchoedAndLaterRecordsAreNot)
 {
-    const TervueRun run = run_text(scratch_dir("echo"), "CO STARTING\nNO ECHO\n" + MINIMAL.substr(12));
+    const auto d = scratch_dir("echo");
+    const TervueRun run = run_text(d, "CO STARTING\nNO ECHO\n" + MINIMAL.substr(12));
     ASSERT_GE(run.report.size(), 5u);
     EXPECT_EQ(run.report[3], "CO STARTING");
     EXPECT_EQ(run.report[4], "NO ECHO");
@@ -154,7 +155,8 @@ TEST(TervueMessages, LimitsAndLayout)
     std::string rs = "CO STARTING\n";
     for (int i = 0; i < 1000; ++i) rs += "CO BADKEYWD\n";
     rs += MINIMAL.substr(12);
-    const TervueRun run = run_text(scratch_dir("limit"), rs);
+    const auto d = scratch_dir("limit");
+    const TervueRun run = run_text(d, rs);
     const std::vector<Message> m = run.messages();
     ASSERT_EQ(m.size(), 999u);
     EXPECT_EQ(m[997].id(), "E105");
@@ -171,7 +173,7 @@ TEST(TervueMessages, LimitsAndLayout)
 TEST(TervueMessages, WarningLimitAndRoutineColumns)
 {
     tervue::State s;
-    const fs::path d = scratch_dir("warn");
+    const auto d = scratch_dir("warn");
     ASSERT_TRUE(open_messages(s, d / "m.tmp"));
     common::errhdl(s, "CO", "MAIN", "E", "365", "NADGRIDS");
     for (int i = 0; i < 1000; ++i) common::errhdl(s, "CO", "MAIN", "W", "405", "1");
@@ -185,7 +187,8 @@ TEST(TervueMessages, WarningLimitAndRoutineColumns)
 
 TEST(TervueReport, BoxesHeaderAndStatus)
 {
-    const TervueRun good = run_text(scratch_dir("good"), MINIMAL);
+    const auto good_dir = scratch_dir("good");
+    const TervueRun good = run_text(good_dir, MINIMAL);
     EXPECT_EQ(good.status, 0);
     int none = 0;
     bool box = false, ff = false;
@@ -204,7 +207,8 @@ TEST(TervueReport, BoxesHeaderAndStatus)
     EXPECT_TRUE(ff);
     EXPECT_EQ(good.report[0].substr(0, 25), "** TERVUE - VERSION 18081");
 
-    const TervueRun bad = run_text(scratch_dir("bad"), "XX STARTING\n" + MINIMAL);
+    const auto bad_dir = scratch_dir("bad");
+    const TervueRun bad = run_text(bad_dir, "XX STARTING\n" + MINIMAL);
     EXPECT_NE(bad.status, 0);
     EXPECT_EQ(bad.screen[bad.screen.size() - 3], "    *** TERVUE Finishes UN-successfully ***");
 }
@@ -236,7 +240,7 @@ TEST(TervueFileLoop, CountsAndMessages)
     };
     for (const Case& c : cases) {
         tervue::State s;
-        const fs::path d = scratch_dir("loop");
+        const auto d = scratch_dir("loop");
         ASSERT_TRUE(open_messages(s, d / "m.tmp"));
         s.dem.NUMDEM = static_cast<int>(c.codes.size());
         FakeItem item;

@@ -236,11 +236,12 @@ TEST(TervueRun, PhasesRunInOrderUnderTheirConditions)
         {"no data type", other_type, {"cnrcnv", "chkadj", "reccnv", "srccnv", "demrec", "demsrc", "inpsum"}},
     };
     for (Case c : cases) {
-        const fs::path d = scratch_dir("phases");
+        const auto d = scratch_dir("phases");
         const TervueRun r = run_script(c.sc, d);
         EXPECT_EQ(c.sc.calls, c.calls) << c.name;
+        // A setup-only run writes its map file nowhere.
         const bool map = std::find(c.calls.begin(), c.calls.end(), "cnrcnv") != c.calls.end();
-        EXPECT_EQ(fs::exists(d / "run_MAPPARAMS.OUT"), map) << c.name;
+        EXPECT_EQ(fs::exists(d / "run_MAPPARAMS.OUT"), map && c.sc.run) << c.name;
     }
 }
 
@@ -248,7 +249,7 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
 {
     {
         Script sc;
-        const fs::path d = scratch_dir("report");
+        const auto d = scratch_dir("report");
         const TervueRun r = run_script(sc, d);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(has_line(r.report, " Finished Reading Input DEM Data"));
@@ -266,7 +267,8 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
     {
         Script sc;
         sc.demerr = true;
-        const TervueRun r = run_script(sc, scratch_dir("demerr"));
+        const auto d = scratch_dir("demerr");
+        const TervueRun r = run_script(sc, d);
         EXPECT_NE(r.status, 0);
         EXPECT_TRUE(has_line(r.report, " Error Occurred in DEMCHK"));
         EXPECT_TRUE(has_line(r.screen, " Error Occurred in DEMCHK"));
@@ -277,7 +279,8 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         sc.nada = 1;
         sc.need_shift = true;
         sc.nodata = true;
-        const TervueRun r = run_script(sc, scratch_dir("nogrids"));
+        const auto d = scratch_dir("nogrids");
+        const TervueRun r = run_script(sc, d);
         EXPECT_EQ(sc.ngrids_length, 0);
         ASSERT_EQ(r.messages().size(), 1u);
         EXPECT_EQ(r.messages()[0].id(), "E365");
@@ -285,16 +288,17 @@ TEST(TervueRun, ReportAndScreenOfThePhases)
         EXPECT_NE(r.status, 0);
     }
     {
-        // A map-parameters file that cannot be made (the runstream has its
-        // name): E500, no geodesy, the runstream kept.
+        // A map-parameters file that may not be made (the runstream has its
+        // name), found at the end of setup: E500, no terrain checks and no
+        // geodesy, the runstream kept.
         Script sc;
         sc.run = false;
-        const fs::path d = scratch_dir("nomap");
+        const auto d = scratch_dir("nomap");
         write_file(d / "MAPPARAMS.OUT", with_co(RUNSTREAM));
         script = &sc;
         const TervueRun r = run_tervue(d, {"MAPPARAMS.OUT", "tervue.out"}, "tervue.out", FAKES);
         script = nullptr;
-        EXPECT_EQ(sc.calls, (Calls{"demchk", "inpsum"}));
+        EXPECT_EQ(sc.calls, (Calls{"inpsum"}));
         ASSERT_EQ(r.messages().size(), 1u);
         EXPECT_EQ(r.messages()[0].id(), "E500");
         EXPECT_EQ(r.messages()[0].detail(), "   MAPPARAMS");
@@ -313,7 +317,8 @@ TEST(TervueRun, FileLoopOverTheReceptorsAndSources)
     sc.irin = {{3, 1}, {1, 1}};
     sc.relev = {{10.0, 20.0}, {30.0, 40.0}};
     sc.ou_warning = true;  // the last setup message comes from the OU pathway
-    const TervueRun r = run_script(sc, scratch_dir("loop"));
+    const auto d = scratch_dir("loop");
+    const TervueRun r = run_script(sc, d);
     EXPECT_EQ(sc.calls, (Calls{"demchk", "cnrcnv", "chkadj", "reccnv", "srccnv", "demrec", "demsrc", "initer_dem",
                                "srcelv 1 1", "srcout", "recelv 1 1", "recelv 1 2", "calchc 1", "recelv 2 1",
                                "calchc 2", "writer", "inpsum"}));
@@ -329,7 +334,7 @@ TEST(TervueRun, StoresOfTheRunAreRemovedAndNothingElse)
     Script sc;
     sc.ndem = 2;
     sc.stores = true;
-    const fs::path d = scratch_dir("stores");
+    const auto d = scratch_dir("stores");
     write_file(d / "tile.dir", "mine\n");
     run_script(sc, d);
     EXPECT_FALSE(fs::exists(d / "run_TERVUE_SCRATCH"));
@@ -359,7 +364,7 @@ TEST(TervueRun, FailedAllocationStopsAtOnce)
         tervue::Phases ph = FAKES;
         ph.preset = c.preset;
         script = &sc;
-        const fs::path d = scratch_dir("alloc");
+        const auto d = scratch_dir("alloc");
         write_file(d / "run.inp", with_co(RUNSTREAM));
         ::testing::internal::CaptureStderr();
         const TervueRun r = run_tervue(d, {"run.inp", "run.out"}, "run.out", ph);

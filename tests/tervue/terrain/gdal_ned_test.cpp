@@ -112,7 +112,7 @@ void take_elevations(tervue::State& s)
 TEST(GdalNed, ElevationsInsideCellsAreBilinearInGdalsNodes)
 {
     if (!have_gdal()) GTEST_SKIP() << "gdalinfo or gdallocationinfo not installed";
-    const fs::path dir = scratch_dir("gdalrun");
+    const auto dir = scratch_dir("gdalrun");
     fs::copy_file(fs::path(FIXTURE_DIR) / "ned" / "gdal_utm_i16.tif", dir / "utm.tif");
     // Nodes at easting 500025 + 30 i, northing 4399995 - 30 j (pixel i,
     // line j); (a, b) the fraction east and north within the cell whose
@@ -146,7 +146,6 @@ TEST(GdalNed, ElevationsInsideCellsAreBilinearInGdalsNodes)
                          p.a * p.b * node(p.i + 1, p.j - 1) + (1 - p.a) * p.b * node(p.i, p.j - 1);
         EXPECT_NEAR(elevations[k], z, 1e-6) << k;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -414,7 +414,7 @@ namespace {
 TEST(IniterDem, WholeRunBuildsAndRemovesTheStore)
 {
     for (bool keep : {false, true}) {
-        const fs::path dir = scratch_dir("dem_run");
+        const auto dir = scratch_dir("dem_run");
         fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / "utm17.dem", dir / "utm17.dem");
         const TervueRun r = run_text(dir,
                                      "CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE utm17.dem\n"
@@ -431,7 +431,6 @@ TEST(IniterDem, WholeRunBuildsAndRemovesTheStore)
         // Kept: the folder and the 16 nodes of 8 bytes; else neither is left.
         EXPECT_EQ(folders, keep ? 1u : 0u);
         EXPECT_EQ(store, keep ? 128u : 0u);
-        fs::remove_all(dir);
     }
 }
 
@@ -465,7 +464,7 @@ TEST(IniterDem, WholeRunKeepsTheSetupDatumAndMetres)
         {"utm17.dem", "500000.0 4000000.0 500000.0 4000000.0 17 4", "500045.0 4000045.0", " NADD 4 ELEVMX 396.2400"},
     };
     for (const Case& c : cases) {
-        const fs::path dir = scratch_dir("dem_setup");
+        const auto dir = scratch_dir("dem_setup");
         fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / c.file, dir / c.file);
         tervue::Phases ph = tervue::PHASES;
         ph.initer_dem = build_and_show;
@@ -477,7 +476,6 @@ TEST(IniterDem, WholeRunKeepsTheSetupDatumAndMetres)
                                      ph);
         for (const Message& m : r.messages()) EXPECT_NE(m.record[3], 'E') << m.record;
         EXPECT_TRUE(std::find(r.screen.begin(), r.screen.end(), c.shown) != r.screen.end()) << c.shown;
-        fs::remove_all(dir);
     }
 }
 
@@ -493,7 +491,7 @@ namespace {
 TEST(IniterDem, WholeRunOnACutFileFails)
 {
     for (const char* file : {"cut1.dem", "cut2.dem"}) {
-        const fs::path dir = scratch_dir("dem_cut");
+        const auto dir = scratch_dir("dem_cut");
         fs::copy_file(fs::path(FIXTURE_DIR) / "dem" / file, dir / file);
         const TervueRun r = run_text(dir,
                                      std::string("CO STARTING\nCO TITLEONE t\nCO DATATYPE DEM\nCO DATAFILE ") + file +
@@ -508,7 +506,6 @@ TEST(IniterDem, WholeRunOnACutFileFails)
         EXPECT_EQ(errors, std::vector<std::string>{"E510 GETPRO"}) << file;
         for (const std::string& l : read_lines(dir / "run.rec"))
             EXPECT_EQ(l.find("DISCCART"), std::string::npos) << file << ": " << l;
-        fs::remove_all(dir);
     }
 }
 
@@ -680,7 +677,7 @@ TEST(IniterDem, WholeRunOnTheExampleWithANodeThatIsNoElevation)
         "OU STARTING\nOU RECEPTOR run.rec\nOU SOURCLOC run.src\nOU FINISHED\n";
     std::vector<std::string> rec[2], src[2];
     std::vector<std::string> codes[2];
-    const fs::path dirs[2] = {scratch_dir("example_clean"), scratch_dir("example_29999")};
+    const test_files::ScratchDir dirs[2] = {scratch_dir("example_clean"), scratch_dir("example_29999")};
     for (int k = 0; k < 2; ++k) {
         std::string bytes = dem;
         if (k == 1) bytes.replace(1024 * 40 + 144 + 60, 6, RecordA::in(29999, 6));
@@ -690,7 +687,6 @@ TEST(IniterDem, WholeRunOnTheExampleWithANodeThatIsNoElevation)
         for (const Message& m : r.messages()) codes[k].push_back(m.id() + " " + std::string(common::triml(m.detail())));
         rec[k] = records_of(dirs[k] / "run.rec");
         src[k] = records_of(dirs[k] / "run.src");
-        fs::remove_all(dirs[k]);
     }
     EXPECT_EQ(codes[0], std::vector<std::string>{});
     std::sort(codes[1].begin(), codes[1].end());

@@ -362,7 +362,7 @@ TEST(IniterNed, ValuesThatAreNoElevationFailTheFile)
 // A whole run whose store write fails: the run ends with its summaries.
 TEST(IniterNed, WholeRunWithAFailingStoreWrite)
 {
-    const fs::path dir = scratch_dir("nedrun");
+    const auto dir = scratch_dir("nedrun");
     tervue::Phases ph = tervue::PHASES;
     ph.initer_ned = [](tervue::State& s) {
         s.fil.FAIL_STORE_WRITE = 2;
@@ -378,7 +378,6 @@ TEST(IniterNed, WholeRunWithAFailingStoreWrite)
     EXPECT_EQ(common::triml(m[0].detail()), "IDR00102");
     EXPECT_NE(std::find(run.report.begin(), run.report.end(), "    *** TERVUE Finishes UN-successfully ***"),
               run.report.end());
-    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -413,7 +412,7 @@ std::vector<double> values_of(const fs::path& file)
 // 100 + (985 + x) / 30 + (985 - y) / 30.
 TEST(IniterNed, WholeRunWithAStripOfValuesThatAreNoElevation)
 {
-    const fs::path dir = scratch_dir("ned32767");
+    const auto dir = scratch_dir("ned32767");
     Tiff g = standin_tiff();
     g.set(278, 3, {10});
     g.pieces.clear();
@@ -459,7 +458,6 @@ TEST(IniterNed, WholeRunWithAStripOfValuesThatAreNoElevation)
     ASSERT_EQ(src.size(), 6u);
     EXPECT_EQ(src[2], -9999.0);
     EXPECT_NEAR(src[5], 100 + 2 * 985.0 / 30, 0.005);
-    fs::remove_all(dir);
 }
 
 // The GeoTIFFs that GDAL wrote and the two tiles of the hill: no value of

@@ -305,17 +305,16 @@ TEST(Nedchk, ShortNames)
 
 TEST(Nedchk, TiffDebugOnTheDatafileRecordWritesTheListing)
 {
-    const fs::path dir = scratch_dir("neddebug");
+    const auto dir = scratch_dir("neddebug");
     std::ofstream(dir / "a.tif", std::ios::binary) << ned_tiff().bytes();
     const std::string rs = "CO STARTING\nCO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif TIFFDEBUG\n"
-                           "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT NOT\nCO FINISHED\n" +
+                           "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 4\nCO RUNORNOT RUN\nCO FINISHED\n" +
                            RE_OU;
     run_text(dir, rs);
     const std::vector<std::string> l = read_lines(dir / "TiffDebugFile_00001.dbg");
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l[0], " TIFF Debug Data for File: ");
     EXPECT_TRUE(has(l, " a.tif"));
-    fs::remove_all(dir);
 }
 
 }  // namespace
