@@ -35,6 +35,12 @@ struct Assembly {
     int buf(int v) { return hour_date(o.buffer, v); }
     float& obs(int v, int l) { return hour_value(o.buffer, v, l); }
     int jday = 0, cday = 0;
+    // The date (year, month, day, hour) of the first observation read with
+    // a whole date and of the first inside the window, for the message when
+    // no hour comes of the data; each flag false until there is one.
+    bool dated = false, inside = false;
+    std::array<int, 4> first{}, first_inside{};
+    std::array<int, 4> date_read() { return {buf(OSYR), buf(OSMO), buf(OSDY), buf(OSHR)}; }
     int nlev() const { return std::clamp(o.NLEV, 0, Onsite::MAXLEV); }
     long long date_key() const { return common::day_key(o.OSCYR, o.OSCMO, o.OSCDY); }
 
@@ -315,12 +321,33 @@ struct Assembly {
         }
     }
 
-    // The last hour: at the end of the data or of the window.
+    // The last hour: at the end of the data or of the window. With no
+    // hour open (no observation, none in the window, or sub-hourly data
+    // whose only observations fall on the hour) there is none: no hour
+    // labelled with the missing codes goes to the QA and the QAOUT file,
+    // and the stage fails, as the upper-air and surface extractions do
+    // when they retrieve nothing.
     void last()
     {
+        if (!hour_open()) return no_hour();
         if (o.OSAVG > 1) advance();
         oshrav(s, nhours, istat);
         if (istat != 1) istat = 3;
+    }
+
+    // Observations inside the window that open no hour are sub-hourly ones
+    // all at minute 0, each the end of an hour that none begins.
+    void no_hour()
+    {
+        if (!dated) return stop(kount, "E56", "(' EOF encountered too soon with ONSITE data.')", {});
+        if (!inside) {
+            return stop(kount, "E56", "(' No ONSITE hour within the XDATES window; ','first observation at (Yr,Mn,Dy,Hr):',4I4)",
+                        {first[0], first[1], first[2], first[3]});
+        }
+        const std::array<int, 4>& f = first_inside;
+        stop(kount, "E56",
+             "(' No ONSITE hour: every observation has minute 0 with ',I2,' OBS/HOUR; ','first at (Yr,Mn,Dy,Hr):',4I4)",
+             {o.OSAVG, f[0], f[1], f[2], f[3]});
     }
 
     // The window has ended at the observation in the read buffer, the
@@ -365,12 +392,16 @@ struct Assembly {
                 return stop(kount, "E50", "(' Invalid chronological day for OSGYR, OSGMO,',' OSGDY: ',3I4)",
                             {buf(OSYR), buf(OSMO), buf(OSDY)});
             }
+            if (!dated) first = date_read();
+            dated = true;
             if (o.IPREVDAY == 0) remember(cday);
             else if (!sequence(cday)) return;
             if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
                 if (cday < o.WINDOW_START) continue;
                 if (cday > o.WINDOW_END) return past_window();
             }
+            if (!inside) first_inside = date_read();
+            inside = true;
             if (!observation_qa()) return;
             // Which hour the observation belongs to.
             if (buf(OSDY) == o.OSCDY && buf(OSMO) == o.OSCMO && buf(OSYR) == o.OSCYR && buf(OSHR) == o.OSCHR) {

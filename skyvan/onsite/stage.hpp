@@ -29,8 +29,9 @@ void ossums(State& s);
 // more valid values than OBS/HOUR. key is the key of the messages.
 void oshrav(State& s, int key, int& istat);
 
-// The next hour into the open hour; nhours the hours done. istat 1 error,
-// 2 an hour (more follow), 3 the last hour.
+// The next hour into the open hour; nhours the hours done. istat 1 error
+// (data that end before any hour is one: E56), 2 an hour (more follow),
+// 3 the last hour.
 void osnext(State& s, int& kount, int nhours, int& istat);
 
 // The QA of every hour, written to the QAOUT file; istat 1 failure, 3 done.
