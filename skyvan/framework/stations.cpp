@@ -19,7 +19,7 @@ struct StationConst {
 };
 
 constexpr StationConst STATIONS[] = {
-#include "asos_stations.inc"
+#include "skyvan/framework/asos_stations.inc"
 };
 
 }  // namespace
