@@ -1,70 +1,85 @@
 // The hourly background and ozone files: one record of every sector's file
 // each hour, the hour's value with its substitutes, and the date checks.
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../results/results_fixture.hpp"
+#include "../fixture.hpp"
 #include "plumex/framework/schemes.hpp"
 #include "plumex/hourloop/background.hpp"
 #include "plumex/hourloop/ozone.hpp"
 
 namespace {
 
-using plumex_test::ResultsTest;
-using plumex_test::RunSize;
+using plumex_test::StateTest;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-// 1 March 2021, hour 5, of a run whose two-digit years are 20xx.
-class HourlyFileTest : public ResultsTest {
+// A sector's hourly file: its records, or none.
+using File = std::optional<std::string>;
+const File NONE;
+using Files = std::vector<File>;
+
+std::string number(double v)
+{
+    std::ostringstream o;
+    o.precision(10);
+    o << v;
+    return o.str();
+}
+
+// 1 March 2021, hour 5, of a run whose surface data are of 2021 (so that
+// two-digit years are 20xx). The sectors' inputs come from runstream
+// records handed to their handlers as the setup pass hands them.
+class HourlyFileTest : public StateTest {
 protected:
-    void SetUp() override
+    // The records, the state sized by their pre-scan, then handed to their
+    // handlers (the tables decoded after them as at SO FINISHED), the
+    // setup without a message; then the hour as its met reading and the
+    // hour loop leave it: its date, and the records read of each file.
+    void set_up(const V& records)
     {
-        ResultsTest::SetUp();
-        RunSize r;
-        r.nbf = 1;
-        s->bg.NUMBGSECTS = 2;
-        s->o3.NUMO3SECTS = 3;
-        s->sz.NO3F = 24;
-        size(r);
+        std::string text = "ME SURFDATA 14735 2021\n";
+        for (const std::string& r : records) text += r + "\n";
+        size(text);
+        feed(records);
+        plumex::decode_schemes(*s);
+        ASSERT_EQ(message_keys(), V{});
         plumex::Met& m = s->met;
-        m.ISTRT_CENT = 20;
-        m.ISTRT_WIND = 20;
         m.IMONTH = 3;
         m.IHOUR = 5;
         m.FULLDATE = 2021030105;
         s->hr.IBLINE = 7;
         s->hr.IOLINE = 9;
     }
-    // The hourly file of a sector, its records given, open on unit.
-    void sector_file(int unit, const std::string& records)
+    // The hourly file of sector k of the background or ozone, written.
+    fs::path sector_file(const char* what, int k, const std::string& records)
     {
-        const fs::path p = dir / ("unit" + std::to_string(unit) + ".txt");
+        const fs::path p = dir / (what + std::to_string(k) + ".txt");
         write_file(p, records);
-        open(unit, p, platform::FileStatus::old_file, platform::Action::read);
+        return p;
     }
-    // Sectors with a background file (their records given, empty: none)
-    // and sectors with a table value (negative: none), NO2 in the units.
-    void background(const V& files, const std::vector<double>& table, const char* units = "PPM")
+    // The NO2 background of sectors 1 and 2 (0 to 180 and 180 to 360
+    // degrees): each sector's hourly file (NONE: no file) in its format
+    // (free when blank) and its annual table value (negative: none), in
+    // the units.
+    void background(const Files& files, const std::vector<double>& table, const char* units = "PPM",
+                    const std::string& format = "")
     {
-        plumex::Background& bg = s->bg;
-        bg.L_BACKGRND = true;
-        s->opt.POLLUT = "NO2";
-        bg.BACKUNITS = units;
+        V records = {"CO POLLUTID NO2", "SO BGSECTOR 0 180"};
         for (int k = 1; k <= 2; ++k) {
             const auto j = static_cast<std::size_t>(k - 1);
-            bg.L_BGFILE[j] = !files[j].empty();
-            bg.L_BGVALUES[j] = table[j] >= 0.0;
-            bg.BFLAG[j] = bg.L_BGVALUES[j] ? "ANNUAL" : "";
-            if (bg.L_BGVALUES[j]) bg.BACKGRND(1, k) = table[j];
-            if (bg.L_BGFILE[j]) {
-                bg.IBGUNT[j] = 2000 + k;
-                sector_file(bg.IBGUNT[j], files[j]);
+            const std::string sector = "SO BACKGRND SECT" + std::to_string(k);
+            if (files[j]) {
+                records.push_back(sector + " HOURLY " + sector_file("bg", k, *files[j]).string() +
+                                  (format.empty() ? "" : " " + format));
             }
+            if (table[j] >= 0.0) records.push_back(sector + " ANNUAL " + number(table[j]));
         }
-        bg.L_BGHOURLY = bg.L_BGFILE[0] || bg.L_BGFILE[1];
-        plumex::decode_schemes(*s);
+        records.push_back(std::string("SO BACKUNIT ") + units);
+        set_up(records);
     }
     int bgext()
     {
@@ -73,23 +88,27 @@ protected:
         plumex::bgext(*s, error, readerr, enderr);
         return error;
     }
-    // Sectors with an ozone file (its records given, empty: none) in the
-    // units, and sectors with a single value (negative: none).
-    void ozone(const V& files, const V& units, const std::vector<double>& single)
+    // The ozone of a PVMRM run of NO2 with as many sectors as files (one:
+    // no sectors; two: 0 and 180 degrees; three: 0, 120 and 240): each
+    // sector's hourly file (NONE: no file) in its units, and its single
+    // value in ug/m3 (negative: none); then the other records given.
+    void ozone(const Files& files, const V& units, const std::vector<double>& single, const V& more = {})
     {
-        plumex::Ozone& z = s->o3;
-        z.NUMO3SECTS = static_cast<int>(files.size());
-        for (std::size_t j = 0; j < files.size(); ++j) {
-            z.L_O3FILE[j] = !files[j].empty();
-            z.L_O3VAL[j] = single[j] >= 0.0;
-            z.O3BACK[j] = single[j];
-            z.O3FILUNITS[j] = units[j];
-            if (z.L_O3FILE[j]) {
-                z.IO3UNT[j] = 1001 + static_cast<int>(j);
-                sector_file(z.IO3UNT[j], files[j]);
+        const std::size_t n = files.size();
+        V records = {"CO MODELOPT CONC FLAT PVMRM", "CO POLLUTID NO2"};
+        if (n == 2) records.push_back("CO O3SECTOR 0 180");
+        if (n == 3) records.push_back("CO O3SECTOR 0 120 240");
+        for (std::size_t j = 0; j < n; ++j) {
+            const int k = static_cast<int>(j) + 1;
+            const std::string sector = n > 1 ? "SECT" + std::to_string(k) + " " : "";
+            if (files[j]) {
+                records.push_back("CO OZONEFIL " + sector + sector_file("o3", k, *files[j]).string() + " " +
+                                  units[j]);
             }
+            if (single[j] >= 0.0) records.push_back("CO OZONEVAL " + sector + number(single[j]) + " UG/M3");
         }
-        z.L_O3HOURLY = true;
+        records.insert(records.end(), more.begin(), more.end());
+        set_up(records);
     }
     int o3ext()
     {
@@ -105,7 +124,7 @@ TEST_F(HourlyFileTest, BackgroundOfTheHoursSectorWithItsSubstitutes)
 {
     struct Case {
         const char* name;
-        V files;
+        Files files;
         std::vector<double> table;
         int isect;
         double bgconc;
@@ -114,11 +133,11 @@ TEST_F(HourlyFileTest, BackgroundOfTheHoursSectorWithItsSubstitutes)
         int substituted;
     };
     const Case cases[] = {
-        {"PPM read", {"21 3 1 5 0.035\n", ""}, {-1, -1}, 1, 65.80184245158866, {}, false, 0},
-        {"zero", {"21 3 1 5 0\n", ""}, {-1, -1}, 1, 0.0, {}, false, 0},
-        {"missing, table", {"", "2021 3 1 5 -1\n"}, {-1, 0.012}, 2, 22.560631697687533,
+        {"PPM read", {"21 3 1 5 0.035\n", NONE}, {-1, -1}, 1, 65.80184245158866, {}, false, 0},
+        {"zero", {"21 3 1 5 0\n", NONE}, {-1, -1}, 1, 0.0, {}, false, 0},
+        {"missing, table", {NONE, "2021 3 1 5 -1\n"}, {-1, 0.012}, 2, 22.560631697687533,
          {"I453|BGEXT|2021030105s2"}, false, 1},
-        {"missing, file only", {"", "21 3 1 5 -1\n"}, {-1, -1}, 2, -5.0,
+        {"missing, file only", {NONE, "21 3 1 5 -1\n"}, {-1, -1}, 2, -5.0,
          {"E452|BGEXT|2021030105s2"}, true, 0},
         {"both sectors an hour off", {"21 3 1 4 1\n", "21 3 1 4 1\n"}, {-1, -1}, 1, -5.0,
          {"E454|BGEXT|2021030105s1", "E454|BGEXT|2021030105s2"}, true, 0},
@@ -126,12 +145,11 @@ TEST_F(HourlyFileTest, BackgroundOfTheHoursSectorWithItsSubstitutes)
          65.80184245158866, {}, false, 0},
         {"other sector's value unused", {"21 3 1 5 0.035\n", "21 3 1 5 -1\n"}, {-1, -1}, 1,
          65.80184245158866, {}, false, 0},
-        {"sector without file", {"21 3 1 5 0.035\n", ""}, {-1, 0.012}, 2, 22.560631697687533,
+        {"sector without file", {"21 3 1 5 0.035\n", NONE}, {-1, 0.012}, 2, 22.560631697687533,
          {}, false, 0},
     };
     for (const Case& c : cases) {
         fresh();
-        SetUp();
         background(c.files, c.table);
         s->bg.IBGSECT = c.isect;
         s->hr.BGCONC = -5.0;
@@ -156,11 +174,7 @@ TEST_F(HourlyFileTest, BackgroundReadFailuresNameTheirSector)
 
     // An ended file, the other sector read on.
     fresh();
-    SetUp();
     background({"", "21 3 1 5 0.01\n"}, {-1, -1});
-    s->bg.L_BGFILE[0] = true;
-    s->bg.IBGUNT[0] = 2001;
-    sector_file(2001, "");
     s->bg.IBGSECT = 2;
     EXPECT_EQ(bgext(), 0);
     EXPECT_TRUE(s->hr.BG_EOF);
@@ -172,11 +186,7 @@ TEST_F(HourlyFileTest, BackgroundReadFailuresNameTheirSector)
     for (const double table : {-1.0, 0.012}) {
         SCOPED_TRACE(table);
         fresh();
-        SetUp();
-        background({"", ""}, {table, -1});
-        s->bg.L_BGFILE[0] = s->bg.L_BGHOURLY = true;
-        s->bg.IBGUNT[0] = 2001;
-        sector_file(2001, "");
+        background({"", NONE}, {table, -1});
         s->bg.IBGSECT = 1;
         s->hr.BGCONC = -5.0;
         EXPECT_EQ(bgext(), 0);
@@ -190,9 +200,7 @@ TEST_F(HourlyFileTest, BackgroundReadFailuresNameTheirSector)
 
     // Records read with the sector's format.
     fresh();
-    SetUp();
-    background({"210301050012.00\n", ""}, {-1, -1}, "PPB");
-    s->bg.BGFMT[0] = s->io.format("(4I2,F8.2)");
+    background({"210301050012.00\n", NONE}, {-1, -1}, "PPB", "(4I2,F8.2)");
     s->bg.IBGSECT = 1;
     EXPECT_EQ(bgext(), 0);
     EXPECT_NEAR(s->hr.BGCONC, 22.560631697687533, 1e-9);
@@ -202,7 +210,7 @@ TEST_F(HourlyFileTest, OzoneOfTheHoursSectorWithItsFloorAndSubstitutes)
 {
     struct Case {
         const char* name;
-        V files;
+        Files files;
         V units;
         std::vector<double> single;
         int isect;
@@ -213,38 +221,36 @@ TEST_F(HourlyFileTest, OzoneOfTheHoursSectorWithItsFloorAndSubstitutes)
         V messages;
         std::vector<double> slots;  // hour 5 of each sector
     };
-    const V none = {"", "", ""};
     const Case cases[] = {
-        {"PPB", {"21 3 1 5 30\n", "", ""}, {"PPB", "", ""}, {-1, -1, -1}, 1, false, 0, 58.8, false,
+        {"PPB", {"21 3 1 5 30\n", NONE, NONE}, {"PPB", "", ""}, {-1, -1, -1}, 1, false, 0, 58.8, false,
          {}, {58.8, 78.4, 78.4}},
-        {"PPM", {"", "21 3 1 5 0.05\n", ""}, {"", "PPM", ""}, {-1, -1, -1}, 2, false, 0, 98.0, false,
+        {"PPM", {NONE, "21 3 1 5 0.05\n", NONE}, {"", "PPM", ""}, {-1, -1, -1}, 2, false, 0, 98.0, false,
          {}, {50.0, 98.0, 78.4}},
-        {"UG/M3, other sector stored", {"21 3 1 5 45\n", "21 3 1 5 30\n", ""}, {"UG/M3", "PPB", ""},
+        {"UG/M3, other sector stored", {"21 3 1 5 45\n", "21 3 1 5 30\n", NONE}, {"UG/M3", "PPB", ""},
          {-1, -1, -1}, 1, false, 0, 45.0, false, {}, {45.0, 58.8, 78.4}},
-        {"900 missing, file only", {"21 3 1 5 900\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1,
+        {"900 missing, file only", {"21 3 1 5 900\n", NONE, NONE}, {"UG/M3", "", ""}, {-1, -1, -1}, 1,
          false, 0, 0.0, true, {"I459|O3EXT|2021030105"}, {0.0, 78.4, 78.4}},
-        {"missing other sector", {"21 3 1 5 20\n", "21 3 1 5 -1\n", ""}, {"UG/M3", "UG/M3", ""},
+        {"missing other sector", {"21 3 1 5 20\n", "21 3 1 5 -1\n", NONE}, {"UG/M3", "UG/M3", ""},
          {-1, -1, -1}, 1, false, 0, 20.0, false, {}, {20.0, 0.0, 78.4}},
-        {"stable, OBULEN 100", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
+        {"stable, OBULEN 100", {"21 3 1 5 20\n", NONE, NONE}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
          100, 37.5, false, {}, {20.0, 78.4, 78.4}},
-        {"stable, OBULEN 300", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
+        {"stable, OBULEN 300", {"21 3 1 5 20\n", NONE, NONE}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
          300, 20.0, false, {}, {20.0, 78.4, 78.4}},
-        {"stable, OBULEN 30", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
+        {"stable, OBULEN 30", {"21 3 1 5 20\n", NONE, NONE}, {"UG/M3", "", ""}, {-1, -1, -1}, 1, true,
          30, 50.0, false, {}, {20.0, 78.4, 78.4}},
-        {"missing, OZONEVAL", {"21 3 1 5 -1\n", "", ""}, {"UG/M3", "", ""}, {60, -1, -1}, 1, true,
+        {"missing, OZONEVAL", {"21 3 1 5 -1\n", NONE, NONE}, {"UG/M3", "", ""}, {60, -1, -1}, 1, true,
          30, 60.0, false, {}, {0.0, 78.4, 78.4}},
-        {"sector without file, OZONEVAL", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""},
+        {"sector without file, OZONEVAL", {"21 3 1 5 20\n", NONE, NONE}, {"UG/M3", "", ""},
          {-1, 60, -1}, 2, false, 0, 60.0, false, {}, {20.0, 78.4, 78.4}},
-        {"sector without file or value", {"21 3 1 5 20\n", "", ""}, {"UG/M3", "", ""},
+        {"sector without file or value", {"21 3 1 5 20\n", NONE, NONE}, {"UG/M3", "", ""},
          {-1, -1, -1}, 2, false, 0, 0.0, true, {"I459|O3EXT|2021030105"}, {20.0, 78.4, 78.4}},
-        {"an hour behind", {"", "", "21 3 1 4 20\n"}, {"", "", "UG/M3"}, {-1, -1, -1}, 3, false, 0,
+        {"an hour behind", {NONE, NONE, "21 3 1 4 20\n"}, {"", "", "UG/M3"}, {-1, -1, -1}, 3, false, 0,
          20.0, false, {"E457|O3EXT|2021030105S3"}, {50.0, 78.4, 78.4}},
-        {"hour 25 stores nothing", {"21 3 1 25 20\n", "", ""}, {"UG/M3", "", ""}, {-1, -1, -1}, 1,
+        {"hour 25 stores nothing", {"21 3 1 25 20\n", NONE, NONE}, {"UG/M3", "", ""}, {-1, -1, -1}, 1,
          false, 0, 20.0, false, {"E457|O3EXT|2021030105S1"}, {50.0, 78.4, 78.4}},
     };
     for (const Case& c : cases) {
         fresh();
-        SetUp();
         ozone(c.files, c.units, c.single);
         s->o3.IO3SECT = c.isect;
         s->met.STABLE = c.stable;
@@ -272,24 +278,23 @@ TEST_F(HourlyFileTest, OzoneReadFailuresAndTableValues)
     EXPECT_TRUE(s->msg.RUNERR);
 
     fresh();
-    SetUp();
-    ozone({"", "21 3 1 5 20\n"}, {"", "UG/M3"}, {-1, -1});
-    s->o3.L_O3FILE[0] = true;
-    s->o3.IO3UNT[0] = 1001;
-    sector_file(1001, "");
+    ozone({"", "21 3 1 5 20\n"}, {"UG/M3", "UG/M3"}, {-1, -1});
     s->o3.IO3SECT = 2;
     EXPECT_EQ(o3ext(), 0);
     EXPECT_TRUE(s->hr.O3_EOF);
     EXPECT_EQ(enderr.view(), "SECT1");
     EXPECT_EQ(message_keys(), V{"E457|O3EXT|2021030105S1"});
 
-    // The table of a sector by hour of day, in its units.
+    // The table of a sector by hour of day, in its units (none given:
+    // PPB).
     struct Case { const char* units; double ugm3; } cases[] = {
         {"PPB", 9.8}, {"PPM", 9800.0}, {"UG/M3", 5.0}, {"", 9.8}};
-    s->o3.O3FLAG[1] = "HROFDY";
-    for (int h = 1; h <= 24; ++h) s->o3.O3VARY(h, 2) = h;
+    const std::string hours = "CO O3VALUES SECT2 HROFDY" + plumex_test::series_text(1, 24);
     for (const Case& c : cases) {
-        s->o3.OZONEUNITS = c.units;
+        fresh();
+        V more = {hours};
+        if (*c.units) more.push_back(std::string("CO OZONUNIT ") + c.units);
+        ozone({NONE, NONE}, {"", ""}, {-1, -1}, more);
         EXPECT_NEAR(plumex::ozonvals(*s, 2), c.ugm3, 1e-9) << c.units;
     }
 }
@@ -330,12 +335,11 @@ TEST_F(HourlyFileTest, RecordsWithoutTheirValueAreTheHoursMissingValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        SetUp();
         if (c.ozone) {
             ozone({c.file}, {"PPB"}, {c.substitute});
             s->o3.IO3SECT = 1;
         } else {
-            background({c.file, ""}, {c.substitute, -1});
+            background({c.file, NONE}, {c.substitute, -1});
             s->bg.IBGSECT = 1;
         }
         const Hour* expected[] = {&c.h5, &c.h6};
@@ -361,7 +365,6 @@ TEST_F(HourlyFileTest, RecordsWithoutTheirValueAreTheHoursMissingValue)
 
     // Another sector's record needs no value: it gives only its date.
     fresh();
-    SetUp();
     background({"21 3 1 5 0.005\n", "21 3 1 5\n"}, {-1, -1});
     s->bg.IBGSECT = 1;
     EXPECT_EQ(bgext(), 0);

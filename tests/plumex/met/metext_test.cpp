@@ -10,6 +10,7 @@
 
 #include "metfile_fixture.hpp"
 #include "plumex/framework/allocate.hpp"
+#include "plumex/hourloop/hourloop.hpp"
 #include "plumex/met/metext.hpp"
 
 namespace {
@@ -24,6 +25,49 @@ class MetextTest : public MetFileTest {
 protected:
     plumex::Met& m() { return s->met; }
 };
+
+// A CO pathway that setup takes without a message: the model options, the
+// averaging periods and the pollutant, then the records more.
+V co_pathway(const std::string& options = "CONC FLAT", const std::string& averages = "1",
+             const std::string& pollutant = "OTHER", const V& more = {})
+{
+    V co = {"CO STARTING",         "CO TITLEONE Met hours",       "CO MODELOPT " + options,
+            "CO AVERTIME " + averages, "CO POLLUTID " + pollutant, "CO RUNORNOT RUN"};
+    co.insert(co.end(), more.begin(), more.end());
+    co.push_back("CO FINISHED");
+    return co;
+}
+
+// An SO pathway of one stack in one group, with the records more.
+V so_pathway(const V& more = {})
+{
+    V so = {"SO STARTING", "SO LOCATION S1 POINT 0 0 0", "SO SRCPARAM S1 1.0 35 420 12 2.5"};
+    so.insert(so.end(), more.begin(), more.end());
+    so.insert(so.end(), {"SO SRCGROUP ALL", "SO FINISHED"});
+    return so;
+}
+// The stack's particles, for particle deposition.
+const V PARTICLES = {"SO PARTDIAM S1 1.0", "SO MASSFRAX S1 1.0", "SO PARTDENS S1 1.0"};
+
+// The records of the pathways before ME, a CO and an SO pathway, as a
+// run of the model options and deposition gives them: particle
+// deposition, gas deposition at a velocity of the user's, or none.
+enum class Deposition { none, particles, gas };
+V setup_before_me(Deposition d, const std::string& options = "CONC FLAT", const std::string& averages = "1",
+                  const std::string& pollutant = "OTHER")
+{
+    V records = co_pathway(options, averages, pollutant, d == Deposition::gas ? V{"CO GASDEPVD 0.01"} : V{});
+    const V so = so_pathway(d == Deposition::particles ? PARTICLES : V{});
+    records.insert(records.end(), so.begin(), so.end());
+    return records;
+}
+
+// The OU records by which a design run asks for the MAXDCONT pass of its
+// group: its ranks and its file.
+V maxdcont_request(const std::filesystem::path& file)
+{
+    return {"OU RECTABLE 24 FIRST", "OU MAXDCONT ALL 1 1 " + file.string()};
+}
 
 // ---------------------------------------------------------------------
 // Records and the end of the data.
@@ -114,8 +158,10 @@ TEST_F(MetextTest, FieldCountOfTheFirstRecord)
         h.prate = 1.25;
         h.ipcode = 3;
         h.flags = "";
-        open_files({h.text(c.fields)}, h.profile());
-        s->dep.LDPART = c.deposition;
+        open_files({h.text(c.fields)}, h.profile(), {},
+                   setup_before_me(c.deposition ? Deposition::particles : Deposition::none));
+        ASSERT_EQ(message_ids(), V{});
+        ASSERT_EQ(s->dep.LDPART, c.deposition);
         plumex::Met read;
         play([&] { read = m(); });
         const std::string name = std::to_string(c.fields) + (c.deposition ? " with" : " without");
@@ -205,8 +251,8 @@ TEST_F(MetextTest, AShortRecordIsAReadErrorAndNothingShifts)
             surface.push_back(&h == &hours[25] ? short26.text(c.fields) : h.text());
             profile += h.profile();
         }
-        open_files(surface, profile);
-        s->dep.LDPART = c.deposition;
+        open_files(surface, profile, {}, setup_before_me(c.deposition ? Deposition::particles : Deposition::none));
+        ASSERT_EQ(s->dep.LDPART, c.deposition);
         EXPECT_EQ(play(), 25);
         EXPECT_EQ(hour_ids(), V{"E510 SURFFILE"}) << c.fields;
         EXPECT_TRUE(s->msg.RUNERR);
@@ -321,8 +367,8 @@ TEST_F(MetextTest, RepeatedHeaderWithoutVersionComparesTheKeptOne)
     const SurfaceHour y1 = hour_of(10, 12, 31, 365, 24), y2a = hour_of(11, 1, 1, 1, 1),
                       y2b = hour_of(11, 12, 31, 365, 24), y3 = hour_of(12, 1, 1, 1, 1);
     open_files({y1.text(), other, y2a.text(), y2b.text(), none, y3.text()},
-               y1.profile() + y2a.profile() + y2b.profile() + y3.profile());
-    s->opt.NOCHKD = true;
+               y1.profile() + y2a.profile() + y2b.profile() + y3.profile(), {}, co_pathway("CONC FLAT NOCHKD"));
+    ASSERT_TRUE(s->opt.NOCHKD);
     EXPECT_EQ(play(), 4);
     EXPECT_EQ(hour_ids(), (V{"E395 19191", "E395 No Version", "E395 19191"}));
 }
@@ -350,8 +396,12 @@ TEST_F(MetextTest, RecordsWithoutAWindFlagWarnOnce)
         std::vector<SurfaceHour> hours = {hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2),
                                           hour_of(10, 1, 1, 1, 3)};
         for (SurfaceHour& h : hours) h.flags = c.flags;
-        open_hours(hours);
-        s->opt.SCREEN = c.screen;
+        // A SCREEN run reads screening met data.
+        std::string header = plumex_test::met_header();
+        if (c.screen) header.replace(header.find(" 18081"), 6, "SCREEN");
+        open_hours(hours, {}, co_pathway(c.screen ? "CONC FLAT SCREEN" : "CONC FLAT"), "ME SURFDATA 14735 2010",
+                   header);
+        ASSERT_EQ(message_ids(), V{}) << c.name;
         EXPECT_EQ(play(), 3) << c.name;
         EXPECT_EQ(hour_ids(), c.ids) << c.name;
         EXPECT_EQ(m().L_NAD_ADJ_FLAGS, !c.flags.empty()) << c.name;
@@ -377,9 +427,10 @@ TEST_F(MetextTest, SolarRadiationAndWaterBudgetOfDryDeposition)
     h2.hour = 2;
     h2.obulen = 30.0;
     h2.ta = -5.0;
-    open_hours({h1, h2});
-    s->dep.LDGAS = true;
-    s->opt.MSGPRO = true;  // the second hour is missing
+    open_hours({h1, h2}, {}, setup_before_me(Deposition::gas));
+    ASSERT_EQ(message_ids(), V{});
+    ASSERT_TRUE(s->dep.LDGAS);
+    ASSERT_TRUE(s->opt.MSGPRO);  // the second hour is missing
     std::vector<std::vector<double>> seen;
     play([&] { seen.push_back({m().QSW, m().ESTA, m().WNEW, m().WOLD, m().F2}); });
     ASSERT_EQ(seen.size(), 2u);
@@ -400,12 +451,14 @@ TEST_F(MetextTest, WaterBudgetTakesThePreviousPrecipitationAndBoundsItsFactor)
 {
     SurfaceHour h = hour_of(10, 1, 1, 1, 1);
     h.ta = 290.0;
-    open_hours({h});
-    s->dep.LDPART = true;
+    open_hours({h}, {}, setup_before_me(Deposition::particles));
+    ASSERT_TRUE(s->dep.LDPART);
     struct Case {
         double wold, prec1, f2;
     };
     // WNEW of about 1 and of about 300, and the budget of the worked case.
+    // The budget and the precipitation that earlier hours leave are given
+    // here: no file of a few hours brings the budget that low or high.
     for (const Case c : {Case{1.2741, 0.0, 0.01}, Case{300.2741, 0.0, 1.0}, Case{180.0, 1.5, 0.9061295697353002}}) {
         s->io.units.rewind(s->fil.MFUNIT);
         s->io.units.rewind(s->fil.MPUNIT);
@@ -453,9 +506,9 @@ TEST_F(MetextTest, TurbulenceDataWithAdjustedUstarUnderTheDefault)
 {
     SurfaceHour h = hour_of(10, 1, 1, 1, 1);
     h.levels = {Level{10.0, 1, 250.0, 3.1, -5.05, 99.0, 0.0}};  // sigma-w 0 counts as 0.02
-    open_hours({h});
-    s->met.L_ADJUSTAR = true;
-    s->opt.DFAULT = true;
+    open_hours({h}, {}, co_pathway("DFAULT CONC"), "ME SURFDATA 14735 2010",
+               plumex_test::met_header("    CCVR_Sub TEMP_Sub ADJ_U*"));
+    ASSERT_TRUE(s->met.L_ADJUSTAR);  // from the header
     play();
     EXPECT_EQ(hour_ids(), V{"E401 SigW"});
     EXPECT_TRUE(s->msg.RUNERR);
@@ -470,7 +523,7 @@ TEST_F(MetextTest, FirstHourNotTheFirstOfTheDay)
     struct Case {
         const char* name;
         bool pm25, no2, maxdcont;
-        int kave;  // the one averaging period, 0 for none
+        int kave;  // the one averaging period
         V ids;
         bool runerr;
     };
@@ -483,15 +536,20 @@ TEST_F(MetextTest, FirstHourNotTheFirstOfTheDay)
     };
     for (const Case& c : cases) {
         fresh();
-        open_hours({hour_of(10, 1, 1, 1, 5)}, {}, "CO AVERTIME 3\n");
-        s->opt.PM25AVE = c.pm25;
-        s->opt.NO2AVE = c.no2;
-        s->out.L_MAXDCONT = c.maxdcont;
-        s->opt.NUMAVE = c.kave > 0 ? 1 : 0;
-        s->opt.KAVE(1) = c.kave;
-        // The window starts with the file in a design run: no store row is
-        // needed before the E491.
-        s->met.NYEARS = 0;
+        V others = co_pathway("CONC FLAT", std::to_string(c.kave), c.pm25 ? "PM25" : c.no2 ? "NO2" : "OTHER");
+        if (c.maxdcont) {
+            const V so = so_pathway();
+            others.insert(others.end(), so.begin(), so.end());
+            const V request = maxdcont_request(dir / "maxdcont.out");
+            others.insert(others.end(), request.begin(), request.end());
+        }
+        open_hours({hour_of(10, 1, 1, 1, 5)}, {}, others);
+        ASSERT_EQ(message_ids(), V{}) << c.name;
+        ASSERT_EQ(s->opt.PM25AVE, c.pm25) << c.name;
+        ASSERT_EQ(s->opt.NO2AVE, c.no2) << c.name;
+        ASSERT_EQ(s->out.L_MAXDCONT, c.maxdcont) << c.name;
+        plumex::allresult(*s);
+        ASSERT_FALSE(s->sz.ALLOC_ERR);
         play();
         V ids = hour_ids();
         if (c.maxdcont) ids.resize(std::min<std::size_t>(ids.size(), 1));
@@ -520,7 +578,7 @@ TEST_F(MetextTest, StationYearAndStartOfTheWindow)
     };
     for (const Case& c : cases) {
         fresh();
-        open_hours({c.first}, c.extra, "", c.surfdata);
+        open_hours({c.first}, c.extra, {}, c.surfdata);
         ASSERT_EQ(message_ids(), V{}) << c.name;
         play();
         EXPECT_EQ(hour_ids(), c.ids) << c.name;
@@ -545,8 +603,8 @@ TEST_F(MetextTest, WindowFromTheFirstHour)
     };
     for (const Case& c : cases) {
         fresh();
-        open_hours({c.first});
-        s->opt.ANNUAL = true;
+        open_hours({c.first}, {}, co_pathway("CONC FLAT", "ANNUAL"));
+        ASSERT_EQ(message_ids(), V{});
         play();
         const plumex::Met& mm = s->met;
         EXPECT_EQ(mm.ISDATE, c.isdate);
@@ -566,14 +624,20 @@ TEST_F(MetextTest, WindowFromTheFirstHour)
     EXPECT_EQ(s->met.ISDATE, 0);
 }
 
+// A run restarted from the file that an earlier run saved after the hour
+// of the restart date: with INITFILE, or as the next run of a MULTYEAR
+// chain. The restart file's reading (as the run phase does it before the
+// hour loop) sets the restart date and the window's start; then the first
+// hour of the met file is checked against them.
 TEST_F(MetextTest, RestartDateAgainstTheFile)
 {
     struct Case {
         const char* name;
         bool multyr;
-        int isdate;  // the restart date
+        int restart;  // the restart date
         V ids;
         std::string startend = "";  // the STARTEND start, none when blank
+        V restart_ids = {};         // the messages of the restart file's reading
     };
     // The file begins with 2010010201.
     const Case cases[] = {
@@ -592,36 +656,61 @@ TEST_F(MetextTest, RestartDateAgainstTheFile)
         {"MULTYEAR, STARTEND at the restart date, an hour missing", true, 2010010123, {"W485 0010010124"},
          "2010 1 1 23"},
         {"MULTYEAR, STARTEND the hour after the restart date", true, 2010010124, {}, "2010 1 2 1"},
-        {"MULTYEAR, STARTEND at the file, a day after the restart date", true, 2010010101, {}, "2010 1 2 1"},
-        {"MULTYEAR, STARTEND before the file", true, 2010010101, {"W485 0010010124"}, "2010 1 1 24"},
+        {"MULTYEAR, STARTEND at the file, a day after the restart date", true, 2010010101, {}, "2010 1 2 1",
+         {"W485 STARTEND"}},
+        {"MULTYEAR, STARTEND before the file", true, 2010010101, {"W485 0010010124"}, "2010 1 1 24",
+         {"W485 STARTEND"}},
     };
+    const std::string saved = (dir / "saved.fil").string(), next = (dir / "next.fil").string();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The saving run's last hour is that of the restart date (in
+        // January 2010); it saves after it, as its hour loop does.
+        fresh();
+        const int day = c.restart / 100 % 100;
+        open_hours({hour_of(10, 1, day, day, c.restart % 100)}, {},
+                   co_pathway("CONC FLAT", "1", "OTHER",
+                              {c.multyr ? "CO MULTYEAR " + saved : "CO SAVEFILE " + saved}));
+        ASSERT_EQ(play(), 1);
+        plumex::rsdump(*s);
+        ASSERT_EQ(message_ids(), V{});
+
         fresh();
         const bool dated = !c.startend.empty();
-        open_hours({hour_of(10, 1, 2, 2, 1)}, dated ? V{"ME STARTEND " + c.startend + " 2010 12 31 24"} : V{});
-        ASSERT_EQ(message_ids(), V{}) << c.name;
-        s->ctl.RSTINP = true;
-        s->ctl.MULTYR = c.multyr;
-        // What the restart read leaves: the restart date, and the window's
-        // start at it unless STARTEND gave the start.
-        s->hr.IRSDATE = c.isdate;
-        if (!dated) s->met.ISDATE = c.isdate;
+        // (A MULTYEAR window covers at least a year.)
+        open_hours({hour_of(10, 1, 2, 2, 1)}, dated ? V{"ME STARTEND " + c.startend + " 2011 12 31 24"} : V{},
+                   co_pathway("CONC FLAT", "1", "OTHER",
+                              {c.multyr ? "CO MULTYEAR " + next + " " + saved : "CO INITFILE " + saved}));
+        ASSERT_EQ(message_ids(), V{});
+        ASSERT_TRUE(s->ctl.RSTINP);
+        plumex::rsinit(*s);  // as the run phase reads the file before the hour loop
+        EXPECT_EQ(hour_ids(), c.restart_ids);
+        EXPECT_EQ(s->hr.IRSDATE, c.restart);
+        setup_messages = messages().size();
         play();
-        V ids = hour_ids();
-        EXPECT_EQ(ids, c.ids) << c.name;
+        EXPECT_EQ(hour_ids(), c.ids);
     }
 }
 
 // ---------------------------------------------------------------------
 // The per-hour stores of the MAXDCONT pass.
 
+// A PM2.5 design run over 2010 whose OU MAXDCONT request has the hours
+// stored for one year (ME NUMYEARS), with the result arrays that the end
+// of its setup allocates; the ME records more and the deposition given.
 class MaxdcontStoreTest : public MetextTest {
 protected:
-    void open_stored(const std::vector<SurfaceHour>& hours, int nyears)
+    void open_stored(const std::vector<SurfaceHour>& hours, const V& more_me = {},
+                     Deposition d = Deposition::none)
     {
-        open_hours(hours, {"ME STARTEND 2010 1 1 1 2010 12 31 24"});
-        s->out.L_MAXDCONT = true;
-        s->met.NYEARS = nyears;
+        V me = {"ME STARTEND 2010 1 1 1 2010 12 31 24", "ME NUMYEARS 1"};
+        me.insert(me.end(), more_me.begin(), more_me.end());
+        V others = setup_before_me(d, "CONC FLAT", "24", "PM25");
+        const V request = maxdcont_request(dir / "maxdcont.out");
+        others.insert(others.end(), request.begin(), request.end());
+        open_hours(hours, me, others);
+        ASSERT_EQ(message_ids(), V{});
+        ASSERT_TRUE(s->out.L_MAXDCONT);
         plumex::allresult(*s);
         ASSERT_FALSE(s->sz.ALLOC_ERR);
     }
@@ -637,8 +726,7 @@ TEST_F(MaxdcontStoreTest, StoresEveryHourOfTheWindowByRow)
     h2.wstar = 0.9;
     h2.vptgzi = 0.01;
     h2.wdref = 10.0;
-    open_stored({h1, h2}, 1);
-    s->met.ROTANG = 20.0;
+    open_stored({h1, h2}, {"ME WDROTATE 20"});
     std::vector<double> ws8;
     EXPECT_EQ(play([&] { ws8.push_back(s->met.GRIDWS[7]); }), 2);
     EXPECT_EQ(hour_ids(), V{});
@@ -677,8 +765,8 @@ TEST_F(MaxdcontStoreTest, AStoredHourIsPutBackByOneCopy)
     h2.hour = 2;
     h2.prate = 0.5;
     h2.uref = 6.0;
-    open_stored({h1, h2, hour_of(10, 1, 1, 1, 3)}, 1);
-    s->dep.LDGAS = true;
+    open_stored({h1, h2, hour_of(10, 1, 1, 1, 3)}, {}, Deposition::gas);
+    ASSERT_TRUE(s->dep.LDGAS);
     std::vector<double> ws8, zi;
     EXPECT_EQ(play([&] {
                   ws8.push_back(s->met.GRIDWS[7]);
@@ -705,15 +793,25 @@ TEST_F(MaxdcontStoreTest, AStoredHourIsPutBackByOneCopy)
 
 TEST_F(MaxdcontStoreTest, HoursBeforeTheWindowAreNotStored)
 {
-    open_stored({hour_of(9, 12, 31, 365, 23), hour_of(9, 12, 31, 365, 24), hour_of(10, 1, 1, 1, 1)}, 1);
-    EXPECT_EQ(play(), 3);
+    // The last day of 2009 (a design run's file begins with an hour 1),
+    // then the window's first hour.
+    std::vector<SurfaceHour> hours;
+    for (int h = 1; h <= 24; ++h) {
+        hours.push_back(hour_of(9, 12, 31, 365, h));
+        hours.back().sfchf = -20.0;
+    }
+    hours.push_back(hour_of(10, 1, 1, 1, 1));
+    open_stored(hours);
+    EXPECT_EQ(play(), 25);
     EXPECT_EQ(s->met.IHR_NDX, 1);
     EXPECT_EQ(s->hs.AMETHOUR(1, 1).SFCHF, -12.4);
 }
 
 TEST_F(MaxdcontStoreTest, ARestartCountsTheHoursWithoutStoringThem)
 {
-    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2)}, 1);
+    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 2)});
+    // No setup gives this state (OU MAXDCONT refuses a restarted run,
+    // E153); the reading keeps the stores as they are all the same.
     s->ctl.RSTINP = true;
     s->met.ISDATE = 2010010101;
     s->hs.AMETHOUR(1, 1).SFCHF = 5.5;
@@ -724,15 +822,17 @@ TEST_F(MaxdcontStoreTest, ARestartCountsTheHoursWithoutStoringThem)
 
 TEST_F(MaxdcontStoreTest, MoreYearsOrHoursThanTheStoresHold)
 {
-    open_stored({hour_of(10, 1, 1, 1, 1)}, 1);
-    s->hr.NUMYRS = 1;
+    open_stored({hour_of(10, 1, 1, 1, 1)});
+    s->hr.NUMYRS = 1;  // as the year end leaves it after a complete year
     play();
     EXPECT_EQ(hour_ids(), V{"E482 NYEARS=   1"});
     EXPECT_TRUE(s->msg.RUNERR);
 
     // Hours repeated past the end of the year's rows.
     fresh();
-    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 1)}, 1);
+    open_stored({hour_of(10, 1, 1, 1, 1), hour_of(10, 1, 1, 1, 1)});
+    // A repeated hour that only warns (WARNCHKD, which no design run has:
+    // it turns the design values off), the rows of the year nearly full.
     s->opt.L_WARNCHKD = true;
     s->met.IHR_NDX = 8783;
     EXPECT_EQ(play(), 1);

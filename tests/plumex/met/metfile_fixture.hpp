@@ -1,10 +1,11 @@
 // Met hours read from files: a surface hour and its profile levels as the
 // met preprocessor writes them, a pair of small met files opened through
-// the ME pathway as a run opens them, and a driver that plays the hour
-// loop over them (the hour loop's own reading of the hours: KURDAT, KURPFL
-// and FULLDATE 0 first, metext while FULLDATE <= IEDATE and the data have
-// not ended, a stop on RUNERR, then the precipitation shift); and every
-// hour of a year, for files of a year.
+// the ME pathway as a run opens them (among the records of the other
+// pathways), and a driver that plays the hour loop over them (the hour
+// loop's own reading of the hours: KURDAT, KURPFL and FULLDATE 0 first,
+// metext while FULLDATE <= IEDATE and the data have not ended, a stop on
+// RUNERR, then the precipitation shift); and every hour of a year, for
+// files of a year.
 #pragma once
 
 #include <sstream>
@@ -151,17 +152,18 @@ inline SurfaceHour convective_hour()
 
 class MetFileTest : public StateTest {
 protected:
-    // Writes the met files (the header of fixture.hpp, then the records;
-    // a record of the surface list that is not an hour is written as it
-    // is) and reads the runstream's ME pathway, which opens them: SURFDATA
-    // and UAIRDATA for 2010 unless extra records replace them. The
-    // runstream is sized with the records of sizing too (CO AVERTIME 3,
-    // say).
+    // Writes the met files (the header, that of fixture.hpp unless given,
+    // then the records; a record of the surface list that is not an hour
+    // is written as it is) and reads the runstream's ME pathway, which
+    // opens them: SURFDATA and UAIRDATA for 2010 unless extra records
+    // replace them. The records of the other pathways are handed to their
+    // handlers in the runstream's order, those of OU after the ME pathway
+    // and the others before it, and the runstream is sized with them.
     void open_files(const std::vector<std::string>& surface, const std::string& profile,
-                    const std::vector<std::string>& extra = {},
-                    const std::string& sizing = "", const std::string& surfdata = "ME SURFDATA 14735 2010")
+                    const std::vector<std::string>& extra = {}, const std::vector<std::string>& others = {},
+                    const std::string& surfdata = "ME SURFDATA 14735 2010", const std::string& header = met_header())
     {
-        std::string sfc = met_header() + "\n";
+        std::string sfc = header + "\n";
         for (const std::string& r : surface) sfc += r + "\n";
         write_file(dir / "met.sfc", sfc);
         write_file(dir / "met.pfl", profile);
@@ -170,14 +172,15 @@ protected:
                                        "ME UAIRDATA 54321 2010", "ME PROFBASE 0.0 METERS"};
         me.insert(me.end(), extra.begin(), extra.end());
         me.push_back("ME FINISHED");
-        std::string text = sizing;
-        for (const std::string& l : me) text += l + "\n";
-        size(text);
-        feed(me);
+        std::vector<std::string> before, after;
+        for (const std::string& r : others) (r.rfind("OU", 0) == 0 ? after : before).push_back(r);
+        before.insert(before.end(), me.begin(), me.end());
+        size_and_feed(before, after);
         setup_messages = messages().size();
     }
     void open_hours(const std::vector<SurfaceHour>& hours, const std::vector<std::string>& extra = {},
-                    const std::string& sizing = "", const std::string& surfdata = "ME SURFDATA 14735 2010")
+                    const std::vector<std::string>& others = {},
+                    const std::string& surfdata = "ME SURFDATA 14735 2010", const std::string& header = met_header())
     {
         std::vector<std::string> surface;
         std::string profile;
@@ -185,7 +188,7 @@ protected:
             surface.push_back(h.text());
             profile += h.profile();
         }
-        open_files(surface, profile, extra, sizing, surfdata);
+        open_files(surface, profile, extra, others, surfdata, header);
     }
 
     // The hour loop's reading of the hours; after each hour that was read

@@ -1,10 +1,11 @@
-# The expected lateral spread of pvmrm_test.cpp's dominant area
+# Expected values of pvmrm_test.cpp: the NOx moles of two stacks inside
+# one volume (receptor_moles), and the lateral spread of its dominant area
 # (PvmrmAreaTest): the area's own plume at the receptor 400 m downwind of
 # its centre in the fixture's stable hour, released at 2 m with the
 # receptor at the ground. Its plume-layer values are the averages over the
-# layer from the ground to 5 m (plume and receptor both at most 5 m up),
-# its ambient sigma-y the stable-plume formula with them at the plume
-# height.
+# layer from the ground to 5 m (plume and receptor both at most 5 m up;
+# so too for the open pit of OpenPitDominantSource, released at 0 m), its
+# ambient sigma-y the stable-plume formula with them at the plume height.
 import math
 
 # The 87 heights of the grid.
@@ -62,7 +63,24 @@ def stable_sigy(u, v, he, x):
     return max(v / u, 0.05) * x / (1.0 + x / (2.0 * u * t)) ** 0.3
 
 
+def receptor_moles():
+    """NOx moles of EachReceptorSumsOnlyTheSourcesInItsOwnVolume: two
+    stacks of 100 g/s, in-stack ratio 0.1, both inside the volume, in an
+    hour whose wind is 4 m/s at every height. The dominant plume's
+    effective speed is the layer average of that profile over whatever
+    layer the plume takes (any layer gives 4 m/s), above the floor WSMIN;
+    the moles are (1 - ratio) QSUM DISTDOM / (46 UEFFDOM)."""
+    wind = lambda z: 4.0
+    for zb, zt in [(0.0, 5.0), (12.5, 87.0), (30.0, 30.4), (150.0, 260.0)]:
+        assert abs(layer_average(wind, zb, zt) - 4.0) < 1e-14
+    ueff = max(4.0, WSMIN)
+    qsum, ratio = 200.0, 0.1
+    for distdom in (500.0, 600.0, 900.0, 1000.0):
+        print("DISTDOM", distdom, "NOxMOLES", repr((1.0 - ratio) * qsum * distdom / (46.0 * ueff)))
+
+
 def main():
+    receptor_moles()
     he, x = 2.0, 400.0
     u = layer_average(ws, 0.0, min(5.0, ZI))
     v = layer_average(sv, 0.0, min(5.0, ZI))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ using plumex_test::SourceTest;
 // y -10..10; and one 2000 m across the wind.
 const Corners RECTANGLE{{0, -10}, {0, 10}, {30, 10}, {30, -10}};
 const Corners WIDE{{0, -1000}, {0, 1000}, {30, 1000}, {30, -1000}};
+// The effective wind speed of a plume released at 2 m or less in the
+// fixture's stable hour, with the receptor at the ground: the average of
+// the hour's profile from the ground to 5 m (pvmrm_ref.py).
+constexpr double AREA_UEFF = 1.9887100894986898;
 
 TEST(PvmrmRatio, MolesAndTheRatioOfTheDominantOrTheCombinedPlume)
 {
@@ -478,14 +483,14 @@ protected:
         const double sy = 47.50268890637157;
         const double width = wide ? 4.3 * sy : 20.0;
         const double vol = plumex::plume_vol(*s, w, 400.0, 1, 1, 0.0, 0.0, width, 0.0);
-        const double zp = s->calc.HECNTR(1, 1);
+        const double zp = 2.0;                // released at 2 m, no plume rise, at sea level
         const double pt = 290.0 + 0.02 * zp;  // the hour's profile
         const double t = pt - 0.00977 * zp;
         const double factor = 273.15 / t * std::exp(-0.28404523056 * zp / (8.3145 * t));
         EXPECT_NEAR(v[8], vol * factor, 5e-5 * vol * factor) << wide;  // 5 digits
-        // Its NOx: the rate over the area.
+        // Its NOx: the rate over the area, carried at its plume's UEFF.
         const double qd = 1.0e-3 * 30.0 * (wide ? 2000.0 : 20.0);
-        const double noxmoles = 0.9 * qd * 400.0 / (46.0 * s->calc.UEFFS(1, 1));
+        const double noxmoles = 0.9 * qd * 400.0 / (46.0 * AREA_UEFF);
         EXPECT_EQ(r.tag, "DOM:");  // alone: both plumes alike
         EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles) << wide;
     }
@@ -531,7 +536,9 @@ TEST_F(PvmrmTest, OpenPitDominantSource)
     // The effective pit: the upwind 60 pitfra metres of the pit.
     const double distdom = 400.0 - 30.0 * pitfra;
     EXPECT_NEAR(v[0], distdom, 5e-5 * distdom);
-    const double noxmoles = 0.9 * 1.0e-3 * 60.0 * 120.0 * distdom / (46.0 * s->calc.UEFFS(1, 1));
+    // Released at the ground (an open pit's release height is 0), its
+    // plume takes the effective speed of the area's plume above.
+    const double noxmoles = 0.9 * 1.0e-3 * 60.0 * 120.0 * distdom / (46.0 * AREA_UEFF);
     EXPECT_NEAR(v[4], noxmoles, 5e-5 * noxmoles);
     EXPECT_NEAR(sum(1), v[10] * c, 5e-5 * sum(1));
 }
@@ -565,9 +572,20 @@ TEST_F(PvmrmTest, EachReceptorSumsOnlyTheSourcesInItsOwnVolume)
         std::vector<SourceRecord> records;
         std::vector<double> sums;
     };
+    // The hour's wind is 4 m/s at every height, so that each plume's
+    // effective speed is 4 m/s whatever layer it averages over.
+    constexpr double U = 4.0;
+    // NOx moles of both stacks' emission (less the in-stack NO2) over the
+    // travel time to the receptor, by the receptor's distance from the
+    // dominant stack (pvmrm_ref.py).
+    const std::map<double, double> moles = {{500.0, 489.1304347826087},
+                                            {600.0, 586.9565217391304},
+                                            {900.0, 880.4347826086956},
+                                            {1000.0, 978.2608695652174}};
     const auto pass = [&](int nrec, int first) {
         fresh();
         set_up(nrec, 2, true);
+        for (double& u : s->met.GRIDWS) u = U;
         for (int r = 1; r <= nrec; ++r) receptor(r, 600.0 + 400.0 * (first + r - 2), 0.0);
         sources();
         s->hr.O3CONC = 20.0;  // little ozone: the ratio follows the moles
@@ -576,15 +594,17 @@ TEST_F(PvmrmTest, EachReceptorSumsOnlyTheSourcesInItsOwnVolume)
         Seen seen;
         for (const std::string& l : debug_lines()) seen.records.push_back(source_record(l));
         for (int r = 1; r <= nrec; ++r) seen.sums.push_back(sum(r));
-        // Both stacks are major contributors and so inside the volume:
-        // NOx moles of their whole emission (less the in-stack NO2) over
-        // the travel time to the receptor.
+        // Both stacks are major contributors and so inside the volume.
         for (const SourceRecord& rec : seen.records) {
             EXPECT_EQ(rec.numcont, 2) << rec.irec;
             if (rec.tag != "SUM:") continue;
-            const double ueff = s->calc.UEFFS(rec.irec, 1);
-            const double moles = 0.9 * 200.0 * rec.v[0] / (46.0 * ueff);
-            EXPECT_NEAR(rec.v[4], moles, 5e-5 * moles) << rec.irec;
+            // The stacks stand at x = 0 (S1) and 100 m (S2), the
+            // receptors on the axis downwind.
+            const double distdom = s->rec.AXR(rec.irec) - (rec.dom == "S1" ? 0.0 : 100.0);
+            EXPECT_NEAR(rec.v[0], distdom, 1e-9) << rec.irec;
+            EXPECT_EQ(moles.count(distdom), 1u) << distdom;
+            const double nox = moles.count(distdom) ? moles.at(distdom) : 0.0;
+            EXPECT_NEAR(rec.v[4], nox, 5e-5 * nox) << rec.irec;
         }
         return seen;
     };

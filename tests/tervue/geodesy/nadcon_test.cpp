@@ -18,7 +18,6 @@
 #include "tervue/framework/state.hpp"
 #include "tervue/geodesy/nadcon.hpp"
 #include "tervue/input/handlers.hpp"
-#include "tervue/program/phases.hpp"
 #include "tests/tervue/fixture.hpp"
 
 namespace {
@@ -260,7 +259,12 @@ TEST(NadconShift, PointsOnOrBeyondTheEdgesAreNotShifted)
     Grids g("nad_edge");
     copy_grid(g.dir, "conus");
     g.open();
-    g.s->rs.PATH = "OU";  // the pathway of the step that shifts: the last record read
+    // The shifts come after the runstream has been read: their messages
+    // carry the pathway of its last record, as the setup pass leaves it.
+    const std::vector<std::string> ou = {"OU STARTING", "OU RECEPTOR " + (g.dir / "run.rec").string(),
+                                         "OU FINISHED"};
+    for (const std::string& rec : ou) tervue_test::feed(*g.s, rec);
+    ASSERT_TRUE(g.messages().empty());
     // A shift first, so that nothing of it may be left for the next.
     shift(*g.s, -97.3, 35.6, 1);
     const std::pair<double, double> points[] = {
@@ -282,6 +286,7 @@ TEST(NadconShift, PointsOnOrBeyondTheEdgesAreNotShifted)
     const auto m = g.messages();
     ASSERT_EQ(m.size(), 10u);
     EXPECT_EQ(m[0].path(), "OU");
+    EXPECT_EQ(m[0].line(), "       3");
     EXPECT_EQ(m[0].id(), "W366");
     EXPECT_EQ(m[0].routine(), "NADCON");
     EXPECT_EQ(m[0].detail(), "      NADCON");
@@ -317,26 +322,45 @@ TEST(NadconShift, TheSecondPointOfACellReadsNoRecord)
     EXPECT_EQ(m[0].detail(), "    NGRID011");
 }
 
-TEST(NadconShift, EarlierAreaWinsAndLargeShiftsAreReported)
+// Hawaii's copy shifts every point 150 arc-seconds north.
+void large_hawaii(const path& dir)
 {
-    Grids g("nad_large");
-    copy_grid(g.dir, "conus");
-    copy_grid(g.dir, "hawaii");
-    // Hawaii's copy shifts every point 150 arc-seconds north.
-    std::vector<std::uint8_t> b = bytes_of(g.dir / "hawaii.las");
+    copy_grid(dir, "hawaii");
+    std::vector<std::uint8_t> b = bytes_of(dir / "hawaii.las");
     for (std::size_t at = 104; at + 4 <= b.size(); at += 4)
         if (at % 104 != 0) patch(b, at, 150.0f);
-    put_bytes(g.dir / "hawaii.las", b);
+    put_bytes(dir / "hawaii.las", b);
+}
+
+TEST(NadconShift, EarlierAreaWinsAndLargeShiftsAreReported)
+{
+    {
+        // Both areas hold the point: Conus, the earlier, gives the shift.
+        Grids g("nad_large");
+        copy_grid(g.dir, "conus");
+        large_hawaii(g.dir);
+        g.open();
+        ASSERT_EQ(g.s->nad.NAREAS, 2);
+        EXPECT_EQ(g.s->nad.area[1].las_unit, 13);
+        const Shifted c = shift(*g.s, -97.3, 35.6, 1);
+        EXPECT_NEAR(c.DLAS, 0.459820002317, 1e-9);
+        EXPECT_TRUE(g.messages().empty());
+    }
+
+    // Hawaii alone: Conus's grid moved west of the point (its headers'
+    // first longitude 106 W, so that it ends at 100 W); Hawaii's shift is
+    // used and reported.
+    Grids g("nad_large_alone");
+    copy_grid(g.dir, "conus");
+    for (const char* ext : {".las", ".los"}) {
+        std::vector<std::uint8_t> b = bytes_of(g.dir / (std::string("conus") + ext));
+        patch(b, 76, -106.0f);
+        put_bytes(g.dir / (std::string("conus") + ext), b);
+    }
+    large_hawaii(g.dir);
     g.open();
     ASSERT_EQ(g.s->nad.NAREAS, 2);
-    EXPECT_EQ(g.s->nad.area[1].las_unit, 13);
-
-    // Both areas hold the point: Conus, the earlier, gives the shift.
-    const Shifted c = shift(*g.s, -97.3, 35.6, 1);
-    EXPECT_NEAR(c.DLAS, 0.459820002317, 1e-9);
-
-    // Hawaii alone: its shift is used and reported.
-    g.s->nad.area[0].XMAX = -99.0;
+    EXPECT_DOUBLE_EQ(g.s->nad.area[0].XMAX, -100.0);
     const std::size_t before = g.report().size();
     const Shifted h = shift(*g.s, -97.3, 35.6, 1);
     EXPECT_DOUBLE_EQ(h.DLAS, 150.0);
@@ -348,20 +372,16 @@ TEST(NadconShift, EarlierAreaWinsAndLargeShiftsAreReported)
     EXPECT_TRUE(g.messages().empty());
 }
 
-
-// A whole run whose terrain check asks for a datum shift, with the grids
-// of the working folder (no NADGRIDS).
+// A whole run whose terrain check asks for a datum shift (the anchor in
+// NAD27, the terrain file in NAD83), with the grids of the working folder
+// (no NADGRIDS).
 namespace whole_run {
-
-void needs_shift(tervue::State& s) { s.ctl.L_NEEDNADCON = true; }
 
 tervue_test::TervueRun run_in(const path& dir)
 {
-    tervue::Phases ph = tervue::PHASES;
-    ph.nedchk = needs_shift;
     const std::string co = "CO STARTING\nCO TITLEONE A test run\nCO DATATYPE NED\nCO DATAFILE a.tif\n"
                            "CO ANCHORXY 0.0 0.0 500000.0 4000000.0 17 1\nCO RUNORNOT RUN\nCO FINISHED\n";
-    return tervue_test::run_text(dir, co + tervue_test::RE_OU, ph);
+    return tervue_test::run_text(dir, co + tervue_test::RE_OU);
 }
 
 }  // namespace whole_run
