@@ -31,11 +31,12 @@ void lwrupr(Context c)
 namespace {
 
 // Opens field IFC+1 at column locb; false when the program's field limit
-// is reached (after E109 where the program records it).
+// is reached (MORE_FIELDS set, after E109 where the program records it).
 bool open_field(Context c, int locb)
 {
     Runstream& r = c.rs;
     if (r.IFC + 1 > r.MAXFLD) {
+        r.MORE_FIELDS = true;
         if (!r.MAXFLD_E109) return false;
         char buf[16];
         std::snprintf(buf, sizeof buf, "%8d", r.MAXFLD);
@@ -73,6 +74,7 @@ void define(Context c)
     }
     r.BLINE = true;
     r.INFLD = false;
+    r.MORE_FIELDS = false;
     r.IFC = 2;
     if (r.RUNST1.blank()) return;
 

@@ -21,8 +21,9 @@ void lwrupr(Context c);
 
 // Sets LOCB, LOCE, IFC and BLINE for the current record; on the first
 // record of the runstream (ILINE 1) also the column offset. A record of
-// more than MAXFLD fields keeps the fields found so far; under MAXFLD_E109
-// (plumex) it records E109 (module "DEFINE").
+// more than MAXFLD fields keeps the fields found so far and sets
+// MORE_FIELDS; under MAXFLD_E109 (plumex) it records E109 (module
+// "DEFINE").
 void define(Context c);
 
 // Fills FIELD(1..IFC) from RUNST; the rest of FIELD is blank.

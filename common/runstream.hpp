@@ -45,9 +45,12 @@ struct Runstream {
     int INUM = 0;
     Text<12> DUMMY;
     // The program's field limit: plumex takes IFMAX fields and records E109
-    // at the next one; tervue takes MAXFLD = 40 and drops later fields.
+    // at the next one; tervue takes MAXFLD = 40 and records E109 itself,
+    // once it knows the record's keyword. MORE_FIELDS: the record holds
+    // more fields than MAXFLD (define stopped at the limit).
     int MAXFLD = IFMAX;
     bool MAXFLD_E109 = true;
+    bool MORE_FIELDS = false;
 };
 
 // Upper-cases the record in place: only the 26 letters a to z change.

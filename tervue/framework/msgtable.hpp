@@ -1,6 +1,6 @@
 // The message table of tervue: code and text of each slot, in slot order
-// (slot 31 is unused; 311, after 310, and 390 and 391, after 380, are the
-// suite's own).
+// (slot 32 is unused; 109, after 105, with plumex's text, 311, after 310,
+// and 390 and 391, after 380, are the suite's own).
 #pragma once
 
 #include <array>
@@ -9,9 +9,10 @@
 
 namespace tervue {
 
-inline constexpr std::array<common::MessageEntry, 125> ERRTAB = {{
+inline constexpr std::array<common::MessageEntry, 126> ERRTAB = {{
     {"100", "Invalid Pathway Specified. The Troubled Pathway is"},
     {"105", "Invalid Keyword Specified. The Troubled Keyword is"},
+    {"109", "Too many fields specified on runstream image; MAX="},
     {"110", "Keyword is Not Valid for This Pathway.  Keyword is"},
     {"112", "SRCPARAM keyword is not valid for TERVUE.  Keyword"},
     {"115", "STARTING or FINISHED Out of Sequence:  Pathway ="},

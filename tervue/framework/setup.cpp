@@ -5,6 +5,7 @@
 
 #include "common/errhdl.hpp"
 #include "common/reader.hpp"
+#include "tervue/framework/record.hpp"
 
 namespace tervue {
 
@@ -67,6 +68,15 @@ void setord(State& s)
     r.IPPNUM = r.IPNUM;
 }
 
+void check_field_limit(State& s)
+{
+    const common::Runstream& r = s.rs;
+    if (!r.MORE_FIELDS) return;
+    if (r.PATH == "CO" && (r.KEYWRD == "TITLEONE" || r.KEYWRD == "TITLETWO")) return;
+    const Record rec(s, "DEFINE");
+    rec.error("109", rec.detail("(I8)", {MAXFLD}));
+}
+
 void setup(State& s, const PathwayHandlers& cards)
 {
     common::Runstream& r = s.rs;
@@ -94,6 +104,7 @@ void setup(State& s, const PathwayHandlers& cards)
             continue;
         }
         setord(s);
+        check_field_limit(s);
         card(s, cards);
         if (r.PATH == "CO") copy_card(s);
         r.PKEYWD = r.KEYWRD;

@@ -25,4 +25,10 @@ void setup(State& s, const PathwayHandlers& cards);
 // The order check of the current record (STARTING, FINISHED, pathways).
 void setord(State& s);
 
+// E109 (module DEFINE, detail the limit 40) when the current record, one
+// of a known keyword (of the runstream or an INCLUDED file), holds more
+// fields than tervue takes (MAXFLD); its handler then sees the first 40.
+// A title, taken whole from its columns, is exempt, as are comments.
+void check_field_limit(State& s);
+
 }  // namespace tervue

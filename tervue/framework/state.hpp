@@ -33,7 +33,9 @@ namespace tervue {
 using common::Array;
 using common::Text;
 
-inline constexpr int MAXFLD = 40;  // fields of a record: pathway, keyword and 38 parameters
+// Fields of a record: pathway, keyword and 38 parameters; a record of more
+// is E109 (check_field_limit, setup.hpp).
+inline constexpr int MAXFLD = 40;
 inline constexpr int NSTAT = 20;   // keyword counters per pathway: 1 STARTING, 20 FINISHED
 inline constexpr double PI = 3.141592653589793;
 inline constexpr double DTORAD = PI / 180.0;
@@ -301,7 +303,7 @@ struct State {
     State()
     {
         rs.MAXFLD = MAXFLD;
-        rs.MAXFLD_E109 = false;
+        rs.MAXFLD_E109 = false;  // recorded by setup, which knows the keyword
     }
     operator common::Context() { return {io, rs, msg, fil.IOUNIT, fil.INCUNT}; }
 

@@ -64,7 +64,10 @@ void include_file(State& s)
             .keywords = KEYWD,
             .handed = INCLUDED_PATHWAYS,
             .order = [&] { setord(s); },
-            .handle = [&] { (r.PATH == "SO" ? socard : recard)(s); },
+            .handle = [&] {
+                check_field_limit(s);
+                (r.PATH == "SO" ? socard : recard)(s);
+            },
             .check_name = {},
         };
         common::read_included<ERRTAB>(s, how);

@@ -88,16 +88,23 @@ TEST_F(ReaderTest, ColumnOffsetComesFromTheFirstRecordOnly)
 TEST_F(ReaderTest, MoreThan150FieldsIsE109AndKeepsTheFirst150)
 {
     std::string rec = "RE DISCCART";
-    for (int i = 1; i <= 149; ++i) rec.append(" ").append(std::to_string(i));
+    for (int i = 1; i <= 148; ++i) rec.append(" ").append(std::to_string(i));
     s->rs.PPATH = "RE";
-    split(rec, 9);
+    split(rec, 8);  // 150 fields: all taken
     EXPECT_EQ(s->rs.IFC, 150);
+    EXPECT_FALSE(s->rs.MORE_FIELDS);
+    EXPECT_TRUE(messages().empty());
+    split(rec + " 149", 9);
+    EXPECT_EQ(s->rs.IFC, 150);
+    EXPECT_TRUE(s->rs.MORE_FIELDS);
     EXPECT_EQ(std::string(s->rs.FIELD[149].trimmed()), "148");
     const auto recs = messages();
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].substr(0, 30), "RE E109       9       DEFINE: ");
     EXPECT_EQ(recs[0].substr(81), "         150");
     EXPECT_TRUE(s->msg.FATAL);
+    split("RE DISCCART 1 2", 10);  // the next record starts afresh
+    EXPECT_FALSE(s->rs.MORE_FIELDS);
 }
 
 TEST_F(ReaderTest, LongFieldIsCutTo200AndLwruprLeavesTheTypedRecord)

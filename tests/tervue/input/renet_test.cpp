@@ -257,4 +257,59 @@ TEST(TervueNetworks, CartesianMessages)
     }
 }
 
+// n values from step, step apart, each after a blank: " 10 20 30".
+std::string values(int n, int step)
+{
+    std::string out;
+    for (int k = 1; k <= n; ++k) out.append(" ").append(std::to_string(k * step));
+    return out;
+}
+
+// A record holds at most 38 parameters (40 fields): a list of points or a
+// row one longer is E109 with the limit and the setup fails, where the
+// points after the 38th parameter were dropped without a word (a row so
+// cut no longer fits its receptors: E218 as well); a row that goes on over
+// records of the same row is taken whole.
+TEST(TervueNetworks, AListLongerThanARecordTakesIsRefused)
+{
+    struct Case {
+        std::string name, records, co;
+        Msgs messages;  // none: accepted
+    };
+    const std::string cart = "RE GRIDCART C1 STA\n";
+    const auto grid = [&](int nx, int ny) {
+        return cart + "RE GRIDCART C1 XPNTS" + values(nx, 10) + "\nRE GRIDCART C1 YPNTS" + values(ny, 5) + "\n";
+    };
+    const std::string row = "RE GRIDCART C1 ELEV 1";
+    const std::string provided = "CO TERRHGTS PROVIDED\n";
+    const std::vector<Case> cases = {
+        {"36 x points", grid(36, 1), "", {}},
+        {"37 x points", grid(37, 1), "", {"E109 40"}},
+        {"41 x points", grid(41, 1), "", {"E109 40"}},
+        {"41 y points", grid(1, 41), "", {"E109 40"}},
+        {"a row of 36 values", grid(36, 1) + row + values(36, 1) + "\n", provided, {"E109 40", "E218 ELEV"}},
+        {"a row over two records", grid(36, 1) + row + values(35, 1) + "\n" + row + " 36\n", provided, {}},
+        {"41 distances",
+         "RE GRIDPOLR P1 STA\nRE GRIDPOLR P1 ORIG 0 0\nRE GRIDPOLR P1 DIST" + values(41, 100) +
+             "\nRE GRIDPOLR P1 DDIR 90\n",
+         "",
+         {"E109 40"}},
+    };
+    for (const Case& c : cases) {
+        const std::string end = c.records.starts_with(cart) ? "RE GRIDCART C1 END\n" : "RE GRIDPOLR P1 END\n";
+        const TervueRun run = setup_of("fields", c.records + end, c.co);
+        std::vector<std::string> ids;
+        for (const Message& m : run.messages()) ids.push_back(m.id() + " " + std::string(common::triml(m.detail())));
+        EXPECT_EQ(ids, c.messages) << c.name;
+        EXPECT_EQ(run.status != 0, !c.messages.empty()) << c.name;
+        if (!c.messages.empty()) continue;
+        ASSERT_EQ(left.xy.size(), 36u) << c.name;
+        for (std::size_t k = 0; k < 36; ++k) EXPECT_EQ(left.xy[k], std::make_pair(10.0 * (k + 1), 5.0)) << c.name;
+        if (!c.co.empty()) {
+            ASSERT_EQ(left.elev.size(), 36u) << c.name;
+            for (std::size_t k = 0; k < 36; ++k) EXPECT_EQ(left.elev[k], k + 1.0) << c.name;
+        }
+    }
+}
+
 }  // namespace

@@ -432,6 +432,8 @@ TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
     // when the setup fails, whether the error comes before or after the
     // keywords that name them; a new name is not left behind as an empty
     // file. A clean setup replaces them.
+    std::string points;  // 41: three more than a record takes
+    for (int k = 0; k < 41; ++k) points.append(" ").append(std::to_string(k));
     struct Case {
         const char* what;
         std::string from, to;  // the record replaced, and by what
@@ -439,6 +441,10 @@ TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
         {"an error before OU", "CO RUNORNOT RUN\n", "CO RUNORNOT RUN\nCO FOO BAR\n"},
         {"an error after the outputs", "OU FINISHED\n", "OU DEBUGHIL a b\nOU FINISHED\n"},
         {"a terrain file that is missing", "CO DATAFILE a.tif", "CO DATAFILE none.tif"},
+        {"a network record of 41 points", "RE FINISHED\n",
+         "RE GRIDCART G1 STA\nRE GRIDCART G1 XPNTS" + points + "\nRE GRIDCART G1 YPNTS 0\nRE GRIDCART G1 END\n"
+         "RE FINISHED\n"},
+        {"a source record of 41 parameters", "SO LOCATION S1 POINT 10.0 10.0", "SO LOCATION S2 POINT" + points},
     };
     for (const Case& c : cases) {
         Names n;

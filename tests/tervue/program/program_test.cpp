@@ -137,7 +137,52 @@ TEST(TervueSetup, RecordsAreCutAsTervueReadsThem)
     next();
     next();
     EXPECT_EQ(s.rs.IFC, 40);
+    EXPECT_TRUE(s.rs.MORE_FIELDS);
     EXPECT_EQ(s.rs.FIELD[39].trimmed(), "F37");
+}
+
+// A record of a keyword with more than 38 parameters is E109 under its own
+// pathway and line, in the runstream or an INCLUDED file, and the setup
+// fails; a title, taken whole, and a comment are not refused.
+TEST(TervueSetup, ARecordOfMoreFieldsThanTervueTakesIsRefused)
+{
+    const auto words = [](int n) {
+        std::string t;
+        for (int k = 1; k <= n; ++k) t.append(" ").append(std::to_string(k));
+        return t;
+    };
+    const std::string network = "RE GRIDCART G1 STA\nRE GRIDCART G1 XPNTS" + words(41) +
+                                "\nRE GRIDCART G1 YPNTS 0\nRE GRIDCART G1 END\n";
+    struct Case {
+        std::string name, co, so, re, included;
+        std::vector<std::string> ids;  // type, code and detail: "E109 40"
+        std::string where;             // of E109: pathway, line, routine
+    } cases[] = {
+        {"a source record", "", "SO STARTING\nSO LOCATION S1 POINT 0 0" + words(35) + "\nSO FINISHED\n", "", "",
+         {"E109 40", "E202 LOCATION"}, "SO 9 DEFINE"},
+        {"a network record of the runstream", "", "", network, "", {"E109 40"}, "RE 11 DEFINE"},
+        {"a network record of an INCLUDED file", "", "", "RE INCLUDED inc.re\n", "** points\n" + network,
+         {"E109 40"}, "RE 3 DEFINE"},
+        {"a title", "CO TITLETWO" + words(45) + "\n", "", "", "", {}, ""},
+        {"a comment", "**" + words(45) + "\n", "", "", "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const auto d = scratch_dir("fields");
+        if (!c.included.empty()) write_file(d / "inc.re", c.included);
+        const TervueRun run = run_text(d, with_co("CO STARTING\n" + c.co + "CO FINISHED\n" + c.so +
+                                                  "RE STARTING\nRE DISCCART 0.0 0.0\n" + c.re +
+                                                  RE_OU.substr(RE_OU.find("RE FINISHED"))));
+        EXPECT_EQ(ids(run), c.ids) << c.name;
+        EXPECT_EQ(run.status != 0, !c.ids.empty()) << c.name;
+        for (const Message& m : run.messages()) {
+            if (m.id() != "E109") continue;
+            EXPECT_EQ(m.path() + " " + std::string(common::triml(m.line())) + " " +
+                          std::string(common::triml(m.routine())),
+                      c.where)
+                << c.name;
+            EXPECT_EQ(m.record.substr(23, 50), "Too many fields specified on runstream image; MAX=") << c.name;
+        }
+    }
 }
 
 TEST(TervueSetup, NoEchoIsEchoedAndLaterRecordsAreNot)
