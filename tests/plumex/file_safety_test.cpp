@@ -367,22 +367,35 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
 TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
 {
     // A record that is no keyword is a fatal setup error: the file of each
-    // output (the previous run's) keeps its bytes. The report tells of the
-    // failure and the error list lists it, so both are written.
+    // output (the previous run's) keeps its bytes, and an output that had
+    // no file yet (a new EVENTFIL, SAVEFILE or MULTYEAR save, a DEBUGOPT
+    // trace, a result file) leaves none. The report tells of the failure
+    // and the error list lists it, so both are written.
     for (const Output& o : OUTPUTS) {
         if (o.keyword.empty() || o.keyword == "ERRORFIL") continue;
-        lay_out();
-        const path file = home / "previous.out";
-        const std::string before = "results of the previous run\n";
-        write_file(file, before);
-        const std::string bad = o.path + " NOSUCHKW\n";
-        const auto r = run_plumex(home, edited(o, runstream(home, bad + record(o, file.string()), Study::run)),
-                                  home / "run.out");
-        EXPECT_NE(r.status, 0) << o.what;
-        const auto ids = r.ids();
-        EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return id[0] == 'E'; }))
-            << o.what;
-        EXPECT_EQ(bytes_of(file), before) << o.what;
+        for (const bool earlier : {true, false}) {
+            const std::string what = std::string(o.what) + (earlier ? " over an earlier file" : " of a new name");
+            lay_out();
+            const path file = home / "previous.out";
+            const std::string before = "results of the previous run\n";
+            if (earlier) write_file(file, before);
+            const std::string bad = o.path + " NOSUCHKW\n";
+            const auto r = run_plumex(home, edited(o, runstream(home, bad + record(o, file.string()), Study::run)),
+                                      home / "run.out");
+            EXPECT_NE(r.status, 0) << what;
+            const auto ids = r.ids();
+            EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return id[0] == 'E'; }))
+                << what;
+            if (earlier) {
+                EXPECT_EQ(bytes_of(file), before) << what;
+            } else {
+                EXPECT_FALSE(plumex_test::fs::exists(file)) << what;
+            }
+            // Nothing else is left beside the run's own report.
+            std::vector<std::string> left;
+            for (const auto& e : plumex_test::fs::directory_iterator(home)) left.push_back(e.path().filename().string());
+            EXPECT_EQ(left.size(), inputs().size() + (earlier ? 3 : 2)) << what;
+        }
     }
 }
 
@@ -390,16 +403,19 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
 {
     // The relative-dispersion trace of a PVMRM run is opened after setup
     // under its fixed name in the working folder: an INCLUDED file of that
-    // name is E501 and keeps its bytes, and after a failed setup the
-    // previous run's trace keeps its bytes. A clean setup writes it.
+    // name is E501 and keeps its bytes, and after a failed setup or a
+    // setup that only checks the previous run's trace keeps its bytes. The
+    // clean setup of a run writes it.
     struct Case {
         const char* what;
-        bool included, fatal;
+        bool included, fatal, run;
         int status;
         const char* id;  // a message the run records; empty for none
-    } cases[] = {{"an INCLUDED file", true, false, 1, "E501 PVMRMDBG"},
-                 {"a failed setup", false, true, 1, "E105 NOSUCHKW"},
-                 {"a clean setup", false, false, 0, ""}};
+    } cases[] = {{"an INCLUDED file", true, false, false, 1, "E501 PVMRMDBG"},
+                 {"a failed setup", false, true, false, 1, "E105 NOSUCHKW"},
+                 {"a clean setup that only checks", false, false, false, 0, ""},
+                 // The hour of the study is short of a year: E480 ends the run.
+                 {"the clean setup of a run", false, false, true, 1, "E480 1hr NO2AVE"}};
     const path cwd = plumex_test::fs::current_path();
     for (const Case& c : cases) {
         lay_out();
@@ -410,6 +426,7 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
         const std::string co = std::string("CO DEBUGOPT PVMRM\n") + (c.fatal ? "CO NOSUCHKW\n" : "");
         std::string text = runstream(home, co, Study::ozone);
         text.replace(text.find("FLAT OLM"), 8, "FLAT PVMRM");
+        if (c.run) text.replace(text.find("RUNORNOT NOT"), 12, "RUNORNOT RUN");
         const std::string inc = (home / "src.inc").string();
         if (c.included) text.replace(text.find(inc), inc.size(), trace.string());
         const auto r = run_plumex(home, text, home / "run.out");
@@ -419,8 +436,12 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
         if (*c.id) {
             EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.what;
         }
-        if (c.status == 0) {
-            for (const auto& id : ids) EXPECT_NE(id[0], 'E') << c.what << " " << id;
+        for (const auto& id : ids) {
+            if (c.status == 0) {
+                EXPECT_NE(id[0], 'E') << c.what << " " << id;
+            }
+        }
+        if (c.run) {
             const auto lines = plumex_test::read_lines(trace);
             ASSERT_FALSE(lines.empty()) << c.what;
             EXPECT_EQ(lines[0].substr(0, 20), "*** PLUMEX - VERSION") << c.what;
@@ -435,8 +456,8 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
     // An output named by no field takes its default name in the folder the
     // run starts in: an INCLUDED file of that name keeps its bytes, the run
     // fails, and the messages name both files (the output's detail, and
-    // E500 "INCFILE" or E501 "INCLUDED"). Without the clash the run makes
-    // the file.
+    // E500 "INCFILE" or E501 "INCLUDED"). Without the clash a run makes
+    // the file (one that only checks its setup does not).
     const Edits particles = {{"CO MODELOPT CONC FLAT\n", "CO MODELOPT DDEP FLAT\n"},
                              {"RUNORNOT RUN", "RUNORNOT NOT"},
                              {"SO SRCGROUP ALL\n",
@@ -483,9 +504,10 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
             const auto ids = r.ids();
             const auto has = [&ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
             if (!clash) {
+                // Made by a run; a run that only checks its setup makes none.
                 EXPECT_EQ(r.status, 0) << what;
                 for (const auto& id : ids) EXPECT_NE(id[0], 'E') << what << " " << id;
-                EXPECT_TRUE(plumex_test::fs::exists(file)) << what;
+                EXPECT_EQ(plumex_test::fs::exists(file), t.find("RUNORNOT RUN") != std::string::npos) << what;
                 continue;
             }
             EXPECT_EQ(bytes_of(file), included) << what;
