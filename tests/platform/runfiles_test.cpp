@@ -492,6 +492,33 @@ TEST_F(RunFilesTest, RefusedWritesAreReportedAndSticky)
     EXPECT_LE(fs::file_size(big), 4096u);
 }
 
+// A process whose main calls install_program_signals is not killed by a
+// write past the file-size limit: the write is refused (the run's own
+// failure), where SIGXFSZ at its default action would end the process.
+TEST_F(RunFilesTest, AfterTheProgramSignalsAWritePastTheSizeLimitIsARefusedWrite)
+{
+    const std::string big = path("big.out");
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "default action");
+        fs::remove(big);
+        const int rc = in_child([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (installed) install_program_signals();
+            struct rlimit lim {4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 90;
+            Units u;
+            OpenSpec spec = out(big);
+            if (!ok(u.open(30, spec))) return 91;
+            const std::string line(99, 'x');
+            Status st = Status::ok;
+            for (int i = 0; i < 200 && ok(st); ++i) st = u.write_line(30, line);
+            if (ok(st)) st = u.flush(30);
+            return ok(st) ? 92 : 0;
+        });
+        EXPECT_EQ(rc, installed ? 0 : 1000 + SIGXFSZ);
+    }
+}
+
 TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128PlusTheSignal)
 {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {

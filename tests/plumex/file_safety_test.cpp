@@ -24,12 +24,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "fixture.hpp"
 #include "met/metfile_fixture.hpp"
 #include "platform/cleanup.hpp"
+#include "tests/common/size_limit.hpp"
 
 namespace {
 
@@ -763,6 +765,34 @@ TEST_F(FileSafetyTest, ASignalMidRunLeavesNoTemporaryFile)
         EXPECT_EQ(WEXITSTATUS(ws), 128 + sig) << sig;
         EXPECT_TRUE(temporaries().empty()) << sig;
     }
+}
+
+// Under a file-size limit with SIGXFSZ at its default action (a shell's
+// ulimit -f), a write past the limit is refused, not fatal: the run fails
+// its own way, naming the file it could not write, exits non-zero (not
+// 128 + SIGXFSZ) and removes its temporary files.
+TEST_F(FileSafetyTest, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
+{
+    lay_out();
+    std::string text = runstream(home, "OU POSTFILE 1 ALL PLOT post.out\n", Study::run);
+    for (const std::string_view in : {"met.sfc", "met.pfl", "src.inc", "hrly.emi", "bg.dat"}) {
+        const std::string full = (home / in).string();
+        text.replace(text.find(full), full.size(), in);  // short names, whatever the folder's
+    }
+    write_file(home / "run.inp", text);
+    const auto run = [this](rlim_t limit) {
+        return test_files::run_with_size_limit(PLUMEX_EXE, home, {"run.inp", "run.out"}, limit);
+    };
+    ASSERT_EQ(run(RLIM_INFINITY).status, 0);
+    const auto size = plumex_test::fs::file_size(home / "run.out");
+    const auto r = run(size / 2);
+    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 128 + SIGXFSZ);
+    EXPECT_NE(r.screen.find("+Error Writing to File run.out (Unit 8)!  Output Is Incomplete."), std::string::npos)
+        << r.screen;
+    for (const auto& e : plumex_test::fs::directory_iterator(home))
+        EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 
 }  // namespace
