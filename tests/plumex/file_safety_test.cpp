@@ -22,6 +22,7 @@
 #include <iostream>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -399,6 +400,56 @@ TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
             EXPECT_EQ(left.size(), inputs().size() + (earlier ? 3 : 2)) << what;
         }
     }
+}
+
+TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
+{
+    // A run, then its check-only form (RUNORNOT NOT): every output of the
+    // run keeps its bytes, the report (which says so) and the error list
+    // are written, and the run exits 0; in a folder of their own the same
+    // outputs are not made at all.
+    const std::string co = "CO EVENTFIL {home}/events.inp\nCO SAVEFILE {home}/run.sav\n"
+                           "CO DEBUGOPT MODEL {home}/model.dbg METEOR {home}/met.dbg\n"
+                           "CO ERRORFIL {home}/errors.lst\n";
+    const std::string ou = "OU POSTFILE 1 ALL PLOT {home}/post.out\nOU PLOTFILE 1 ALL FIRST {home}/plot.out\n"
+                           "OU MAXIFILE 1 ALL 1.0 {home}/max.out\nOU RANKFILE 1 1 {home}/rank.out\n"
+                           "OU SEASONHR ALL {home}/season.out\nOU SUMMFILE {home}/summary.out\n";
+    const auto text = [&](const char* run) {
+        std::string t = runstream(home, "", Study::run);
+        t.insert(t.find("CO FINISHED"), co);
+        t.insert(t.find("OU FINISHED"), ou);
+        t.replace(t.find("RUNORNOT RUN"), 12, std::string("RUNORNOT ") + run);
+        for (std::size_t at; (at = t.find("{home}")) != std::string::npos;) t.replace(at, 6, home.string());
+        return t;
+    };
+    // Every file of the folder but the runstream, the report and the list.
+    const auto files = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : plumex_test::fs::directory_iterator(home)) {
+            const std::string name = e.path().filename().string();
+            if (name != "run.inp" && name != "run.out" && name != "errors.lst") out[name] = bytes_of(e.path());
+        }
+        return out;
+    };
+    lay_out();
+    const auto inputs_only = files();
+    auto r = run_plumex(home, text("RUN"), home / "run.out");
+    ASSERT_EQ(r.status, 0) << ::testing::PrintToString(r.ids());
+    const auto after_run = files();
+    ASSERT_EQ(after_run.size(), inputs_only.size() + 10);
+    r = run_plumex(home, text("NOT"), home / "run.out");
+    EXPECT_EQ(r.status, 0);
+    for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << id;
+    EXPECT_EQ(files(), after_run);
+    EXPECT_NE(std::find(r.report.begin(), r.report.end(),
+                        " **No Result, Debug, Event or Save File Is Touched by This Run."),
+              r.report.end());
+    EXPECT_EQ(plumex_test::read_lines(home / "errors.lst").at(1), "   ************ Error Message List *************");
+
+    lay_out();
+    r = run_plumex(home, text("NOT"), home / "run.out");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(files(), inputs_only);
 }
 
 TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
