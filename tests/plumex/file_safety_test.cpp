@@ -407,7 +407,8 @@ TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
     // A run, then its check-only form (RUNORNOT NOT): every output of the
     // run keeps its bytes, the report (which says so) and the error list
     // are written, and the run exits 0; in a folder of their own the same
-    // outputs are not made at all.
+    // outputs are not made at all. The outputs are named from the folder
+    // the runs start in.
     const std::string co = "CO EVENTFIL {home}/events.inp\nCO SAVEFILE {home}/run.sav\n"
                            "CO DEBUGOPT MODEL {home}/model.dbg METEOR {home}/met.dbg\n"
                            "CO ERRORFIL {home}/errors.lst\n";
@@ -419,7 +420,8 @@ TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
         t.insert(t.find("CO FINISHED"), co);
         t.insert(t.find("OU FINISHED"), ou);
         t.replace(t.find("RUNORNOT RUN"), 12, std::string("RUNORNOT ") + run);
-        for (std::size_t at; (at = t.find("{home}")) != std::string::npos;) t.replace(at, 6, home.string());
+        const std::string folder = plumex_test::fs::relative(home).string();
+        for (std::size_t at; (at = t.find("{home}")) != std::string::npos;) t.replace(at, 6, folder);
         return t;
     };
     // Every file of the folder but the runstream, the report and the list.
