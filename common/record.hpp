@@ -78,6 +78,8 @@ public:
 
     // The framework's view of the run the record belongs to.
     Context context() const { return c_; }
+    // The name its messages carry.
+    std::string_view module() const { return modnam_; }
 
     // The record.
     int count() const { return c_.rs.IFC; }  // fields, pathway and keyword included

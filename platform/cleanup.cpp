@@ -126,6 +126,12 @@ void install_cleanup_handlers()
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
 }
 
+void install_program_signals()
+{
+    install_cleanup_handlers();
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 int add_cleanup(std::string_view path, CleanupKind kind)
 {
     if (path.empty()) return -1;

@@ -8,7 +8,7 @@
 // litter piles up from run to run.
 //
 // Use:
-//   platform::install_cleanup_handlers();          // once, in main
+//   platform::install_program_signals();           // once, in main
 //   const int slot = platform::add_cleanup(path, platform::CleanupKind::folder);
 //   ... the run makes and uses the folder ...
 //   remove it; platform::drop_cleanup(slot);
@@ -30,6 +30,13 @@ enum class CleanupKind { file, folder };
 // again). The handler is async-signal-safe: it unlinks each file, empties
 // and removes each folder (its subfolders too), then calls _exit.
 void install_cleanup_handlers();
+
+// What the main of every program calls first: install_cleanup_handlers,
+// and SIGXFSZ ignored, so that a write past a file-size limit (a shell's
+// ulimit -f) is refused (EFBIG) instead of killing the process: the run
+// then fails its own way (the message naming the file, its failure box, a
+// non-zero exit that is not 128 + SIGXFSZ, its temporary files removed).
+void install_program_signals();
 
 // Puts path (made absolute against the working directory now) on the list;
 // returns its slot, or -1 when it could not be listed.

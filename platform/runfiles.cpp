@@ -26,67 +26,66 @@ bool same(const struct stat& a, const struct stat& b)
 
 }  // namespace
 
-void RunFiles::add_input(std::string_view name, std::string_view label, int unit)
+int RunFiles::add_input(std::string_view name, std::string_view label, int unit)
 {
     std::string n = trimmed(name);
-    if (n.empty()) return;
-    entries_.push_back({std::move(n), std::string(label), false, unit});
-}
-
-void RunFiles::forget_unit(int unit)
-{
-    if (unit < 0) return;
-    if (units_.is_held(unit)) units_.close(unit);
-    std::deque<Entry> kept;
-    for (Entry& e : entries_)
-        if (e.unit != unit) kept.push_back(std::move(e));
-    entries_ = std::move(kept);
-}
-
-void RunFiles::forget(const Entry* entry)
-{
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (&*it != entry) continue;
-        if (it->output && it->unit >= 0 && units_.is_held(it->unit)) units_.close(it->unit);
-        entries_.erase(it);
-        return;
+    if (n.empty()) return -1;
+    for (Entry& e : entries_) {
+        if (e.state != State::input || e.name != n || e.label != label) continue;
+        if (e.unit < 0) e.unit = unit;
+        return e.id;
     }
+    const int id = static_cast<int>(entries_.size());
+    entries_.push_back({id, std::move(n), std::string(label), State::input, Role::result, unit});
+    return id;
 }
 
-void RunFiles::add_output(std::string_view name, std::string_view label, int unit)
+int RunFiles::add_output(std::string_view name, std::string_view label, int unit)
 {
     std::string n = trimmed(name);
-    if (n.empty()) return;
-    entries_.push_back({std::move(n), std::string(label), true, unit});
+    if (n.empty()) return -1;
+    const int id = static_cast<int>(entries_.size());
+    entries_.push_back({id, std::move(n), std::string(label), State::written, Role::result, unit});
+    return id;
 }
 
-const RunFiles::Entry* RunFiles::same_as(std::string_view name, int skip_unit) const
+std::optional<RunFiles::Entry> RunFiles::entry(int id) const
 {
-    return same_as(name, [skip_unit](const Entry& e) { return skip_unit < 0 || e.unit != skip_unit; });
+    if (id < 0 || id >= static_cast<int>(entries_.size())) return std::nullopt;
+    return entries_[static_cast<std::size_t>(id)];
 }
 
-const RunFiles::Entry* RunFiles::same_as(std::string_view name,
-                                         const std::function<bool(const Entry&)>& among) const
+std::optional<RunFiles::Entry> RunFiles::on_unit(int unit, const Filter& among) const
 {
+    if (unit < 0) return std::nullopt;
+    for (const Entry& e : entries_) {
+        if (e.live() && e.unit == unit && (!among || among(e))) return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunFiles::Entry> RunFiles::same_as(std::string_view name, const Filter& among) const
+{
+    const auto taken = [&among](const Entry& e) { return e.live() && (!among || among(e)); };
     struct stat want {};
     const std::string n = trimmed(name);
     if (!identity(n, want)) {
         // No such file yet: only another output of that very name can be it.
         for (const Entry& e : entries_)
-            if (e.output && e.name == n && among(e)) return &e;
-        return nullptr;
+            if (e.output() && e.name == n && taken(e)) return e;
+        return std::nullopt;
     }
     for (const Entry& e : entries_) {
-        if (!among(e)) continue;
+        if (!taken(e)) continue;
         struct stat st {};
-        if (identity(e.name, st) && same(st, want)) return &e;
+        if (identity(e.name, st) && same(st, want)) return e;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-Status RunFiles::hold(int unit, OpenSpec spec, std::string_view label, const Entry** clash)
+Status RunFiles::hold(int unit, OpenSpec spec, std::string_view label, Role role, Entry* clash)
 {
-    if (clash) *clash = nullptr;
+    if (clash) *clash = Entry{};
     spec.file = trimmed(spec.file);
     spec.held = true;
     if (units_.is_open(unit)) {
@@ -94,50 +93,95 @@ Status RunFiles::hold(int unit, OpenSpec spec, std::string_view label, const Ent
         // refused by it.
         return units_.open(unit, spec);
     }
-    if (const Entry* e = same_as(spec.file)) {
-        if (clash) *clash = e;
+    if (const std::optional<Entry> e = same_as(spec.file)) {
+        if (clash) *clash = *e;
         return Status::already_open;
     }
     const Status st = units_.open(unit, spec);
-    if (ok(st)) entries_.push_back({spec.file, std::string(label), true, unit});
+    if (ok(st)) {
+        const int id = static_cast<int>(entries_.size());
+        entries_.push_back({id, spec.file, std::string(label), State::held, role, unit});
+    }
     return st;
 }
 
 RunFiles::Clash RunFiles::check() const
 {
     for (const Entry& out : entries_) {
-        if (!out.output) continue;
+        if (!out.output()) continue;
         struct stat a {};
         const bool exists = identity(out.name, a);
         for (const Entry& other : entries_) {
-            if (&other == &out) continue;
+            if (other.id == out.id || !other.live()) continue;
             struct stat b {};
             const bool hit = exists ? identity(other.name, b) && same(a, b)
-                                    : other.output && other.name == out.name;
-            if (hit) return {&out, &other};
+                                    : other.output() && other.name == out.name;
+            if (hit) return {out, other};
         }
     }
     return {};
 }
 
-Status RunFiles::release(const Entry** failed)
+Status RunFiles::release_entry(Entry& e)
 {
-    if (failed) *failed = nullptr;
+    if (!units_.is_held(e.unit)) {
+        // Its unit closed meanwhile: nothing of the run reaches the file.
+        e.state = State::dropped;
+        return Status::ok;
+    }
+    if (e.role == Role::as_is) {
+        e.state = State::written;
+        const Status st = units_.close_as_is(e.unit);
+        e.unit = -1;
+        return st;
+    }
+    const Status st = units_.release(e.unit);
+    if (!units_.is_held(e.unit)) e.state = State::written;
+    return st;
+}
+
+Status RunFiles::release_if(const std::function<bool(const Entry&)>& which, std::vector<Entry>* failed)
+{
     Status first = Status::ok;
-    for (const Entry& e : entries_) {
-        if (!e.output || e.unit < 0 || !units_.is_held(e.unit)) continue;
-        const Status st = units_.release(e.unit);
-        if (!ok(st) && ok(first)) {
-            first = st;
-            if (failed) *failed = &e;
-        }
+    for (Entry& e : entries_) {
+        if (e.state != State::held || !which(e)) continue;
+        const Status st = release_entry(e);
+        if (ok(st)) continue;
+        if (ok(first)) first = st;
+        if (failed) failed->push_back(e);
     }
     return first;
 }
 
+Status RunFiles::release(std::vector<Entry>* failed)
+{
+    return release_if([](const Entry& e) { return e.role != Role::writer; }, failed);
+}
+
+Status RunFiles::release_reports(std::vector<Entry>* failed)
+{
+    return release_if([](const Entry& e) { return e.role == Role::report; }, failed);
+}
+
 Status RunFiles::release_unit(int unit)
 {
+    for (Entry& e : entries_) {
+        if (e.state == State::held && e.unit == unit) return release_entry(e);
+    }
     return units_.release(unit);
+}
+
+void RunFiles::drop_entry(Entry& e)
+{
+    if (e.state == State::held && units_.is_held(e.unit)) units_.close(e.unit);
+    e.state = State::dropped;
+}
+
+void RunFiles::discard()
+{
+    for (Entry& e : entries_) {
+        if (e.state == State::held) drop_entry(e);
+    }
 }
 
 void RunFiles::leave_unit(int unit)
@@ -145,23 +189,23 @@ void RunFiles::leave_unit(int unit)
     if (unit < 0 || !units_.is_held(unit)) return;
     units_.close(unit);
     for (Entry& e : entries_) {
-        if (e.unit != unit) continue;
-        e.output = false;
+        if (e.state != State::held || e.unit != unit) continue;
+        e.state = State::input;
         e.unit = -1;
     }
 }
 
-void RunFiles::discard()
+void RunFiles::drop(int id)
 {
-    std::deque<Entry> kept;
+    if (id >= 0 && id < static_cast<int>(entries_.size())) drop_entry(entries_[static_cast<std::size_t>(id)]);
+}
+
+void RunFiles::drop_unit(int unit)
+{
+    if (unit < 0) return;
     for (Entry& e : entries_) {
-        if (e.output && e.unit >= 0 && units_.is_held(e.unit)) {
-            units_.close(e.unit);
-        } else {
-            kept.push_back(std::move(e));
-        }
+        if (e.live() && e.unit == unit) drop_entry(e);
     }
-    entries_ = std::move(kept);
 }
 
 bool renamable(std::string_view name)

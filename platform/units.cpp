@@ -635,6 +635,17 @@ Status Units::release(int unit)
     return st;
 }
 
+Status Units::close_as_is(int unit)
+{
+    auto it = units_.find(unit);
+    if (it == units_.end() || !it->second->held) return Status::bad_request;
+    // The connection's own files are closed with it, and its slot on the
+    // cleanup list given up: nothing is removed.
+    units_.erase(it);
+    last_conn_ = nullptr;
+    return Status::ok;
+}
+
 bool Units::is_held(int unit) const
 {
     const Connection* c = find(unit);

@@ -98,6 +98,11 @@ public:
     // connection at the same position. A unit that is not held: ok, nothing
     // done. A refused write is recorded as any other (first_write_error).
     Status release(int unit);
+    // Closes a held unit without releasing it, its file left as it now
+    // stands: not emptied, and kept even when the hold made it (a stop no
+    // longer removes it); what the run wrote to the unit is dropped. A
+    // unit that is not held: bad_request, nothing done.
+    Status close_as_is(int unit);
     bool is_held(int unit) const;
     // Whether a write on the unit was refused: its file misses records, so
     // every later read or write of the unit returns io_error.

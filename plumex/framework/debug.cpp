@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "plumex/framework/errhdl.hpp"
-#include "plumex/framework/evfile.hpp"
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/lines.hpp"
 
 namespace plumex {
@@ -67,47 +66,33 @@ void header_block(State& s, int unit, std::string_view text, std::string_view ti
     if (!titles.empty()) putline(s, unit, titles);
 }
 
-// Opens name on unit unless the name, or (when check_unit) the unit, is
-// already in use: then E501 with detail (under modnam) and false; E500
-// when it cannot be opened. With status unknown (a trace file held during
-// setup) the file is connected as it is and recorded on the run's file
-// list, to be checked once the inputs are known. Otherwise (after the setup pass)
-// it is held on the run's file list, so that a file the run reads or
-// writes under another name (an INCLUDED file, a result file) is E501
-// too, and it is emptied only when the setup had no fatal error: else it
-// stays held, and the run's end leaves it as it was.
-bool open_debug(State& s, std::string_view name, int unit, bool check_unit,
-                std::string_view detail, std::string_view modnam = "MAIN",
-                platform::FileStatus status = platform::FileStatus::replace)
+// Holds name on unit on the run's file list (connected as it is, created
+// when missing, emptied only by the release at the end of setup) unless
+// the name, or (when check_unit) the unit, is already in use: then E501
+// with detail (under modnam), and a second E501 naming the file of the
+// run it is; E500 when it cannot be opened.
+bool open_debug(State& s, std::string_view name, int unit, bool check_unit, std::string_view detail,
+                std::string_view modnam = "MAIN")
 {
     const std::string file(common::trimr(name));
     const platform::Inquiry byname = s.io.units.inquire_file(file);
     if (byname.opened || (check_unit && s.io.units.is_open(unit))) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
-        if (byname.opened) name_run_file(s, modnam, file);
+        if (byname.opened) name_other_file(s, s.rs.PATH.view(), modnam, holder_keyword(s, file));
         return false;
     }
     platform::OpenSpec opts;
     opts.file = file;
-    opts.status = status;
+    opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::write;
-    if (status == platform::FileStatus::unknown) {
-        if (platform::ok(s.io.units.open(unit, opts))) {
-            s.io.files.add_output(file, detail, unit);  // checked by begin_held_file
-            return true;
-        }
-        errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
-        return false;
-    }
-    const platform::RunFiles::Entry* clash = nullptr;
-    const platform::Status st = s.io.files.hold(unit, opts, detail, &clash);
-    if (clash != nullptr) {
+    FileEntry clash;
+    const platform::Status st = s.io.files.hold(unit, opts, detail, platform::RunFiles::Role::result, &clash);
+    if (clash.id >= 0) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "501", detail);
-        name_entry(s, s.rs.PATH.view(), modnam, clash);
+        name_other_file(s, s.rs.PATH.view(), modnam, file_keyword(s, clash));
         return false;
     }
-    if (!platform::ok(st) || (!s.msg.FATAL && !platform::ok(s.io.files.release_unit(unit)))) {
-        s.io.files.forget_unit(unit);
+    if (!platform::ok(st)) {
         errhdl(s, s.rs.PATH.view(), modnam, "E", "500", detail);
         return false;
     }
@@ -121,33 +106,8 @@ bool held(const State& s, const Text<200>& name, int unit)
     return !file.empty() && s.io.units.inquire_file(file).unit == unit;
 }
 
-// The held trace file f once the setup pass is over: refused when it names
-// an input of the run, left as it was after a fatal setup, else emptied
-// and begun with the records written to it during setup.
-void begin_held_file(State& s, const HeldDebugFile& f)
-{
-    Control& c = s.ctl;
-    const int unit = s.fil.*f.unit;
-    if (!(c.*f.on) || !held(s, c.*f.name, unit)) return;
-    // Named before the inputs of the setup pass were opened: refused when
-    // it is one of them.
-    const platform::RunFiles::Entry* input = setup_input(s, (c.*f.name).view(), unit);
-    if (input != nullptr) {
-        errhdl(s, s.rs.PATH.view(), "MAIN", "E", "501", f.detail);
-        name_entry(s, s.rs.PATH.view(), "MAIN", input);
-    }
-    s.io.units.close(unit);
-    s.io.files.forget_unit(unit);  // held anew below, or not at all
-    if (input || s.msg.FATAL) {
-        c.*f.on = false;
-        return;
-    }
-    if (!open_debug(s, (c.*f.name).view(), unit, true, f.detail)) {
-        c.*f.on = false;
-        return;
-    }
-    if (unit == s.fil.DBGUNT && !c.DBGSETUP.empty()) s.io.units.write_text(unit, c.DBGSETUP);
-}
+// Whether unit is open: a debug file refused or dropped gets no lines.
+bool open(const State& s, int unit) { return s.io.units.is_open(unit); }
 
 }  // namespace
 
@@ -170,8 +130,9 @@ std::string pvmrm_titles(bool event)
 
 bool hold_debug_file(State& s, std::string_view modnam, const HeldDebugFile& f)
 {
-    return open_debug(s, (s.ctl.*f.name).view(), s.fil.*f.unit, true, f.detail, modnam,
-                      platform::FileStatus::unknown);
+    if (open_debug(s, (s.ctl.*f.name).view(), s.fil.*f.unit, true, f.detail, modnam)) return true;
+    s.ctl.*f.on = false;
+    return false;
 }
 
 std::string_view debug_switch(const State& s, int unit)
@@ -202,13 +163,33 @@ void debug_write_failed(State& s, std::string_view modnam, int unit)
     s.msg.RUNERR = true;
 }
 
+void open_debug_files(State& s)
+{
+    Control& c = s.ctl;
+    const Files& f = s.fil;
+    // The PVMRM, OLM and ARM2 traces are held since DEBUGOPT.
+    const auto ready = [&s](bool& on, const Text<200>& name, int unit, bool check_unit, std::string_view detail) {
+        if (on && !held(s, name, unit) && !open_debug(s, name.view(), unit, check_unit, detail)) on = false;
+    };
+    ready(c.PVMRMDBG, c.DBPVFIL, f.PVMDBG, true, "PVMRMDBG");
+    if (c.PVMRMDBG) open_debug(s, c.RDISPFIL.view(), f.RDISPUNT, true, "PVMRMDBG");
+    ready(c.OLMDEBUG, c.DBOLMFIL, f.OLMDBG, true, "OLMDEBUG");
+    ready(c.ARM2DEBUG, c.DBARM2FIL, f.ARM2DBG, false, "ARM2DEBUG");
+    const bool dep = c.DEBUG || c.DEPOSDBG;
+    if (dep && s.dep.LDGAS && !open_debug(s, "GDEP.DAT", f.GDEPDBG, true, "GDEP.DAT"))
+        s.msg.RUNERR = true;
+    if (dep && s.dep.LDPART && !open_debug(s, "PDEP.DAT", f.PDEPDBG, true, "PDEP.DAT"))
+        s.msg.RUNERR = true;
+}
+
 void dbgfil(State& s)
 {
-    for (const HeldDebugFile& f : HELD_DEBUG_FILES) begin_held_file(s, f);
-    s.ctl.DBGSETUP.clear();
-    const bool event = s.sz.EVONLY;
     const Control& c = s.ctl;
     const Files& f = s.fil;
+    // The model trace begins with the records of the setup.
+    if (c.DEBUG && open(s, f.DBGUNT) && !c.DBGSETUP.empty()) s.io.units.write_text(f.DBGUNT, c.DBGSETUP);
+    s.ctl.DBGSETUP.clear();
+    const bool event = s.sz.EVONLY;
     const std::string desc = event ? "Hrly & Ave EVT results sorted by day/event/grp/src"
                                    : "Hrly non-EVT results sorted by hour/rec/srcgrp/src";
     const std::string label = s.opt.PVMRM ? "PVMRM Debug File: "
@@ -217,32 +198,19 @@ void dbgfil(State& s)
                                            : b(18);
     const std::string text = label + desc;
 
-    // A trace file held since DEBUGOPT, or else opened now.
-    const auto ready = [&s](const Text<200>& name, int unit, bool check_unit,
-                            std::string_view detail) {
-        return held(s, name, unit) || open_debug(s, name.view(), unit, check_unit, detail);
-    };
     if (c.PVMRMDBG) {
-        if (ready(c.DBPVFIL, f.PVMDBG, true, "PVMRMDBG"))
-            header_block(s, f.PVMDBG, text, pvmrm_titles(event));
-        if (open_debug(s, c.RDISPFIL.view(), f.RDISPUNT, true, "PVMRMDBG"))
-            header_block(s, f.RDISPUNT, text, "");
+        if (held(s, c.DBPVFIL, f.PVMDBG)) header_block(s, f.PVMDBG, text, pvmrm_titles(event));
+        if (held(s, c.RDISPFIL, f.RDISPUNT)) header_block(s, f.RDISPUNT, text, "");
     }
-    if (c.OLMDEBUG && ready(c.DBOLMFIL, f.OLMDBG, true, "OLMDEBUG"))
-        header_block(s, f.OLMDBG, text, olm_titles(event));
-    if (c.ARM2DEBUG && ready(c.DBARM2FIL, f.ARM2DBG, false, "ARM2DEBUG"))
-        header_block(s, f.ARM2DBG, text, arm2_titles(event));
-    if (c.DEBUG) header_block(s, f.DBGUNT, kind_text("MODEL", event), "");
-    if (c.METEORDBG) header_block(s, f.DBMUNT, kind_text("METEOR", event), "");
-    if (c.PRIMEDBG && s.sz.NSEC > 0) header_block(s, f.PRMDBUNT, kind_text("PRIME", event), "");
-    if (c.AREADBG && (s.sz.NAREA > 0 || s.sz.NCIRC > 0 || s.sz.NLINE > 0 || s.sz.NPIT > 0))
+    if (c.OLMDEBUG && held(s, c.DBOLMFIL, f.OLMDBG)) header_block(s, f.OLMDBG, text, olm_titles(event));
+    if (c.ARM2DEBUG && held(s, c.DBARM2FIL, f.ARM2DBG)) header_block(s, f.ARM2DBG, text, arm2_titles(event));
+    if (c.DEBUG && open(s, f.DBGUNT)) header_block(s, f.DBGUNT, kind_text("MODEL", event), "");
+    if (c.METEORDBG && open(s, f.DBMUNT)) header_block(s, f.DBMUNT, kind_text("METEOR", event), "");
+    if (c.PRIMEDBG && s.sz.NSEC > 0 && open(s, f.PRMDBUNT))
+        header_block(s, f.PRMDBUNT, kind_text("PRIME", event), "");
+    if (c.AREADBG && (s.sz.NAREA > 0 || s.sz.NCIRC > 0 || s.sz.NLINE > 0 || s.sz.NPIT > 0) &&
+        open(s, f.AREADBUNT))
         header_block(s, f.AREADBUNT, kind_text("AREA", event), "");
-
-    const bool dep = c.DEBUG || c.DEPOSDBG;
-    if (dep && s.dep.LDGAS && !open_debug(s, "GDEP.DAT", f.GDEPDBG, true, "GDEP.DAT"))
-        s.msg.RUNERR = true;
-    if (dep && s.dep.LDPART && !open_debug(s, "PDEP.DAT", f.PDEPDBG, true, "PDEP.DAT"))
-        s.msg.RUNERR = true;
 }
 
 namespace {

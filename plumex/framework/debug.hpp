@@ -28,24 +28,28 @@ inline constexpr std::array<HeldDebugFile, 7> HELD_DEBUG_FILES = {{
     {&Control::ARM2DEBUG, &Control::DBARM2FIL, &Files::ARM2DBG, "ARM2DEBUG"},
 }};
 
-// Connects the trace file f during setup, as it is (created when missing,
-// not emptied), so that no other file of the run can take its name: E501
-// (detail f.detail, under modnam) when its name or its unit is already in
-// use, E500 when it cannot be opened. Its contents are replaced only after
-// the setup pass, by dbgfil; so a name that turns out to be an input of
-// the run, or a setup that fails, leaves the file as it was.
+// Holds the trace file f on the run's file list from DEBUGOPT on
+// (connected as it is, created when missing, not emptied), so that no
+// other file of the run can take its name: E501 (detail f.detail, under
+// modnam) when its name or its unit is already in use, and a second E501
+// naming the file of the run it is; E500 when it cannot be opened. A trace
+// that is refused is off. Its contents are replaced only by the release at
+// the end of setup (end_setup_files): a setup that fails, a run that only
+// checks its setup and an input of the run named later (which refuses it)
+// leave the file as it was.
 bool hold_debug_file(State& s, std::string_view modnam, const HeldDebugFile& f);
 
-// After the setup pass: refuses each held trace file that names an input
-// of the run (E501, the file disconnected untouched and its switch off),
-// and, when the setup had no fatal error, empties the others (the model
-// trace then begins with the records of the setup, DBGSETUP); after a
-// fatal setup they are disconnected untouched, their switches off. Then
-// opens the PVMRM, OLM and ARM2 trace files that are not held, the
-// relative-dispersion and the deposition debug files (held on the run's
-// file list: a file the run reads or writes is E501, and after a fatal
-// setup the file is left as it was), and writes the header blocks of the
-// debug files in use (the deposition files get theirs from depdbg).
+// After the setup pass, before the end of setup: holds the debug files
+// that are opened then, as the traces are (the relative-dispersion trace
+// and the PVMRM, OLM and ARM2 traces that DEBUGOPT did not hold: a trace
+// refused there is off; the deposition debug files, whose refusal also
+// sets RUNERR).
+void open_debug_files(State& s);
+
+// After the end of setup: the records of the setup to the model trace
+// (DBGSETUP), then the header blocks of the debug files in use (the
+// deposition files get theirs from depdbg). Released or not, a debug file
+// takes them; one that was refused takes none.
 void dbgfil(State& s);
 
 // The header lines of the deposition debug files, written after the input

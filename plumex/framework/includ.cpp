@@ -1,6 +1,6 @@
 // INCLUDED files in the setup pass: the framework's INCLUDED reader
 // (common/includ.hpp) given plumex's tables, the SO, RE and EV pathways, the
-// order check and the refusal of an event file's name. Records of the
+// order check and the naming of the file on the run's file list. Records of the
 // included file are neither echoed nor copied to the temporary event file;
 // problems in them carry the file's own line numbers.
 #include "plumex/framework/includ.hpp"
@@ -9,8 +9,7 @@
 #include <string_view>
 
 #include "common/includ.hpp"
-#include "plumex/framework/evfile.hpp"
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/msgtable.hpp"
 #include "plumex/framework/setup.hpp"
@@ -26,10 +25,10 @@ constexpr std::array<std::string_view, 3> INCLUDED_PATHWAYS = {"SO", "RE", "EV"}
 
 bool open_included(State& s, std::string_view modnam)
 {
-    // An event file of the same name would replace the file at the end of
-    // the run; it is refused, and the file is read.
+    // Named before it is opened: an output held on that file is refused,
+    // and the file is read.
     return common::open_included<ERRTAB>(s, modnam, s.ctl.INCFIL, [&](std::string_view name) {
-        refuse_event_input(s, modnam, name, INCLUDED_FILE);
+        name_input(s, s.rs.PATH.view(), modnam, name, INCLUDED_FILE);
     });
 }
 
@@ -41,14 +40,10 @@ void includ(State& s, const PathwayHandlers& handlers)
         .handed = INCLUDED_PATHWAYS,
         .order = [&] { setord(s); },
         .handle = [&] { card(s, handlers); },
-        .check_name = [&](std::string_view name) { refuse_event_input(s, "INCLUD", name, INCLUDED_FILE); },
+        .check_name = [&](std::string_view name) { name_input(s, s.rs.PATH.view(), "INCLUD", name, INCLUDED_FILE); },
     };
-    if (common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) {
-        s.io.files.add_input(s.ctl.INCFIL.view(), INCLUDED_FILE);
-    } else {
-        // An output that holds the file (opened before the record).
-        name_holder(Record(s, "INCLUD"), s.ctl.INCFIL, INCLUDED_FILE);
-    }
+    // A file that another file of the run holds open: E501 names it.
+    if (!common::includ<ERRTAB>(s, how, s.ctl.INCFIL)) name_holder(Record(s, "INCLUD"), s.ctl.INCFIL);
 }
 
 void included(State& s) { s.ctl.INCLUDE = true; }

@@ -26,8 +26,8 @@ void include_file(State& s, const PathwayHandlers& handlers);
 
 // Opens the file named in field 3 of the current record (as typed) on
 // INCUNT for reading and sets INCFIL; false after E291 (name longer than
-// 200) or E500 "INCFILE", recorded under modnam. An event file of that name
-// is refused (E500 "EVENTFIL").
+// 200) or E500 "INCFILE", recorded under modnam. The file is named on the
+// run's file list first (name_input): an output held on it is refused.
 bool open_included(State& s, std::string_view modnam);
 
 // split_included(s): the records of included files are split as the

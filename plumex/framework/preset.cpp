@@ -15,7 +15,6 @@
 #include "common/parse.hpp"
 #include "common/runstream.hpp"
 #include "plumex/framework/errhdl.hpp"
-#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/fsplit.hpp"
 #include "plumex/framework/includ.hpp"
 #include "plumex/framework/keyword.hpp"
@@ -60,41 +59,6 @@ bool is(const State& s, int i, std::string_view word) { return common::same(fiel
 void raise(int& v, int to)
 {
     if (to > v) v = to;
-}
-
-// The file that the current record names, if any, recorded on the run's
-// file list (as typed), so that the report and every other output can be
-// checked against it (PRESCAN_INPUT; the save file of MULTYEAR too).
-void note_input_names(State& s)
-{
-    const Runstream& r = s.rs;
-    const Text<8>& k = r.KEYWRD;
-    const Record rec(s, "PRESET");
-    platform::RunFiles& files = s.io.files;
-    const std::string prescan_label = std::string(PRESCAN_INPUT) + std::string(k.trimmed());
-    auto note = [&](int i) {
-        if (i >= 3 && i <= r.IFC) files.add_input(rec.typed(i), prescan_label);
-    };
-    if (k == "INCLUDED" || (r.PATH == "ME" && (k == "SURFFILE" || k == "PROFFILE")) ||
-        (r.PATH == "SO" && k == "HOUREMIS")) {
-        note(3);
-    } else if (r.PATH == "CO" && k == "INITFILE") {
-        if (r.IFC == 2) files.add_input("SAVE.FIL", prescan_label);
-        note(3);
-    } else if (r.PATH == "CO" && k == "MULTYEAR") {
-        const int first = is(s, 3, "H6H") ? 4 : 3;
-        note(first);
-        note(first + 1);
-    } else if (r.PATH == "CO" && k == "OZONEFIL") {
-        note(s.o3.L_O3SECTOR ? 4 : 3);
-    } else if (r.PATH == "SO" && k == "BACKGRND") {
-        for (int i = 3; i < r.IFC; ++i) {
-            if (is(s, i, "HOURLY")) {
-                note(i + 1);
-                break;
-            }
-        }
-    }
 }
 
 enum class Read { eof, skip, handle };
@@ -308,7 +272,6 @@ void pass2(State& s)
         const Read rd = next_record(s, s.fil.INUNIT, false);
         if (rd == Read::eof) break;
         if (rd == Read::skip) continue;
-        note_input_names(s);
         bool go_on = true;
         if (r.PATH == "CO") {
             co_record(s);
@@ -509,7 +472,6 @@ void preinclud(State& s)
         const Read rd = next_record(s, s.fil.INCUNT, true);
         if (rd == Read::eof) break;
         if (rd == Read::skip) continue;
-        note_input_names(s);
         // A nested INCLUDED is not followed (the setup pass reports it).
         if (!(r.KEYWRD == "INCLUDED")) {
             if (r.PATH == "SO") srcsiz(s);

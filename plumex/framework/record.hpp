@@ -47,6 +47,29 @@ public:
         error(code, detail);
         s.msg.RUNERR = true;
     }
+
+    // A file name is read from a record as the name of an input or of an
+    // output, never as a bare name: an input is on the run's file list from
+    // its record on (name_input, plumex/framework/filelist.hpp), and an
+    // output is held when it is opened.
+    //
+    // Field i as the name of a file the run reads, case kept: false after
+    // E291 (detail 200) when it is longer than the 200 characters of a file
+    // name, name then unchanged; otherwise named under the record's
+    // keyword. With def, a record that ends before field i takes def after
+    // W207 (no parameters, default used).
+    bool input_name(int i, Text<200>& name, std::string_view def = {}) const;
+    // The same for the name of an output, which is not recorded here.
+    bool output_name(int i, Text<200>& name, std::string_view def = {}) const;
+    // Opens the input name on unit for formatted sequential reading
+    // (status old, read only), named under the record's keyword first.
+    // False after E501 with the keyword when a file of that name or the
+    // unit is already open (a second E501 naming what holds it), or after
+    // E500 with failed when the file cannot be opened.
+    bool open_input(int unit, const Text<200>& name, Detail failed) const;
+
+    bool file_name(int i, Text<200>& name) const = delete;
+    bool name_or_default(int i, Text<200>& name, std::string_view def) const = delete;
 };
 
 }  // namespace plumex

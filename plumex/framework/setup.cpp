@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "plumex/framework/errhdl.hpp"
-#include "plumex/framework/evfile.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/lines.hpp"
 #include "plumex/framework/pathways.hpp"
@@ -195,7 +194,6 @@ void end_of_setup_pass(State& s)
                          counter(s, ReSlot::FINISHED), counter(s, MeSlot::FINISHED),
                          counter(s, OuSlot::FINISHED)});
     if (s.ctl.STOP) return;
-    refuse_event_inputs(s, MODNAM);
     max_distance(s);
 }
 

@@ -18,8 +18,7 @@ void setup(State& s, const PathwayHandlers& handlers);
 
 // What the setup pass of a normal run does after its last record: checks
 // that every pathway was finished once (end_check: E125, and STOP when
-// none was); unless the program stops, refuses an event file that is one
-// of the inputs and sets MAXDIST.
+// none was); unless the program stops, sets MAXDIST.
 void end_of_setup_pass(State& s);
 
 // The current record upper-cased, split into its fields and echoed (the

@@ -670,16 +670,6 @@ struct HourStores {
     long long LAST_SFCDATE = 0;
 };
 
-// A result file held during setup on the run's file list (connected as it
-// was, what setup writes to it kept aside), to be emptied and given those
-// records once setup has ended without a fatal error
-// (replace_result_files), so that a run that stops at setup leaves a
-// user's file as it found it.
-struct PendingFile {
-    int unit = 0;
-    std::string hint;  // the detail of its failure messages ("MAXFL101")
-};
-
 // Output options, result-file switches and record formats.
 struct Output {
     int NHIVAL = 0;
@@ -715,7 +705,6 @@ struct Output {
     bool L_MAXDCONT_ORIGCONC_WARNING = false, L_EVENT_ORIGCONC_WARNING = false;
     bool L_SKIPMESSAGES = false;
     bool L_DAYOFWEEKOPTS = false;
-    std::vector<PendingFile> PENDING;  // held result and SCIM files, emptied at the end of setup
 };
 
 // Event definitions and values.

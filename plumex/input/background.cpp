@@ -3,7 +3,7 @@
 // hourly files (opened here, read by the hour loop).
 #include <string_view>
 
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/schemes.hpp"
 #include "plumex/input/sectors.hpp"
@@ -25,14 +25,10 @@ void bg_file(Record& r, int k, int i)
     if (bg.L_BGFILE[j]) r.error("168", r.detail("('BGSECT',I1)", {k}));
     bg.L_BGFILE[j] = true;
     bg.L_BGHOURLY = true;
-    if (!r.file_name(i, bg.BKGRND_FILE[j])) return;
-    r.s.io.files.add_input(bg.BKGRND_FILE[j].view(), "BACKGRND");
+    if (!r.input_name(i, bg.BKGRND_FILE[j])) return;
     bg.IBGUNT[j] = 2000 + k;
     const Text<12> failed = bg.L_BGSECTOR ? r.detail("('BGFILE SECT',I1)", {k}) : Text<12>("BG File");
-    if (!r.open_input(bg.IBGUNT[j], bg.BKGRND_FILE[j], failed)) {
-        name_holder(r, bg.BKGRND_FILE[j], "BACKGRND");
-        return;
-    }
+    if (!r.open_input(bg.IBGUNT[j], bg.BKGRND_FILE[j], failed)) return;
     if (r.count() == i) {
         bg.BGFORM[j] = "FREE";
     } else if (r.count() > i + 1) {

@@ -8,6 +8,7 @@
 
 #include "platform/runfiles.hpp"
 #include "plumex/framework/dispatch.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/filopn.hpp"
 #include "plumex/input/coset.hpp"
 
@@ -155,23 +156,23 @@ void no2_inputs(Record& r)
     if (!given(s, O3VALUES) && given(s, OZONUNIT)) r.error("193", "CO O3VALUES");
 }
 
-// Opens a save file so that it exists, and closes it again. A file that is
-// there already is opened without being emptied: the setup may still end
-// with a fatal error, and a restart file of an earlier run must then
-// survive; the hour loop replaces the contents when it saves. The save is
-// renamed over the name, so a name that is not a regular file (a device,
-// a pipe, a folder, through a link or not) is refused untouched.
-bool touch_save_file(State& s, int unit, const Text<200>& name)
+// Holds a save file on unit until the end of setup: made when missing,
+// never emptied. A setup that runs lets it go as it stands (the hour loop
+// replaces its contents by renaming each save over it); a setup that fails
+// or only checks leaves it as it was (removed when the hold made it). The
+// save is renamed over the name, so a name that is not a regular file (a
+// device, a pipe, a folder, through a link or not) is refused untouched.
+// False when refused; clash then takes the file of the run it is, if any.
+bool hold_save_file(State& s, int unit, const Text<200>& name, FileEntry& clash)
 {
+    clash = FileEntry{};
     if (!platform::renamable(name.view())) return false;
     platform::OpenSpec opts;
     opts.file = std::string(name.trimmed());
-    opts.status = platform::FileStatus::unknown;
+    opts.status = platform::FileStatus::replace;
     opts.action = platform::Action::write;
     opts.form = platform::Form::unformatted;
-    if (!platform::ok(s.io.units.open(unit, opts))) return false;
-    s.io.units.close(unit, platform::Disposition::keep);
-    return true;
+    return platform::ok(s.io.files.hold(unit, opts, SAVE_FILE, platform::RunFiles::Role::as_is, &clash));
 }
 
 // The restart files. False when an open failed (the remaining checks
@@ -185,25 +186,28 @@ bool restart_files(Record& r)
         return true;
     }
     if (c.RSTSAV) {
+        FileEntry clash;
         const Text<200>* failed = nullptr;
-        if (!touch_save_file(s, s.fil.IDPUNT, c.SAVFIL)) {
+        if (!hold_save_file(s, s.fil.IDPUNT, c.SAVFIL, clash)) {
             failed = &c.SAVFIL;
-        } else if (c.SAVFL2.str() != c.SAVFIL.str() && !touch_save_file(s, s.fil.IDPUN2, c.SAVFL2)) {
+        } else if (c.SAVFL2.str() != c.SAVFIL.str() && !hold_save_file(s, s.fil.IDPUN2, c.SAVFL2, clash) &&
+                   clash.label != SAVE_FILE) {
+            // (A second name of the first file saves into that file.)
             failed = &c.SAVFL2;
         }
         if (failed != nullptr) {
             r.error("500", "SAVEFILE");
-            // A file the run holds open (the save files themselves passed
-            // over: the second name is the first unless given).
-            const std::string_view holder =
-                holder_keyword(s, std::string(failed->trimmed()),
-                               [](const platform::RunFiles::Entry& e) { return e.label != SAVE_FILE; });
-            if (!holder.empty()) r.error("501", holder);
+            // The file of the run it is, or one that holds it open.
+            const std::string other = clash.id >= 0 ? file_keyword(s, clash) : holder_keyword(s, failed->view());
+            if (!other.empty()) r.error("501", std::string_view(other));
+            for (int unit : {s.fil.IDPUNT, s.fil.IDPUN2}) s.io.files.drop_unit(unit);
             c.RSTSAV = false;
             return false;
         }
     }
     if (c.RSTINP) {
+        name_input(s, s.rs.PATH.view(), r.module(), c.INIFIL.view(), c.MULTYR ? "MULTYEAR" : "INITFILE",
+                   s.fil.IRSUNT);
         platform::OpenSpec opts;
         opts.file = std::string(c.INIFIL.trimmed());
         opts.status = platform::FileStatus::old_file;

@@ -1,11 +1,10 @@
 // CO SAVEFILE, INITFILE, MULTYEAR and EVENTFIL: the names and switches of
-// the restart and event files. The restart files are opened at CO FINISHED
-// (cocard.cpp); the event file is connected here without being emptied
-// (plumex/framework/evfile.hpp).
+// the restart and event files. The restart input is named at its record,
+// the save files are held and the restart input opened at CO FINISHED
+// (cocard.cpp); the event file is held here (plumex/framework/evfile.hpp).
 #include <string_view>
 
 #include "plumex/framework/evfile.hpp"
-#include "plumex/framework/filopn.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/input/coset.hpp"
 
@@ -13,31 +12,20 @@ namespace plumex {
 
 namespace {
 
-// The save files are outputs of the run from their record on: recorded on
-// the run's file list, so that no other output is opened on them.
-void record_save_files(State& s)
-{
-    const Control& c = s.ctl;
-    s.io.files.add_output(c.SAVFIL.view(), SAVE_FILE);
-    if (c.SAVFL2.str() != c.SAVFIL.str()) s.io.files.add_output(c.SAVFL2.view(), SAVE_FILE);
-}
-
 // The save-only first year, or, with a restart name, a later year of a
 // multi-year series (fields save and restart, restart 0 for none).
 void multi_year(Record& r, int save, int restart)
 {
     Control& c = r.s.ctl;
     Text<200> name;
-    if (!r.file_name(save, name)) return;
+    if (!r.output_name(save, name)) return;
     c.RSTSAV = true;
     c.MULTYR = true;
     c.SAVFIL = name;
     c.SAVFL2 = name;
-    record_save_files(r.s);
-    if (restart == 0 || !r.file_name(restart, name)) return;
+    if (restart == 0 || !r.input_name(restart, name)) return;
     c.RSTINP = true;
     c.INIFIL = name;
-    r.s.io.files.add_input(c.INIFIL.view(), "MULTYEAR");
 }
 
 }  // namespace
@@ -48,7 +36,7 @@ void savefl(State& s)
     Control& c = s.ctl;
     if (!r.require(!c.MULTYR, "150") || !r.fields(2, 5)) return;
     Text<200> name;
-    if (!r.name_or_default(3, name, "SAVE.FIL")) return;
+    if (!r.output_name(3, name, "SAVE.FIL")) return;
     c.RSTSAV = true;
     c.SAVFIL = name;
     c.SAVFL2 = name;
@@ -56,8 +44,7 @@ void savefl(State& s)
     // The interval in days, to the nearest integer: one beyond the integer
     // range is the largest integer, an interval that is never reached.
     if (r.count() >= 4) r.integer(4, c.INCRST);
-    if (r.count() == 5 && r.file_name(5, name)) c.SAVFL2 = name;
-    record_save_files(s);
+    if (r.count() == 5 && r.output_name(5, name)) c.SAVFL2 = name;
 }
 
 void initfl(State& s)
@@ -66,10 +53,9 @@ void initfl(State& s)
     Control& c = s.ctl;
     if (!r.require(!c.MULTYR, "150") || !r.fields(2, 3)) return;
     Text<200> name;
-    if (!r.name_or_default(3, name, "SAVE.FIL")) return;
+    if (!r.input_name(3, name, "SAVE.FIL")) return;
     c.RSTINP = true;
     c.INIFIL = name;
-    s.io.files.add_input(c.INIFIL.view(), "INITFILE");
 }
 
 void myear(State& s)
@@ -99,7 +85,7 @@ void evntfl(State& s)
     Control& c = s.ctl;
     if (!r.fields(2, 4)) return;
     Text<200> name;
-    if (!r.name_or_default(3, name, "EVENTS.INP")) return;
+    if (!r.output_name(3, name, "EVENTS.INP")) return;
     c.EVENTS = true;
     c.EVFILE = name;
     c.EVPARM = "DETAIL";
@@ -107,8 +93,8 @@ void evntfl(State& s)
         c.EVPARM = r.field(4).view().substr(0, 6);
         if (!(c.EVPARM == "DETAIL" || c.EVPARM == "SOCONT")) r.warning("203", "EVPARM");
     }
-    // The file exists from setup on, as it was; its contents are replaced
-    // only when the event records are written.
+    // Held from here on, as it was; its contents are replaced only when
+    // the event records are written.
     open_event_file(s, "EVNTFL");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/units.hpp"
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/input/soset.hpp"
 #include "plumex/input/srcrange.hpp"
@@ -86,23 +86,19 @@ void hremis(State& s)
         return;
     }
     Text<200> name;
-    if (!r.file_name(3, name)) return;
+    if (!r.input_name(3, name)) return;
     const int unit = s.fil.IHREMI;
     if (s.io.units.is_open(unit)) {
         // Only one hourly emission file can be read: a further record may
         // name the file already open, to select more of its sources.
         const platform::Inquiry q = s.io.units.inquire_file(std::string(name.trimmed()));
         if (!r.require(q.opened && q.unit == unit, "501")) {
-            name_holder(r, name, "HOUREMIS");
+            name_holder(r, name);
             return;
         }
     } else {
-        if (!r.open_input(unit, name, {})) {
-            name_holder(r, name, "HOUREMIS");
-            return;
-        }
+        if (!r.open_input(unit, name, {})) return;
         s.src.HRFILE = name;
-        s.io.files.add_input(name.view(), "HOUREMIS", unit);
     }
 
     Sources& c = s.src;

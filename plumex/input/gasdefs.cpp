@@ -88,7 +88,7 @@ void errfil(State& s)
     Control& c = s.ctl;
     if (!r.fields(2, 3)) return;
     Text<200> name;
-    if (!r.name_or_default(3, name, "ERRORS.LST")) return;
+    if (!r.output_name(3, name, "ERRORS.LST")) return;
     c.ERRLST = true;
     c.MSGFIL = name;
 }

@@ -3,7 +3,7 @@
 // files are opened here and read by the hour loop.
 #include <string_view>
 
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/schemes.hpp"
 #include "plumex/input/coset.hpp"
@@ -49,13 +49,9 @@ void o3file(State& s)
     const std::size_t k = at(f.k);
     z.L_O3HOURLY = true;
     z.L_O3FILE[k] = true;
-    if (!r.file_name(f.first, z.OZONFL[k])) return;
-    s.io.files.add_input(z.OZONFL[k].view(), "OZONEFIL");
+    if (!r.input_name(f.first, z.OZONFL[k])) return;
     z.IO3UNT[k] = 1000 + f.k;
-    if (!r.open_input(z.IO3UNT[k], z.OZONFL[k], r.detail("('O3FILE SECT',I1)", {f.k}))) {
-        name_holder(r, z.OZONFL[k], "OZONEFIL");
-        return;
-    }
+    if (!r.open_input(z.IO3UNT[k], z.OZONFL[k], r.detail("('O3FILE SECT',I1)", {f.k}))) return;
 
     // Each file keeps the units of its own record.
     const int units = f.first + 1, format = f.first + 2;

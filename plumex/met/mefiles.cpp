@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/met/meset.hpp"
 
@@ -22,8 +22,7 @@ namespace {
 void met_file(Record& r, Text<200>& name)
 {
     if (!r.fields(3, 4)) return;
-    r.file_name(3, name);
-    r.s.io.files.add_input(name.view(), common::trimr(r.s.rs.KEYWRD.view()));
+    r.input_name(3, name);
     if (r.count() == 4 && !r.is(4, "FREE")) r.warning("293", "format");
 }
 
@@ -74,8 +73,8 @@ void scimit(State& s)
     }
     if (first == 0) return;
     s.opt.SCIMOUT = true;
-    r.file_name(first, m.SCIM_SFCFIL);
-    r.file_name(first + 1, m.SCIM_PROFIL);
+    r.output_name(first, m.SCIM_SFCFIL);
+    r.output_name(first + 1, m.SCIM_PROFIL);
 }
 
 void open_scim_files(State& s)
@@ -88,7 +87,7 @@ void open_scim_files(State& s)
         {{s.fil.ISUNIT, &m.SCIM_SFCFIL}, {s.fil.IPUNIT, &m.SCIM_PROFIL}}};
     const auto give_up = [&] {
         s.opt.SCIMOUT = false;
-        for (const auto& f : files) drop_pending(s, f.first);
+        for (const auto& f : files) s.io.files.drop_unit(f.first);
     };
     // E550, and E501 naming the file it is, when there is one to name.
     const auto refuse = [&](std::string_view other) {
@@ -101,9 +100,8 @@ void open_scim_files(State& s)
         return;
     }
     // Each is held on the run's file list: refused when it is a file the
-    // run holds open or any file on that list (every input the runstream
-    // names is there already), and emptied only at the end of a clean
-    // setup, with the result files.
+    // run holds open or any file on that list, and emptied only at the end
+    // of a clean setup, with the result files.
     for (const auto& [unit, name] : files) {
         if (name->blank()) continue;
         const std::string file(name->trimmed());
@@ -115,13 +113,11 @@ void open_scim_files(State& s)
         opts.file = file;
         opts.status = platform::FileStatus::replace;
         opts.action = platform::Action::write;
-        const platform::RunFiles::Entry* other = nullptr;
-        if (platform::ok(s.io.files.hold(unit, opts, "SCIMBYHR", &other))) {
-            s.out.PENDING.push_back({unit, "SCIMBYHR"});
+        FileEntry other;
+        if (platform::ok(s.io.files.hold(unit, opts, SCIM_FILE, platform::RunFiles::Role::result, &other)))
             continue;
-        }
-        if (other != nullptr) {
-            refuse(file_keyword(s, *other));
+        if (other.id >= 0) {
+            refuse(file_keyword(s, other));
             return;
         }
         r.error("500", "SCIMBYHR");

@@ -7,7 +7,7 @@
 #include "common/nint.hpp"
 #include "common/parse.hpp"
 #include "plumex/framework/calendar.hpp"
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/record.hpp"
 #include "plumex/framework/slots.hpp"
 #include "plumex/met/metrec.hpp"
@@ -30,25 +30,11 @@ std::string_view part(std::string_view text, std::size_t at, std::size_t count)
     return at < text.size() ? text.substr(at, count) : std::string_view{};
 }
 
-// Connects a met file for reading; false after E500 or E501 with detail.
+// Connects a met file for reading (named at its record, and again here);
+// false after E500 or E501 with detail.
 bool open_met_file(const Record& r, const Text<200>& name, int unit, std::string_view detail)
 {
-    platform::Units& units = r.s.io.units;
-    const std::string file(name.trimmed());
-    if ((!file.empty() && units.inquire_file(file).opened) || units.is_open(unit)) {
-        r.error("501", detail);
-        name_holder(r, name, detail);
-        return false;
-    }
-    platform::OpenSpec opts;
-    opts.file = file;
-    opts.status = platform::FileStatus::old_file;
-    opts.action = platform::Action::read;
-    if (file.empty() || !platform::ok(units.open(unit, opts))) {
-        r.error("500", detail);
-        return false;
-    }
-    return true;
+    return open_input(r, unit, name, detail, detail);
 }
 
 // The speed threshold of the THRESH_1MIN word: the first word between the

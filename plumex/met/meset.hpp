@@ -16,7 +16,7 @@ void profil(State& s);  // PROFFILE
 void scimit(State& s);  // SCIMBYHR
 // At ME FINISHED, after the met files: holds the two SCIM met files named
 // on SCIMBYHR on ISUNIT and IPUNIT, to be emptied at the end of a clean
-// setup (s.out.PENDING). A name that is a file of the run (an input, an
+// setup (end_setup_files). A name that is a file of the run (an input, an
 // output, a file the run holds open) or both names one file records E550
 // "SCIMBYHR" (and E501 with the other file's keyword, where it has one)
 // and neither file is kept; a file that cannot be created records E500

@@ -1,14 +1,15 @@
-// The common rules of the OU result files: name, unit, conflicts, open or
-// restart positioning, header block, and the replacement of the new files
-// once setup has ended.
+// The common rules of the OU result files: name, unit, conflicts, the hold
+// of a new file or the restart positioning of a continued one, and the
+// header block.
 #include "plumex/output/oufiles.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/date_key.hpp"
-#include "plumex/framework/filopn.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/output/output.hpp"
 
 namespace plumex {
@@ -109,7 +110,7 @@ bool reposition(Record& r, const ResultKind& kind, const Text<200>& name, int un
     }
     // Continued where it is, so not held: refused when it is a file on the
     // run's file list, and recorded there once open.
-    if (const platform::RunFiles::Entry* other = s.io.files.same_as(file)) {
+    if (const std::optional<FileEntry> other = s.io.files.same_as(file)) {
         open_failed(r, kind.tag, unit);
         name_other_file(r, file_keyword(s, *other));
         return false;
@@ -192,7 +193,6 @@ void open_failed(Record& r, std::string_view tag, int unit) { r.error("500", fil
 bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form, Detail failed)
 {
     State& s = r.s;
-    platform::Units& u = s.io.units;
     const std::string file(name.trimmed());
     if (file.empty()) {
         r.error("500", failed);
@@ -201,16 +201,15 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     // A unit already connected to this file stays as it is: the file is
     // another option's (or already waits to be replaced). A new one is
     // held on the run's file list, checked against every file recorded
-    // there, and emptied only by replace_result_files.
-    const bool held = u.is_open(unit);
+    // there, and emptied only by the release at the end of setup.
     const auto opts = open_options(file, platform::FileStatus::replace, platform::Action::readwrite, form);
-    const platform::RunFiles::Entry* clash = nullptr;
-    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text()), &clash))) {
+    FileEntry clash;
+    if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text()), platform::RunFiles::Role::result,
+                                      &clash))) {
         r.error("500", failed);
-        name_other_file(r, clash != nullptr ? file_keyword(s, *clash) : holder_keyword(s, file));
+        name_other_file(r, clash.id >= 0 ? file_keyword(s, clash) : holder_keyword(s, file));
         return false;
     }
-    if (!held) s.out.PENDING.push_back({unit, std::string(failed.text())});
     return true;
 }
 
@@ -218,7 +217,7 @@ Taken result_file(Record& r, const ResultKind& kind, const FileRequest& q, Text<
                   int& unit)
 {
     State& s = r.s;
-    r.file_name(q.name_field, name);  // after E291 the name stays as it was
+    r.output_name(q.name_field, name);  // after E291 the name stays as it was
     if (q.unit_field > 0) {
         int given = 0;
         if (!r.integer(q.unit_field, given) || !r.require(given > 30, "560")) return Taken::dropped;
@@ -285,22 +284,6 @@ bool setup_write(State& s, int unit, std::string_view fmt, std::span<const platf
 bool setup_record(State& s, int unit, std::span<const std::uint8_t> bytes)
 {
     return platform::ok(s.io.units.write_record(unit, bytes));
-}
-
-void replace_result_files(State& s)
-{
-    std::vector<PendingFile> files;
-    files.swap(s.out.PENDING);
-    platform::RunFiles& run = s.io.files;
-    if (s.msg.FATAL) {
-        // Every file stays as setup found it.
-        for (const PendingFile& p : files) run.forget_unit(p.unit);
-        return;
-    }
-    Record r(s, MODNAM);
-    for (const PendingFile& p : files) {
-        if (!platform::ok(run.release_unit(p.unit))) r.error("520", std::string_view(p.hint));
-    }
 }
 
 }  // namespace plumex

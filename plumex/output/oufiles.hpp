@@ -20,9 +20,10 @@
 // A new result file is held on the run's file list during setup (connected
 // as it is, not emptied), and what setup writes into it (setup_write) is
 // kept aside: the file is replaced by those records only when setup ends
-// without a fatal error (replace_result_files). A file that is already connected elsewhere, or
-// that the run reads (the runstream, an INCLUDED file, a met file...), or
-// the report, is never opened as a result file: that is a failed open.
+// without a fatal error in a run that goes on (end_setup_files). A file
+// that is already connected elsewhere, or that the run reads (the
+// runstream, an INCLUDED file, a met file...), or the report, is never
+// opened as a result file: that is a failed open.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 // OU SUMMFILE: the summary file, a copy of the report's summary pages on
 // unit ISUMUNT.
-#include "plumex/framework/filopn.hpp"
 #include "plumex/output/oufiles.hpp"
 #include "plumex/output/ouset.hpp"
 
@@ -12,10 +11,10 @@ void ousumm(State& s)
     Output& u = s.out;
     u.SUMMFILE = true;
     if (!r.fields(3, 3)) return;
-    if (!r.file_name(3, u.SUMFIL)) return;
+    if (!r.output_name(3, u.SUMFIL)) return;
     // A second record names the file of the same unit: the first file
     // stays as setup found it.
-    drop_pending(s, s.fil.ISUMUNT);
+    s.io.files.drop_unit(s.fil.ISUMUNT);
     open_result(r, u.SUMFIL, s.fil.ISUMUNT, platform::Form::formatted, "SUMMFILE");
 }
 

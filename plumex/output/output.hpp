@@ -8,11 +8,6 @@ namespace plumex {
 
 void oucard(State& s);    // OU pathway record handler
 
-// The result files (and the SCIM met files) that setup held without
-// emptying them (s.out.PENDING) are replaced by what setup wrote into them, unless a fatal message was recorded: then
-// every one stays as setup found it. Called once, when setup has ended.
-void replace_result_files(State& s);
-
 void perave(State& s);  // PERIOD/ANNUAL sums into averages
 void shave(State& s);   // season-by-hour sums into averages
 void hiper(State& s);   // highest PERIOD/ANNUAL values of output type ITYP

@@ -7,8 +7,9 @@
 int main(int argc, char** argv)
 {
     // A run stopped by SIGTERM, SIGHUP or SIGINT leaves no temporary file
-    // or scratch folder, and exits with 128 + the signal.
-    platform::install_cleanup_handlers();
+    // or scratch folder, and exits with 128 + the signal; a write past a
+    // file-size limit fails the run instead of killing it.
+    platform::install_program_signals();
     auto state = std::make_unique<plumex::State>();
     const platform::CommandLine cl(argc, argv);
     const int status = plumex::main_program(*state, cl);

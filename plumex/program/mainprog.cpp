@@ -13,6 +13,7 @@
 #include "plumex/framework/allocate.hpp"
 #include "plumex/framework/debug.hpp"
 #include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/filopn.hpp"
 #include "plumex/framework/header.hpp"
 #include "plumex/framework/lines.hpp"
@@ -124,6 +125,11 @@ void finish(State& s)
         box(s, rpt, 4, "*** PLUMEX Finishes Successfully ***");
     }
 
+    remove_temporaries(s);
+}
+
+void remove_temporaries(State& s)
+{
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
     s.io.units.close(s.msg.IERUNT, temp);
@@ -360,16 +366,15 @@ bool end_of_run(State& s)
 bool end_of_setup(State& s)
 {
     hold_error_file(s, MODNAM);
-    refuse_save_inputs(s, MODNAM);
-
-    dbgfil(s);
+    open_debug_files(s);
     release_setup_work(s);
 
     allresult(s);
+    end_setup_files(s);
     if (s.sz.ALLOC_ERR) return false;
+    dbgfil(s);
 
     if (!s.sz.EVONLY) resini(s);
-    replace_result_files(s);
 
     terrst(s);
     numpr1(s);
@@ -457,15 +462,11 @@ int run_program(State& s, const platform::CommandLine& cl)
     common::datime(s.hdr.RUNDAT, s.hdr.RUNTIM);
 
     filopn(s, !names.report_too_long);
-    if (s.ctl.STOP) {
-        // Nothing to run: the message file made above goes again.
-        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
-        return STOPPED;
-    }
+    if (s.ctl.STOP) return STOPPED;  // nothing to run
 
     preset(s);
-    begin_report(s);
     if (s.msg.FATAL) {
+        end_setup_files(s);
         setup_failure(s);
         return ended();
     }
@@ -480,6 +481,7 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     allsetup(s);
     if (s.sz.ALLOC_ERR) {
+        end_setup_files(s);
         setup_allocation_failure(s);
         return ended();
     }
@@ -488,7 +490,11 @@ int run_program(State& s, const platform::CommandLine& cl)
 
     if (s.sz.EVONLY) ev_setup(s, CARDS);
     else setup(s, CARDS);
-    if (s.ctl.STOP) return STOPPED;
+    if (s.ctl.STOP) {
+        // No pathway: the report tells so, and nothing else is written.
+        end_setup_files(s);
+        return STOPPED;
+    }
     if (!end_of_setup(s)) {
         result_allocation_failure(s);
         return ended();
@@ -535,7 +541,10 @@ int write_failure(State& s, int status)
 
 int main_program(State& s, const platform::CommandLine& cl)
 {
-    return write_failure(s, run_program(s, cl));
+    const int status = run_program(s, cl);
+    // However the run ended, its temporary files go.
+    remove_temporaries(s);
+    return write_failure(s, status);
 }
 
 }  // namespace plumex

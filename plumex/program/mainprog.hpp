@@ -15,12 +15,14 @@ namespace plumex {
 int main_program(State& s, const platform::CommandLine& cl);
 
 // The steps between the setup pass (of either kind of run) and the setup
-// summary: the ERRORFIL list held and the save files checked, the debug
-// files opened, the setup work arrays released, the result arrays
-// allocated (and cleared for a normal run), the result files held since
-// their OU records replaced (or, after a fatal message, left as setup found
-// them), the messages counted and the plume constants set. False when the
-// result arrays could not be allocated (ALLOC_ERR): the run ends there.
+// summary: the ERRORFIL list held, the debug files opened after setup
+// held, the setup work arrays released, the result arrays allocated, the
+// end of setup of the run's files (the one check of the file list, then
+// the release: every held output after a clean setup of a run that goes
+// on, else the report only), the debug file headers, the result arrays
+// cleared for a normal run, the messages counted and the plume constants
+// set. False when the result arrays could not be allocated (ALLOC_ERR):
+// the run ends there.
 bool end_of_setup(State& s);
 
 // The run phase of a normal run, from the hour loop to the MAXDCONT pass.
@@ -39,5 +41,9 @@ void closing(State& s);
 
 // The final box and what follows it, without the summaries.
 void finish(State& s);
+
+// Closes the temporary message and event files with deletion (kept when
+// the test hook KEEP_TEMP_FILES asks so); however the run ends.
+void remove_temporaries(State& s);
 
 }  // namespace plumex

@@ -682,8 +682,13 @@ void run_and_outputs(State& s, int unit)
 {
     const Options& o = s.opt;
     spacer_line(s, unit);
-    if (o.RUN) text_line(s, unit, {"**Model Set To Continue RUNning After the Setup Testing."});
-    else text_line(s, unit, {"**Model Will NOT Run After the ", "Setup Testing."});
+    if (o.RUN) {
+        text_line(s, unit, {"**Model Set To Continue RUNning After the Setup Testing."});
+    } else {
+        text_line(s, unit, {"**Model Will NOT Run After the ", "Setup Testing."});
+        // A run that only checks its setup releases no held output.
+        text_line(s, unit, {"**No Result, Debug, Event or Save File Is Touched by This Run."});
+    }
     put(s, unit, MET_VERSION, {s.hdr.C_METVER.view()});
 
     spacer_line(s, unit);

@@ -52,7 +52,7 @@ bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view m
 {
     // The file read so far as an earlier extraction is now this run's output.
     s.io.units.close(iext);
-    s.io.files.forget_unit(iext);
+    s.io.files.drop_unit(iext);
     platform::OpenSpec o;
     o.file = std::string(common::trimr(s.path(ipath).EXTRACT_FILE));
     o.status = platform::FileStatus::replace;

@@ -1,6 +1,7 @@
 #include "skyvan/framework/files.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/datime.hpp"
 #include "common/text.hpp"
@@ -101,7 +102,10 @@ platform::Status open_run_file(State& s, int iunit, platform::OpenSpec o, std::s
 {
     if (o.status == platform::FileStatus::replace) {
         o.regular_only = o.regular_only || reads_back(s, iunit);
-        return s.io.files.hold(iunit, o, label);
+        // The report and the messages tell about the run, whatever it does.
+        const bool report = iunit == s.units.IRPT || iunit == s.units.IMSG;
+        return s.io.files.hold(iunit, o, label, report ? platform::RunFiles::Role::report
+                                                       : platform::RunFiles::Role::result);
     }
     if (o.status == platform::FileStatus::old_file) {
         // An input is only read, and must be a regular file: the stage
@@ -120,8 +124,8 @@ platform::Status open_run_file(State& s, int iunit, platform::OpenSpec o, std::s
 
 bool refuse_run_file(State& s, int kount, std::string_view modnam, const std::string& file, bool output)
 {
-    const platform::RunFiles::Entry* e = s.io.files.same_as(file);
-    if (e && !output && !e->output) e = nullptr;  // two readers of one file
+    std::optional<platform::RunFiles::Entry> e = s.io.files.same_as(file);
+    if (e && !output && !e->output()) e.reset();  // two readers of one file
     if (!e && !s.io.units.inquire_file(file).opened) return false;
     const std::string_view path = pathwd(s.pos.IPATH);
     errhdl(s, kount, path, "E08", modnam, join({" FILE ALREADY IN USE: ", file}));
@@ -182,11 +186,10 @@ void check_run_files(State& s)
     // Each clash in turn: its output is dropped unwritten (a stage file
     // would be after a failed setup anyway), and the next one is looked for.
     while (const platform::RunFiles::Clash k = files.check()) {
-        const int unit = k.output->unit;
-        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", k.output->name}));
-        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" SAME FILE AS ", k.other->label, ": ", k.other->name}));
+        const int unit = k.output.unit;
+        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" FILE ALREADY IN USE: ", k.output.name}));
+        errhdl(s, 0, "JOB", "E08", "FLOPEN  ", join({" SAME FILE AS ", k.other.label, ": ", k.other.name}));
         s.run.SETERR = 1;
-        if (unit < 0) break;
         if (unit == s.units.IMSG) {
             // The messages so far are shown on the screen instead.
             std::string line;
@@ -196,7 +199,7 @@ void check_run_files(State& s)
             s.run.STATUS(JOB, MESSAGES) = 1;
         }
         if (unit == s.units.IRPT) s.run.STATUS(JOB, REPORT) = 1;
-        files.forget_unit(unit);
+        files.drop(k.output.id);
     }
 }
 
@@ -209,8 +212,8 @@ void end_setup_files(State& s)
     const bool nothing_to_do = s.run.SETERR != 0 || std::any_of(p.begin(), p.end(), [](int v) { return v < 0; }) ||
                                s.run.STATUS(JOB, CHK_SYNTAX) != 0;
     if (nothing_to_do) {
-        for (int unit : {s.units.IRPT, s.units.IMSG}) files.release_unit(unit);
-        files.discard();
+        // The REPORT and MESSAGES files alone, which tell why.
+        files.release_reports();
     } else {
         // A stage file of a pathway that extracts (status bit 1) or
         // assesses (bit 2) nothing in this run is not written: it keeps

@@ -1,5 +1,6 @@
 #include "tervue/framework/outfile.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,11 +67,16 @@ void clash_line(State& s, const platform::RunFiles::Entry& out, const platform::
 
 bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view label, bool now)
 {
-    const platform::RunFiles::Entry* clash = nullptr;
-    const platform::RunFiles::Entry out{std::string(common::trimr(o.file)), std::string(label), true, unit};
-    const platform::Status st = s.io.files.hold(unit, std::move(o), label, &clash);
-    if (clash != nullptr) {
-        clash_line(s, out, *clash);
+    platform::RunFiles::Entry clash;
+    platform::RunFiles::Entry out;
+    out.name = std::string(common::trimr(o.file));
+    out.label = std::string(label);
+    out.unit = unit;
+    // The report tells about the run, whatever it does.
+    const auto role = unit == s.fil.IOUNIT ? platform::RunFiles::Role::report : platform::RunFiles::Role::result;
+    const platform::Status st = s.io.files.hold(unit, std::move(o), label, role, &clash);
+    if (clash.id >= 0) {
+        clash_line(s, out, clash);
         return false;
     }
     if (!platform::ok(st)) return false;
@@ -147,25 +153,29 @@ bool end_of_setup(State& s)
     std::vector<SetupClash> clashes;
     bool report_clash = false;
     while (const platform::RunFiles::Clash c = f.check()) {
-        const bool report = c.output->unit == s.fil.IOUNIT;
-        clashes.push_back({*c.output, *c.other, report ? "FILOPN" : "OUCARD",
-                           report ? "OUTPUT" : common::fit(c.output->label, 8)});
+        const bool report = c.output.unit == s.fil.IOUNIT;
+        clashes.push_back({c.output, c.other, report ? "FILOPN" : "OUCARD",
+                           report ? "OUTPUT" : common::fit(c.output.label, 8)});
         report_clash = report_clash || report;
-        f.forget(c.output);
+        f.drop(c.output.id);
     }
     // The outputs written after setup, against every file of the run and
     // each other; they are recorded only for this check, and are checked
     // again when they are opened.
     std::vector<int> noted;
     for (const LaterOutput& l : later_outputs(s)) {
-        if (const platform::RunFiles::Entry* e = f.same_as(l.name)) {
-            clashes.push_back({{l.name, std::string(l.label), true, l.unit}, *e, l.routine, std::string(l.label)});
+        if (const std::optional<platform::RunFiles::Entry> e = f.same_as(l.name)) {
+            platform::RunFiles::Entry out;
+            out.name = l.name;
+            out.label = std::string(l.label);
+            out.state = platform::RunFiles::State::written;
+            out.unit = l.unit;
+            clashes.push_back({out, *e, l.routine, std::string(l.label)});
             continue;
         }
-        f.add_output(l.name, l.label, l.unit);
-        noted.push_back(l.unit);
+        noted.push_back(f.add_output(l.name, l.label, l.unit));
     }
-    for (const int unit : noted) f.forget_unit(unit);
+    for (const int id : noted) f.drop(id);
     // The report takes the lines, unless it is an output that clashes.
     if (!report_clash) f.release_unit(s.fil.IOUNIT);
     for (const SetupClash& c : clashes) {
@@ -183,17 +193,13 @@ bool end_of_setup(State& s)
     if (!s.opt.RUN) {
         // A setup-only run writes the report alone: every other output
         // keeps its bytes, and one that the hold made is removed.
-        std::vector<int> held;
-        for (const platform::RunFiles::Entry& e : f.entries()) {
-            if (e.output && e.unit >= 0 && s.io.units.is_held(e.unit)) held.push_back(e.unit);
-        }
-        for (const int unit : held) f.leave_unit(unit);
+        f.release_reports();
         s.fil.SETUP_ONLY = true;
         return true;
     }
-    const platform::RunFiles::Entry* failed = nullptr;
-    if (!platform::ok(f.release(&failed)) && failed != nullptr) {
-        common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(failed->label, 8));
+    std::vector<platform::RunFiles::Entry> failed;
+    if (!platform::ok(f.release(&failed)) && !failed.empty()) {
+        common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(failed.front().label, 8));
         f.discard();
     }
     return true;

@@ -342,7 +342,7 @@ void end_of_run(State& s, const Phases& ph)
     if (!platform::ok(e.status) && !s.msg.FATAL) {
         std::string label = "OUTPUT";
         for (const platform::RunFiles::Entry& f : s.io.files.entries()) {
-            if (f.output && f.name == e.file) label = f.label;
+            if (f.output() && f.name == e.file) label = f.label;
         }
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "520", label);
     }

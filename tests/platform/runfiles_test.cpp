@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 
@@ -141,12 +142,140 @@ TEST_F(RunFilesTest, AnOutputLetGoIsLeftAsItWasAndStaysAFileOfTheRun)
 
     for (const std::string& name : {kept, read}) {
         SCOPED_TRACE(name);
-        const RunFiles::Entry* other = nullptr;
-        EXPECT_EQ(io.files.hold(30, out(name), "OUTPUT", &other), Status::already_open);
-        ASSERT_NE(other, nullptr);
-        EXPECT_FALSE(other->output);
+        RunFiles::Entry other;
+        EXPECT_EQ(io.files.hold(30, out(name), "OUTPUT", RunFiles::Role::result, &other), Status::already_open);
+        EXPECT_EQ(other.state, RunFiles::State::input);
     }
     EXPECT_EQ(get(kept), "previous run\n");
+}
+
+// Each entry has one state, which only the verbs change; its id stays
+// valid through every verb, and a dropped entry is passed over by every
+// look-up and check.
+TEST_F(RunFilesTest, EachEntryHasOneStateAndItsIdOutlivesEveryVerb)
+{
+    using S = RunFiles::State;
+    const std::string data = path("data.in"), report = path("report.out"), extra = path("extra.out");
+    put(data, "data\n");
+    put(report, "previous report\n");
+    const int in = io.files.add_input(data, "DATA", 23);
+    EXPECT_EQ(io.files.add_input(data + "  ", "DATA"), in);  // named again: nothing new
+    EXPECT_EQ(io.files.add_input("  ", "DATA"), -1);
+    const int msg = io.files.add_output(path("run.msg"), "MESSAGES", 24);
+    ASSERT_EQ(io.files.hold(20, out(report), "REPORT", RunFiles::Role::report), Status::ok);
+    ASSERT_EQ(io.files.hold(21, out(extra), "EXTRA"), Status::ok);
+    const auto state = [this](int id) { return io.files.entry(id)->state; };
+    const int rep = io.files.on_unit(20)->id, ext = io.files.on_unit(21)->id;
+    EXPECT_EQ(state(in), S::input);
+    EXPECT_EQ(state(msg), S::written);
+    EXPECT_EQ(state(rep), S::held);
+    EXPECT_EQ(io.files.entries().size(), 4u);
+
+    // A clash's output dropped: its file as it was, and the next check
+    // finds nothing.
+    const int twin = io.files.add_input("./report.out", "INCLUDED");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    const RunFiles::Clash k = io.files.check();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k.output.id, rep);
+    EXPECT_EQ(k.other.id, twin);
+    io.files.drop(k.output.id);
+    fs::current_path(cwd);
+    EXPECT_EQ(state(rep), S::dropped);
+    EXPECT_FALSE(io.units.is_open(20));
+    EXPECT_FALSE(io.files.check());
+    EXPECT_EQ(get(report), "previous report\n");
+    EXPECT_FALSE(io.files.on_unit(20));
+    // Dropped, the file is no longer the run's: another output may take it.
+    EXPECT_FALSE(io.files.same_as(report, [](const RunFiles::Entry& e) { return e.label == "REPORT"; }));
+
+    ASSERT_EQ(io.files.release_unit(21), Status::ok);
+    EXPECT_EQ(state(ext), S::written);
+    EXPECT_TRUE(io.units.is_open(21));
+    io.files.drop_unit(23);
+    EXPECT_EQ(state(in), S::dropped);
+    io.files.drop(msg);  // a written output stays open
+    EXPECT_EQ(state(msg), S::dropped);
+    EXPECT_EQ(io.files.entry(rep)->name, report);
+    EXPECT_FALSE(io.files.entry(99));
+}
+
+// The end of setup by role: release_reports() writes only the files that
+// tell about the run, and every other output keeps its bytes (one that
+// the hold made is gone when the run ends); release() empties results and
+// reports, lets an as_is output go as it stands, and leaves a writer's
+// file held until its writer begins.
+TEST_F(RunFilesTest, TheEndOfSetupReleasesEachHeldOutputByItsRole)
+{
+    using R = RunFiles::Role;
+    const struct {
+        const char* name;
+        R role;
+    } outputs[] = {{"report", R::report}, {"result", R::result}, {"events", R::writer}, {"save", R::as_is}};
+    const auto hold_all = [&](Io& run) {
+        int unit = 20;
+        for (const auto& o : outputs) {
+            put(path(std::string(o.name) + ".old"), "previous run\n");
+            for (const char* kind : {".old", ".new"}) {
+                OpenSpec spec = out(path(o.name + std::string(kind)));
+                if (o.role == R::as_is) spec.form = Form::unformatted;
+                ASSERT_EQ(run.files.hold(unit, spec, o.name, o.role), Status::ok);
+                if (o.role != R::as_is) {
+                    ASSERT_EQ(run.units.write_line(unit, "setup line"), Status::ok);
+                }
+                ++unit;
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("check only");
+        Io run;
+        hold_all(run);
+        ASSERT_EQ(run.files.release_reports(), Status::ok);
+        EXPECT_EQ(get(path("report.old")), "setup line\n");
+        EXPECT_EQ(get(path("report.new")), "setup line\n");
+        for (const char* name : {"result", "events", "save"}) {
+            EXPECT_EQ(get(path(name + std::string(".old"))), "previous run\n") << name;
+            EXPECT_TRUE(fs::exists(path(name + std::string(".new")))) << name;  // held, so checked
+        }
+        run.units.close_all();
+        for (const char* name : {"result", "events", "save"}) {
+            EXPECT_EQ(get(path(name + std::string(".old"))), "previous run\n") << name;
+            EXPECT_FALSE(fs::exists(path(name + std::string(".new")))) << name;
+        }
+    }
+    for (const char* kind : {".old", ".new"}) {
+        for (const auto& o : outputs) fs::remove(path(o.name + std::string(kind)));
+    }
+    {
+        SCOPED_TRACE("a run");
+        Io run;
+        hold_all(run);
+        const int before = cleanup_count();
+        ASSERT_EQ(run.files.release(), Status::ok);
+        for (const char* name : {"report", "result"}) {
+            EXPECT_EQ(get(path(name + std::string(".old"))), "setup line\n") << name;
+            EXPECT_EQ(get(path(name + std::string(".new"))), "setup line\n") << name;
+        }
+        // The save files: off their units, as they stood, and no longer
+        // removed by a stop.
+        EXPECT_FALSE(run.units.is_open(26));
+        EXPECT_FALSE(run.units.is_open(27));
+        EXPECT_EQ(run.files.on_unit(26), std::nullopt);
+        EXPECT_EQ(get(path("save.old")), "previous run\n");
+        EXPECT_EQ(get(path("save.new")), "");
+        EXPECT_EQ(cleanup_count(), before - 3);  // report, result and save made by the hold
+        // The event files wait for their writer.
+        EXPECT_TRUE(run.units.is_held(24));
+        EXPECT_EQ(get(path("events.old")), "previous run\n");
+        ASSERT_EQ(run.files.release_unit(24), Status::ok);
+        EXPECT_EQ(get(path("events.old")), "setup line\n");
+        run.units.close_all();
+        EXPECT_FALSE(fs::exists(path("events.new")));  // its writer never began
+        EXPECT_TRUE(fs::exists(path("save.new")));
+    }
+    EXPECT_EQ(io.units.close_as_is(20), Status::bad_request);  // nothing held there
 }
 
 // Every spelling of an input, as an output: refused at the hold (nothing
@@ -176,10 +305,10 @@ TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
         {
             Io run;
             run.files.add_input("data.ish", "SURFACE DATA");
-            const RunFiles::Entry* clash = nullptr;
-            EXPECT_EQ(run.files.hold(20, out(c.name), "REPORT", &clash), Status::already_open);
-            ASSERT_NE(clash, nullptr);
-            EXPECT_EQ(clash->label, "SURFACE DATA");
+            RunFiles::Entry clash;
+            EXPECT_EQ(run.files.hold(20, out(c.name), "REPORT", RunFiles::Role::report, &clash),
+                      Status::already_open);
+            EXPECT_EQ(clash.label, "SURFACE DATA");
             EXPECT_FALSE(run.units.is_open(20));
         }
         {
@@ -189,8 +318,8 @@ TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
             run.files.add_input("data.ish", "SURFACE DATA");
             const RunFiles::Clash k = run.files.check();
             ASSERT_TRUE(k);
-            EXPECT_EQ(k.output->label, "REPORT");
-            EXPECT_EQ(k.other->label, "SURFACE DATA");
+            EXPECT_EQ(k.output.label, "REPORT");
+            EXPECT_EQ(k.other.label, "SURFACE DATA");
             run.files.discard();
         }
         EXPECT_EQ(get(input), bytes);
@@ -230,35 +359,35 @@ TEST_F(RunFilesTest, SameFileByDeviceAndInodeAndALookUpAmongChosenEntries)
     const auto not_label = [](const char* label) {
         return [label](const RunFiles::Entry& e) { return e.label != label; };
     };
-    const RunFiles::Entry* e = io.files.same_as(path("link.sfc"), not_label("SURFFILE"));
-    ASSERT_NE(e, nullptr);
+    std::optional<RunFiles::Entry> e = io.files.same_as(path("link.sfc"), not_label("SURFFILE"));
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->label, "SAVEFILE");
     EXPECT_EQ(e->unit, 30);
     e = io.files.same_as(path("link.sfc"), not_label("SAVEFILE"));
-    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->label, "SURFFILE");
-    EXPECT_EQ(io.files.same_as(path("other.sfc"), not_label("none")), nullptr);
+    EXPECT_FALSE(io.files.same_as(path("other.sfc"), not_label("none")));
     // A name of no file is only an output of that very name.
     io.files.add_output(path("new.out"), "POSTFILE");
-    EXPECT_NE(io.files.same_as(path("new.out"), not_label("none")), nullptr);
-    EXPECT_EQ(io.files.same_as(path("new.out"), not_label("POSTFILE")), nullptr);
+    EXPECT_TRUE(io.files.same_as(path("new.out"), not_label("none")));
+    EXPECT_FALSE(io.files.same_as(path("new.out"), not_label("POSTFILE")));
 }
 
 TEST_F(RunFilesTest, TwoOutputsOfOneFileAndANewNameMadeByAnotherOutput)
 {
     // Two outputs of one name: the second is refused before it is opened.
     ASSERT_EQ(io.files.hold(20, out(path("a.out")), "EXTRACT"), Status::ok);
-    const RunFiles::Entry* clash = nullptr;
-    EXPECT_EQ(io.files.hold(21, out(path("a.out")), "QAOUT", &clash), Status::already_open);
-    ASSERT_NE(clash, nullptr);
-    EXPECT_EQ(clash->label, "EXTRACT");
+    RunFiles::Entry clash;
+    EXPECT_EQ(io.files.hold(21, out(path("a.out")), "QAOUT", RunFiles::Role::result, &clash),
+              Status::already_open);
+    EXPECT_EQ(clash.label, "EXTRACT");
 
     // An output not on a unit, named after a held one of the same file.
     io.files.add_output(path("./a.out"), "SAVEFILE");
     const RunFiles::Clash k = io.files.check();
     ASSERT_TRUE(k);
-    EXPECT_EQ(k.output->label, "EXTRACT");
-    EXPECT_EQ(k.other->label, "SAVEFILE");
+    EXPECT_EQ(k.output.label, "EXTRACT");
+    EXPECT_EQ(k.other.label, "SAVEFILE");
 
     // Different files: no clash; a blank name records nothing.
     Io other;
@@ -361,6 +490,33 @@ TEST_F(RunFilesTest, RefusedWritesAreReportedAndSticky)
     });
     EXPECT_EQ(rc, 0);
     EXPECT_LE(fs::file_size(big), 4096u);
+}
+
+// A process whose main calls install_program_signals is not killed by a
+// write past the file-size limit: the write is refused (the run's own
+// failure), where SIGXFSZ at its default action would end the process.
+TEST_F(RunFilesTest, AfterTheProgramSignalsAWritePastTheSizeLimitIsARefusedWrite)
+{
+    const std::string big = path("big.out");
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "default action");
+        fs::remove(big);
+        const int rc = in_child([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (installed) install_program_signals();
+            struct rlimit lim {4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 90;
+            Units u;
+            OpenSpec spec = out(big);
+            if (!ok(u.open(30, spec))) return 91;
+            const std::string line(99, 'x');
+            Status st = Status::ok;
+            for (int i = 0; i < 200 && ok(st); ++i) st = u.write_line(30, line);
+            if (ok(st)) st = u.flush(30);
+            return ok(st) ? 92 : 0;
+        });
+        EXPECT_EQ(rc, installed ? 0 : 1000 + SIGXFSZ);
+    }
 }
 
 TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128PlusTheSignal)

@@ -22,14 +22,17 @@
 #include <iostream>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "fixture.hpp"
 #include "met/metfile_fixture.hpp"
 #include "platform/cleanup.hpp"
+#include "tests/common/size_limit.hpp"
 
 namespace {
 
@@ -367,39 +370,107 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
 TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
 {
     // A record that is no keyword is a fatal setup error: the file of each
-    // output (the previous run's) keeps its bytes. The report tells of the
-    // failure and the error list lists it, so both are written.
+    // output (the previous run's) keeps its bytes, and an output that had
+    // no file yet (a new EVENTFIL, SAVEFILE or MULTYEAR save, a DEBUGOPT
+    // trace, a result file) leaves none. The report tells of the failure
+    // and the error list lists it, so both are written.
     for (const Output& o : OUTPUTS) {
         if (o.keyword.empty() || o.keyword == "ERRORFIL") continue;
-        lay_out();
-        const path file = home / "previous.out";
-        const std::string before = "results of the previous run\n";
-        write_file(file, before);
-        const std::string bad = o.path + " NOSUCHKW\n";
-        const auto r = run_plumex(home, edited(o, runstream(home, bad + record(o, file.string()), Study::run)),
-                                  home / "run.out");
-        EXPECT_NE(r.status, 0) << o.what;
-        const auto ids = r.ids();
-        EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return id[0] == 'E'; }))
-            << o.what;
-        EXPECT_EQ(bytes_of(file), before) << o.what;
+        for (const bool earlier : {true, false}) {
+            const std::string what = std::string(o.what) + (earlier ? " over an earlier file" : " of a new name");
+            lay_out();
+            const path file = home / "previous.out";
+            const std::string before = "results of the previous run\n";
+            if (earlier) write_file(file, before);
+            const std::string bad = o.path + " NOSUCHKW\n";
+            const auto r = run_plumex(home, edited(o, runstream(home, bad + record(o, file.string()), Study::run)),
+                                      home / "run.out");
+            EXPECT_NE(r.status, 0) << what;
+            const auto ids = r.ids();
+            EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return id[0] == 'E'; }))
+                << what;
+            if (earlier) {
+                EXPECT_EQ(bytes_of(file), before) << what;
+            } else {
+                EXPECT_FALSE(plumex_test::fs::exists(file)) << what;
+            }
+            // Nothing else is left beside the run's own report.
+            std::vector<std::string> left;
+            for (const auto& e : plumex_test::fs::directory_iterator(home)) left.push_back(e.path().filename().string());
+            EXPECT_EQ(left.size(), inputs().size() + (earlier ? 3 : 2)) << what;
+        }
     }
+}
+
+TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
+{
+    // A run, then its check-only form (RUNORNOT NOT): every output of the
+    // run keeps its bytes, the report (which says so) and the error list
+    // are written, and the run exits 0; in a folder of their own the same
+    // outputs are not made at all. The outputs are named from the folder
+    // the runs start in.
+    const std::string co = "CO EVENTFIL {home}/events.inp\nCO SAVEFILE {home}/run.sav\n"
+                           "CO DEBUGOPT MODEL {home}/model.dbg METEOR {home}/met.dbg\n"
+                           "CO ERRORFIL {home}/errors.lst\n";
+    const std::string ou = "OU POSTFILE 1 ALL PLOT {home}/post.out\nOU PLOTFILE 1 ALL FIRST {home}/plot.out\n"
+                           "OU MAXIFILE 1 ALL 1.0 {home}/max.out\nOU RANKFILE 1 1 {home}/rank.out\n"
+                           "OU SEASONHR ALL {home}/season.out\nOU SUMMFILE {home}/summary.out\n";
+    const auto text = [&](const char* run) {
+        std::string t = runstream(home, "", Study::run);
+        t.insert(t.find("CO FINISHED"), co);
+        t.insert(t.find("OU FINISHED"), ou);
+        t.replace(t.find("RUNORNOT RUN"), 12, std::string("RUNORNOT ") + run);
+        const std::string folder = plumex_test::fs::relative(home).string();
+        for (std::size_t at; (at = t.find("{home}")) != std::string::npos;) t.replace(at, 6, folder);
+        return t;
+    };
+    // Every file of the folder but the runstream, the report and the list.
+    const auto files = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : plumex_test::fs::directory_iterator(home)) {
+            const std::string name = e.path().filename().string();
+            if (name != "run.inp" && name != "run.out" && name != "errors.lst") out[name] = bytes_of(e.path());
+        }
+        return out;
+    };
+    lay_out();
+    const auto inputs_only = files();
+    auto r = run_plumex(home, text("RUN"), home / "run.out");
+    ASSERT_EQ(r.status, 0) << ::testing::PrintToString(r.ids());
+    const auto after_run = files();
+    ASSERT_EQ(after_run.size(), inputs_only.size() + 10);
+    r = run_plumex(home, text("NOT"), home / "run.out");
+    EXPECT_EQ(r.status, 0);
+    for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << id;
+    EXPECT_EQ(files(), after_run);
+    EXPECT_NE(std::find(r.report.begin(), r.report.end(),
+                        " **No Result, Debug, Event or Save File Is Touched by This Run."),
+              r.report.end());
+    EXPECT_EQ(plumex_test::read_lines(home / "errors.lst").at(1), "   ************ Error Message List *************");
+
+    lay_out();
+    r = run_plumex(home, text("NOT"), home / "run.out");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(files(), inputs_only);
 }
 
 TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
 {
     // The relative-dispersion trace of a PVMRM run is opened after setup
     // under its fixed name in the working folder: an INCLUDED file of that
-    // name is E501 and keeps its bytes, and after a failed setup the
-    // previous run's trace keeps its bytes. A clean setup writes it.
+    // name is E501 and keeps its bytes, and after a failed setup or a
+    // setup that only checks the previous run's trace keeps its bytes. The
+    // clean setup of a run writes it.
     struct Case {
         const char* what;
-        bool included, fatal;
+        bool included, fatal, run;
         int status;
         const char* id;  // a message the run records; empty for none
-    } cases[] = {{"an INCLUDED file", true, false, 1, "E501 PVMRMDBG"},
-                 {"a failed setup", false, true, 1, "E105 NOSUCHKW"},
-                 {"a clean setup", false, false, 0, ""}};
+    } cases[] = {{"an INCLUDED file", true, false, false, 1, "E501 PVMRMDBG"},
+                 {"a failed setup", false, true, false, 1, "E105 NOSUCHKW"},
+                 {"a clean setup that only checks", false, false, false, 0, ""},
+                 // The hour of the study is short of a year: E480 ends the run.
+                 {"the clean setup of a run", false, false, true, 1, "E480 1hr NO2AVE"}};
     const path cwd = plumex_test::fs::current_path();
     for (const Case& c : cases) {
         lay_out();
@@ -410,6 +481,7 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
         const std::string co = std::string("CO DEBUGOPT PVMRM\n") + (c.fatal ? "CO NOSUCHKW\n" : "");
         std::string text = runstream(home, co, Study::ozone);
         text.replace(text.find("FLAT OLM"), 8, "FLAT PVMRM");
+        if (c.run) text.replace(text.find("RUNORNOT NOT"), 12, "RUNORNOT RUN");
         const std::string inc = (home / "src.inc").string();
         if (c.included) text.replace(text.find(inc), inc.size(), trace.string());
         const auto r = run_plumex(home, text, home / "run.out");
@@ -419,8 +491,12 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
         if (*c.id) {
             EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.what;
         }
-        if (c.status == 0) {
-            for (const auto& id : ids) EXPECT_NE(id[0], 'E') << c.what << " " << id;
+        for (const auto& id : ids) {
+            if (c.status == 0) {
+                EXPECT_NE(id[0], 'E') << c.what << " " << id;
+            }
+        }
+        if (c.run) {
             const auto lines = plumex_test::read_lines(trace);
             ASSERT_FALSE(lines.empty()) << c.what;
             EXPECT_EQ(lines[0].substr(0, 20), "*** PLUMEX - VERSION") << c.what;
@@ -435,8 +511,8 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
     // An output named by no field takes its default name in the folder the
     // run starts in: an INCLUDED file of that name keeps its bytes, the run
     // fails, and the messages name both files (the output's detail, and
-    // E500 "INCFILE" or E501 "INCLUDED"). Without the clash the run makes
-    // the file.
+    // E500 "INCFILE" or E501 "INCLUDED"). Without the clash a run makes
+    // the file (one that only checks its setup does not).
     const Edits particles = {{"CO MODELOPT CONC FLAT\n", "CO MODELOPT DDEP FLAT\n"},
                              {"RUNORNOT RUN", "RUNORNOT NOT"},
                              {"SO SRCGROUP ALL\n",
@@ -483,9 +559,10 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
             const auto ids = r.ids();
             const auto has = [&ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
             if (!clash) {
+                // Made by a run; a run that only checks its setup makes none.
                 EXPECT_EQ(r.status, 0) << what;
                 for (const auto& id : ids) EXPECT_NE(id[0], 'E') << what << " " << id;
-                EXPECT_TRUE(plumex_test::fs::exists(file)) << what;
+                EXPECT_EQ(plumex_test::fs::exists(file), t.find("RUNORNOT RUN") != std::string::npos) << what;
                 continue;
             }
             EXPECT_EQ(bytes_of(file), included) << what;
@@ -741,6 +818,34 @@ TEST_F(FileSafetyTest, ASignalMidRunLeavesNoTemporaryFile)
         EXPECT_EQ(WEXITSTATUS(ws), 128 + sig) << sig;
         EXPECT_TRUE(temporaries().empty()) << sig;
     }
+}
+
+// Under a file-size limit with SIGXFSZ at its default action (a shell's
+// ulimit -f), a write past the limit is refused, not fatal: the run fails
+// its own way, naming the file it could not write, exits non-zero (not
+// 128 + SIGXFSZ) and removes its temporary files.
+TEST_F(FileSafetyTest, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
+{
+    lay_out();
+    std::string text = runstream(home, "OU POSTFILE 1 ALL PLOT post.out\n", Study::run);
+    for (const std::string_view in : {"met.sfc", "met.pfl", "src.inc", "hrly.emi", "bg.dat"}) {
+        const std::string full = (home / in).string();
+        text.replace(text.find(full), full.size(), in);  // short names, whatever the folder's
+    }
+    write_file(home / "run.inp", text);
+    const auto run = [this](rlim_t limit) {
+        return test_files::run_with_size_limit(PLUMEX_EXE, home, {"run.inp", "run.out"}, limit);
+    };
+    ASSERT_EQ(run(RLIM_INFINITY).status, 0);
+    const auto size = plumex_test::fs::file_size(home / "run.out");
+    const auto r = run(size / 2);
+    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 128 + SIGXFSZ);
+    EXPECT_NE(r.screen.find("+Error Writing to File run.out (Unit 8)!  Output Is Incomplete."), std::string::npos)
+        << r.screen;
+    for (const auto& e : plumex_test::fs::directory_iterator(home))
+        EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tests/common/files.hpp"
 #include "platform/system.hpp"
 #include "plumex/framework/allocate.hpp"
+#include "plumex/framework/filelist.hpp"
 #include "plumex/framework/keyword.hpp"
 #include "plumex/framework/pathways.hpp"
 #include "plumex/framework/preset.hpp"
@@ -163,13 +164,16 @@ protected:
     }
 
     // A new state, with the message file and the report opened again
-    // (emptied).
+    // (emptied), each on the run's file list as the main program records
+    // it (the report as once released).
     void fresh()
     {
         s.reset();
         s = std::make_unique<plumex::State>();
         open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
         open(s->fil.IOUNIT, dir / "report.out", platform::FileStatus::replace);
+        s->io.files.add_output((dir / "ERRMSG.TMP").string(), "ERRMSG.TMP", s->msg.IERUNT);
+        s->io.files.add_output((dir / "report.out").string(), plumex::REPORT_FILE, s->fil.IOUNIT);
     }
 
     void open(int unit, const fs::path& p, platform::FileStatus st,
@@ -265,13 +269,26 @@ protected:
 
     // What the main program does after the setup pass's last record, as
     // a run that goes on to the hour loop: the end of the pass, then
-    // end_of_setup (the result files of the OU records replaced, the
+    // end_of_setup (the outputs held since their records released, the
     // result arrays allocated and cleared, the plume constants set).
     void finish_setup()
     {
         plumex::end_of_setup_pass(*s);
         ASSERT_FALSE(s->ctl.STOP);
         ASSERT_TRUE(plumex::end_of_setup(*s));
+    }
+
+    // The end of setup of the run's files (the check of the file list and
+    // the release), as the main program makes it.
+    void end_setup_files() { plumex::end_setup_files(*s); }
+    // The outputs held on the run's file list, waiting for the end of
+    // setup.
+    std::size_t held_outputs() const
+    {
+        const auto e = s->io.files.entries();
+        return static_cast<std::size_t>(std::count_if(e.begin(), e.end(), [](const plumex::FileEntry& f) {
+            return f.state == platform::RunFiles::State::held;
+        }));
     }
 
     std::vector<std::string> messages()

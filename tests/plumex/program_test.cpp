@@ -76,6 +76,30 @@ protected:
         a.insert(a.end(), b.begin(), b.end());
         return a;
     }
+    // A run in process in dir on the command line args, its temporary
+    // files kept to its end (the test hook): their names, and the messages,
+    // read before the files are removed.
+    struct Kept {
+        std::string errmsg, event;
+        V messages;
+    };
+    Kept kept_run(const std::vector<std::string>& args)
+    {
+        const fs::path cwd = fs::current_path();
+        fs::current_path(dir);
+        auto state = std::make_unique<plumex::State>();
+        state->fil.KEEP_TEMP_FILES = true;
+        ::testing::internal::CaptureStdout();
+        plumex::main_program(*state, platform::CommandLine(args));
+        state->io.units.close_all();
+        ::testing::internal::GetCapturedStdout();
+        fs::current_path(cwd);
+        Kept k{std::string(state->fil.ERRMSG_TMP.trimmed()), std::string(state->fil.EVENT_TMP.trimmed()), {}};
+        k.messages = read_lines(dir / k.errmsg);
+        fs::remove(dir / k.errmsg);
+        if (!k.event.empty()) fs::remove(dir / k.event);
+        return k;
+    }
 
     fs::path dir;
 };
@@ -136,22 +160,36 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStopsAndRemovesTheMessageFile)
 
 TEST_F(ProgramTest, RunstreamWithoutAnyPathwayStopsAfterTheMissingPathwaysLine)
 {
-    write_file(dir / "case1.inp", "** nothing but a comment\n\n");
-    const V screen = run("case1.inp");
-    EXPECT_EQ(screen, join(USAGE, {"+Now Processing SETUP Information", "", ABORT}));
-    EXPECT_EQ(read_lines(dir / "case1.out"), (V{"** nothing but a comment", "", "", ABORT}));
-    // The temporary files are left in place.
-    EXPECT_EQ(files(), (V{"case1.inp", "case1.out", "case1_ERRMSG.TMP", "case1_EVENT.TMP"}));
-    const V msgs = read_lines(dir / "case1_ERRMSG.TMP");
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].substr(2, 5), " E125");
-    EXPECT_EQ(msgs[0].substr(81), "       00000");
+    // Comments only, nothing at all, records ended by CR alone (one record
+    // to the reader): the report tells why, and no temporary file is left
+    // (the next run would take dated names, and they would pile up).
+    struct Case {
+        const char* what;
+        std::string text;
+        V report;
+    } cases[] = {
+        {"comments", "** nothing but a comment\n\n", {"** nothing but a comment", "", "", ABORT}},
+        {"an empty file", "", {"", ABORT}},
+        {"CR line ends", "CO STARTING\rCO FINISHED\r", {"CO STARTING\rCO FINISHED\r", "", ABORT}},
+    };
+    for (const Case& c : cases) {
+        write_file(dir / "case1.inp", c.text);
+        const V screen = run("case1.inp");
+        EXPECT_EQ(screen, join(USAGE, {"+Now Processing SETUP Information", "", ABORT})) << c.what;
+        EXPECT_EQ(read_lines(dir / "case1.out"), c.report) << c.what;
+        EXPECT_EQ(files(), (V{"case1.inp", "case1.out"})) << c.what;
+    }
+    // The message list of the run.
+    const Kept k = kept_run({"case1.inp"});
+    ASSERT_EQ(k.messages.size(), 1u);
+    EXPECT_EQ(k.messages[0].substr(2, 5), " E125");
+    EXPECT_EQ(k.messages[0].substr(81), "       00000");
 }
 
 TEST_F(ProgramTest, DefaultNamesLeaveFilesOfTheUserAlone)
 {
     // Files of the temporary names are the user's: the run takes the
-    // date-stamped names instead (left in place, as the run stops).
+    // date-stamped names instead, and removes them at its end.
     write_file(dir / "plumex.inp", "");
     write_file(dir / "ERRMSG.TMP", "old contents\n");
     write_file(dir / "EVENT.TMP", "old contents\n");
@@ -159,11 +197,12 @@ TEST_F(ProgramTest, DefaultNamesLeaveFilesOfTheUserAlone)
     EXPECT_EQ(run(""), (V{"+Now Processing SETUP Information", "", ABORT}));
     EXPECT_EQ(read_lines(dir / "ERRMSG.TMP"), V{"old contents"});
     EXPECT_EQ(read_lines(dir / "EVENT.TMP"), V{"old contents"});
-    const V msgs = read_lines(dir / (date + "_ERRMSG.TMP"));
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].substr(81), "       00000");
-    EXPECT_TRUE(fs::exists(dir / (date + "_EVENT.TMP")));
-    EXPECT_TRUE(read_lines(dir / (date + "_EVENT.TMP")).empty());
+    EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "plumex.inp", "plumex.out"}));
+    const Kept k = kept_run({});
+    EXPECT_EQ(k.errmsg, date + "_ERRMSG.TMP");
+    EXPECT_EQ(k.event, date + "_EVENT.TMP");
+    ASSERT_EQ(k.messages.size(), 1u);
+    EXPECT_EQ(k.messages[0].substr(81), "       00000");
 }
 
 TEST_F(ProgramTest, ExistingTemporaryNameGetsTheDateStampedName)
@@ -172,24 +211,25 @@ TEST_F(ProgramTest, ExistingTemporaryNameGetsTheDateStampedName)
     write_file(dir / "case1_ERRMSG.TMP", "someone else's\n");
     const std::string date = platform::date_stamp(platform::read_clock());
     run("case1");
-    EXPECT_TRUE(fs::exists(dir / "case1.out"));
-    EXPECT_TRUE(fs::exists(dir / ("case1_" + date + "_ERRMSG.TMP")));
+    EXPECT_EQ(files(), (V{"case1", "case1.out", "case1_ERRMSG.TMP"}));
     EXPECT_EQ(read_lines(dir / "case1_ERRMSG.TMP"), V{"someone else's"});
+    EXPECT_EQ(kept_run({"case1"}).errmsg, "case1_" + date + "_ERRMSG.TMP");
 }
 
 TEST_F(ProgramTest, ReportAndPrefixComeFromTheLastDotOfTheWholeArgument)
 {
     fs::create_directory(dir / "dir.a");
-    write_file(dir / "dir.a" / "run1", "");  // no pathway: the run stops, files stay
+    write_file(dir / "dir.a" / "run1", "");  // no pathway: the run stops
     write_file(dir / "dir_ERRMSG.TMP", "someone else's\n");
     const std::string date = platform::date_stamp(platform::read_clock());
     run("dir.a/run1");
-    EXPECT_EQ(files(), (V{"dir.a", "dir.out", "dir_" + date + "_ERRMSG.TMP", "dir_ERRMSG.TMP",
-                          "dir_EVENT.TMP"}));
+    EXPECT_EQ(files(), (V{"dir.a", "dir.out", "dir_ERRMSG.TMP"}));
     EXPECT_EQ(read_lines(dir / "dir_ERRMSG.TMP"), V{"someone else's"});
-    const V msgs = read_lines(dir / ("dir_" + date + "_ERRMSG.TMP"));
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].substr(3, 4), "E125");
+    const Kept k = kept_run({"dir.a/run1"});
+    EXPECT_EQ(k.errmsg, "dir_" + date + "_ERRMSG.TMP");
+    EXPECT_EQ(k.event, "dir_EVENT.TMP");
+    ASSERT_EQ(k.messages.size(), 1u);
+    EXPECT_EQ(k.messages[0].substr(3, 4), "E125");
 }
 
 TEST_F(ProgramTest, CompleteSetupEndsWithBothSuccessBoxesAndDeletesTemporaryFiles)
@@ -298,13 +338,17 @@ TEST_F(ProgramTest, LinkedTemporaryNamesLeaveTheUsersFilesAlone)
 TEST_F(ProgramTest, DanglingLinkAtATemporaryNameIsPassedOver)
 {
     fs::create_directory(dir / "mine");
-    write_file(dir / "case1.inp", "");  // no pathway: the temporary files stay
+    write_file(dir / "case1.inp", "");  // no pathway: the run stops
     fs::create_symlink(dir / "mine" / "x.txt", dir / "case1_ERRMSG.TMP");
     const std::string date = platform::date_stamp(platform::read_clock());
     run("case1.inp");
     EXPECT_FALSE(fs::exists(dir / "mine" / "x.txt"));
     EXPECT_TRUE(fs::is_symlink(dir / "case1_ERRMSG.TMP"));
-    EXPECT_EQ(read_lines(dir / ("case1_" + date + "_ERRMSG.TMP")).size(), 1u);
+    EXPECT_EQ(files(), (V{"case1.inp", "case1.out", "case1_ERRMSG.TMP", "mine"}));
+    const Kept k = kept_run({"case1.inp"});
+    EXPECT_EQ(k.errmsg, "case1_" + date + "_ERRMSG.TMP");
+    EXPECT_EQ(k.messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "mine" / "x.txt"));
 }
 
 // A report or an event file that is the runstream under another name (a

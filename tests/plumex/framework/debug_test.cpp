@@ -9,7 +9,18 @@ using plumex_test::StateTest;
 using plumex_test::read_lines;
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
-using DebugTest = StateTest;
+class DebugTest : public StateTest {
+protected:
+    // The debug files at the end of the setup of a run that goes on
+    // (RUNORNOT RUN): opened, the run's files released, the headers.
+    void end_of_setup()
+    {
+        s->opt.RUN = true;
+        plumex::open_debug_files(*s);
+        end_setup_files();
+        plumex::dbgfil(*s);
+    }
+};
 
 TEST_F(DebugTest, PvmrmFilesGetVersionLinesOptionsAndTitles)
 {
@@ -21,7 +32,7 @@ TEST_F(DebugTest, PvmrmFilesGetVersionLinesOptionsAndTitles)
     s->hdr.RUNDAT = "03/09/07";
     s->hdr.RUNTIM = "05:04:00";
     s->hdr.MODOPS_STRING = "  CONC  ELEV";
-    plumex::dbgfil(*s);
+    end_of_setup();
     s->io.units.close_all();
 
     const std::string line1 = "*** PLUMEX - VERSION  18081 ***   *** Test title" +
@@ -49,13 +60,15 @@ TEST_F(DebugTest, FileAlreadyOpenIsE501AndDepositionFilesSetRunerr)
     s->dep.LDGAS = true;
     // A unit in use by another file keeps GDEP.DAT from being opened.
     open(s->fil.GDEPDBG, dir / "other.dat", platform::FileStatus::replace);
-    plumex::dbgfil(*s);
+    end_of_setup();
+    // A second message names the report by its keyword.
     const auto recs = messages();
-    ASSERT_EQ(recs.size(), 2u);
+    ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(recs[0].substr(3, 4), "E501");
     EXPECT_EQ(recs[0].substr(81), "    OLMDEBUG");
-    EXPECT_EQ(recs[1].substr(3, 4), "E501");
-    EXPECT_EQ(recs[1].substr(81), "    GDEP.DAT");
+    EXPECT_EQ(recs[1].substr(81), "      OUTPUT");
+    EXPECT_EQ(recs[2].substr(3, 4), "E501");
+    EXPECT_EQ(recs[2].substr(81), "    GDEP.DAT");
     EXPECT_TRUE(s->msg.RUNERR);
     EXPECT_TRUE(report().empty());
     plumex::depdbg(*s);  // no header goes into the other file on that unit
@@ -71,7 +84,7 @@ TEST_F(DebugTest, DepositionHeadersFollowTheInputSummary)
     s->hdr.MODOPS_STRING = "  DDEP";
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);  // GDEP.DAT and PDEP.DAT go to the working folder
-    plumex::dbgfil(*s);
+    end_of_setup();
     fs::current_path(cwd);
     EXPECT_TRUE(messages().empty());
     plumex::depdbg(*s);

@@ -45,11 +45,10 @@ TEST_F(EventFileTest, SetupLeavesAnExistingEventFileAsItWas)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_lines(events), V{"events of an earlier run"});
 
-    // A missing one is created (empty).
+    // A missing one is not made by a run that only checks its setup.
     const auto made = dir / "new.inp";
-    run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + made.string() + " SOCONT\n"));
-    EXPECT_TRUE(exists(made));
-    EXPECT_TRUE(read_lines(made).empty());
+    EXPECT_EQ(run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + made.string() + " SOCONT\n")).status, 0);
+    EXPECT_FALSE(exists(made));
 }
 
 TEST_F(EventFileTest, AnExistingEventFileSurvivesASetupThatFails)
@@ -66,16 +65,16 @@ TEST_F(EventFileTest, AnExistingEventFileSurvivesASetupThatFails)
 
 TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
 {
-    // The INCLUDED file of the SO pathway: refused when the file is opened
-    // (a second message names the input), and the file is read all the
-    // same.
+    // The INCLUDED file of the SO pathway, which the pre-scan has read:
+    // refused at the EVENTFIL record (a second message names the input),
+    // and the file is read all the same.
     const auto inc = dir / "sources.inc";
     write_file(inc, "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n");
     auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + inc.string() + "\n",
                                          "SO INCLUDED " + inc.string() + "\n"));
     EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 INCLUDED"}));
-    EXPECT_EQ(run.messages.at(0).fields(), "SO|E500|12|INCLUD|EVENTFIL");
-    EXPECT_EQ(run.messages.at(1).fields(), "SO|E501|12|INCLUD|INCLUDED");
+    EXPECT_EQ(run.messages.at(0).fields(), "CO|E500|7|EVNTFL|EVENTFIL");
+    EXPECT_EQ(run.messages.at(1).fields(), "CO|E501|7|EVNTFL|INCLUDED");
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(read_lines(inc),
               (V{"SO LOCATION S2 POINT 5 5", "SO SRCPARAM S2 1 10 400 10 1"}));
@@ -91,27 +90,27 @@ TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
     EXPECT_EQ(back, text);
 }
 
-TEST_F(EventFileTest, InputsNamedLaterAreCheckedAtTheEndOfTheSetupPass)
+TEST_F(EventFileTest, InputsNamedLaterRefuseItAndSoDoesTheCheckAtTheEndOfSetup)
 {
-    // The restart file and a met file named like the event file.
+    // A met file named like the event file: refused at the met record,
+    // the met file read.
+    auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + (dir / "met.pfl").string() + "\n"));
+    EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 PROFFILE"}));
+    EXPECT_EQ(run.messages.at(0).fields().substr(0, 3), "ME|");
+
+    // An input on the run's file list that reached it another way: the
+    // check at the end of setup.
     s->ctl.EVFILE = (dir / "shared.dat").string();
     write_file(dir / "shared.dat", "input\n");
-    ASSERT_TRUE(plumex::open_event_file(*s, "EVNTFL"));
     s->ctl.EVENTS = true;
-    // Recorded on the run's file list as ME SURFFILE and PROFFILE do.
+    ASSERT_TRUE(plumex::open_event_file(*s, "EVNTFL"));
     s->io.files.add_input((dir / "other.sfc").string(), "SURFFILE");
-    s->io.files.add_input((dir / "shared.dat").string(), "PROFFILE");
-    plumex::refuse_event_inputs(*s, "SETUP");
-    EXPECT_EQ(message_ids(), (V{"E500 EVENTFIL", "E501 PROFFILE"}));
+    s->io.files.add_input((dir / "shared.dat").string(), "INITFILE");
+    plumex::end_setup_files(*s);
+    EXPECT_EQ(message_ids(), (V{"E500 EVENTFIL", "E501 INITFILE"}));
     EXPECT_FALSE(s->ctl.EVENTS);
     EXPECT_FALSE(s->io.units.is_open(s->fil.IEVUNT));
     EXPECT_EQ(read_lines(dir / "shared.dat"), V{"input"});
-
-    // Without the event file nothing is refused.
-    fresh();
-    s->io.files.add_input((dir / "shared.dat").string(), "INITFILE");
-    plumex::refuse_event_inputs(*s, "SETUP");
-    EXPECT_EQ(message_ids(), V{});
 }
 
 TEST_F(EventFileTest, OnlyTheWriterEmptiesTheEventFile)

@@ -141,18 +141,45 @@ TEST_F(RecordTest, FileNamesKeepTheirCaseAndAreAtMost200Characters)
 {
     plumex::Text<200> name("unchanged");
     Record r = current("CO SAVEFILE \"My Dir/Save File.sav\" 2");
-    EXPECT_TRUE(r.file_name(3, name));
+    EXPECT_TRUE(r.output_name(3, name));
     EXPECT_EQ(name.trimmed(), "My Dir/Save File.sav");
 
     current("CO SAVEFILE " + std::string(200, 'a'));
-    EXPECT_TRUE(r.file_name(3, name));
+    EXPECT_TRUE(r.output_name(3, name));
     EXPECT_EQ(name.str(), std::string(200, 'a'));
 
     current("CO SAVEFILE " + std::string(199, 'b') + "Bc");
-    EXPECT_FALSE(r.file_name(3, name));
+    EXPECT_FALSE(r.input_name(3, name));
     EXPECT_EQ(name.str(), std::string(200, 'a'));
     EXPECT_EQ(message_ids(), V{"E291 200"});
     EXPECT_EQ(message_records().at(0).detail, "         200");
+}
+
+TEST_F(RecordTest, AnInputIsOnTheRunsFileListFromItsRecord)
+{
+    // An input's name is recorded under the record's keyword as it is
+    // read; an output held on that file already is refused there (its
+    // message, then E501 naming the input) and keeps its bytes, so that
+    // the input is read.
+    plumex_test::write_file(dir / "hrly.emi", "hourly emissions\n");
+    platform::OpenSpec out;
+    out.file = (dir / "hrly.emi").string();
+    out.status = platform::FileStatus::replace;
+    ASSERT_EQ(s->io.files.hold(40, out, "PSTFL040"), platform::Status::ok);
+    plumex::Text<200> name;
+    Record r = current("SO HOUREMIS " + (dir / "./hrly.emi").string() + " S1");
+    EXPECT_TRUE(r.input_name(3, name));
+    EXPECT_EQ(message_ids(), (V{"E500 PSTFL040", "E501 HOUREMIS"}));
+    EXPECT_FALSE(s->io.units.is_open(40));
+    const auto input = s->io.files.same_as((dir / "hrly.emi").string());
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->label, "HOUREMIS");
+    EXPECT_EQ(input->state, platform::RunFiles::State::input);
+    // Opened at its record, it is named the same way.
+    EXPECT_TRUE(r.open_input(41, name, {}));
+    const auto e = s->io.files.entries();
+    EXPECT_EQ(std::count_if(e.begin(), e.end(), [](const plumex::FileEntry& f) { return f.label == "HOUREMIS"; }), 1);
+    EXPECT_EQ(plumex_test::read_lines(dir / "hrly.emi"), V{"hourly emissions"});
 }
 
 TEST_F(RecordTest, TheRecordAsTyped)

@@ -805,11 +805,16 @@ TEST_F(CosetTest, SaveFileOfAFailingSetupIsNotEmptied)
         "CO SAVEFILE " + old_save + " 1 " + new_save, "CO FINISHED"});
     EXPECT_EQ(ids(), (V{"E130 RUNORNOT"}));
     EXPECT_EQ(read_lines(old_save), V{"state of an earlier run"});
+    // Held since CO FINISHED, the new name made so that no other output
+    // takes it; the failed setup leaves both as they were.
     EXPECT_TRUE(plumex_test::fs::exists(new_save));
-    EXPECT_EQ(plumex_test::fs::file_size(new_save), 0u);
     EXPECT_TRUE(s->ctl.RSTSAV);
-    EXPECT_FALSE(s->io.units.is_open(s->fil.IDPUNT));
-    EXPECT_FALSE(s->io.units.is_open(s->fil.IDPUN2));
+    EXPECT_TRUE(s->io.units.is_held(s->fil.IDPUNT));
+    EXPECT_TRUE(s->io.units.is_held(s->fil.IDPUN2));
+    end_setup_files();
+    s->io.units.close_all();
+    EXPECT_EQ(read_lines(old_save), V{"state of an earlier run"});
+    EXPECT_FALSE(plumex_test::fs::exists(new_save));
 }
 
 TEST_F(CosetTest, RestartFilesThatCannotBeOpened)

@@ -48,6 +48,16 @@ protected:
     {
         return s->io.units.inquire_file((dir / name).string()).unit;
     }
+    // What the main program does with the debug files at the end of the
+    // setup of a run that goes on (RUNORNOT RUN): the late ones held, the
+    // end of setup of the run's files, the header blocks.
+    void end_of_setup()
+    {
+        s->opt.RUN = true;
+        plumex::open_debug_files(*s);
+        end_setup_files();
+        plumex::dbgfil(*s);
+    }
 
     fs::path cwd_;
 };
@@ -156,10 +166,11 @@ TEST_F(DeboptTest, TracesThatDoNotApplyAreRefusedAndOpenNothing)
 
 TEST_F(DeboptTest, ATraceFileThatIsAlreadyOpenIsRefusedUntouched)
 {
-    // The report is open in the fixture.
+    // The report is open in the fixture: a second message names it.
     write_file(dir / "report.out", "report line\n");
     EXPECT_EQ(opt("MODEL report.out METEOR report.out"),
-              (V{"E501 DebugFile", "E501 DbgMetFile"}));
+              (V{"E501 DebugFile", "E501 OUTPUT", "E501 DbgMetFile", "E501 OUTPUT"}));
+    EXPECT_FALSE(s->ctl.DEBUG);
     EXPECT_FALSE(s->io.units.is_open(24));
     EXPECT_EQ(read_lines(dir / "report.out"), V{"report line"});
     // Two traces under one name: the second is refused, and a second
@@ -179,7 +190,7 @@ TEST_F(DeboptTest, HeldFilesAreEmptiedOnlyAfterASetupWithoutFatalErrors)
     // Held as it is during setup; the set-up's records come first.
     EXPECT_EQ(read_lines(dir / "MODEL.DBG"), V{"old trace"});
     s->ctl.DBGSETUP = " SUBR. VDP1 -- INPUTS\n";
-    plumex::dbgfil(*s);
+    end_of_setup();
     s->io.units.close_all();
     const V trace = read_lines(dir / "MODEL.DBG");
     ASSERT_EQ(trace.size(), 6u);
@@ -191,19 +202,29 @@ TEST_F(DeboptTest, HeldFilesAreEmptiedOnlyAfterASetupWithoutFatalErrors)
     write_file(dir / "MODEL.DBG", "old trace\n");
     opt("MODEL");
     s->msg.FATAL = true;
-    plumex::dbgfil(*s);
+    end_of_setup();
     s->io.units.close_all();
     EXPECT_EQ(read_lines(dir / "MODEL.DBG"), V{"old trace"});
+    // So does a run that only checks its setup, and a new name is not made.
+    sized();
+    fs::remove(dir / "MODEL.DBG");
+    opt("MODEL");
+    plumex::open_debug_files(*s);
+    end_setup_files();  // RUNORNOT NOT
+    plumex::dbgfil(*s);
+    s->io.units.close_all();
+    EXPECT_FALSE(fs::exists(dir / "MODEL.DBG"));
 }
 
 TEST_F(DeboptTest, ATraceNamingAnInputOfTheRunIsRefusedAndTheInputKept)
 {
-    // The met file is named later in the run; its open failed because the
-    // trace held it. A second message names the input by its keyword.
+    // The met file is named later in the run: found on the run's file list
+    // at the end of setup (when its record has not refused the trace). A
+    // second message names the input by its keyword.
     write_file(dir / "met.sfc", "surface data\n");
     opt("METEOR met.sfc");
-    s->io.files.add_input("met.sfc", "SURFFILE");  // as ME SURFFILE records it
-    plumex::dbgfil(*s);
+    s->io.files.add_input("met.sfc", "SURFFILE");
+    end_of_setup();
     EXPECT_EQ(message_ids(), (V{"E501 DbgMetFile", "E501 SURFFILE"}));
     EXPECT_FALSE(s->ctl.METEORDBG);
     s->io.units.close_all();
@@ -244,12 +265,13 @@ TEST_F(DeboptTest, WholeRunKeepsTheRunstreamAndAnInputFromADebugName)
 
 TEST_F(DeboptTest, AnIncludedFileNamedAsTheOlmTraceIsKept)
 {
-    // The trace, though opened by the main program after setup, is held
-    // from DEBUGOPT on: the INCLUDED file cannot be opened, and survives.
+    // The trace is held from DEBUGOPT on, checked against the INCLUDED
+    // file that the pre-scan has read: refused, and the file survives.
     write_file(dir / "src.inc", "SO LOCATION S2 POINT 0 0 0\n");
     const auto run = plumex_test::run_plumex(
         dir, setup_run("OLM", "NO2", "OLM src.inc", "SO INCLUDED src.inc\n", "x.sfc"));
-    EXPECT_TRUE(recorded(run, "E500 INCFILE"));
+    EXPECT_TRUE(recorded(run, "E501 OLMDEBUG"));
+    EXPECT_TRUE(recorded(run, "E501 INCLUDED"));
     EXPECT_EQ(read_lines(dir / "src.inc"), V{"SO LOCATION S2 POINT 0 0 0"});
 
     // Held and begun after a setup without fatal errors: emptied, then
@@ -258,7 +280,7 @@ TEST_F(DeboptTest, AnIncludedFileNamedAsTheOlmTraceIsKept)
     write_file(dir / "olm.dbg", "old\n");
     EXPECT_EQ(opt("OLM olm.dbg"), V{});
     EXPECT_EQ(read_lines(dir / "olm.dbg"), V{"old"});
-    plumex::dbgfil(*s);
+    end_of_setup();
     s->io.units.close_all();
     const V trace = read_lines(dir / "olm.dbg");
     ASSERT_EQ(trace.size(), 6u);

@@ -365,11 +365,12 @@ TEST_F(MeopenTest, ScimFilesAreMadeAfterTheMetFiles)
     EXPECT_TRUE(s->opt.SCIMOUT);
     EXPECT_TRUE(s->io.units.is_open(s->fil.ISUNIT));
     EXPECT_TRUE(s->io.units.is_open(s->fil.IPUNIT));
-    // Held: the earlier file keeps its bytes until setup has ended cleanly,
-    // when the result files are replaced.
+    // Held: the earlier file keeps its bytes until the setup of a run
+    // that goes on has ended cleanly, when the result files are replaced.
     EXPECT_EQ(read_lines(dir / "s.out"), V{"old"});
     EXPECT_TRUE(plumex_test::fs::exists(dir / "p.out"));
-    plumex::replace_result_files(*s);
+    s->opt.RUN = true;
+    end_setup_files();
     EXPECT_EQ(message_ids(), V{});
     EXPECT_TRUE(read_lines(dir / "s.out").empty());
     EXPECT_TRUE(plumex_test::fs::exists(dir / "p.out"));
@@ -385,7 +386,7 @@ TEST_F(MeopenTest, ScimFileThatIsAnInputOrCannotBeMadeIsRefused)
     const Case cases[] = {
         {"the surface file", "m.sfc", "p.out", {"E550 SCIMBYHR", "E501 SURFFILE"}},
         {"the profile file", "s.out", "m.pfl", {"E550 SCIMBYHR", "E501 PROFFILE"}},
-        {"the message file", "ERRMSG.TMP", "p.out", {"E550 SCIMBYHR"}},
+        {"the message file", "ERRMSG.TMP", "p.out", {"E550 SCIMBYHR", "E501 ERRMSG.TMP"}},
         {"one name twice", "s.out", "s.out", {"E550 SCIMBYHR"}},
         {"a missing folder", "s.out", "nodir/p.out", {"E500 SCIMBYHR"}},
     };

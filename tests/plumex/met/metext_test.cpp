@@ -672,6 +672,7 @@ TEST_F(MetextTest, RestartDateAgainstTheFile)
                    co_pathway("CONC FLAT", "1", "OTHER",
                               {c.multyr ? "CO MULTYEAR " + saved : "CO SAVEFILE " + saved}));
         ASSERT_EQ(play(), 1);
+        end_setup_files();  // which lets the save file held since CO FINISHED go
         plumex::rsdump(*s);
         ASSERT_EQ(message_ids(), V{});
 

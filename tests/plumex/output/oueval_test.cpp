@@ -52,7 +52,7 @@ protected:
 
     Bytes file_bytes(int unit, const std::string& name)
     {
-        plumex::replace_result_files(*s);
+        end_setup_files();
         s->io.units.close(unit);
         std::ifstream in(dir / name, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -131,7 +131,7 @@ TEST_F(OuevalTest, EvalfileSharedAndConflictingFiles)
     feed("OU EVALFILE S1 " + path("a.txt") + " 40");
     feed("OU EVALFILE S2 " + path("a.txt") + " 40");  // shared
     EXPECT_EQ(message_ids(), V{});
-    EXPECT_EQ(s->out.PENDING.size(), 1u);
+    EXPECT_EQ(held_outputs(), 1u);
     // The same name on another unit: still opened, which fails, and the
     // file that holds it is named.
     feed("OU EVALFILE S3 " + path("a.txt") + " 41");
@@ -274,14 +274,20 @@ TEST_F(OuqrnxTest, EachRecordSharingTheFileAddsItsHeader)
     EXPECT_FALSE(fs::exists(dir / "r.bin"));
 }
 
-TEST_F(OuqrnxTest, SetupOnlyRunLeavesTheFileEmpty)
+TEST_F(OuqrnxTest, SetupOnlyRunLeavesTheFileAsItWasAndMakesNone)
 {
+    // RUNORNOT NOT: the file of an earlier run keeps its bytes, and a new
+    // name is not made.
     s->opt.RUN = false;
     write_file(dir / "q.bin", "old");
     feed("OU QRNXFILE 1 0.25 " + path("q.bin"));
-    EXPECT_EQ(message_ids(), V{});
-    EXPECT_TRUE(fs::exists(dir / "q.bin"));
-    EXPECT_EQ(file_bytes(301, "q.bin"), Bytes{});
+    feed("OU QRNXFILE 24 0.25 " + path("new.bin"));
+    EXPECT_EQ(message_ids(), V{"W296 24"});
+    EXPECT_TRUE(fs::exists(dir / "new.bin"));  // held, so that no other output takes it
+    end_setup_files();
+    s->io.units.close_all();
+    EXPECT_EQ(test_files::read_bytes(dir / "q.bin"), "old");
+    EXPECT_FALSE(fs::exists(dir / "new.bin"));
 }
 
 TEST_F(OuqrnxTest, TitleLongerThanItsColumns)

@@ -163,7 +163,7 @@ TEST_F(OufilesTest, OneNameAndUnitShareOneFileWithAHeaderBlockEach)
     EXPECT_FALSE(fs::exists(path("d.txt")));
 
     s->msg.FATAL = false;  // as if the setup had ended well
-    plumex::replace_result_files(*s);
+    end_setup_files();
     s->io.units.close(40);
     const V block = {
         "* PLUMEX ( 18081): " + common::fit("First title", 68) + "     01/02/24",
@@ -187,7 +187,7 @@ TEST_F(OufilesTest, HeaderBlockWithTheSecondTitleAndATrimmedFormat)
     s->out.THRFRM = THRFRM;
     Entry a;
     take_file(path("a.txt") + " 40", a, {}, TEXT_KIND, true, true);
-    plumex::replace_result_files(*s);
+    end_setup_files();
     s->io.units.close(40);
     const V lines = read_lines(dir / "a.txt");
     ASSERT_EQ(lines.size(), 4u);
@@ -238,12 +238,12 @@ TEST_F(OufilesTest, AnExistingFileKeepsItsBytesUntilSetupEndsWell)
     EXPECT_EQ(read_lines(dir / "a.txt"), V{"results of an earlier run"});
     EXPECT_TRUE(fs::exists(dir / "b.txt"));  // created, empty
 
-    plumex::replace_result_files(*s);
+    end_setup_files();
     s->io.units.close(40);
     const V lines = read_lines(dir / "a.txt");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(0, 10), "* PLUMEX (");
-    EXPECT_TRUE(s->out.PENDING.empty());
+    EXPECT_EQ(held_outputs(), 0u);
 }
 
 TEST_F(OufilesTest, ASetupThatFailsEmptiesNoFile)
@@ -254,20 +254,21 @@ TEST_F(OufilesTest, ASetupThatFailsEmptiesNoFile)
     ASSERT_EQ(take_file(path("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
     take("OU MAXIFILE x", ++line);
     plumex::Record(*s, "TESTER").error("203", "GRPID");
-    plumex::replace_result_files(*s);
+    end_setup_files();
+    EXPECT_EQ(held_outputs(), 1u);  // as it was until the run ends
     s->io.units.close(40);
     EXPECT_EQ(read_lines(dir / "a.txt"), V{"results of an earlier run"});
-    EXPECT_TRUE(s->out.PENDING.empty());
 }
 
 TEST_F(OufilesTest, RecordsOfAnUnformattedFileWaitForTheReplacement)
 {
+    s->opt.RUN = true;
     write_file(dir / "u.bin", "old");
     Entry e;
     ASSERT_EQ(take_file(path("u.bin") + " 40", e, {}, BINARY_KIND), Taken::opened);
     const std::vector<std::uint8_t> rec = {1, 2, 3};
     EXPECT_TRUE(plumex::setup_record(*s, 40, rec));
-    plumex::replace_result_files(*s);
+    end_setup_files();
     s->io.units.close(40);
     std::ifstream in(dir / "u.bin", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -284,7 +285,9 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
     write_file(dir / "met.sfc", "surface data\n");
     write_file(dir / "a.txt", "first file\n");
     open(s->fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file, platform::Action::read);
-    // Recorded on the run's file list as the setup pass records them.
+    // Recorded on the run's file list as the main program and the setup
+    // pass record them.
+    s->io.files.add_input(path("run.inp"), plumex::RUNSTREAM_FILE, s->fil.INUNIT);
     s->io.files.add_input(path("inc.dat"), plumex::INCLUDED_FILE);
     s->io.files.add_input(path("met.sfc"), "SURFFILE");
     Entry a;
@@ -314,7 +317,7 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
     EXPECT_EQ(message_ids(), expected);
     EXPECT_FALSE(s->io.units.is_open(41));
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
-    plumex::replace_result_files(*s);  // the setup failed: nothing replaced
+    end_setup_files();  // the setup failed: nothing replaced
     s->io.units.close(40);
     EXPECT_EQ(read_lines(dir / "run.inp"), V{"CO STARTING"});
     EXPECT_EQ(read_lines(dir / "inc.dat"), V{"RE DISCCART 0 0"});
@@ -363,7 +366,7 @@ TEST_F(OufilesTest, RestartKeepsTheLinesUpToTheRestartDate)
         V expected(c.lines.begin(), c.lines.begin() + static_cast<long>(c.kept));
         expected.push_back("the run's first record");
         EXPECT_EQ(read_lines(dir / "a.txt"), expected) << c.name;
-        EXPECT_TRUE(s->out.PENDING.empty()) << c.name;
+        EXPECT_EQ(held_outputs(), 0u) << c.name;
     }
 }
 

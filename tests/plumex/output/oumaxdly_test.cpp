@@ -231,7 +231,7 @@ TEST_F(OumaxdlyTest, NoheaderSwitchesOfTheDailyFiles)
     s->out.L_NOHEADER[5] = true;  // MAXDAILY
     feed("OU MAXDAILY NOX_ALL " + path("a.txt"));
     feed("OU MXDYBYYR NOX_ALL " + path("b.txt"));
-    plumex::replace_result_files(*s);
+    end_setup_files();
     s->io.units.close(501);
     s->io.units.close(601);
     EXPECT_EQ(read_lines(dir / "a.txt"), V{});
@@ -403,7 +403,7 @@ TEST_F(OumaxdlyTest, MaxdcontGroupsSharingOneFileLeaveItEmpty)
     feed("OU MAXDCONT G2 1 THRESH 5 " + path("a.txt") + " 40");
     feed("OU MAXDCONT G3 1 2 " + path("a.txt"));  // unit 707: E550
     EXPECT_EQ(message_ids(), (V{"E550 MAXDCONT"}));
-    EXPECT_EQ(s->out.PENDING.size(), 1u);  // one open
+    EXPECT_EQ(held_outputs(), 1u);  // one open
     s->msg.FATAL = false;  // as if the setup had ended well
     EXPECT_EQ(file_lines(40, "a.txt"), V{});
     EXPECT_FALSE(s->io.units.is_open(707));

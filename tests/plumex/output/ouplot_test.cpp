@@ -181,7 +181,7 @@ TEST_F(OuplotTest, SharedAndConflictingFiles)
         }
         EXPECT_EQ(message_ids(), c.messages) << c.records[0];
         s->msg.FATAL = false;
-        plumex::replace_result_files(*s);
+        end_setup_files();
         int files = 0;
         for (const auto& e : fs::directory_iterator(dir)) files += e.path().extension() == ".txt";
         EXPECT_EQ(files, c.opened) << c.records[0];
@@ -211,7 +211,7 @@ TEST_F(OuplotTest, RestartedRunReplacesThePlotFile)
     s->ctl.RSTINP = true;  // no restart file is read for a plot file
     feed("OU PLOTFILE 8 STACKS 2 " + path("a.txt"));
     EXPECT_EQ(message_ids(), V{});
-    plumex::replace_result_files(*s);
+    end_setup_files();
     s->io.units.close(512);
     EXPECT_EQ(plumex_test::read_lines(dir / "a.txt"), V{});
 }

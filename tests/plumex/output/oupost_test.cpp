@@ -62,7 +62,7 @@ protected:
     }
 
     // The files as a good setup leaves them.
-    void end_setup() { plumex::replace_result_files(*s); }
+    void end_setup() { end_setup_files(); }
 
     // Receptor i's place, heights and network, and its values: conc and
     // depo times the group's number.
@@ -221,8 +221,10 @@ TEST_F(OupostTest, NoHeaderLinesWhenSwitchedOffOrNotRunning)
         c.set(*s);
         feed("OU POSTFILE 1 STACKS PLOT " + path("a.txt"));
         s->msg.FATAL = false;
+        // A run that only checks its setup leaves the file as it was.
+        const bool run = s->opt.RUN;
         end_setup();
-        EXPECT_EQ(file_lines(211, "a.txt"), V{}) << c.what;
+        EXPECT_EQ(file_lines(211, "a.txt"), run ? V{} : V{"old"}) << c.what;
     }
 }
 

@@ -45,7 +45,7 @@ protected:
     // arrays allocated.
     void end_setup()
     {
-        plumex::replace_result_files(*s);
+        end_setup_files();
         disccart(100.0, -200.0);
         const int r = disccart(-1250.25, 3000.0);
         s->rec.AZELEV(r) = 12.5;
@@ -124,7 +124,7 @@ TEST_F(OurankTest, SecondRecordAndOtherPeriodsFiles)
     EXPECT_EQ(u.IRKVAL(3), 5);
     EXPECT_EQ(u.IRKUNT(3), 40);
     EXPECT_EQ(u.IRKUNT(1), 40);
-    EXPECT_EQ(u.PENDING.size(), 1u);  // opened once
+    EXPECT_EQ(held_outputs(), 1u);  // opened once
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
 }
 

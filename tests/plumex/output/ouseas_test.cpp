@@ -44,7 +44,7 @@ protected:
     // allocated, with receptors at (100.5, -200) and on.
     void end_setup(int receptors = 1)
     {
-        plumex::replace_result_files(*s);
+        end_setup_files();
         for (int i = 0; i < receptors; ++i) {
             const int r = disccart(100.5 + 10.0 * i, -200.0);
             s->rec.AZELEV(r) = 10.0;
@@ -108,7 +108,7 @@ TEST_F(OuseasTest, SecondRecordAndOtherGroupsFiles)
     EXPECT_EQ(u.ISEAHR(1), 2);
     EXPECT_EQ(u.ISHUNT(1), 40);
     EXPECT_EQ(u.ISEAHR(2), 1);
-    EXPECT_EQ(u.PENDING.size(), 1u);  // opened once
+    EXPECT_EQ(held_outputs(), 1u);  // opened once
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
 }
 

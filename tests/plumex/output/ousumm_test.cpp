@@ -67,18 +67,21 @@ TEST_F(OusummTest, DetailOfATooLongName)
     EXPECT_EQ(m[0].module, "OUSUMM");
 }
 
-TEST_F(OusummTest, AnOldSummaryIsReplacedOnlyAfterAGoodSetup)
+TEST_F(OusummTest, AnOldSummaryIsReplacedOnlyAfterAGoodSetupOfARun)
 {
+    // A setup that fails, one that only checks (RUNORNOT NOT), one that
+    // goes on to run.
     const std::string name = (dir / "Summary.out").string();
-    for (bool fatal : {true, false}) {
+    for (const auto& [fatal, run] : {std::pair{true, true}, std::pair{false, false}, std::pair{false, true}}) {
         fresh();
         write_file(name, "old summary\n");
         feed("OU SUMMFILE " + name);
         ASSERT_EQ(message_ids(), V{});
         s->msg.FATAL = fatal;
-        plumex::replace_result_files(*s);
+        s->opt.RUN = run;
+        end_setup_files();
         s->io.units.close(s->fil.ISUMUNT);
-        EXPECT_EQ(read_lines(name), fatal ? V{"old summary"} : V{}) << fatal;
+        EXPECT_EQ(read_lines(name), run && !fatal ? V{} : V{"old summary"}) << fatal << run;
     }
 }
 
@@ -90,8 +93,8 @@ TEST_F(OusummTest, ASecondRecordTakesTheUnitAndLeavesTheFirstFile)
     feed("OU SUMMFILE " + second);
     EXPECT_EQ(message_ids(), (V{"E135 SUMMFILE"}));
     EXPECT_EQ(s->io.units.inquire_unit(s->fil.ISUMUNT).name, second);
-    EXPECT_EQ(s->out.PENDING.size(), 1u);
-    plumex::replace_result_files(*s);  // the E135 stops the run
+    EXPECT_EQ(held_outputs(), 1u);
+    end_setup_files();  // the E135 stops the run
     EXPECT_EQ(read_lines(first), V{"kept"});
 }
 

@@ -67,7 +67,7 @@ protected:
     {
         for (const std::string& rec : records) feed("OU PLOTFILE " + rec);
         ASSERT_EQ(message_ids(), V{});
-        plumex::replace_result_files(*s);
+        end_setup_files();
     }
 
     V lines_of(int unit, const std::string& name)

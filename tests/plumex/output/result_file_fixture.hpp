@@ -19,7 +19,7 @@ protected:
     // The text file of unit after the end of a good setup.
     std::vector<std::string> file_lines(int unit, const std::string& name)
     {
-        plumex::replace_result_files(*s);
+        end_setup_files();
         s->io.units.close(unit);
         return read_lines(dir / name);
     }

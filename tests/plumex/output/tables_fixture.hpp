@@ -146,7 +146,7 @@ protected:
     {
         std::string co = "CO STARTING\nCO TITLEONE Tables\nCO MODELOPT " + run.options +
                          "\nCO AVERTIME " + run.averages + "\nCO POLLUTID " + run.pollutant +
-                         "\nCO RUNORNOT NOT\nCO FINISHED\n";
+                         "\nCO RUNORNOT RUN\nCO FINISHED\n";
         std::string so = "SO STARTING\n";
         for (int i = 1; i <= run.sources; ++i) so += "SO LOCATION S" + std::to_string(i) + " POINT 0 0\n";
         std::string groups;

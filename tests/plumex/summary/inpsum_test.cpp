@@ -37,12 +37,12 @@ std::string rule()
 // A runstream of one source S1 of type srctype that sets up without a
 // fatal message.
 struct Runstream {
-    std::string modelopt = "CONC FLAT", averages = "1 24", pollutant = "OTHER";
+    std::string modelopt = "CONC FLAT", averages = "1 24", pollutant = "OTHER", run = "NOT";
     std::string co, srctype = "POINT", so, ou = "OU RECTABLE ALLAVE FIRST\n";
     std::string text(const std::string& me) const
     {
         return "CO STARTING\nCO TITLEONE Input summary\nCO MODELOPT " + modelopt +
-               "\nCO AVERTIME " + averages + "\nCO POLLUTID " + pollutant + "\nCO RUNORNOT NOT\n" +
+               "\nCO AVERTIME " + averages + "\nCO POLLUTID " + pollutant + "\nCO RUNORNOT " + run + "\n" +
                co + "CO FINISHED\nSO STARTING\nSO LOCATION S1 " + srctype +
                " 0 0\nSO SRCPARAM S1 1 10 400 10 1\n" + so +
                "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n" + me +
@@ -57,20 +57,23 @@ protected:
 
 TEST_F(InpsumRunTest, SummaryFileGetsTheOptionsAndMetPagesOfTheReport)
 {
+    // A run that only checks its setup leaves the file of an earlier run.
     const fs::path summary = dir / "summary.out";
     write_file(summary, "results of an earlier run\n");
     Runstream r;
     r.ou += "OU SUMMFILE summary.out\n";
-    const auto got = [&] {
-        const test_files::WorkingFolder here(dir);  // the name as the runstream gives it
-        return run(r);
-    }();
+    const test_files::WorkingFolder here(dir);  // the name as the runstream gives it
+    ASSERT_EQ(run(r).status, 0);
+    EXPECT_EQ(read_lines(summary), V{"results of an earlier run"});
+    r.run = "RUN";
+    const auto got = run(r);
     ASSERT_EQ(got.status, 0);
     ASSERT_TRUE(has_text(got.report, " *** SETUP Finishes Successfully ***"));
 
     const std::vector<V> sum = pages(read_lines(summary)), rpt = pages(got.report);
-    // The two pages, then the message summary at the end of the run.
-    ASSERT_EQ(sum.size(), 3u);
+    // The two pages; then the results and the message summary of the run.
+    ASSERT_GT(sum.size(), 3u);
+    EXPECT_TRUE(has_text(sum.back(), " *** Message Summary : PLUMEX Model Execution ***"));
     EXPECT_FALSE(has_text(read_lines(summary), "earlier run"));
     for (int k : {0, 1}) EXPECT_NE(std::find(rpt.begin(), rpt.end(), sum[k]), rpt.end()) << k;
     // The options page opens with an empty line, its title and the rule;
@@ -150,7 +153,8 @@ TEST_F(InpsumRunTest, OptionLinesAsSetupLeavesThem)
           "                  Output Units   = MICROGRAMS/M**3"}},
         {"not running, met version, outputs",
          {},
-         {" **Model Will NOT Run After the Setup Testing.", "",
+         {" **Model Will NOT Run After the Setup Testing.",
+          " **No Result, Debug, Event or Save File Is Touched by This Run.", "",
           " **The SKYVAN Input Meteorological Data Version Date:  18081", "",
           " **Output Options Selected:",
           "          Model Outputs Tables of Highest Short Term Values by Receptor (RECTABLE Keyword)"}},

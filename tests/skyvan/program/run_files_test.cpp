@@ -23,6 +23,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "tests/common/size_limit.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {
@@ -1064,6 +1065,31 @@ TEST_F(RunFilesTest, SigtermInTheMiddleOfARunLeavesNoTemporaryFile)
     EXPECT_FALSE(fs::exists(dir / "DEV70.TMP"));
     EXPECT_FALSE(fs::exists(dir / "DEV75.TMP"));
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
+}
+
+// The example's first stage under a file-size limit with SIGXFSZ at its
+// default action (a shell's ulimit -f): the write past the limit is
+// refused, not fatal. The run fails its own way, names the file it could
+// not write, exits non-zero (not 128 + SIGXFSZ) and leaves no runstream
+// copy.
+TEST_F(RunFilesTest, AFileSizeLimitFailsTheStageInsteadOfEndingIt)
+{
+    for (const char* f : {"skyvan_extract.inp", "example.fsl", "example.ish"})
+        fs::copy_file(fs::path(EXAMPLE_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
+    const auto run = [this](rlim_t limit) {
+        return test_files::run_with_size_limit(SKYVAN_EXE, dir, {"skyvan_extract.inp"}, limit);
+    };
+    ASSERT_EQ(run(RLIM_INFINITY).status, 0);
+    const auto r = run(4096);  // below the extracted surface file
+    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 128 + SIGXFSZ);
+    Lines told = split_lines(r.screen);
+    for (const std::string& l : read_lines(dir / "skyvan_extract.msg")) told.push_back(l);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                            [](const std::string& l) { return l.find(" ERROR WRITING FILE: ") != std::string::npos; }))
+        << r.screen;
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 

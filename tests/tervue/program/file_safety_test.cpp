@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/common/files.hpp"
+#include "tests/common/size_limit.hpp"
 #include "tests/tervue/fixture.hpp"
 #include "platform/cleanup.hpp"
 #include "tervue/program/phases.hpp"
@@ -743,6 +744,30 @@ TEST_F(TervueFileSafety, TwoRunsOfOneRunstreamStartedTogetherBothSucceed)
     EXPECT_EQ(records_of(dir / n.rec), alone);
     EXPECT_TRUE(has(read_lines(dir / "a.out"), SUCCESS_BOX));
     EXPECT_TRUE(has(read_lines(dir / "b.out"), SUCCESS_BOX));
+    EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty());
+    EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty());
+}
+
+// A whole run under a file-size limit with SIGXFSZ at its default action
+// (a shell's ulimit -f): the write past the limit is refused, not fatal.
+// The run fails its own way, names the file it could not write, exits
+// non-zero (not 128 + SIGXFSZ) and leaves no message file or scratch
+// folder.
+TEST_F(TervueFileSafety, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
+{
+    Names n;
+    lay_out(n, runstream_text(n));
+    const auto run = [&](rlim_t limit) {
+        return test_files::run_with_size_limit(TERVUE_EXE, dir, {n.runstream, n.report}, limit);
+    };
+    ASSERT_EQ(run(RLIM_INFINITY).status, 0);
+    const auto size = fs::file_size(dir / n.report);
+    lay_out(n, runstream_text(n));
+    const auto r = run(size / 2);
+    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 128 + SIGXFSZ);
+    EXPECT_NE(r.screen.find("+Error Writing to File "), std::string::npos) << r.screen;
     EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty());
     EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty());
 }
