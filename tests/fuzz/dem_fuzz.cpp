@@ -52,7 +52,13 @@ void check_messages(const std::filesystem::path& file, bool failed)
                 fail("unexpected error: " + l);
             if (!names_file) fail("error not naming the file: " + l);
         } else if (type == 'W') {
-            if (code != "447" || !names_file) fail("unexpected warning: " + l);
+            // Values that are no elevation (W390, "file/count") and a
+            // Record A whose spacing disagrees with its corners (W391) are
+            // warnings of a file that is read all the same.
+            const bool counted = detail.rfind("1/", 0) == 0 || detail.rfind("2/", 0) == 0;
+            const bool known = (code == "447" && names_file) || (code == "390" && counted) ||
+                               (code == "391" && (detail == "1" || detail == "2"));
+            if (!known) fail("unexpected warning: " + l);
         }
     }
     if (failed && errors == 0) fail("the file failed without an error");
