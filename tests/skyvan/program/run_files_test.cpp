@@ -23,7 +23,8 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-#include "tests/common/size_limit.hpp"
+#include "tests/common/child.hpp"
+#include "tests/common/spellings.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {
@@ -1078,11 +1079,11 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheStageInsteadOfEndingIt)
     for (const char* f : {"skyvan_extract.inp", "example.fsl", "example.ish"})
         fs::copy_file(fs::path(EXAMPLE_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
     const auto run = [this](rlim_t limit) {
-        return test_files::run_with_size_limit(SKYVAN_EXE, dir, {"skyvan_extract.inp"}, limit);
+        return test_files::run_program({.folder = dir, .file_size = limit}, SKYVAN_EXE, {"skyvan_extract.inp"});
     };
     ASSERT_EQ(run(RLIM_INFINITY).status, 0);
     const auto r = run(4096);  // below the extracted surface file
-    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_TRUE(r.exited()) << r.status;
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 128 + SIGXFSZ);
     Lines told = split_lines(r.screen);

@@ -28,7 +28,8 @@
 #include <vector>
 
 #include "tests/common/files.hpp"
-#include "tests/common/size_limit.hpp"
+#include "tests/common/child.hpp"
+#include "tests/common/spellings.hpp"
 #include "tests/tervue/fixture.hpp"
 #include "platform/cleanup.hpp"
 #include "tervue/program/phases.hpp"
@@ -758,13 +759,13 @@ TEST_F(TervueFileSafety, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
     Names n;
     lay_out(n, runstream_text(n));
     const auto run = [&](rlim_t limit) {
-        return test_files::run_with_size_limit(TERVUE_EXE, dir, {n.runstream, n.report}, limit);
+        return test_files::run_program({.folder = dir, .file_size = limit}, TERVUE_EXE, {n.runstream, n.report});
     };
     ASSERT_EQ(run(RLIM_INFINITY).status, 0);
     const auto size = fs::file_size(dir / n.report);
     lay_out(n, runstream_text(n));
     const auto r = run(size / 2);
-    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_TRUE(r.exited()) << r.status;
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 128 + SIGXFSZ);
     EXPECT_NE(r.screen.find("+Error Writing to File "), std::string::npos) << r.screen;
