@@ -278,9 +278,7 @@ TEST(SeasonAndRankFilesOfAStudy, AveragesAndRanksOfTheRun)
         "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 0.0 35 420 12 2.5\n"
         "SO BACKGRND HROFDY 12*10 12*20\nSO BACKUNIT UG/M3\nSO SRCGROUP ALL BACKGROUND\n"
         "SO FINISHED\nRE STARTING\nRE DISCCART 100 0\nRE FINISHED\n"
-        "ME STARTING\nME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " +
-        (dir / "met.pfl").string() +
-        "\nME SURFDATA 14735 2021\nME UAIRDATA 54321 2021\nME PROFBASE 0.0 METERS\n"
+        "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\nME SURFDATA 14735 2021\nME UAIRDATA 54321 2021\nME PROFBASE 0.0 METERS\n"
         "ME FINISHED\nOU STARTING\nOU MAXTABLE 3 2\nOU SEASONHR ALL " + sea +
         "\nOU RANKFILE 3 5 " + rank + "\nOU FINISHED\n";
     const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, runstream);

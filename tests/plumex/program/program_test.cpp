@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-#include "fixture.hpp"
+#include "tests/plumex/fixture.hpp"
 #include "platform/system.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fixture.hpp"
+#include "tests/plumex/fixture.hpp"
 
 namespace {
 
