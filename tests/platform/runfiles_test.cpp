@@ -384,7 +384,7 @@ TEST_F(RunFilesTest, TwoOutputsOfOneFileAndANewNameMadeByAnotherOutput)
 
 TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
 {
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(path("pipe")));
     OpenSpec spec = out(path("pipe"));
     spec.action = Action::readwrite;
     spec.regular_only = true;

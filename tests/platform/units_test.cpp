@@ -344,7 +344,7 @@ TEST_F(UnitsTest, CloseWithDeletionRemovesOnlyTheConnectedFile)
 // opened, so that a pipe without a writer cannot block the open.
 TEST_F(UnitsTest, RegularOnlyRefusesDevicesAndPipes)
 {
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(path("pipe")));
     test_files::write_file(path("real.inp"), "x\n");
     test_files::write_file(path("other.inp"), "y\n");
     fs::create_symlink(path("other.inp"), path("link.inp"));

@@ -96,7 +96,7 @@ TEST_F(IncludTest, ParameterCountAndOpenErrorsReadNothing)
         {"RE INCLUDED /dev/zero", "RE|E500|7|INCLUD|INCFILE"},
         {"RE INCLUDED pipe", "RE|E500|7|INCLUD|INCFILE"},
     };
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(dir / "pipe"));
     for (const Case& c : cases) {
         std::string before = std::to_string(messages().size());
         include("RE STARTING", c.rec);

@@ -767,10 +767,7 @@ TEST_F(HourLoopTest, ModelTraceHeadsEachCalculatedHour)
 // lengths that frame it.
 std::vector<std::vector<std::uint8_t>> unformatted_records(const fs::path& p)
 {
-    const std::string bytes = [&] {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string bytes = test_files::read_bytes(p);
     std::vector<std::vector<std::uint8_t>> out;
     for (std::size_t at = 0; at + 4 <= bytes.size();) {
         std::uint32_t n = 0;
@@ -863,11 +860,7 @@ V result_pages(const V& report)
     return out;
 }
 
-std::string file_bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::read_bytes;
 
 TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
 {
@@ -913,16 +906,16 @@ TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
         dir, study("AB", {"   SAVEFILE " + save("B.sav"), "   INITFILE " + save("A.sav")}, {}), dir / "B.out");
     ASSERT_EQ(b.status, 0) << ::testing::PrintToString(b.ids());
 
-    const std::string saved = file_bytes(dir / "U.sav");
+    const std::string saved = read_bytes(dir / "U.sav");
     ASSERT_GE(saved.size(), 16u);
     std::int32_t date = 0, hours = 0;
     std::memcpy(&date, saved.data() + 4, 4);
     std::memcpy(&hours, saved.data() + 8, 4);
     EXPECT_EQ(date, 2021030424);
     EXPECT_EQ(hours, 96);
-    EXPECT_EQ(file_bytes(dir / "B.sav"), saved);
-    EXPECT_FALSE(file_bytes(dir / "U.pbin").empty());
-    EXPECT_EQ(file_bytes(dir / "AB.pbin"), file_bytes(dir / "U.pbin"));
+    EXPECT_EQ(read_bytes(dir / "B.sav"), saved);
+    EXPECT_FALSE(read_bytes(dir / "U.pbin").empty());
+    EXPECT_EQ(read_bytes(dir / "AB.pbin"), read_bytes(dir / "U.pbin"));
     EXPECT_EQ(plumex_test::read_lines(dir / "U.ptxt").size(), 8u + 4u * 8u);  // header, 4 days of 8 receptors
     // The first two header lines end with the run's date and time.
     const auto without_run_stamp = [](const V& lines) {
@@ -957,7 +950,7 @@ TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
         return t;
     };
     ASSERT_EQ(plumex_test::run_plumex(dir, text(first, {"   SAVEFILE " + save}), dir / "first.out").status, 0);
-    const std::string saved = file_bytes(save);
+    const std::string saved = read_bytes(save);
     ASSERT_GT(saved.size(), 100u);
     struct Case {
         const char* name;

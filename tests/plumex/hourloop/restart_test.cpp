@@ -47,8 +47,8 @@ void framed(Bytes& file, const Bytes& rec)
 
 Bytes bytes_of(const path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string b = test_files::read_bytes(p);
+    return Bytes(b.begin(), b.end());
 }
 
 // The run: one source, one group, receptors DISCCART receptors, the
@@ -467,7 +467,7 @@ TEST_F(RestartTest, FailedDumpLeavesTheLastGoodSave)
         {"save name is a pipe",
          [this] {
              plumex_test::fs::remove(dir / "save.fil");
-             ASSERT_EQ(::mkfifo((dir / "save.fil").c_str(), 0600), 0);
+             ASSERT_TRUE(test_files::make_fifo(dir / "save.fil"));
          },
          {"E520 SAVEFILE"}},
     };

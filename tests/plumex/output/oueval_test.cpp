@@ -54,8 +54,8 @@ protected:
     {
         end_setup_files();
         s->io.units.close(unit);
-        std::ifstream in(dir / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string b = test_files::read_bytes(dir / name);
+        return Bytes(b.begin(), b.end());
     }
 };
 

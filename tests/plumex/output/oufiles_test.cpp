@@ -270,8 +270,7 @@ TEST_F(OufilesTest, RecordsOfAnUnformattedFileWaitForTheReplacement)
     EXPECT_TRUE(plumex::setup_record(*s, 40, rec));
     end_setup_files();
     s->io.units.close(40);
-    std::ifstream in(dir / "u.bin", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = test_files::read_bytes(dir / "u.bin");
     EXPECT_EQ(bytes, std::string("\x03\0\0\0\x01\x02\x03\x03\0\0\0", 11));
 }
 

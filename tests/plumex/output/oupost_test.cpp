@@ -314,8 +314,7 @@ TEST_F(OupostTest, PeriodBlocks)
     EXPECT_EQ(message_ids(), V{});
 
     s->io.units.close(305);
-    std::ifstream in(dir / "a.bin", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = test_files::read_bytes(dir / "a.bin");
     ASSERT_EQ(bytes.size(), 56u);
     auto i4 = [&](std::size_t at) {
         std::int32_t v = 0;

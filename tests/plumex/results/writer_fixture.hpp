@@ -53,8 +53,8 @@ protected:
     std::vector<char> bytes(int unit, const std::string& name)
     {
         s->io.units.close(unit);
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        const std::string b = test_files::read_bytes(dir / name);
+        return {b.begin(), b.end()};
     }
 };
 
