@@ -325,6 +325,10 @@ protected:
         return read_lines(dir / "report.out");
     }
 
+    // The file name of the test's folder as a record names it: relative to
+    // the folder, the working folder of the test.
+    static std::string in_dir(const std::string& name) { return name; }
+
     fs::path dir;
     std::optional<test_files::WorkingFolder> here;  // dir while the test runs
     std::unique_ptr<plumex::State> s;

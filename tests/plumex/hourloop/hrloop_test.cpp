@@ -939,7 +939,7 @@ TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
 {
     // A save of the study's first day, then the file cut short or empty:
     // its one message, no hour read, no day processed.
-    const std::string save = (dir / "first.sav").string();
+    const std::string save = "first.sav";
     Study first;
     first.me_extra = {"ME STARTEND 2021 3 1 1 2021 3 1 24"};
     const auto text = [&](const Study& st, const V& extra) {

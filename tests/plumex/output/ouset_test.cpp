@@ -131,7 +131,7 @@ TEST_F(OusetTest, RefusedRecordsLeaveNoTrace)
 
 TEST_F(OusetTest, DesignValueFilesWithA1Or24HourPeriodAreHandled)
 {
-    const std::string f = (dir / "f.txt").string();
+    const std::string f = "f.txt";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"3 1", "OU MAXDAILY ALL " + f},
         {"24", "OU MXDYBYYR ALL " + f},

@@ -98,8 +98,9 @@ protected:
     // switch when flagpoles).
     void read_back(const fs::path& src, const fs::path& rec, bool flagpoles = false)
     {
-        const std::string so = "SO INCLUDED " + src.string();
-        const std::string re = "RE INCLUDED " + rec.string();
+        // Named relative to the test's folder, the working folder.
+        const std::string so = "SO INCLUDED " + src.lexically_relative(dir).string();
+        const std::string re = "RE INCLUDED " + rec.lexically_relative(dir).string();
         size("SO STARTING\n" + so + "\nRE STARTING\n" + re + "\nRE FINISHED\n");
         s->ctl.FLGPOL = flagpoles;
         // Each pathway open, as the order check of the setup pass leaves it.
