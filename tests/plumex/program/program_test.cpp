@@ -54,7 +54,9 @@ protected:
             words.push_back(args.substr(b, e - b));
             b = e;
         }
-        const test_files::ChildRun r = test_files::run_program({.folder = dir}, PLUMEX_EXE, words);
+        // No memory budget: the program's own allocation limits are cases
+        // here (a budget would turn them into a sanitizer's death).
+        const test_files::ChildRun r = test_files::run_program({.folder = dir, .memory = 0}, PLUMEX_EXE, words);
         EXPECT_TRUE(r.exited()) << args << ": " << r.status;
         if (success) EXPECT_EQ(r.status, 0) << args;
         else EXPECT_NE(r.status, 0) << args;
