@@ -165,8 +165,7 @@ protected:
     // skyvan's header.
     plumex_test::PlumexRun plumex(const std::string& name)
     {
-        const std::string me = "ME STARTING\nME SURFFILE " + (dir / (name + ".sfc")).string() + "\nME PROFFILE " +
-                               (dir / (name + ".pfl")).string() +
+        const std::string me = "ME STARTING\nME SURFFILE " + name + ".sfc\nME PROFFILE " + name + ".pfl" +
                                "\nME SURFDATA 13897 2010\nME UAIRDATA 13897 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n";
         return plumex_test::run_plumex(
             dir, "CO STARTING\nCO TITLEONE Met chain\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -18,6 +19,8 @@
 #include "common/sbyval.hpp"
 #include "common/text.hpp"
 #include "common/text_io.hpp"
+#include "platform/system.hpp"
+#include "tests/common/files.hpp"
 
 namespace {
 
@@ -215,19 +218,23 @@ TEST(Datime, WritesDateAndTimeWithLeadingZeros)
 
 class Uninam : public ::testing::Test {
 protected:
+    // The names are relative: they are tried in the working folder, the
+    // test's own.
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("uninam_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        prefix = (dir / "case1").string();
+        dir = test_files::scratch_dir("common");
+        here.emplace(dir);
+        prefix = "case1";
     }
-    void TearDown() override { fs::remove_all(dir); }
-    void touch(const std::string& p) { std::ofstream(p) << "x\n"; }
+    void TearDown() override
+    {
+        here.reset();
+        fs::remove_all(dir);
+    }
+    void touch(const std::string& p) { test_files::write_file(p, "x\n"); }
 
     fs::path dir;
+    std::optional<test_files::WorkingFolder> here;
     std::string prefix;
     common::Text<300> out;
     int length = 0;
@@ -235,9 +242,6 @@ protected:
 
 TEST_F(Uninam, EmptyPrefixTakesTheNameOnlyWhenNoFileHasIt)
 {
-    // The names are relative: they are tried in the working folder.
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir);
     common::uninam("", "ERRMSG.TMP", out, length);
     EXPECT_EQ(std::string(out.trimmed()), "ERRMSG.TMP");
     EXPECT_EQ(length, 10);
@@ -247,7 +251,6 @@ TEST_F(Uninam, EmptyPrefixTakesTheNameOnlyWhenNoFileHasIt)
     common::uninam("", "ERRMSG.TMP", out, length);
     const std::string after = platform::date_stamp(platform::read_clock());
     const std::string got(out.trimmed());
-    fs::current_path(cwd);
     EXPECT_TRUE(got == before + "_ERRMSG.TMP" || got == after + "_ERRMSG.TMP") << got;
     EXPECT_EQ(length, 9 + 10);
 }

@@ -1,6 +1,7 @@
 // File helpers of the program tests: a scratch folder of the current test
-// (one that removes itself), a file's lines, a file written from a text,
-// device nodes of a test's own.
+// (one that removes itself), the working folder changed for a block, a
+// file's lines and bytes, a file written from a text, device nodes and
+// FIFOs of a test's own in its folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -131,6 +132,16 @@ inline bool is_device(const fs::path& p, unsigned major = 1, unsigned minor = 7)
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == major &&
            ::minor(st.st_rdev) == minor;
+}
+
+// A FIFO of the test's own at p (any user may make one).
+inline bool make_fifo(const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }
+
+// Whether p is still a FIFO.
+inline bool is_fifo(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 }  // namespace test_files

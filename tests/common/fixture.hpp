@@ -1,8 +1,9 @@
 // The shared fixture of the framework tests: a program of the test's own,
 // with its own message table, whose run holds what the framework works on
 // (file units, the runstream record, the message recorder), its message
-// file and report in a scratch folder, and the record feeder and message
-// reader that the tests use.
+// file and report in a scratch folder (the working folder while the test
+// runs, so that a record names a file there by its short name), and the
+// record feeder and message reader that the tests use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "common/recorder.hpp"
 #include "common/runstream.hpp"
 #include "platform/io.hpp"
+#include "tests/common/files.hpp"
 
 namespace common_test {
 
@@ -66,10 +69,8 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("common_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = test_files::scratch_dir("common");
+        here.emplace(dir);
         s = std::make_unique<Prog>();
         open(IERUNT, dir / "messages.tmp", platform::FileStatus::replace);
         open(IOUNIT, dir / "report.out", platform::FileStatus::replace);
@@ -77,6 +78,7 @@ protected:
     void TearDown() override
     {
         s.reset();
+        here.reset();
         fs::remove_all(dir);
     }
 
@@ -87,11 +89,11 @@ protected:
         o.status = st;
         ASSERT_TRUE(platform::ok(s->io.units.open(unit, o)));
     }
-    // A file of the scratch folder holding text.
+    // A file of the scratch folder holding text, by its name there.
     fs::path file(const std::string& name, const std::string& text)
     {
-        std::ofstream(dir / name) << text;
-        return dir / name;
+        test_files::write_file(dir / name, text);
+        return name;
     }
 
     // The record rec, read as line line: upper-cased and cut into fields.
@@ -117,6 +119,7 @@ protected:
     std::vector<std::string> report() { return lines(IOUNIT, dir / "report.out"); }
 
     fs::path dir;
+    std::optional<test_files::WorkingFolder> here;  // dir while the test runs
     std::unique_ptr<Prog> s;
 };
 

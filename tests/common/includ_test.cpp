@@ -80,7 +80,7 @@ TEST_F(InclusionTest, ParameterCountAndOpenErrorsReadNothing)
 {
     EXPECT_FALSE(include("XX INCLUDED"));
     EXPECT_FALSE(include("XX INCLUDED a.inc b.inc"));
-    EXPECT_FALSE(include("XX INCLUDED " + (dir / "missing.inc").string()));
+    EXPECT_FALSE(include("XX INCLUDED missing.inc"));
     EXPECT_FALSE(include("XX INCLUDED " + std::string(201, 'n')));
     std::vector<std::string> codes;
     for (const std::string& m : messages()) codes.push_back(m.substr(3, 4) + m.substr(81));

@@ -13,19 +13,36 @@
 
 namespace fuzz {
 
-inline const std::filesystem::path& scratch()
-{
-    static const std::filesystem::path dir = [] {
+// The folder, removed with what it holds when the process ends: an object
+// of static storage whose destructor removes it (a handler registered with
+// atexit while the folder's name is being made would run after that name
+// is gone, and remove nothing).
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
         std::error_code ec;
         std::string templ = (std::filesystem::temp_directory_path(ec) / "fuzz_XXXXXX").string();
         if (!::mkdtemp(templ.data())) std::abort();
-        std::atexit([] {
-            std::error_code e;
-            std::filesystem::remove_all(scratch(), e);
-        });
-        return std::filesystem::path(templ);
-    }();
-    return dir;
+        dir_ = templ;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+inline const std::filesystem::path& scratch()
+{
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 // Empties the directory: what one input made is gone before the next.

@@ -2,21 +2,19 @@
 #include "platform/io.hpp"
 #include "platform/runfiles.hpp"
 #include "platform/units.hpp"
+#include "tests/common/child.hpp"
 #include "tests/common/files.hpp"
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -33,13 +31,6 @@ protected:
         fs::remove_all(dir_, ec);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    static void put(const std::string& p, const std::string& bytes) { test_files::write_file(p, bytes); }
-    // The file's bytes, line ends and all.
-    static std::string get(const std::string& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     static OpenSpec out(const std::string& file)
     {
         OpenSpec s;
@@ -48,17 +39,10 @@ protected:
         s.action = Action::write;
         return s;
     }
-    // Runs body in a child process and returns its exit status (or 1000 +
-    // the signal that ended it, which no exit status can be).
-    static int in_child(const std::function<int()>& body)
-    {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) ::_exit(body());
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
+    // Runs body in a child process in the test's folder
+    // (tests/common/child.hpp) and returns its exit status (or 1000 + the
+    // signal that ended it, which no exit status can be).
+    int in_child(const std::function<int()>& body) const { return test_files::run_child({.folder = dir_}, body).status; }
 
     fs::path dir_;
     Io io;
@@ -67,28 +51,28 @@ protected:
 TEST_F(RunFilesTest, HeldOutputKeepsItsBytesUntilReleasedThenHoldsWhatWasWritten)
 {
     const std::string f = path("report.out");
-    put(f, "last run\n");
+    test_files::write_file(f, "last run\n");
     ASSERT_EQ(io.files.hold(20, out(f), "REPORT"), Status::ok);
     EXPECT_TRUE(io.units.is_held(20));
     ASSERT_EQ(io.units.write_line(20, "setup line"), Status::ok);
     ASSERT_EQ(io.units.flush(20), Status::ok);
-    EXPECT_EQ(get(f), "last run\n");  // nothing reaches the file while held
+    EXPECT_EQ(test_files::read_bytes(f), "last run\n");  // nothing reaches the file while held
 
     ASSERT_EQ(io.files.release(), Status::ok);
     EXPECT_FALSE(io.units.is_held(20));
-    EXPECT_EQ(get(f), "setup line\n");
+    EXPECT_EQ(test_files::read_bytes(f), "setup line\n");
     ASSERT_EQ(io.units.write_line(20, "after setup"), Status::ok);
     ASSERT_EQ(io.units.rewind(20), Status::ok);
     std::string rec;
     ASSERT_EQ(io.units.read_line(20, rec), Status::bad_request);  // write-only unit
     ASSERT_EQ(io.units.close(20), Status::ok);
-    EXPECT_EQ(get(f), "setup line\nafter setup\n");
+    EXPECT_EQ(test_files::read_bytes(f), "setup line\nafter setup\n");
 }
 
 TEST_F(RunFilesTest, DiscardLeavesEveryFileAsItWasAndRemovesOnlyWhatTheHoldMade)
 {
     const std::string kept = path("kept.out"), made = path("made.out");
-    put(kept, "previous run\n");
+    test_files::write_file(kept, "previous run\n");
     ASSERT_EQ(io.files.hold(20, out(kept), "OUTPUT"), Status::ok);
     ASSERT_EQ(io.files.hold(21, out(made), "PROFILE"), Status::ok);
     EXPECT_TRUE(fs::exists(made));  // created held, so later names are checked against it
@@ -97,14 +81,14 @@ TEST_F(RunFilesTest, DiscardLeavesEveryFileAsItWasAndRemovesOnlyWhatTheHoldMade)
     io.files.discard();
     EXPECT_FALSE(io.units.is_open(20));
     EXPECT_FALSE(io.units.is_open(21));
-    EXPECT_EQ(get(kept), "previous run\n");
+    EXPECT_EQ(test_files::read_bytes(kept), "previous run\n");
     EXPECT_FALSE(fs::exists(made));
 
     // A held unit closed at the end of a run that never released it.
     ASSERT_EQ(io.files.hold(22, out(kept), "OUTPUT"), Status::ok);
     ASSERT_EQ(io.units.write_line(22, "never seen"), Status::ok);
     io.units.close_all();
-    EXPECT_EQ(get(kept), "previous run\n");
+    EXPECT_EQ(test_files::read_bytes(kept), "previous run\n");
 }
 
 // An output let go unwritten keeps its bytes (one the hold made is gone)
@@ -115,9 +99,9 @@ TEST_F(RunFilesTest, AnOutputLetGoIsLeftAsItWasAndStaysAFileOfTheRun)
 {
     const std::string kept = path("qa.out"), made = path("new.out"), written = path("report.out"),
                       read = path("data.in");
-    put(kept, "previous run\n");
-    put(written, "previous report\n");
-    put(read, "data\n");
+    test_files::write_file(kept, "previous run\n");
+    test_files::write_file(written, "previous report\n");
+    test_files::write_file(read, "data\n");
     ASSERT_EQ(io.files.hold(20, out(kept), "QAOUT"), Status::ok);
     ASSERT_EQ(io.files.hold(21, out(made), "EXTRACT"), Status::ok);
     ASSERT_EQ(io.files.hold(22, out(written), "REPORT"), Status::ok);
@@ -135,9 +119,9 @@ TEST_F(RunFilesTest, AnOutputLetGoIsLeftAsItWasAndStaysAFileOfTheRun)
     EXPECT_TRUE(io.units.is_open(23));
     ASSERT_EQ(io.files.release(), Status::ok);
     ASSERT_EQ(io.units.close(22), Status::ok);
-    EXPECT_EQ(get(kept), "previous run\n");
+    EXPECT_EQ(test_files::read_bytes(kept), "previous run\n");
     EXPECT_FALSE(fs::exists(made));
-    EXPECT_EQ(get(written), "header\n");
+    EXPECT_EQ(test_files::read_bytes(written), "header\n");
     EXPECT_FALSE(io.files.check());
 
     for (const std::string& name : {kept, read}) {
@@ -146,7 +130,7 @@ TEST_F(RunFilesTest, AnOutputLetGoIsLeftAsItWasAndStaysAFileOfTheRun)
         EXPECT_EQ(io.files.hold(30, out(name), "OUTPUT", RunFiles::Role::result, &other), Status::already_open);
         EXPECT_EQ(other.state, RunFiles::State::input);
     }
-    EXPECT_EQ(get(kept), "previous run\n");
+    EXPECT_EQ(test_files::read_bytes(kept), "previous run\n");
 }
 
 // Each entry has one state, which only the verbs change; its id stays
@@ -156,8 +140,8 @@ TEST_F(RunFilesTest, EachEntryHasOneStateAndItsIdOutlivesEveryVerb)
 {
     using S = RunFiles::State;
     const std::string data = path("data.in"), report = path("report.out"), extra = path("extra.out");
-    put(data, "data\n");
-    put(report, "previous report\n");
+    test_files::write_file(data, "data\n");
+    test_files::write_file(report, "previous report\n");
     const int in = io.files.add_input(data, "DATA", 23);
     EXPECT_EQ(io.files.add_input(data + "  ", "DATA"), in);  // named again: nothing new
     EXPECT_EQ(io.files.add_input("  ", "DATA"), -1);
@@ -185,7 +169,7 @@ TEST_F(RunFilesTest, EachEntryHasOneStateAndItsIdOutlivesEveryVerb)
     EXPECT_EQ(state(rep), S::dropped);
     EXPECT_FALSE(io.units.is_open(20));
     EXPECT_FALSE(io.files.check());
-    EXPECT_EQ(get(report), "previous report\n");
+    EXPECT_EQ(test_files::read_bytes(report), "previous report\n");
     EXPECT_FALSE(io.files.on_unit(20));
     // Dropped, the file is no longer the run's: another output may take it.
     EXPECT_FALSE(io.files.same_as(report, [](const RunFiles::Entry& e) { return e.label == "REPORT"; }));
@@ -216,7 +200,7 @@ TEST_F(RunFilesTest, TheEndOfSetupReleasesEachHeldOutputByItsRole)
     const auto hold_all = [&](Io& run) {
         int unit = 20;
         for (const auto& o : outputs) {
-            put(path(std::string(o.name) + ".old"), "previous run\n");
+            test_files::write_file(path(std::string(o.name) + ".old"), "previous run\n");
             for (const char* kind : {".old", ".new"}) {
                 OpenSpec spec = out(path(o.name + std::string(kind)));
                 if (o.role == R::as_is) spec.form = Form::unformatted;
@@ -233,15 +217,15 @@ TEST_F(RunFilesTest, TheEndOfSetupReleasesEachHeldOutputByItsRole)
         Io run;
         hold_all(run);
         ASSERT_EQ(run.files.release_reports(), Status::ok);
-        EXPECT_EQ(get(path("report.old")), "setup line\n");
-        EXPECT_EQ(get(path("report.new")), "setup line\n");
+        EXPECT_EQ(test_files::read_bytes(path("report.old")), "setup line\n");
+        EXPECT_EQ(test_files::read_bytes(path("report.new")), "setup line\n");
         for (const char* name : {"result", "events", "save"}) {
-            EXPECT_EQ(get(path(name + std::string(".old"))), "previous run\n") << name;
+            EXPECT_EQ(test_files::read_bytes(path(name + std::string(".old"))), "previous run\n") << name;
             EXPECT_TRUE(fs::exists(path(name + std::string(".new")))) << name;  // held, so checked
         }
         run.units.close_all();
         for (const char* name : {"result", "events", "save"}) {
-            EXPECT_EQ(get(path(name + std::string(".old"))), "previous run\n") << name;
+            EXPECT_EQ(test_files::read_bytes(path(name + std::string(".old"))), "previous run\n") << name;
             EXPECT_FALSE(fs::exists(path(name + std::string(".new")))) << name;
         }
     }
@@ -255,22 +239,22 @@ TEST_F(RunFilesTest, TheEndOfSetupReleasesEachHeldOutputByItsRole)
         const int before = cleanup_count();
         ASSERT_EQ(run.files.release(), Status::ok);
         for (const char* name : {"report", "result"}) {
-            EXPECT_EQ(get(path(name + std::string(".old"))), "setup line\n") << name;
-            EXPECT_EQ(get(path(name + std::string(".new"))), "setup line\n") << name;
+            EXPECT_EQ(test_files::read_bytes(path(name + std::string(".old"))), "setup line\n") << name;
+            EXPECT_EQ(test_files::read_bytes(path(name + std::string(".new"))), "setup line\n") << name;
         }
         // The save files: off their units, as they stood, and no longer
         // removed by a stop.
         EXPECT_FALSE(run.units.is_open(26));
         EXPECT_FALSE(run.units.is_open(27));
         EXPECT_EQ(run.files.on_unit(26), std::nullopt);
-        EXPECT_EQ(get(path("save.old")), "previous run\n");
-        EXPECT_EQ(get(path("save.new")), "");
+        EXPECT_EQ(test_files::read_bytes(path("save.old")), "previous run\n");
+        EXPECT_EQ(test_files::read_bytes(path("save.new")), "");
         EXPECT_EQ(cleanup_count(), before - 3);  // report, result and save made by the hold
         // The event files wait for their writer.
         EXPECT_TRUE(run.units.is_held(24));
-        EXPECT_EQ(get(path("events.old")), "previous run\n");
+        EXPECT_EQ(test_files::read_bytes(path("events.old")), "previous run\n");
         ASSERT_EQ(run.files.release_unit(24), Status::ok);
-        EXPECT_EQ(get(path("events.old")), "setup line\n");
+        EXPECT_EQ(test_files::read_bytes(path("events.old")), "setup line\n");
         run.units.close_all();
         EXPECT_FALSE(fs::exists(path("events.new")));  // its writer never began
         EXPECT_TRUE(fs::exists(path("save.new")));
@@ -285,7 +269,7 @@ TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
 {
     const std::string input = path("data.ish");
     const std::string bytes = "archive bytes\n";
-    put(input, bytes);
+    test_files::write_file(input, bytes);
     fs::create_symlink(input, path("link.ish"));
     fs::create_hard_link(input, path("hard.ish"));
     const fs::path cwd = fs::current_path();
@@ -322,7 +306,7 @@ TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
             EXPECT_EQ(k.other.label, "SURFACE DATA");
             run.files.discard();
         }
-        EXPECT_EQ(get(input), bytes);
+        EXPECT_EQ(test_files::read_bytes(input), bytes);
     }
     fs::current_path(cwd);
     EXPECT_EQ(fs::hard_link_count(input), 2u);
@@ -331,8 +315,8 @@ TEST_F(RunFilesTest, AnOutputThatIsAnInputUnderAnyNameIsAClash)
 TEST_F(RunFilesTest, SameFileByDeviceAndInodeAndALookUpAmongChosenEntries)
 {
     const std::string file = path("met.sfc");
-    put(file, "surface data\n");
-    put(path("other.sfc"), "other data\n");
+    test_files::write_file(file, "surface data\n");
+    test_files::write_file(path("other.sfc"), "other data\n");
     fs::create_symlink(file, path("link.sfc"));
     fs::create_hard_link(file, path("hard.sfc"));
     fs::create_symlink(path("gone.sfc"), path("dangling.sfc"));
@@ -400,7 +384,7 @@ TEST_F(RunFilesTest, TwoOutputsOfOneFileAndANewNameMadeByAnotherOutput)
 
 TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
 {
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(path("pipe")));
     OpenSpec spec = out(path("pipe"));
     spec.action = Action::readwrite;
     spec.regular_only = true;
@@ -425,7 +409,7 @@ TEST_F(RunFilesTest, ReadBackOutputsRefuseWhatIsNotARegularFile)
         std::string name;
         bool ok, needs_device;
     };
-    put(path("plain"), "x");
+    test_files::write_file(path("plain"), "x");
     fs::create_symlink(path("gone"), path("dangling"));
     const Case cases[] = {{"regular file", path("plain"), true, false},
                           {"missing name", path("missing"), true, false},
@@ -526,11 +510,11 @@ TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128Plus
         const std::string tmp = path("run_ERRMSG.TMP"), folder = path("scratch"), kept = path("kept.TMP");
         const int rc = in_child([&] {
             install_cleanup_handlers();
-            put(tmp, "messages");
-            put(kept, "taken off the list");
+            test_files::write_file(tmp, "messages");
+            test_files::write_file(kept, "taken off the list");
             fs::create_directories(folder + "/deeper/still");
-            put(folder + "/a.bin", "a");
-            put(folder + "/deeper/still/b.bin", "b");
+            test_files::write_file(folder + "/a.bin", "a");
+            test_files::write_file(folder + "/deeper/still/b.bin", "b");
             add_cleanup(tmp);
             add_cleanup(folder, CleanupKind::folder);
             drop_cleanup(add_cleanup(kept));
@@ -552,7 +536,7 @@ TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128Plus
             if (!ok(run.files.hold(42, held, "OUTPUT"))) return 84;
             if (cleanup_count() != 5) return 82;
             // The scratch file's name, to be found gone by the parent.
-            put(path("scratch_name"), u.inquire_unit(40).name);
+            test_files::write_file(path("scratch_name"), u.inquire_unit(40).name);
             std::raise(sig);
             return 83;  // not reached
         });
@@ -561,10 +545,10 @@ TEST_F(RunFilesTest, StopSignalsRemoveTheListedFilesAndFoldersAndExitWith128Plus
         EXPECT_FALSE(fs::exists(folder));
         EXPECT_FALSE(fs::exists(path("DEV70.TMP")));
         EXPECT_FALSE(fs::exists(path("new.out")));
-        const std::string scratch = get(path("scratch_name"));
+        const std::string scratch = test_files::read_bytes(path("scratch_name"));
         ASSERT_FALSE(scratch.empty());
         EXPECT_FALSE(fs::exists(scratch));
-        EXPECT_EQ(get(kept), "taken off the list");
+        EXPECT_EQ(test_files::read_bytes(kept), "taken off the list");
         fs::remove(kept);
     }
 }

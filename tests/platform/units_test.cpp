@@ -8,10 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,13 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A directory of its own for each test, removed afterwards.
 class UnitsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("units_test_" + std::to_string(rd()) + "_" +
-                                            std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = test_files::scratch_dir("platform"); }
     void TearDown() override
     {
         std::error_code ec;
@@ -46,16 +37,6 @@ protected:
         return path(stem);
     }
 
-    static void put(const std::string& p, std::string_view bytes)
-    {
-        std::ofstream out(p, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::string get(const std::string& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 
     static OpenSpec opts(const std::string& file, FileStatus status, Action action = Action::readwrite,
                          Form form = Form::formatted)
@@ -95,10 +76,10 @@ TEST_F(UnitsTest, OpenStatusRules)
     ASSERT_EQ(u.open(10, opts(f, FileStatus::new_file)), Status::ok);
     ASSERT_EQ(u.write_line(10, "first"), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), "first\n");
+    EXPECT_EQ(test_files::read_bytes(f), "first\n");
 
     EXPECT_EQ(u.open(10, opts(f, FileStatus::new_file)), Status::exists);
-    EXPECT_EQ(get(f), "first\n");
+    EXPECT_EQ(test_files::read_bytes(f), "first\n");
 
     // unknown keeps what is there; old likewise.
     ASSERT_EQ(u.open(10, opts(f, FileStatus::unknown)), Status::ok);
@@ -127,7 +108,7 @@ TEST_F(UnitsTest, OpenStatusRules)
 
 TEST_F(UnitsTest, NameWithTrailingBlanksIsTheTrimmedName)
 {
-    put(path("t.txt"), "x\n");
+    test_files::write_file(path("t.txt"), "x\n");
     ASSERT_EQ(u.open(10, opts(path("t.txt") + "    ", FileStatus::old_file)), Status::ok);
     EXPECT_EQ(u.inquire_unit(10).name, path("t.txt"));
     EXPECT_EQ(u.inquire_file(path("t.txt") + "  ").unit, 10);
@@ -156,7 +137,7 @@ TEST_F(UnitsTest, TwoFilesNeverShareOneUnitNorOneFileTwoUnits)
     EXPECT_EQ(u.open(10, opts(a2, FileStatus::replace)), Status::ok);
     ASSERT_EQ(u.write_line(10, "more"), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(a), "kept\nmore\n");
+    EXPECT_EQ(test_files::read_bytes(a), "kept\nmore\n");
 }
 
 TEST_F(UnitsTest, CloseKeepsOrDeletesAndScratchFilesAlwaysGo)
@@ -196,7 +177,7 @@ TEST_F(UnitsTest, CloseKeepsOrDeletesAndScratchFilesAlwaysGo)
     ASSERT_EQ(u.write_line(30, "last words"), Status::ok);
     u.close_all();
     EXPECT_FALSE(fs::exists(s2));
-    EXPECT_EQ(get(e), "last words\n");
+    EXPECT_EQ(test_files::read_bytes(e), "last words\n");
     EXPECT_FALSE(u.is_open(30));
 }
 
@@ -211,7 +192,7 @@ TEST_F(UnitsTest, DestroyingTheTableClosesEverything)
         ASSERT_EQ(v.open(11, opts("", FileStatus::scratch)), Status::ok);
         scratch = v.inquire_unit(11).name;
     }
-    EXPECT_EQ(get(e), "a\nb\n");
+    EXPECT_EQ(test_files::read_bytes(e), "a\nb\n");
     EXPECT_FALSE(fs::exists(scratch));
 }
 
@@ -223,7 +204,7 @@ TEST_F(UnitsTest, InquireByNameAndByUnit)
     EXPECT_FALSE(q.opened);
     EXPECT_EQ(q.unit, -1);
 
-    put(f, "");
+    test_files::write_file(f, "");
     q = u.inquire_file(f);
     EXPECT_TRUE(q.exists);
     EXPECT_FALSE(q.opened);
@@ -258,7 +239,7 @@ TEST_F(UnitsTest, InquireByNameAndByUnit)
 TEST_F(UnitsTest, EveryNameOfAConnectedFileIsAlreadyOpen)
 {
     const std::string a = path("run.inp"), hard = path("hard.out"), soft = path("soft.out");
-    put(a, "CO STARTING\n");
+    test_files::write_file(a, "CO STARTING\n");
     fs::create_hard_link(a, hard);
     fs::create_symlink(a, soft);
     ASSERT_EQ(u.open(7, opts(a, FileStatus::old_file, Action::read)), Status::ok);
@@ -274,7 +255,7 @@ TEST_F(UnitsTest, EveryNameOfAConnectedFileIsAlreadyOpen)
         EXPECT_EQ(u.open(7, opts(name, FileStatus::old_file, Action::read)), Status::ok);
     }
     u.close_all();
-    EXPECT_EQ(get(a), "CO STARTING\n");
+    EXPECT_EQ(test_files::read_bytes(a), "CO STARTING\n");
 }
 
 // Replacing a name never empties a user's file that the name links to: a
@@ -284,7 +265,7 @@ TEST_F(UnitsTest, EveryNameOfAConnectedFileIsAlreadyOpen)
 TEST_F(UnitsTest, ReplaceMakesANewFileInsteadOfWritingThroughALink)
 {
     const std::string user = path("user.txt");
-    put(user, "my data\n");
+    test_files::write_file(user, "my data\n");
     fs::create_symlink(user, path("soft.out"));
     fs::create_hard_link(user, path("hard.out"));
     fs::create_symlink(path("nowhere/missing.txt"), path("dangling.out"));
@@ -319,11 +300,11 @@ TEST_F(UnitsTest, ReplaceMakesANewFileInsteadOfWritingThroughALink)
         ASSERT_EQ(u.close(unit), Status::ok);
         EXPECT_EQ(fs::is_symlink(path(c.name)), c.link_after);
         if (!c.link_after) {
-            EXPECT_EQ(get(path(c.name)), "report\n");
+            EXPECT_EQ(test_files::read_bytes(path(c.name)), "report\n");
         }
         ++unit;
     }
-    EXPECT_EQ(get(user), "my data\n");
+    EXPECT_EQ(test_files::read_bytes(user), "my data\n");
     EXPECT_FALSE(fs::exists(path("nowhere")));
 
     // status new and unknown do not create a file through a dangling link.
@@ -339,7 +320,7 @@ TEST_F(UnitsTest, ReplaceMakesANewFileInsteadOfWritingThroughALink)
 TEST_F(UnitsTest, CloseWithDeletionRemovesOnlyTheConnectedFile)
 {
     const std::string user = path("user.txt");
-    put(user, "my data\n");
+    test_files::write_file(user, "my data\n");
     fs::create_symlink(user, path("ERRMSG.TMP"));
     OpenSpec o = opts(path("ERRMSG.TMP"), FileStatus::replace);
     o.fresh = true;
@@ -347,7 +328,7 @@ TEST_F(UnitsTest, CloseWithDeletionRemovesOnlyTheConnectedFile)
     ASSERT_EQ(u.write_line(10, "message"), Status::ok);
     ASSERT_EQ(u.close(10, Disposition::remove), Status::ok);
     EXPECT_FALSE(fs::exists(fs::symlink_status(path("ERRMSG.TMP"))));
-    EXPECT_EQ(get(user), "my data\n");
+    EXPECT_EQ(test_files::read_bytes(user), "my data\n");
 
     // The name was taken over by a link while the file was connected.
     ASSERT_EQ(u.open(11, o), Status::ok);
@@ -355,7 +336,7 @@ TEST_F(UnitsTest, CloseWithDeletionRemovesOnlyTheConnectedFile)
     fs::create_symlink(user, path("ERRMSG.TMP"));
     EXPECT_EQ(u.close(11, Disposition::remove), Status::io_error);
     EXPECT_TRUE(fs::is_symlink(path("ERRMSG.TMP")));
-    EXPECT_EQ(get(user), "my data\n");
+    EXPECT_EQ(test_files::read_bytes(user), "my data\n");
 }
 
 // Files read more than once (a runstream and its INCLUDED files) must be
@@ -363,9 +344,9 @@ TEST_F(UnitsTest, CloseWithDeletionRemovesOnlyTheConnectedFile)
 // opened, so that a pipe without a writer cannot block the open.
 TEST_F(UnitsTest, RegularOnlyRefusesDevicesAndPipes)
 {
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
-    put(path("real.inp"), "x\n");
-    put(path("other.inp"), "y\n");
+    ASSERT_TRUE(test_files::make_fifo(path("pipe")));
+    test_files::write_file(path("real.inp"), "x\n");
+    test_files::write_file(path("other.inp"), "y\n");
     fs::create_symlink(path("other.inp"), path("link.inp"));
     fs::create_symlink("/dev/zero", path("zero.inp"));
     struct Case {
@@ -388,7 +369,7 @@ TEST_F(UnitsTest, RegularOnlyRefusesDevicesAndPipes)
 
 TEST_F(UnitsTest, ConnectionAllowsOnlyItsOwnKindOfTransfer)
 {
-    put(path("in.txt"), "x\n");
+    test_files::write_file(path("in.txt"), "x\n");
     ASSERT_EQ(u.open(1, opts(path("in.txt"), FileStatus::old_file, Action::read)), Status::ok);
     ASSERT_EQ(u.open(2, opts(path("out.txt"), FileStatus::replace, Action::write)), Status::ok);
     ASSERT_EQ(u.open(3, opts(path("u.bin"), FileStatus::replace, Action::readwrite, Form::unformatted)),
@@ -423,8 +404,8 @@ TEST_F(UnitsTest, ConnectionAllowsOnlyItsOwnKindOfTransfer)
     EXPECT_EQ(u.read_line(1, rec), Status::ok);
     EXPECT_EQ(rec, "x");
     u.close_all();
-    EXPECT_EQ(get(path("in.txt")), "x\n");
-    EXPECT_EQ(get(path("out.txt")), "");
+    EXPECT_EQ(test_files::read_bytes(path("in.txt")), "x\n");
+    EXPECT_EQ(test_files::read_bytes(path("out.txt")), "");
 }
 
 // ---- formatted sequential ----
@@ -448,7 +429,7 @@ TEST_F(UnitsTest, ReadLineRecords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string f = numbered("r", unit, ".txt");
-        put(f, c.file);
+        test_files::write_file(f, c.file);
         ASSERT_EQ(u.open(unit, opts(f, FileStatus::old_file, Action::read)), Status::ok);
         std::string rec;
         for (const std::string& want : c.records) {
@@ -467,7 +448,7 @@ TEST_F(UnitsTest, ReadLineRecords)
 TEST_F(UnitsTest, ReadLineKeepsAtMostTheRecordLength)
 {
     const std::string f = path("long.inp");
-    put(f, "short\r\n" + std::string(3000000, 'x') + "\n" + std::string(512, 'z') + "\r\n" +
+    test_files::write_file(f, "short\r\n" + std::string(3000000, 'x') + "\n" + std::string(512, 'z') + "\r\n" +
                std::string(511, 'w') + "\r\n" + "abc" + std::string(600, 'y') + "\r\n" + "tail");
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::read)), Status::ok);
     const std::vector<std::string> want = {"short", std::string(512, 'x'), std::string(512, 'z'),
@@ -511,7 +492,7 @@ TEST_F(UnitsTest, LinesLongerThanAnyBufferAndManyRecordsRoundTrip)
             ASSERT_EQ(u.write_text(10, recs[i] + "\n"), Status::ok);
     }
     ASSERT_EQ(u.close(10), Status::ok);
-    ASSERT_EQ(get(f), expected);
+    ASSERT_EQ(test_files::read_bytes(f), expected);
 
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::read)), Status::ok);
     std::string rec;
@@ -531,7 +512,7 @@ TEST_F(UnitsTest, WriteTextHoldsSeveralRecordsAndEndsAnUnendedOne)
     ASSERT_EQ(u.write_text(10, "c\nd"), Status::ok);
     ASSERT_EQ(u.write_line(10, ""), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), "a\nb\n\nc\nd\n\n");
+    EXPECT_EQ(test_files::read_bytes(f), "a\nb\n\nc\nd\n\n");
 }
 
 TEST_F(UnitsTest, ReadToEndBackspaceThenWriteAppends)
@@ -541,7 +522,7 @@ TEST_F(UnitsTest, ReadToEndBackspaceThenWriteAppends)
     for (const std::string start : {"one\ntwo\n", "one\ntwo"}) {
         SCOPED_TRACE(start);
         const std::string f = path("log.txt");
-        put(f, start);
+        test_files::write_file(f, start);
         ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
         std::string rec;
         ASSERT_EQ(u.read_line(10, rec), Status::ok);
@@ -552,14 +533,14 @@ TEST_F(UnitsTest, ReadToEndBackspaceThenWriteAppends)
         ASSERT_EQ(u.write_line(10, "three"), Status::ok);
         ASSERT_EQ(u.write_text(10, "four\n"), Status::ok);
         ASSERT_EQ(u.close(10), Status::ok);
-        EXPECT_EQ(get(f), "one\ntwo\nthree\nfour\n");
+        EXPECT_EQ(test_files::read_bytes(f), "one\ntwo\nthree\nfour\n");
     }
 }
 
 TEST_F(UnitsTest, BackspaceOverFormattedRecords)
 {
     const std::string f = path("b.txt");
-    put(f, "first\r\n\nthird\nlast");
+    test_files::write_file(f, "first\r\n\nthird\nlast");
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
     std::string rec;
 
@@ -605,7 +586,7 @@ TEST_F(UnitsTest, BackspaceFindsTheRecordStartBeyondTheReadAhead)
     // backward search looks at first.
     const std::string big(20000, 'q');
     const std::string f = path("big.txt");
-    put(f, "a\n" + big + "\nb\n");
+    test_files::write_file(f, "a\n" + big + "\nb\n");
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
     std::string rec;
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
@@ -620,7 +601,7 @@ TEST_F(UnitsTest, BackspaceFindsTheRecordStartBeyondTheReadAhead)
 TEST_F(UnitsTest, SequentialWriteMakesItsRecordTheLast)
 {
     const std::string f = path("w.txt");
-    put(f, "a\nb\nc\n");
+    test_files::write_file(f, "a\nb\nc\n");
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file)), Status::ok);
     std::string rec;
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
@@ -628,7 +609,7 @@ TEST_F(UnitsTest, SequentialWriteMakesItsRecordTheLast)
     ASSERT_EQ(u.backspace(10), Status::ok);
     ASSERT_EQ(u.write_line(10, "X"), Status::ok);  // rewrites b, drops c
     ASSERT_EQ(u.flush(10), Status::ok);
-    EXPECT_EQ(get(f), "a\nX\n");
+    EXPECT_EQ(test_files::read_bytes(f), "a\nX\n");
 
     // Reading again after a write, on the same connection.
     ASSERT_EQ(u.rewind(10), Status::ok);
@@ -645,13 +626,13 @@ TEST_F(UnitsTest, SequentialWriteMakesItsRecordTheLast)
     ASSERT_EQ(u.read_line(10, rec), Status::ok);
     EXPECT_EQ(rec, "only");
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), "only\n");
+    EXPECT_EQ(test_files::read_bytes(f), "only\n");
 
     // Opening an existing file and writing replaces its records.
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::write)), Status::ok);
     ASSERT_EQ(u.write_line(10, "new"), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), "new\n");
+    EXPECT_EQ(test_files::read_bytes(f), "new\n");
 }
 
 TEST_F(UnitsTest, PositionAppendWritesAfterTheLastRecord)
@@ -659,13 +640,13 @@ TEST_F(UnitsTest, PositionAppendWritesAfterTheLastRecord)
     for (const std::string start : {"", "a\n", "a"}) {
         SCOPED_TRACE(start);
         const std::string f = path("app.txt");
-        put(f, start);
+        test_files::write_file(f, start);
         OpenSpec s = opts(f, FileStatus::old_file, Action::write);
         s.position = Position::append;
         ASSERT_EQ(u.open(10, s), Status::ok);
         ASSERT_EQ(u.write_line(10, "b"), Status::ok);
         ASSERT_EQ(u.close(10), Status::ok);
-        EXPECT_EQ(get(f), start.empty() ? "b\n" : "a\nb\n");
+        EXPECT_EQ(test_files::read_bytes(f), start.empty() ? "b\n" : "a\nb\n");
     }
 }
 
@@ -675,7 +656,7 @@ TEST_F(UnitsTest, FlushMakesOutputVisibleBeforeClose)
     ASSERT_EQ(u.open(10, opts(f, FileStatus::replace, Action::write)), Status::ok);
     ASSERT_EQ(u.write_line(10, "hello"), Status::ok);
     ASSERT_EQ(u.flush(10), Status::ok);
-    EXPECT_EQ(get(f), "hello\n");
+    EXPECT_EQ(test_files::read_bytes(f), "hello\n");
 }
 
 TEST_F(UnitsTest, TheFirstRefusedWriteIsKept)
@@ -740,7 +721,7 @@ TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength)
         "\x1b\0\0\0"
         "\0\0\0\0\0\0\0\0",
         43);
-    EXPECT_EQ(get(f), expected);
+    EXPECT_EQ(test_files::read_bytes(f), expected);
 
     ASSERT_EQ(u.open(10, opts(f, FileStatus::old_file, Action::read, Form::unformatted)), Status::ok);
     Bytes b;
@@ -813,7 +794,7 @@ TEST_F(UnitsTest, BackspaceOverUnformattedRecordsAndAppendAfterEnd)
     const Bytes r4 = {4, 4};
     ASSERT_EQ(u.write_record(10, r4), Status::ok);
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), std::string("\x01\0\0\0\x01\x01\0\0\0"
+    EXPECT_EQ(test_files::read_bytes(f), std::string("\x01\0\0\0\x01\x01\0\0\0"
                                   "\x05\0\0\0\x02\x02\x02\x02\x02\x05\0\0\0"
                                   "\0\0\0\0\0\0\0\0"
                                   "\x02\0\0\0\x04\x04\x02\0\0\0",
@@ -845,7 +826,7 @@ TEST_F(UnitsTest, UnformattedRecordLongerThanTheBuffers)
     ASSERT_EQ(u.close(10), Status::ok);
     EXPECT_EQ(fs::file_size(f), 3 * 8 + 2 + big.size());
     // 600000 = 0x000927C0 in the frames around the long record.
-    EXPECT_EQ(get(f).substr(9, 4), std::string("\xc0\x27\x09\x00", 4));
+    EXPECT_EQ(test_files::read_bytes(f).substr(9, 4), std::string("\xc0\x27\x09\x00", 4));
 }
 
 TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
@@ -865,7 +846,7 @@ TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string f = numbered("d", unit, ".bin");
-        put(f, c.file);
+        test_files::write_file(f, c.file);
         ASSERT_EQ(u.open(unit, opts(f, FileStatus::old_file, Action::read, Form::unformatted)),
                   Status::ok);
         Bytes b;
@@ -886,7 +867,7 @@ TEST_F(UnitsTest, DamagedUnformattedFramesAreReported)
     for (const Back& c : backs) {
         SCOPED_TRACE(c.what);
         const std::string f = numbered("back", unit, ".bin");
-        put(f, c.file);
+        test_files::write_file(f, c.file);
         OpenSpec s = opts(f, FileStatus::old_file, Action::read, Form::unformatted);
         s.position = Position::append;
         ASSERT_EQ(u.open(unit, s), Status::ok);
@@ -926,7 +907,7 @@ TEST_F(UnitsTest, DirectUnformattedRecordsByNumber)
     ASSERT_EQ(u.read_direct(10, 2, b), Status::ok);
     EXPECT_EQ(b, (Bytes{0xff, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), std::string("\x09\x09\x09\0\0\0\0\0"
+    EXPECT_EQ(test_files::read_bytes(f), std::string("\x09\x09\x09\0\0\0\0\0"
                                   "\xff\0\0\0\0\0\0\0"
                                   "\x01\x02\x03\x04\x05\x06\x07\x08",
                                   24));
@@ -944,7 +925,7 @@ TEST_F(UnitsTest, DirectUnformattedRecordsByNumber)
     ASSERT_EQ(u.write_direct(12, 4, full), Status::ok);
     ASSERT_EQ(u.close(12), Status::ok);
     EXPECT_EQ(fs::file_size(f), 32u);
-    EXPECT_EQ(get(f).substr(0, 3), "\x09\x09\x09");
+    EXPECT_EQ(test_files::read_bytes(f).substr(0, 3), "\x09\x09\x09");
 }
 
 TEST_F(UnitsTest, DirectFormattedRecordsArePaddedWithBlanks)
@@ -958,7 +939,7 @@ TEST_F(UnitsTest, DirectFormattedRecordsArePaddedWithBlanks)
     ASSERT_EQ(u.read_direct(10, 2, b), Status::ok);
     EXPECT_EQ(bytes_text(b), "ab   ");
     ASSERT_EQ(u.close(10), Status::ok);
-    EXPECT_EQ(get(f), "helloab        ");
+    EXPECT_EQ(test_files::read_bytes(f), "helloab        ");
 }
 
 TEST_F(UnitsTest, DirectLastRecordCutShortByTheEndOfTheFile)
@@ -968,7 +949,7 @@ TEST_F(UnitsTest, DirectLastRecordCutShortByTheEndOfTheFile)
     std::string text(2 * 1024 + 100, ' ');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('A' + i % 23);
     const std::string f = path("dem.txt");
-    put(f, text);
+    test_files::write_file(f, text);
     ASSERT_EQ(u.open(10, direct(f, FileStatus::old_file, 1024, Form::formatted, Action::read)),
               Status::ok);
     Bytes b;
@@ -989,7 +970,7 @@ TEST_F(UnitsTest, OneByteRecordsReadABinaryFileByteByByte)
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>((i * 131 + i / 256) & 0xff);
     const std::string f = path("raster.tif");
-    put(f, data);
+    test_files::write_file(f, data);
     ASSERT_EQ(u.open(10, direct(f, FileStatus::old_file, 1, Form::unformatted, Action::read)),
               Status::ok);
 
@@ -1020,9 +1001,7 @@ TEST_F(UnitsTest, OneByteRecordsReadABinaryFileByteByByte)
 // Formatted statements through the unit table: sequential and by record number.
 TEST(IoStatements, FormattedRecordsOnUnits)
 {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("io_stmt_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test_files::ScratchDir dir("platform");
     platform::Io io;
     platform::OpenSpec seq;
     seq.file = (dir / "seq.txt").string();
@@ -1053,5 +1032,4 @@ TEST(IoStatements, FormattedRecordsOnUnits)
     EXPECT_EQ(io.read_direct(13, 2, "(I6)", {i}), platform::Status::ok);
     EXPECT_EQ(i, 42);  // the record "  42  " is blank-padded; blanks in a number are ignored
     io.units.close_all();
-    fs::remove_all(dir);
 }

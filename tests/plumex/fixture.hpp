@@ -1,13 +1,16 @@
 // The shared fixtures of the plumex tests:
 //   - Message and parse_messages: a record of the temporary message file in
 //     its fields;
-//   - StateTest: a fresh state in a scratch folder of its own with the
+//   - StateTest: a fresh state in a scratch folder of its own, the working
+//     folder while the test runs (a record names a file there by a short
+//     relative name, whatever the temporary folder's path), with the
 //     message file and the report open; size() sizes it through the real
 //     pre-scan, allocation and initial values; feed() hands one runstream
 //     record to its pathway handler as the setup pass does;
 //     finish_setup() then ends the setup as the main program does;
-//   - run_plumex: a whole run of the main program in process, with its exit
-//     status, report, messages and screen lines.
+//   - run_plumex: a whole run of the main program in process, in the
+//     folder of its runstream, with its exit status, report, messages and
+//     screen lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +86,9 @@ inline std::string met_header(const std::string& words = "    CCVR_Sub TEMP_Sub"
 
 // Writes a small pair of met files into folder (name.sfc: the header and
 // one hour; name.pfl: that hour at one level) and returns the ME pathway,
-// STARTING to FINISHED, that names them with the stations of the header
-// for 2010. Setup takes it without a message.
+// STARTING to FINISHED, that names them, relative to folder (the working
+// folder of the run that reads it), with the stations of the header for
+// 2010. Setup takes it without a message.
 inline std::string me_pathway(const fs::path& folder, const std::string& name = "met")
 {
     const fs::path sfc = folder / (name + ".sfc"), pfl = folder / (name + ".pfl");
@@ -92,7 +97,7 @@ inline std::string me_pathway(const fs::path& folder, const std::string& name = 
                         "0.1200   0.80   1.00    3.10  250.0   10.0  268.1    2.0     0   0.00"
                         "    72.  1002.     8 NAD-SFC NoSubs\n");
     write_file(pfl, "10 01 01 01   10.0 1  250.0     3.10    -5.05    99.00    99.00\n");
-    return "ME STARTING\nME SURFFILE " + sfc.string() + "\nME PROFFILE " + pfl.string() +
+    return "ME STARTING\nME SURFFILE " + name + ".sfc\nME PROFFILE " + name + ".pfl" +
            "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\n"
            "ME FINISHED\n";
 }
@@ -155,11 +160,13 @@ protected:
     void SetUp() override
     {
         dir = scratch_dir();
+        here.emplace(dir);
         fresh();
     }
     void TearDown() override
     {
         s.reset();
+        here.reset();
         fs::remove_all(dir);
     }
 
@@ -318,7 +325,12 @@ protected:
         return read_lines(dir / "report.out");
     }
 
+    // The file name of the test's folder as a record names it: relative to
+    // the folder, the working folder of the test.
+    static std::string in_dir(const std::string& name) { return name; }
+
     fs::path dir;
+    std::optional<test_files::WorkingFolder> here;  // dir while the test runs
     std::unique_ptr<plumex::State> s;
 };
 
@@ -332,17 +344,22 @@ struct PlumexRun {
 };
 
 // Runs the main program on the runstream text, written as run.inp in dir,
-// with the command line "run.inp run.out" (full paths; another report name
-// when given), and collects what the run leaves. The temporary files are
-// kept to the end of the run and read before they are removed.
-inline PlumexRun run_plumex(const fs::path& dir, const std::string& runstream, fs::path report = {})
+// in dir as its working folder, with the command line "run.inp run.out"
+// (another report name when given: a path in dir, or a name as the
+// command line takes it, relative to dir), and collects what the run
+// leaves. The temporary files are kept to the end of the run and read
+// before they are removed.
+inline PlumexRun run_plumex(const fs::path& dir, const std::string& runstream, fs::path report = "run.out")
 {
     write_file(dir / "run.inp", runstream);
-    if (report.empty()) report = dir / "run.out";
+    if (const fs::path in_dir = report.lexically_relative(dir);
+        report.is_absolute() && !in_dir.empty() && *in_dir.begin() != "..")
+        report = in_dir;
+    const test_files::WorkingFolder here(dir);
     PlumexRun run;
     auto state = std::make_unique<plumex::State>();
     state->fil.KEEP_TEMP_FILES = true;
-    const platform::CommandLine cl({(dir / "run.inp").string(), report.string()});
+    const platform::CommandLine cl({"run.inp", report.string()});
     ::testing::internal::CaptureStdout();
     run.status = plumex::main_program(*state, cl);
     state->io.units.close_all();

@@ -31,18 +31,8 @@ namespace fs = std::filesystem;
 // removed with what it holds when the object goes.
 inline test_files::ScratchDir scratch_dir(const std::string& name) { return test_files::ScratchDir("tervue", name); }
 
-inline std::vector<std::string> read_lines(const fs::path& p)
-{
-    std::vector<std::string> out;
-    std::ifstream in(p);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-inline void write_file(const fs::path& p, const std::string& text)
-{
-    std::ofstream(p) << text;
-}
+using test_files::read_lines;
+using test_files::write_file;
 
 // Opens the state's temporary message file on file, for the tests of the
 // recorder and of routines that record messages outside a whole run.

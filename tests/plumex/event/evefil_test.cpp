@@ -61,7 +61,7 @@ protected:
         s->io.units.close(s->msg.IERUNT);
         open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
         s->ctl.EVENTS = true;
-        s->ctl.EVFILE = (dir / "events.inp").string();
+        s->ctl.EVFILE = "events.inp";
         s->ctl.EVPARM = style;
         s->rs.LOCB[0] = off;
     }
@@ -120,7 +120,7 @@ TEST_F(EvefilTest, OuBlockAtEachColumnOffsetWithTheStyle)
 TEST_F(EvefilTest, AnEventFileThatCannotBeOpenedGetsNothing)
 {
     prepare({"CO STARTING", "EV STARTING", "EV FINISHED"});
-    s->ctl.EVFILE = (dir / "no_such_folder" / "events.inp").string();
+    s->ctl.EVFILE = "no_such_folder/events.inp";
     plumex::evefil(*s);
     EXPECT_EQ(message_ids(), V{"E500 EVENTFIL"});
     EXPECT_FALSE(s->ctl.EVENTS);
@@ -171,9 +171,7 @@ TEST_F(EvefilTest, WholeRunStartingInColumnThree)
 {
     std::string me = plumex_test::me_pathway(dir);
     std::string text = "CO STARTING\nCO TITLEONE Events\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
-                       "CO RUNORNOT RUN\nCO EVENTFIL " +
-                       (dir / "events.inp").string() +
-                       " SOCONT\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0 0\n"
+                       "CO RUNORNOT RUN\nCO EVENTFIL events.inp SOCONT\nCO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0 0\n"
                        "SO SRCPARAM S1 1 10 400 10 1\nSO SRCGROUP ALL\nSO FINISHED\nRE STARTING\n"
                        "RE DISCCART 940 342\nRE FINISHED\n" +
                        me + "OU STARTING\nOU RECTABLE ALLAVE FIRST\nOU FINISHED\n";

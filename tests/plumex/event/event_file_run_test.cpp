@@ -42,9 +42,7 @@ protected:
         }
         write_file(dir / "met.sfc", sfc);
         write_file(dir / "met.pfl", pfl);
-        return "ME STARTING\nME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " +
-               (dir / "met.pfl").string() +
-               "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n";
+        return "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n";
     }
 
     // The normal run: two stacks, groups ALL and G1 (S1 and the SEASON
@@ -53,9 +51,7 @@ protected:
     std::string normal_runstream()
     {
         return "CO STARTING\nCO TITLEONE Events end to end\nCO MODELOPT CONC FLAT\nCO AVERTIME 3 8\n"
-               "CO POLLUTID OTHER\nCO RUNORNOT RUN\nCO EVENTFIL " +
-               (dir / "EVT.INP").string() +
-               " SOCONT\nCO FINISHED\n"
+               "CO POLLUTID OTHER\nCO RUNORNOT RUN\nCO EVENTFIL EVT.INP SOCONT\nCO FINISHED\n"
                "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
                "SO LOCATION S2 POINT 200 0 0\nSO SRCPARAM S2 2 20 420 12 1.5\n"
                "SO BACKGRND SEASON 10 20 30 40\nSO BACKUNIT UG/M3\n"

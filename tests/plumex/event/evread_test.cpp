@@ -30,7 +30,7 @@ protected:
     {
         met({{3, 2}});
         setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"),
-              "SO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n" + so, "", pollutant);
+              "SO BACKGRND HOURLY bg.txt\n" + so, "", pollutant);
         day_ready();
     }
     void day_ready()
@@ -46,7 +46,7 @@ protected:
         met({{3, 2}});
         modelopt = "CONC FLAT OLM";
         setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "",
-              co + "CO OZONEFIL " + sector + (dir / "o3.txt").string() + " PPB\nCO NO2STACK 0.1\n", "NO2");
+              co + "CO OZONEFIL " + sector + "o3.txt PPB\nCO NO2STACK 0.1\n", "NO2");
         day_ready();
     }
     std::vector<double> bg() const { return {s->ev.EV_BGCONC.begin(), s->ev.EV_BGCONC.end()}; }
@@ -214,7 +214,7 @@ TEST_F(EvReadTest, HourlyEmissionsOfTheDayAndTheEndOfTheirFile)
     };
     hourly_file("hq.txt", emission(2));
     met({{3, 2}});
-    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS " + (dir / "hq.txt").string() + " S1\n");
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS hq.txt S1\n");
     day_ready();
     plumex::ev_hrqread(*s, true);
     EXPECT_TRUE(message_keys().empty());
@@ -244,15 +244,11 @@ TEST_F(EvReadTest, AnEventPastTheEndOfAnHourlyFileFails)
         std::string (*record)(int h);
     };
     const File files[] = {
-        {"hq.txt", "SO HOUREMIS {}hq.txt S1\n", "", "HOUREMIS",
+        {"hq.txt", "SO HOUREMIS hq.txt S1\n", "", "HOUREMIS",
          [](int h) { return "SO HOUREMIS 21 3 2 " + std::to_string(h) + " S1 2.0 410.0 12.0\n"; }},
-        {"bg.txt", "SO BACKGRND HOURLY {}bg.txt\n", "", "BGFILE SECT1", [](int h) { return record(h, 5.0); }},
-        {"o3.txt", "", "CO OZONEFIL {}o3.txt PPB\nCO NO2STACK 0.1\n", "O3FILE SECT1",
+        {"bg.txt", "SO BACKGRND HOURLY bg.txt\n", "", "BGFILE SECT1", [](int h) { return record(h, 5.0); }},
+        {"o3.txt", "", "CO OZONEFIL o3.txt PPB\nCO NO2STACK 0.1\n", "O3FILE SECT1",
          [](int h) { return record(h, 40.0); }},
-    };
-    const auto at_dir = [this](std::string t) {
-        const auto k = t.find("{}");
-        return k == std::string::npos ? t : t.replace(k, 2, dir.string() + "/");
     };
     for (const File& f : files) {
         for (const bool past : {false, true}) {
@@ -263,7 +259,7 @@ TEST_F(EvReadTest, AnEventPastTheEndOfAnHourlyFileFails)
             const bool ozone = !f.co.empty();
             modelopt = ozone ? "CONC FLAT OLM" : "CONC FLAT";
             setup(events(past ? "EV EVENTPER E1 3 ALL 21030206 0.0\n" : "EV EVENTPER E1 1 ALL 21030204 0.0\n"),
-                  at_dir(f.so), at_dir(f.co), ozone ? "NO2" : "OTHER");
+                  f.so, f.co, ozone ? "NO2" : "OTHER");
             const V screen = run(plumex::event_routines());
             EXPECT_EQ(message_keys(), past ? V{std::string("E580|EVLOOP|") + f.detail} : V{});
             EXPECT_EQ(s->msg.RUNERR, past);
@@ -304,8 +300,8 @@ TEST_F(EvReadTest, TheEndOfAnHourlyFileIsReportedAtItsLine)
         write_file(dir / "o3.txt", records(c.o3_records));
         met({{3, 2}, {3, 3}});
         modelopt = "CONC FLAT OLM";
-        setup(events(c.event), "SO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n",
-              "CO OZONEFIL " + (dir / "o3.txt").string() + " PPB\nCO NO2STACK 0.1\n", "NO2");
+        setup(events(c.event), "SO BACKGRND HOURLY bg.txt\n",
+              "CO OZONEFIL o3.txt PPB\nCO NO2STACK 0.1\n", "NO2");
         run(plumex::event_routines());
         const std::vector<plumex_test::Message> m = message_records();
         ASSERT_EQ(m.size(), 1u);
@@ -370,8 +366,7 @@ TEST_F(EvReadTest, AMisdatedEmissionRecordOrMissingBackgroundEndsTheLoop)
     });
     hourly_file("bg.txt", [](int h) { return record(h, 10.0); });
     met({{3, 2}});
-    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS " + (dir / "hq.txt").string() +
-                                                           " S1\nSO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n");
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO HOUREMIS hq.txt S1\nSO BACKGRND HOURLY bg.txt\n");
     V screen = run(plumex::event_routines());
     EXPECT_EQ(message_keys(), V{"E455|EV_HRQREAD|2021030207"});
     ASSERT_FALSE(screen.empty());
@@ -381,7 +376,7 @@ TEST_F(EvReadTest, AMisdatedEmissionRecordOrMissingBackgroundEndsTheLoop)
     fresh();
     hourly_file("bg.txt", [](int h) { return record(h, h == 7 ? -9.0 : 10.0); });
     met({{3, 2}});
-    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO BACKGRND HOURLY " + (dir / "bg.txt").string() + "\n");
+    setup(events("EV EVENTPER E1 1 ALL 21030201 0.0\n"), "SO BACKGRND HOURLY bg.txt\n");
     screen = run(plumex::event_routines());
     EXPECT_EQ(message_keys(), V{"E452|BGREAD|2021030207s1"});
     ASSERT_FALSE(screen.empty());

@@ -80,7 +80,7 @@ protected:
         text += so_sources;
         text += so;
         text += "SO SRCGROUP ALL\nSO SRCGROUP G2 S2 S4\nSO FINISHED\nME STARTING\n";
-        text += "ME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " + (dir / "met.pfl").string();
+        text += "ME SURFFILE met.sfc\nME PROFFILE met.pfl";
         text += "\nME SURFDATA 14735 2021\nME UAIRDATA 54321 2021\nME PROFBASE 0.0 METERS\nME FINISHED\n";
         text += ev;
         text += "OU STARTING\nOU EVENTOUT SOCONT\nOU FINISHED\n";

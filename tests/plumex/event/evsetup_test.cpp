@@ -296,7 +296,7 @@ TEST_F(EvSetupTest, EventOutRecords)
 TEST_F(EvSetupTest, IncludedEventRecordsAreDefinedAndTheLineCountGoesOn)
 {
     write_file(dir / "events.inc", "EV EVENTPER A 1 ALL 88030501 1\nEV EVENTLOC A XR= 0 YR= 0 0\n");
-    run_events("EV INCLUDED " + (dir / "events.inc").string() + "\nEV EVENTLOC A XR= 0 YR= 0 0 x\n");
+    run_events("EV INCLUDED events.inc\nEV EVENTLOC A XR= 0 YR= 0 0 x\n");
     EXPECT_EQ(msgs(), V{"EV|E208|22|EVLOC|EVENTLOC"});
     EXPECT_EQ(s->ev.NUMEVE, 1);
 }

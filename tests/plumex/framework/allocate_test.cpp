@@ -245,7 +245,7 @@ TEST_F(AllocateTest, RunEndsUnsuccessfullyWhenSetupArraysCannotBeAllocated)
     {
         plumex::State st;
         st.sz.ALLOC_LIMIT = 10;
-        plumex::main_program(st, platform::CommandLine({(dir / "run.inp").string(), (dir / "run.out").string()}));
+        plumex::main_program(st, platform::CommandLine({"run.inp", "run.out"}));
     }
     const V rpt = read_lines(dir / "run.out");
     auto has = [&](const std::string& text) {
@@ -278,7 +278,7 @@ TEST_F(AllocateTest, RunEndsUnsuccessfullyWhenResultArraysCannotBeAllocated)
         st.sz.ALLOC_LIMIT = 1000;
         ::testing::internal::CaptureStdout();
         status = plumex::main_program(
-            st, platform::CommandLine({(dir / "run.inp").string(), (dir / "run.out").string()}));
+            st, platform::CommandLine({"run.inp", "run.out"}));
         screen = ::testing::internal::GetCapturedStdout();
     }
     EXPECT_NE(status, 0);

@@ -26,8 +26,8 @@ TEST_F(DebugTest, PvmrmFilesGetVersionLinesOptionsAndTitles)
 {
     s->opt.PVMRM = true;
     s->ctl.PVMRMDBG = true;
-    s->ctl.DBPVFIL = (dir / "pvmrm.dbg").string();
-    s->ctl.RDISPFIL = (dir / "rdisp.dbg").string();
+    s->ctl.DBPVFIL = "pvmrm.dbg";
+    s->ctl.RDISPFIL = "rdisp.dbg";
     s->hdr.TITLE1 = "Test title";
     s->hdr.RUNDAT = "03/09/07";
     s->hdr.RUNTIM = "05:04:00";
@@ -55,7 +55,7 @@ TEST_F(DebugTest, PvmrmFilesGetVersionLinesOptionsAndTitles)
 TEST_F(DebugTest, FileAlreadyOpenIsE501AndDepositionFilesSetRunerr)
 {
     s->ctl.OLMDEBUG = true;
-    s->ctl.DBOLMFIL = (dir / "report.out").string();  // the report's own file
+    s->ctl.DBOLMFIL = "report.out";  // the report's own file
     s->ctl.DEPOSDBG = true;
     s->dep.LDGAS = true;
     // A unit in use by another file keeps GDEP.DAT from being opened.

@@ -40,14 +40,14 @@ TEST_F(EventFileTest, SetupLeavesAnExistingEventFileAsItWas)
     const auto events = dir / "events.inp";
     write_file(events, "events of an earlier run\n");
     const auto run =
-        run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + events.string() + "\n"));
+        run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL events.inp\n"));
     EXPECT_EQ(run.ids(), V{});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_lines(events), V{"events of an earlier run"});
 
     // A missing one is not made by a run that only checks its setup.
     const auto made = dir / "new.inp";
-    EXPECT_EQ(run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + made.string() + " SOCONT\n")).status, 0);
+    EXPECT_EQ(run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + made.filename().string() + " SOCONT\n")).status, 0);
     EXPECT_FALSE(exists(made));
 }
 
@@ -56,7 +56,7 @@ TEST_F(EventFileTest, AnExistingEventFileSurvivesASetupThatFails)
     const auto events = dir / "events.inp";
     write_file(events, "events of an earlier run\n");
     const auto run = run_plumex(
-        dir, runstream(me_pathway(dir), "CO EVENTFIL " + events.string() + "\nCO BADKEY\n"));
+        dir, runstream(me_pathway(dir), "CO EVENTFIL events.inp\nCO BADKEY\n"));
     EXPECT_EQ(run.ids(), V{"E105 BADKEY"});
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.screen.back(), "+Fatal Error Occurred During Setup Phase!");
@@ -70,8 +70,7 @@ TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
     // and the file is read all the same.
     const auto inc = dir / "sources.inc";
     write_file(inc, "SO LOCATION S2 POINT 5 5\nSO SRCPARAM S2 1 10 400 10 1\n");
-    auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + inc.string() + "\n",
-                                         "SO INCLUDED " + inc.string() + "\n"));
+    auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL sources.inc\n", "SO INCLUDED sources.inc\n"));
     EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 INCLUDED"}));
     EXPECT_EQ(run.messages.at(0).fields(), "CO|E500|7|EVNTFL|EVENTFIL");
     EXPECT_EQ(run.messages.at(1).fields(), "CO|E501|7|EVNTFL|INCLUDED");
@@ -81,7 +80,7 @@ TEST_F(EventFileTest, AnEventFileNamingAFileTheRunReadsIsRefused)
 
     // The runstream itself, which the run holds open.
     const std::string text =
-        runstream(me_pathway(dir), "CO EVENTFIL " + (dir / "run.inp").string() + "\n");
+        runstream(me_pathway(dir), "CO EVENTFIL run.inp\n");
     run = run_plumex(dir, text);
     EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 RUN-STRM"}));
     EXPECT_EQ(run.messages.at(0).module, "EVNTFL");
@@ -94,18 +93,18 @@ TEST_F(EventFileTest, InputsNamedLaterRefuseItAndSoDoesTheCheckAtTheEndOfSetup)
 {
     // A met file named like the event file: refused at the met record,
     // the met file read.
-    auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL " + (dir / "met.pfl").string() + "\n"));
+    auto run = run_plumex(dir, runstream(me_pathway(dir), "CO EVENTFIL met.pfl\n"));
     EXPECT_EQ(run.ids(), (V{"E500 EVENTFIL", "E501 PROFFILE"}));
     EXPECT_EQ(run.messages.at(0).fields().substr(0, 3), "ME|");
 
     // An input on the run's file list that reached it another way: the
     // check at the end of setup.
-    s->ctl.EVFILE = (dir / "shared.dat").string();
+    s->ctl.EVFILE = "shared.dat";
     write_file(dir / "shared.dat", "input\n");
     s->ctl.EVENTS = true;
     ASSERT_TRUE(plumex::open_event_file(*s, "EVNTFL"));
-    s->io.files.add_input((dir / "other.sfc").string(), "SURFFILE");
-    s->io.files.add_input((dir / "shared.dat").string(), "INITFILE");
+    s->io.files.add_input("other.sfc", "SURFFILE");
+    s->io.files.add_input("shared.dat", "INITFILE");
     plumex::end_setup_files(*s);
     EXPECT_EQ(message_ids(), (V{"E500 EVENTFIL", "E501 INITFILE"}));
     EXPECT_FALSE(s->ctl.EVENTS);
@@ -115,7 +114,7 @@ TEST_F(EventFileTest, InputsNamedLaterRefuseItAndSoDoesTheCheckAtTheEndOfSetup)
 
 TEST_F(EventFileTest, OnlyTheWriterEmptiesTheEventFile)
 {
-    s->ctl.EVFILE = (dir / "events.inp").string();
+    s->ctl.EVFILE = "events.inp";
     write_file(dir / "events.inp", "old\n");
     s->ctl.EVENTS = true;
     ASSERT_TRUE(plumex::open_event_file(*s, "EVNTFL"));
@@ -128,7 +127,7 @@ TEST_F(EventFileTest, OnlyTheWriterEmptiesTheEventFile)
 
     // A file that cannot be written: E500, and no event file.
     fresh();
-    s->ctl.EVFILE = (dir / "no" / "such" / "events.inp").string();
+    s->ctl.EVFILE = "no/such/events.inp";
     s->ctl.EVENTS = true;
     EXPECT_FALSE(plumex::begin_event_file(*s));
     EXPECT_EQ(message_ids(), V{"E500 EVENTFIL"});

@@ -47,14 +47,14 @@ TEST_F(IncludTest, RecordsOfTheFileCarryItsLineNumbers)
                "\n"
                "  RE BADKEYWD 1 2\n"
                "  RE STARTING\n"
-               "  RE INCLUDED " + (dir / "nested.txt").string() + "\n"
+               "  RE INCLUDED nested.txt\n"
                "  SO STARTING\n"
                "  CO TITLEONE x\n"
                "  RE DISCCART 300.0 400.0\n");
     // Room for the file's two receptors, which (elevated terrain, no
     // elevations given) draw W228 from the receptor handler.
     size("RE STARTING\nRE DISCCART 0 0\nRE DISCCART 0 0\n");
-    include("  RE STARTING", "  RE INCLUDED " + (dir / "recs.txt").string());
+    include("  RE STARTING", "  RE INCLUDED recs.txt");
     EXPECT_EQ(msgs(), (V{"RE|W228|3|DISCAR|DISCCART", "RE|E105|5|INCLUD|BADKEYWD",
                          "RE|E140|6|INCLUD|STARTING", "RE|E135|7|INCLUD|INCLUDED",
                          "SO|E140|8|INCLUD|STARTING", "RE|E120|9|SETORD|CO",
@@ -68,7 +68,7 @@ TEST_F(IncludTest, FirstRecordOfTheFileKeepsTheRunstreamOffset)
 {
     // Offset 3: the pathway of "RE BADKEYWD" is read from columns 3-4.
     write_file(dir / "recs.txt", "RE BADKEYWD\n");
-    include("  RE STARTING", "  RE INCLUDED " + (dir / "recs.txt").string());
+    include("  RE STARTING", "  RE INCLUDED recs.txt");
     const V m = msgs();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].substr(0, 10), "RE|E100|1|");
@@ -77,7 +77,7 @@ TEST_F(IncludTest, FirstRecordOfTheFileKeepsTheRunstreamOffset)
 TEST_F(IncludTest, QuotedNameKeepsBlanksAndCase)
 {
     write_file(dir / "My Recs.txt", "RE BADKEYWD\n");
-    include("RE STARTING", "RE INCLUDED \"" + (dir / "My Recs.txt").string() + "\"");
+    include("RE STARTING", "RE INCLUDED \"My Recs.txt\"");
     EXPECT_EQ(msgs(), (V{"RE|E105|1|INCLUD|BADKEYWD"}));
 }
 
@@ -90,13 +90,13 @@ TEST_F(IncludTest, ParameterCountAndOpenErrorsReadNothing)
     const std::vector<Case> cases = {
         {"RE INCLUDED", "RE|E200|7|INCLUD|INCLUDED"},
         {"RE INCLUDED a.txt b.txt", "RE|E202|7|INCLUD|INCLUDED"},
-        {"RE INCLUDED " + (dir / "missing.txt").string(), "RE|E500|7|INCLUD|INCFILE"},
+        {"RE INCLUDED missing.txt", "RE|E500|7|INCLUD|INCFILE"},
         {"RE INCLUDED " + std::string(201, 'x'), "RE|E291|7|INCLUD|200"},
         // Files that are no regular files: a device that never ends, a pipe.
         {"RE INCLUDED /dev/zero", "RE|E500|7|INCLUD|INCFILE"},
-        {"RE INCLUDED " + (dir / "pipe").string(), "RE|E500|7|INCLUD|INCFILE"},
+        {"RE INCLUDED pipe", "RE|E500|7|INCLUD|INCFILE"},
     };
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(dir / "pipe"));
     for (const Case& c : cases) {
         std::string before = std::to_string(messages().size());
         include("RE STARTING", c.rec);
@@ -124,7 +124,7 @@ TEST_F(IncludTest, SourcesOfTheFileAreDefinedInPlaceAndTheRunstreamKeepsItsLineN
     runstream("CO STARTING\nCO FINISHED\n"
               "SO STARTING\n"
               "SO LOCATION S1 POINT 0.0 0.0 0.0\n"
-              "SO INCLUDED " + (dir / "src.inc").string() + "\n"
+              "SO INCLUDED src.inc\n"
               "SO BADKEYWD 1\n"
               "SO LOCATION S3 POINT 30.0 40.0 0.0\n"
               "SO FINISHED\n"

@@ -96,7 +96,7 @@ TEST_F(PrescanTest, SectorWarningsAndBackgroundInIncludedFile)
 
     SetUp();
     write_file(dir / "bg.txt", "SO BGSECTOR 0 180\nSO BACKGRND SECT1 MONTH 1 2 3 4 5 6 7 8 9 10 11 12\n");
-    prescan(run("", "SO INCLUDED " + (dir / "bg.txt").string() + "\n", ""));
+    prescan(run("", "SO INCLUDED bg.txt\n", ""));
     EXPECT_EQ(msgs(), V{});
     EXPECT_TRUE(s->bg.L_BGSECTOR);
     EXPECT_TRUE(s->bg.L_BACKGRND);
@@ -109,8 +109,7 @@ TEST_F(PrescanTest, SwitchesAndEventOnlyRun)
     write_file(dir / "ev.txt", "EV EVENTPER E2 24 ALL 88010124\nEV EVENTPER E3 24 ALL 88010224\n");
     prescan("CO STARTING\nCO MODELOPT CONC OLM BETA\nCO LOW_WIND 0.3 0.5\nCO FINISHED\n"
             "SO STARTING\nSO FINISHED\n"
-            "EV STARTING\nEV EVENTPER E1 24 ALL 88010124\nEV INCLUDED " + (dir / "ev.txt").string() +
-            "\nEV FINISHED\n"
+            "EV STARTING\nEV EVENTPER E1 24 ALL 88010124\nEV INCLUDED ev.txt\nEV FINISHED\n"
             "ME STARTING\nME NUMYEARS 3\nME FINISHED\n"
             "OU STARTING\nOU FILEFORM EXP\nOU NOHEADER POSTFILE PLOTFILE\nOU FINISHED\n");
     EXPECT_TRUE(s->sz.EVONLY);
@@ -217,8 +216,7 @@ TEST_F(PrescanTest, IncludedFileKeepsTheRunstreamColumnOffsetFromItsFirstRecord)
     for (const std::string& head : {std::string(), std::string("\n")}) {
         SetUp();
         write_file(dir / "so.txt", head + "SO LOCATION S1 POINT 0 0\n  SO LOCATION S2 POINT 0 0\n");
-        prescan("  CO STARTING\n  CO FINISHED\n  SO STARTING\n  SO INCLUDED " +
-                (dir / "so.txt").string() + "\n  SO FINISHED\n");
+        prescan("  CO STARTING\n  CO FINISHED\n  SO STARTING\n  SO INCLUDED so.txt\n  SO FINISHED\n");
         EXPECT_EQ(s->sz.NSRC, 1) << head.size();
         EXPECT_EQ(s->sz.NPNT, 1) << head.size();
         TearDown();
@@ -236,8 +234,8 @@ TEST_F(PrescanTest, IncludedFilesAndLineNumbers)
                                "RE GRIDCART C1 STA\nRE GRIDCART C1 XPNTS 1 2\nRE GRIDCART C1 YPNTS 1 2\n"
                                "RE GRIDCART C1 END\n");
     prescan("CO STARTING\nCO URBANOPT U1 1000\nCO URBANOPT U2 2000\nCO FINISHED\n"
-            "SO STARTING\nSO INCLUDED " + (dir / "so.txt").string() + "\nSO URBANSRC ALL\nSO FINISHED\n"
-            "RE STARTING\nRE INCLUDED " + (dir / "re.txt").string() + "\nRE DISCCART 5 6\nRE FINISHED\n"
+            "SO STARTING\nSO INCLUDED so.txt\nSO URBANSRC ALL\nSO FINISHED\n"
+            "RE STARTING\nRE INCLUDED re.txt\nRE DISCCART 5 6\nRE FINISHED\n"
             "ME STARTING\nME SURFDATA 14735 88\nME FINISHED\n");
     EXPECT_EQ(msgs(), (V{"SO|E279|5|SRCSIZ|URBANSRC ALL", "SO|E279|7|SRCSIZ|URBANSRC ALL",
                          "ME|W360|14|SET_WINDOW|SURFDATA"}));

@@ -167,7 +167,7 @@ TEST_F(RecordTest, AnInputIsOnTheRunsFileListFromItsRecord)
     out.status = platform::FileStatus::replace;
     ASSERT_EQ(s->io.files.hold(40, out, "PSTFL040"), platform::Status::ok);
     plumex::Text<200> name;
-    Record r = current("SO HOUREMIS " + (dir / "./hrly.emi").string() + " S1");
+    Record r = current("SO HOUREMIS ./hrly.emi S1");
     EXPECT_TRUE(r.input_name(3, name));
     EXPECT_EQ(message_ids(), (V{"E500 PSTFL040", "E501 HOUREMIS"}));
     EXPECT_FALSE(s->io.units.is_open(40));

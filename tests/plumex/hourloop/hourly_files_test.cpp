@@ -73,7 +73,7 @@ protected:
             const auto j = static_cast<std::size_t>(k - 1);
             const std::string sector = "SO BACKGRND SECT" + std::to_string(k);
             if (files[j]) {
-                records.push_back(sector + " HOURLY " + sector_file("bg", k, *files[j]).string() +
+                records.push_back(sector + " HOURLY " + sector_file("bg", k, *files[j]).filename().string() +
                                   (format.empty() ? "" : " " + format));
             }
             if (table[j] >= 0.0) records.push_back(sector + " ANNUAL " + number(table[j]));
@@ -102,7 +102,7 @@ protected:
             const int k = static_cast<int>(j) + 1;
             const std::string sector = n > 1 ? "SECT" + std::to_string(k) + " " : "";
             if (files[j]) {
-                records.push_back("CO OZONEFIL " + sector + sector_file("o3", k, *files[j]).string() + " " +
+                records.push_back("CO OZONEFIL " + sector + sector_file("o3", k, *files[j]).filename().string() + " " +
                                   units[j]);
             }
             if (single[j] >= 0.0) records.push_back("CO OZONEVAL " + sector + number(single[j]) + " UG/M3");

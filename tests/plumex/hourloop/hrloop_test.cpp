@@ -57,8 +57,8 @@ V met_pathway(const fs::path& dir, const std::vector<Day>& days, bool calm_day2 
     }
     write_file(dir / "met.sfc", sfc);
     write_file(dir / "met.pfl", pfl);
-    V me = {"ME STARTING", "ME SURFFILE " + (dir / "met.sfc").string(),
-            "ME PROFFILE " + (dir / "met.pfl").string(), "ME SURFDATA 14735 2021",
+    V me = {"ME STARTING", "ME SURFFILE met.sfc",
+            "ME PROFFILE met.pfl", "ME SURFDATA 14735 2021",
             "ME UAIRDATA 54321 2021", "ME PROFBASE 0.0 METERS"};
     me.insert(me.end(), extra.begin(), extra.end());
     me.push_back("ME FINISHED");
@@ -198,7 +198,7 @@ TEST_F(HourLoopStudyTest, ABackgroundRecordWithoutItsValueAtTheLastHourIsMissing
     Study study;
     study.averages = "1";
     study.ou = {"OU RECTABLE 1 FIRST"};
-    study.so_extra = {"   BACKGRND HOURLY " + (dir / "bg.txt").string()};
+    study.so_extra = {"   BACKGRND HOURLY bg.txt"};
     study.me_extra = {"ME STARTEND 2021 3 1 1 2021 3 1 24"};
     const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, study.text(dir));
     EXPECT_EQ(run.status, 0);
@@ -552,9 +552,9 @@ TEST_F(HourLoopTest, HourlyEmissionFailureReadsEveryOtherSourceThenEndsTheLoop)
 }
 
 // Hours 22 to 24 of 1 March with 1-hour averages, the sources of so_extra
-// after S1, and the hourly emission file hourly.dat of dir for the sources
-// ids.
-Study hourly_emission_study(const fs::path& dir, V so_extra, const std::string& ids)
+// after S1, and the hourly emission file hourly.dat of the run's folder
+// for the sources ids.
+Study hourly_emission_study(V so_extra, const std::string& ids)
 {
     Study study;
     study.averages = "1";
@@ -562,7 +562,7 @@ Study hourly_emission_study(const fs::path& dir, V so_extra, const std::string& 
     study.days = {{3, 1, 60}};
     study.first_hour = 22;
     study.calm_day2 = false;
-    so_extra.push_back("   HOUREMIS " + (dir / "hourly.dat").string() + " " + ids);
+    so_extra.push_back("   HOUREMIS hourly.dat " + ids);
     study.so_extra = so_extra;
     return study;
 }
@@ -578,7 +578,7 @@ TEST_F(HourLoopTest, HourlyEmissionValuesReachThePlumeEachHour)
                "SO HOUREMIS 21 3 1 23 S2 2.5 6 3.5 4.5\n"
                "SO HOUREMIS 21 3 1 24 S1 2.0 420 12\n"
                "SO HOUREMIS 21 3 1 24 S2 3.0 7 4 5\n");
-    set_up(hourly_emission_study(dir, {"   LOCATION S2 VOLUME 10 0 0", "   SRCPARAM S2 1.0 5 2 2"}, "S1 S2"));
+    set_up(hourly_emission_study({"   LOCATION S2 VOLUME 10 0 0", "   SRCPARAM S2 1.0 5 2 2"}, "S1 S2"));
     ASSERT_TRUE(s->src.L_HRLYSIG(2));
     std::vector<std::vector<double>> seen;
     r.calc = [&seen](plumex::State& st, plumex::Work& w) {
@@ -606,7 +606,7 @@ TEST_F(HourLoopTest, AnHourlyEmissionRecordWithoutItsDateIsNoDateMismatch)
                "SO HOUREMIS 21 3 1 22 S1 1.0 400 10\n"
                "SO HOUREMIS 21 3 1 23\n"
                "SO HOUREMIS 21 3 1 24 S1 2.0 420 12\n");
-    set_up(hourly_emission_study(dir, {}, "S1"));
+    set_up(hourly_emission_study({}, "S1"));
     int calcs = 0;
     r.calc = counted<plumex::Work&>(calcs);
     run();
@@ -767,10 +767,7 @@ TEST_F(HourLoopTest, ModelTraceHeadsEachCalculatedHour)
 // lengths that frame it.
 std::vector<std::vector<std::uint8_t>> unformatted_records(const fs::path& p)
 {
-    const std::string bytes = [&] {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string bytes = test_files::read_bytes(p);
     std::vector<std::vector<std::uint8_t>> out;
     for (std::size_t at = 0; at + 4 <= bytes.size();) {
         std::uint32_t n = 0;
@@ -863,11 +860,7 @@ V result_pages(const V& report)
     return out;
 }
 
-std::string file_bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::read_bytes;
 
 TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
 {
@@ -889,8 +882,8 @@ TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
         Study st;
         st.days = days;
         st.so_extra = {"   LOCATION S2 VOLUME 50 0 0", "   SRCPARAM S2 1.0 5 2 2",
-                       "   HOUREMIS " + (dir / "hourly.dat").string() + " S1",
-                       "   BACKGRND HOURLY " + (dir / "bg.dat").string()};
+                       "   HOUREMIS hourly.dat S1",
+                       "   BACKGRND HOURLY bg.dat"};
         st.me_extra = me;
         const std::string f = (dir / name).string();
         st.ou = {"OU RECTABLE ALLAVE FIRST SECOND", "OU MAXTABLE ALLAVE 5",
@@ -913,16 +906,16 @@ TEST_F(HourLoopStudyTest, ResumedRunEqualsTheUninterruptedRun)
         dir, study("AB", {"   SAVEFILE " + save("B.sav"), "   INITFILE " + save("A.sav")}, {}), dir / "B.out");
     ASSERT_EQ(b.status, 0) << ::testing::PrintToString(b.ids());
 
-    const std::string saved = file_bytes(dir / "U.sav");
+    const std::string saved = read_bytes(dir / "U.sav");
     ASSERT_GE(saved.size(), 16u);
     std::int32_t date = 0, hours = 0;
     std::memcpy(&date, saved.data() + 4, 4);
     std::memcpy(&hours, saved.data() + 8, 4);
     EXPECT_EQ(date, 2021030424);
     EXPECT_EQ(hours, 96);
-    EXPECT_EQ(file_bytes(dir / "B.sav"), saved);
-    EXPECT_FALSE(file_bytes(dir / "U.pbin").empty());
-    EXPECT_EQ(file_bytes(dir / "AB.pbin"), file_bytes(dir / "U.pbin"));
+    EXPECT_EQ(read_bytes(dir / "B.sav"), saved);
+    EXPECT_FALSE(read_bytes(dir / "U.pbin").empty());
+    EXPECT_EQ(read_bytes(dir / "AB.pbin"), read_bytes(dir / "U.pbin"));
     EXPECT_EQ(plumex_test::read_lines(dir / "U.ptxt").size(), 8u + 4u * 8u);  // header, 4 days of 8 receptors
     // The first two header lines end with the run's date and time.
     const auto without_run_stamp = [](const V& lines) {
@@ -946,7 +939,7 @@ TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
 {
     // A save of the study's first day, then the file cut short or empty:
     // its one message, no hour read, no day processed.
-    const std::string save = (dir / "first.sav").string();
+    const std::string save = "first.sav";
     Study first;
     first.me_extra = {"ME STARTEND 2021 3 1 1 2021 3 1 24"};
     const auto text = [&](const Study& st, const V& extra) {
@@ -957,7 +950,7 @@ TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
         return t;
     };
     ASSERT_EQ(plumex_test::run_plumex(dir, text(first, {"   SAVEFILE " + save}), dir / "first.out").status, 0);
-    const std::string saved = file_bytes(save);
+    const std::string saved = read_bytes(save);
     ASSERT_GT(saved.size(), 100u);
     struct Case {
         const char* name;
@@ -971,7 +964,7 @@ TEST_F(HourLoopStudyTest, RestartFileThatCannotBeTakenBackRunsNoHour)
     for (const Case& c : cases) {
         write_file(dir / "init.sav", c.bytes);
         const plumex_test::PlumexRun run =
-            plumex_test::run_plumex(dir, text(Study{}, {"   INITFILE " + (dir / "init.sav").string()}), dir / "b.out");
+            plumex_test::run_plumex(dir, text(Study{}, {"   INITFILE init.sav"}), dir / "b.out");
         EXPECT_NE(run.status, 0) << c.name;
         V errors;  // past the study's setup warnings
         for (const std::string& id : run.ids()) {

@@ -98,11 +98,11 @@ protected:
                          "   SRCPARAM S2 60.0 20 400 8 2.0", "   SRCGROUP A S1", "   SRCGROUP B S2",
                          "   SRCGROUP ALL", "SO FINISHED", "RE STARTING", "   DISCCART 900 400",
                          "   DISCCART 600 200", "   DISCCART 1500 500", "RE FINISHED",
-                         "ME STARTING", "   SURFFILE " + (dir / "met.sfc").string(),
-                         "   PROFFILE " + (dir / "met.pfl").string(), "   SURFDATA 14735 2021",
+                         "ME STARTING", "   SURFFILE met.sfc",
+                         "   PROFFILE met.pfl", "   SURFDATA 14735 2021",
                          "   UAIRDATA 54321 2021", "   PROFBASE 0.0 METERS", "ME FINISHED",
                          "OU STARTING", "   RECTABLE " + averages + " 1-30",
-                         "   MAXDCONT ALL " + maxdcont + " " + file.string(),
+                         "   MAXDCONT ALL " + maxdcont + " " + file.filename().string(),
                          "OU FINISHED"};
         size_and_feed(lines);
         ASSERT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
@@ -483,10 +483,8 @@ protected:
                "SO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 100 30 400 10 2\n"
                "SO LOCATION S2 POINT 300 300\nSO SRCPARAM S2 50 20 380 8 1.5\nSO SRCGROUP ALL\nSO FINISHED\n"
                "RE STARTING\n" + re + "RE FINISHED\n"
-               "ME STARTING\nME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " +
-               (dir / "met.pfl").string() +
-               "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
-               "OU STARTING\nOU RECTABLE 1 FIRST\nOU MAXDCONT ALL 1 1 " + (dir / "maxd.out").string() +
+               "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\nME FINISHED\n"
+               "OU STARTING\nOU RECTABLE 1 FIRST\nOU MAXDCONT ALL 1 1 maxd.out" +
                "\nOU FINISHED\n";
     }
     // The data records of the MAXDCONT file.

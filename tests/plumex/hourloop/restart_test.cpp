@@ -47,8 +47,8 @@ void framed(Bytes& file, const Bytes& rec)
 
 Bytes bytes_of(const path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string b = test_files::read_bytes(p);
+    return Bytes(b.begin(), b.end());
 }
 
 // The run: one source, one group, receptors DISCCART receptors, the
@@ -80,7 +80,7 @@ protected:
         ASSERT_FALSE(s->sz.ALLOC_ERR);
         plumex::resini(*s);
         s->ctl.RSTSAV = true;
-        s->ctl.SAVFIL = (dir / "save.fil").string();
+        s->ctl.SAVFIL = "save.fil";
         s->ctl.SAVFL2 = s->ctl.SAVFIL;
         s->met.FULLDATE = 2021030124;
         s->hr.NTOTHRS = 24;
@@ -415,7 +415,7 @@ TEST_F(RestartTest, TwoSaveNamesAlternateByCallParity)
         TearDown();
         SetUp();
         set_up({});
-        s->ctl.SAVFL2 = (dir / "save2.fil").string();
+        s->ctl.SAVFL2 = "save2.fil";
         s->opt.MONTH = c.month;
         int day = 1;
         for (bool end : c.month_ends) {
@@ -454,7 +454,7 @@ TEST_F(RestartTest, FailedDumpLeavesTheLastGoodSave)
     };
     const Case cases[] = {
         // The new file cannot be made beside the save file.
-        {"save file in a missing folder", [this] { s->ctl.SAVFIL = s->ctl.SAVFL2 = (dir / "no" / "save.fil").string(); },
+        {"save file in a missing folder", [this] { s->ctl.SAVFIL = s->ctl.SAVFL2 = "no/save.fil"; },
          {"E500 SAVEFILE"}},
         // The complete new file cannot take the save file's place.
         {"save name is a folder",
@@ -467,7 +467,7 @@ TEST_F(RestartTest, FailedDumpLeavesTheLastGoodSave)
         {"save name is a pipe",
          [this] {
              plumex_test::fs::remove(dir / "save.fil");
-             ASSERT_EQ(::mkfifo((dir / "save.fil").c_str(), 0600), 0);
+             ASSERT_TRUE(test_files::make_fifo(dir / "save.fil"));
          },
          {"E520 SAVEFILE"}},
     };

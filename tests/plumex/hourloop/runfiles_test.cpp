@@ -48,7 +48,7 @@ protected:
         u.MAXFLE(g, a) = 1;
         u.THRESH(g, a) = thresh;
         u.IMXUNT(g, a) = unit;
-        u.THRFIL(g, a) = path(name);
+        u.THRFIL(g, a) = in_dir(name);
         open_file(unit, name);
     }
     void postfile(int g, int a, bool text, const std::string& name, int unit = 201)
@@ -57,7 +57,7 @@ protected:
         u.IPSTFL(g, a) = 1;
         u.IPSFRM(g, a) = text ? 1 : 0;
         u.IPSUNT(g, a) = unit;
-        u.PSTFIL(g, a) = path(name);
+        u.PSTFIL(g, a) = in_dir(name);
         open_file(unit, name, text ? platform::Form::formatted : platform::Form::unformatted);
     }
     void qrnxfile(int a, double thresh, const std::string& name, int unit = 301)

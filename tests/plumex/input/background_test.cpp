@@ -134,7 +134,7 @@ TEST_F(BackgroundTest, HourlyFiles)
     EXPECT_EQ(form(1), "");
 
     background();
-    EXPECT_EQ(run({"SO BACKGRND HOURLY " + (dir / "none.dat").string()}), V{"E500 BG File"});
+    EXPECT_EQ(run({"SO BACKGRND HOURLY none.dat"}), V{"E500 BG File"});
     EXPECT_EQ(modules(), V{"BACK_GRND"});
 }
 
@@ -153,7 +153,7 @@ TEST_F(BackgroundTest, SectorWithValuesAndAFile)
     // A second file for a sector: E168, and the open finds the unit taken.
     background(true);
     EXPECT_EQ(run({"SO BACKGRND SECT1 HOURLY " + file("a.dat"), "SO BACKGRND SECT1 HOURLY " + file("b.dat"),
-                   "SO BACKGRND SECT2 HOURLY " + (dir / "none.dat").string()}),
+                   "SO BACKGRND SECT2 HOURLY none.dat"}),
               (V{"E168 BGSECT1", "E501 BACKGRND", "E500 BGFILE SECT2"}));
     EXPECT_EQ(s->io.units.inquire_unit(2001).name, (dir / "a.dat").string());
     EXPECT_EQ(std::string(s->bg.BKGRND_FILE[0].trimmed()), (dir / "b.dat").string());

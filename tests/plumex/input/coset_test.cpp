@@ -66,7 +66,6 @@ protected:
     // The messages as "E130 TITLEONE".
     V ids() { return message_ids(); }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
     std::string label(int e) const { return std::string(plumex::modops(*s, e).trimmed()); }
 };
 
@@ -146,7 +145,7 @@ TEST_F(CosetTest, EventOnlyRunRejectsTheRestartAndEventKeywords)
 TEST_F(CosetTest, EventFileWithPsdCreditWarnsAndIsStillHandled)
 {
     s->opt.PSDCREDIT = true;
-    co({"CO STARTING", "CO EVENTFIL " + path("ev.inp")});
+    co({"CO STARTING", "CO EVENTFIL " + in_dir("ev.inp")});
     EXPECT_EQ(ids(), (V{"W147 EVENTFIL"}));
     EXPECT_TRUE(s->ctl.EVENTS);
 }
@@ -506,7 +505,7 @@ TEST_F(CosetTest, NitrogenDioxideOneHourWithPeriodAndNoMultiyear)
 TEST_F(CosetTest, NitrogenDioxideOneHourAnnualMultiyearIsNotSpecial)
 {
     const std::string pltfrm = s->out.PLTFRM.str();
-    pathway("DFAULT CONC", "1 ANNUAL", "NO2", {"CO MULTYEAR " + path("year1.sav")});
+    pathway("DFAULT CONC", "1 ANNUAL", "NO2", {"CO MULTYEAR " + in_dir("year1.sav")});
     EXPECT_EQ(ids(), V{});
     EXPECT_FALSE(s->opt.NO2AVE);
     EXPECT_EQ(s->out.PLTFRM.str(), pltfrm);
@@ -641,14 +640,14 @@ TEST_F(CosetTest, OzoneInputsBySector)
 
     SetUp();
     write_file(dir / "o3.dat", "");
-    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL " + path("o3.dat"), "CO OZONUNIT PPB"});
+    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL " + in_dir("o3.dat"), "CO OZONUNIT PPB"});
     EXPECT_EQ(ids(), (V{"E193 CO O3VALUES", "W271"}));
 
     // An ozone file alone is an ozone input: no E283, no E148 (W271: no
     // values to fall back on).
     SetUp();
     write_file(dir / "o3.dat", "");
-    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL " + path("o3.dat")});
+    pathway("CONC OLM", "1", "NO2", {"CO OZONEFIL " + in_dir("o3.dat")});
     EXPECT_EQ(ids(), V{"W271"});
 }
 
@@ -751,7 +750,7 @@ TEST_F(CosetTest, MultiYearConflictsAndForms)
 
 TEST_F(CosetTest, InitFileNamingTheSaveFileLeavesItUntouched)
 {
-    const std::string name = path("restart.sav");
+    const std::string name = in_dir("restart.sav");
     write_file(name, "saved state");
     pathway("CONC", "1", "OTHER", {"CO SAVEFILE " + name, "CO INITFILE " + name});
     EXPECT_EQ(ids(), (V{"E590"}));
@@ -762,14 +761,14 @@ TEST_F(CosetTest, InitFileNamingTheSaveFileLeavesItUntouched)
 
     // The same for the second save file.
     SetUp();
-    const std::string second = path("second.sav");
+    const std::string second = in_dir("second.sav");
     write_file(second, "saved state");
     pathway("CONC", "1", "OTHER",
-            {"CO SAVEFILE " + path("first.sav") + " 1 " + second, "CO INITFILE " + second});
+            {"CO SAVEFILE " + in_dir("first.sav") + " 1 " + second, "CO INITFILE " + second});
     EXPECT_EQ(ids(), (V{"E590"}));
     EXPECT_EQ(msgs()[0].detail, std::string(12, ' '));
     EXPECT_EQ(read_lines(second), V{"saved state"});
-    EXPECT_FALSE(plumex_test::fs::exists(path("first.sav")));
+    EXPECT_FALSE(plumex_test::fs::exists(in_dir("first.sav")));
 }
 
 TEST_F(CosetTest, InitFileNamingTheSaveFileByAnotherNameIsRefusedToo)
@@ -786,9 +785,9 @@ TEST_F(CosetTest, InitFileNamingTheSaveFileByAnotherNameIsRefusedToo)
         SetUp();
         plumex_test::fs::create_directory(dir / "sub");
         plumex_test::fs::create_symlink(dir / "restart.sav", dir / "link.sav");
-        const std::string name = path("restart.sav");
+        const std::string name = in_dir("restart.sav");
         write_file(name, "saved state");
-        pathway("CONC", "1", "OTHER", {"CO SAVEFILE " + path("other.sav") + " 1 " + name, "CO INITFILE " + path(c.init)});
+        pathway("CONC", "1", "OTHER", {"CO SAVEFILE " + in_dir("other.sav") + " 1 " + name, "CO INITFILE " + in_dir(c.init)});
         EXPECT_EQ(ids(), (V{"E590"})) << c.name;
         EXPECT_EQ(read_lines(name), V{"saved state"}) << c.name;
         EXPECT_FALSE(s->io.units.is_open(s->fil.IRSUNT)) << c.name;
@@ -797,8 +796,8 @@ TEST_F(CosetTest, InitFileNamingTheSaveFileByAnotherNameIsRefusedToo)
 
 TEST_F(CosetTest, SaveFileOfAFailingSetupIsNotEmptied)
 {
-    const std::string old_save = path("old.sav");
-    const std::string new_save = path("new.sav");
+    const std::string old_save = in_dir("old.sav");
+    const std::string new_save = in_dir("new.sav");
     write_file(old_save, "state of an earlier run");
     // No RUNORNOT: the setup fails.
     co({"CO STARTING", "CO TITLEONE t", "CO MODELOPT CONC", "CO AVERTIME 1", "CO POLLUTID OTHER",
@@ -819,27 +818,27 @@ TEST_F(CosetTest, SaveFileOfAFailingSetupIsNotEmptied)
 
 TEST_F(CosetTest, RestartFilesThatCannotBeOpened)
 {
-    const std::string init = path("Restart.sav");
+    const std::string init = in_dir("Restart.sav");
     write_file(init, "x");
     pathway("CONC", "1", "OTHER", {"CO INITFILE " + init});
     EXPECT_EQ(ids(), V{});
     EXPECT_TRUE(s->io.units.is_open(s->fil.IRSUNT));
 
     SetUp();
-    pathway("CONC", "1", "OTHER", {"CO INITFILE " + path("missing.sav")});
+    pathway("CONC", "1", "OTHER", {"CO INITFILE " + in_dir("missing.sav")});
     EXPECT_EQ(ids(), (V{"E500 INITFILE"}));
     EXPECT_FALSE(s->ctl.RSTINP);
     EXPECT_TRUE(label(2).empty());  // the later steps are skipped
 
     SetUp();
-    pathway("CONC", "1", "OTHER", {"CO SAVEFILE " + path("no/such/dir/a.sav")});
+    pathway("CONC", "1", "OTHER", {"CO SAVEFILE " + in_dir("no/such/dir/a.sav")});
     EXPECT_EQ(ids(), (V{"E500 SAVEFILE"}));
     EXPECT_FALSE(s->ctl.RSTSAV);
 }
 
 TEST_F(CosetTest, EventFile)
 {
-    const std::string name = path("Events.inp");
+    const std::string name = in_dir("Events.inp");
     write_file(name, "old");
     co({"CO STARTING", "CO EVENTFIL " + name + " full"});
     EXPECT_EQ(ids(), (V{"W203 EVPARM"}));
@@ -851,7 +850,7 @@ TEST_F(CosetTest, EventFile)
     EXPECT_EQ(read_lines(name), V{"old"});
 
     SetUp();
-    co({"CO STARTING", "CO EVENTFIL " + path("e.inp") + " SOCONT"});
+    co({"CO STARTING", "CO EVENTFIL " + in_dir("e.inp") + " SOCONT"});
     EXPECT_EQ(ids(), V{});
     EXPECT_EQ(s->ctl.EVPARM.str(), "SOCONT");
 
@@ -862,7 +861,7 @@ TEST_F(CosetTest, EventFile)
     EXPECT_FALSE(s->io.units.is_open(s->fil.IEVUNT));
 
     SetUp();
-    co({"CO STARTING", "CO EVENTFIL " + path("no/such/dir/e.inp")});
+    co({"CO STARTING", "CO EVENTFIL " + in_dir("no/such/dir/e.inp")});
     EXPECT_EQ(ids(), (V{"E500 EVENTFIL"}));
     EXPECT_FALSE(s->ctl.EVENTS);
 }

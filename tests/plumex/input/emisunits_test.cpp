@@ -128,7 +128,7 @@ TEST_F(HouremisTest, AFieldSelectsTheSourcesOfItsIdParts)
 
     // The same file again selects more of its sources; another file is
     // refused and selects none.
-    feed(V{"SO HOUREMIS " + hr + " S2", "SO HOUREMIS " + (dir / "Other.dat").string() + " T1"});
+    feed(V{"SO HOUREMIS " + hr + " S2", "SO HOUREMIS Other.dat T1"});
     EXPECT_EQ(message_ids(), V{"E501 HOUREMIS"});
     EXPECT_EQ(hourly(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(s->src.HRFILE, hr);
@@ -155,7 +155,7 @@ TEST_F(HouremisTest, FilesThatCannotBeTakenOpenNothing)
     struct Case { std::string line; V ids; } cases[] = {
         {"SO HOUREMIS " + hr, {"E201 HOUREMIS"}},
         {"SO HOUREMIS", {"E201 HOUREMIS"}},
-        {"SO HOUREMIS " + (dir / "missing.dat").string() + " S1", {"E500 HOUREMIS"}},
+        {"SO HOUREMIS missing.dat S1", {"E500 HOUREMIS"}},
         {"SO HOUREMIS " + report + " S1", {"E501 HOUREMIS", "E501 OUTPUT"}},
         {"SO HOUREMIS " + name201 + " S1", {"E291 200"}},
     };

@@ -154,7 +154,7 @@ TEST_F(GasDefsTest, ListGoesToTheNamedFileWithItsCase)
 {
     const std::string runstream =
         "CO STARTING\nCO TITLEONE t\nCO MODELOPT CONC FLAT\nCO AVERTIME 1\nCO POLLUTID OTHER\n"
-        "CO RUNORNOT NOT\nCO ERRORFIL " + (dir / "Msgs.Lst").string() + "\nCO FINISHED\n"
+        "CO RUNORNOT NOT\nCO ERRORFIL Msgs.Lst\nCO FINISHED\n"
         "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
         "SO SRCGROUP ALL\nSO FINISHED\n"
         "RE STARTING\nRE DISCCART 10 10\nRE FINISHED\n"

@@ -124,7 +124,7 @@ TEST_F(OzoneTest, HourlyFileUnitsAndFormat)
 TEST_F(OzoneTest, HourlyFileRecordsAndOpenFailures)
 {
     olm();
-    EXPECT_EQ(run({"CO OZONEFIL " + (dir / "none.dat").string()}), V{"E500 O3FILE SECT1"});
+    EXPECT_EQ(run({"CO OZONEFIL none.dat"}), V{"E500 O3FILE SECT1"});
     EXPECT_TRUE(s->o3.L_O3HOURLY && s->o3.L_O3FILE[0]);
     EXPECT_EQ(modules(), V{"O3FILE"});
 
@@ -145,7 +145,7 @@ TEST_F(OzoneTest, HourlyFileRecordsAndOpenFailures)
     olm(true);
     const V cases[] = {
         // The file of another sector: the second message names it.
-        {"CO OZONEFIL SECT1 " + file("a.dat") + " PPB", "CO OZONEFIL SECT2 " + (dir / "a.dat").string(),
+        {"CO OZONEFIL SECT1 " + file("a.dat") + " PPB", "CO OZONEFIL SECT2 a.dat",
          "E501 OZONEFIL", "E501 OZONEFIL"},
         {"CO OZONEFIL SECT1", "CO OZONEFIL SECT3 " + file("c.dat"), "E201 OZONEFIL",
          "E203 O3SECTOR ID"},

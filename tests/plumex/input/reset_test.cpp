@@ -62,7 +62,7 @@ TEST_F(ReTest, FeetAreConvertedAtFinishedWhereverTheReceptorsCameFrom)
     plumex_test::write_file(dir / "more.rec", "RE DISCCART 5 5 1000 2000 3\n");
     run({"RE STARTING", "RE ELEVUNIT FEET", "RE DISCCART 0 0 100 200", "RE GRIDCART C1 STA",
          "RE GRIDCART C1 XPNTS 0 10", "RE GRIDCART C1 YPNTS 0", "RE GRIDCART C1 ELEV 1 10 20",
-         "RE GRIDCART C1 HILL 1 30 40", "RE GRIDCART C1 END", "RE INCLUDED " + (dir / "more.rec").string(),
+         "RE GRIDCART C1 HILL 1 30 40", "RE GRIDCART C1 END", "RE INCLUDED more.rec",
          "RE EVALCART 1 1 50 60 7 ARC1", "RE DISCCART 0 0 -9999 0 2", "RE FINISHED"},
         [](plumex::State& x) {
             flagpole(x);

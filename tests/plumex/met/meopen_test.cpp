@@ -47,7 +47,6 @@ protected:
         StateTest::SetUp();
         size("ME STARTING\nME SURFDATA 14735 2010\n");
     }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // Writes the met files: the header and one hour; the profile lines.
     void files(const std::string& head = header(), const V& profile = {level(10, 1)})
@@ -62,7 +61,7 @@ protected:
     void pathway(const V& extra = {}, const std::string& surface = "m.sfc",
                  const std::string& profile = "m.pfl", int idsurf = 14735)
     {
-        feed(V{"ME STARTING", "ME SURFFILE " + path(surface), "ME PROFFILE " + path(profile),
+        feed(V{"ME STARTING", "ME SURFFILE " + in_dir(surface), "ME PROFFILE " + in_dir(profile),
                "ME SURFDATA " + std::to_string(idsurf) + " 2010", "ME UAIRDATA 54321 2010",
                "ME PROFBASE 0.0 METERS"});
         feed(extra);
@@ -357,7 +356,7 @@ TEST_F(MeopenTest, ScimFilesAreMadeAfterTheMetFiles)
     s->opt.SCIM = true;
     files();
     write_file(dir / "s.out", "old\n");
-    feed("ME SCIMBYHR 1 24 " + path("s.out") + " " + path("p.out"));
+    feed("ME SCIMBYHR 1 24 " + in_dir("s.out") + " " + in_dir("p.out"));
     EXPECT_EQ(read_lines(dir / "s.out"), V{"old"});
     EXPECT_FALSE(plumex_test::fs::exists(dir / "p.out"));
     pathway();
@@ -395,7 +394,7 @@ TEST_F(MeopenTest, ScimFileThatIsAnInputOrCannotBeMadeIsRefused)
         size("");
         s->opt.SCIM = true;
         files();
-        pathway({"ME SCIMBYHR 1 24 " + path(c.surface) + " " + path(c.profile)});
+        pathway({"ME SCIMBYHR 1 24 " + in_dir(c.surface) + " " + in_dir(c.profile)});
         EXPECT_EQ(message_ids(), c.ids) << c.what;
         EXPECT_EQ(message_records()[0].path, "ME") << c.what;
         EXPECT_FALSE(s->opt.SCIMOUT) << c.what;

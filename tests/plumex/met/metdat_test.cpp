@@ -90,7 +90,7 @@ TEST_F(MetdatTest, LayoutOfTheListingWithAndWithoutDeposition)
     const std::string profile =
         "2010 1 1 1 10.0 0 250.0 3.1 -5.05 99.0 99.0\n2010 1 1 1 60.0 1 280.0 6.0 -5.3 99.0 99.0\n"
         "2010 1 1 2 10.0 1 275.0 4.2 8.25 99.0 99.0\n";
-    const std::string sfc = (dir / "met.sfc").string(), pfl = (dir / "met.pfl").string();
+    const std::string sfc = "met.sfc", pfl = "met.pfl";  // as the ME records name them
     const std::string free = common::fit("FREE", 105);
     // The version is the six characters after "VERSION:" in the header.
     const V files = {"   Surface file:   " + common::fit(sfc, 80) + "   Met Version:  18081",

@@ -66,7 +66,7 @@ V setup_before_me(Deposition d, const std::string& options = "CONC FLAT", const 
 // group: its ranks and its file.
 V maxdcont_request(const std::filesystem::path& file)
 {
-    return {"OU RECTABLE 24 FIRST", "OU MAXDCONT ALL 1 1 " + file.string()};
+    return {"OU RECTABLE 24 FIRST", "OU MAXDCONT ALL 1 1 " + file.filename().string()};
 }
 
 // ---------------------------------------------------------------------
@@ -661,7 +661,7 @@ TEST_F(MetextTest, RestartDateAgainstTheFile)
         {"MULTYEAR, STARTEND before the file", true, 2010010101, {"W485 0010010124"}, "2010 1 1 24",
          {"W485 STARTEND"}},
     };
-    const std::string saved = (dir / "saved.fil").string(), next = (dir / "next.fil").string();
+    const std::string saved = "saved.fil", next = "next.fil";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The saving run's last hour is that of the restart date (in

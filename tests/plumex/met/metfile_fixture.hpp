@@ -167,8 +167,8 @@ protected:
         for (const std::string& r : surface) sfc += r + "\n";
         write_file(dir / "met.sfc", sfc);
         write_file(dir / "met.pfl", profile);
-        std::vector<std::string> me = {"ME STARTING", "ME SURFFILE " + (dir / "met.sfc").string(),
-                                       "ME PROFFILE " + (dir / "met.pfl").string(), surfdata,
+        std::vector<std::string> me = {"ME STARTING", "ME SURFFILE met.sfc",
+                                       "ME PROFFILE met.pfl", surfdata,
                                        "ME UAIRDATA 54321 2010", "ME PROFBASE 0.0 METERS"};
         me.insert(me.end(), extra.begin(), extra.end());
         me.push_back("ME FINISHED");

@@ -54,8 +54,8 @@ protected:
     {
         end_setup_files();
         s->io.units.close(unit);
-        std::ifstream in(dir / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string b = test_files::read_bytes(dir / name);
+        return Bytes(b.begin(), b.end());
     }
 };
 
@@ -111,7 +111,7 @@ TEST_F(OuevalTest, EvalfileRecords)
         start();
         std::string fields = c.fields;
         if (const std::size_t at = fields.find('@'); at != std::string::npos) {
-            fields.replace(at, 1, path("e.txt"));
+            fields.replace(at, 1, in_dir("e.txt"));
         }
         feed("OU EVALFILE " + fields);
         EXPECT_EQ(message_ids(), c.messages) << c.fields;
@@ -120,7 +120,7 @@ TEST_F(OuevalTest, EvalfileRecords)
             EXPECT_EQ(s->out.IELUNT(c.source), c.unit) << c.fields;
         }
         if (c.unit > 0) {
-            EXPECT_EQ(s->io.units.inquire_unit(c.unit).name, path("e.txt")) << c.fields;
+            EXPECT_EQ(s->io.units.inquire_unit(c.unit).name, in_dir("e.txt")) << c.fields;
         }
     }
 }
@@ -128,22 +128,22 @@ TEST_F(OuevalTest, EvalfileRecords)
 TEST_F(OuevalTest, EvalfileSharedAndConflictingFiles)
 {
     write_file(dir / "a.txt", "first\n");
-    feed("OU EVALFILE S1 " + path("a.txt") + " 40");
-    feed("OU EVALFILE S2 " + path("a.txt") + " 40");  // shared
+    feed("OU EVALFILE S1 " + in_dir("a.txt") + " 40");
+    feed("OU EVALFILE S2 " + in_dir("a.txt") + " 40");  // shared
     EXPECT_EQ(message_ids(), V{});
     EXPECT_EQ(held_outputs(), 1u);
     // The same name on another unit: still opened, which fails, and the
     // file that holds it is named.
-    feed("OU EVALFILE S3 " + path("a.txt") + " 41");
+    feed("OU EVALFILE S3 " + in_dir("a.txt") + " 41");
     // Another name on the same unit.
-    feed("OU EVALFILE STACK000 " + path("b.txt") + " 40");
+    feed("OU EVALFILE STACK000 " + in_dir("b.txt") + " 40");
     EXPECT_EQ(message_ids(),
               (V{"E550 EVALFILE", "E500 EVLFL041", "E501 EVLFL040", "E550 EVALFILE", "E500 EVLFL040"}));
     EXPECT_EQ(message_records()[0].module, "OUEVAL");
     EXPECT_TRUE(s->src.EVAL(3));
     EXPECT_EQ(s->out.IELUNT(3), 41);
     EXPECT_FALSE(s->io.units.is_open(41));
-    EXPECT_EQ(s->io.units.inquire_unit(40).name, path("a.txt"));
+    EXPECT_EQ(s->io.units.inquire_unit(40).name, in_dir("a.txt"));
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
     // The setup is fatal: the first file stays as it was.
     EXPECT_EQ(file_lines(40, "a.txt"), V{"first"});
@@ -152,7 +152,7 @@ TEST_F(OuevalTest, EvalfileSharedAndConflictingFiles)
 TEST_F(OuevalTest, EvalfileOfAGoodSetupIsEmptied)
 {
     write_file(dir / "a.txt", "old\n");
-    feed("OU EVALFILE S1 " + path("a.txt"));
+    feed("OU EVALFILE S1 " + in_dir("a.txt"));
     EXPECT_EQ(file_lines(405, "a.txt"), V{});
 }
 
@@ -223,7 +223,7 @@ TEST_F(OuqrnxTest, QrnxfileRecords)
         start(c.periods);
         std::string fields = c.fields;
         if (const std::size_t at = fields.find('@'); at != std::string::npos) {
-            fields.replace(at, 1, path("q.bin"));
+            fields.replace(at, 1, in_dir("q.bin"));
         }
         feed("OU QRNXFILE " + fields);
         EXPECT_EQ(message_ids(), c.messages) << c.fields;
@@ -237,14 +237,14 @@ TEST_F(OuqrnxTest, QrnxfileRecords)
         }
         if (c.unit > 0) {
             EXPECT_EQ(u.IQXUNT(c.period), c.unit) << c.fields;
-            EXPECT_EQ(s->io.units.inquire_unit(c.unit).name, path("q.bin")) << c.fields;
+            EXPECT_EQ(s->io.units.inquire_unit(c.unit).name, in_dir("q.bin")) << c.fields;
         }
     }
 }
 
 TEST_F(OuqrnxTest, HeaderRecords)
 {
-    feed("OU QRNXFILE 1 0.25 " + path("q.bin"));
+    feed("OU QRNXFILE 1 0.25 " + in_dir("q.bin"));
     const Bytes got = file_bytes(301, "q.bin");
     EXPECT_EQ(got.size(), 188u);
     EXPECT_EQ(got, qrnx_header("Hourly values of the year", 744, 0.25));
@@ -252,16 +252,16 @@ TEST_F(OuqrnxTest, HeaderRecords)
 
 TEST_F(OuqrnxTest, HeaderOfAnEightHourPeriod)
 {
-    feed("OU QRNXFILE 8 0.25 " + path("q.bin"));
+    feed("OU QRNXFILE 8 0.25 " + in_dir("q.bin"));
     EXPECT_EQ(file_bytes(303, "q.bin"), qrnx_header("Hourly values of the year", 93, 0.25));
 }
 
 TEST_F(OuqrnxTest, EachRecordSharingTheFileAddsItsHeader)
 {
-    feed("OU QRNXFILE 1 0.25 " + path("q.bin") + " 40");
-    feed("OU QRNXFILE 3 0.5 " + path("q.bin") + " 40");
-    feed("OU QRNXFILE 8 0.5 " + path("q.bin"));  // unit 303: E550
-    feed("OU QRNXFILE 1 0.5 " + path("r.bin"));  // E211
+    feed("OU QRNXFILE 1 0.25 " + in_dir("q.bin") + " 40");
+    feed("OU QRNXFILE 3 0.5 " + in_dir("q.bin") + " 40");
+    feed("OU QRNXFILE 8 0.5 " + in_dir("q.bin"));  // unit 303: E550
+    feed("OU QRNXFILE 1 0.5 " + in_dir("r.bin"));  // E211
     EXPECT_EQ(message_ids(), (V{"W296 3", "W296 8", "E550 QRNXFILE", "E211 QRNXFILE"}));
     EXPECT_EQ(message_records()[0].module, "OUQRNX");
     s->msg.FATAL = false;  // as if the setup had ended well
@@ -280,8 +280,8 @@ TEST_F(OuqrnxTest, SetupOnlyRunLeavesTheFileAsItWasAndMakesNone)
     // name is not made.
     s->opt.RUN = false;
     write_file(dir / "q.bin", "old");
-    feed("OU QRNXFILE 1 0.25 " + path("q.bin"));
-    feed("OU QRNXFILE 24 0.25 " + path("new.bin"));
+    feed("OU QRNXFILE 1 0.25 " + in_dir("q.bin"));
+    feed("OU QRNXFILE 24 0.25 " + in_dir("new.bin"));
     EXPECT_EQ(message_ids(), V{"W296 24"});
     EXPECT_TRUE(fs::exists(dir / "new.bin"));  // held, so that no other output takes it
     end_setup_files();
@@ -293,7 +293,7 @@ TEST_F(OuqrnxTest, SetupOnlyRunLeavesTheFileAsItWasAndMakesNone)
 TEST_F(OuqrnxTest, TitleLongerThanItsColumns)
 {
     s->hdr.TITLE1 = std::string(70, 't');
-    feed("OU QRNXFILE 1 0.25 " + path("q.bin"));
+    feed("OU QRNXFILE 1 0.25 " + in_dir("q.bin"));
     EXPECT_EQ(file_bytes(301, "q.bin"), qrnx_header(std::string(68, 't'), 744, 0.25));
 }
 

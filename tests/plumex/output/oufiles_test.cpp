@@ -43,7 +43,6 @@ struct Entry {
 
 class OufilesTest : public StateTest {
 protected:
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // The file of the record "OU MAXIFILE name [unit]" through the common
     // rules, compared with the entries others, the header block (with the
@@ -117,17 +116,17 @@ TEST_F(OufilesTest, UnitOfTheRecordOrOfTheHandler)
         fresh();
         collide = c.collide;
         Entry e;
-        const Taken t = take_file(path("f.txt") + " " + c.unit, e);
+        const Taken t = take_file(in_dir("f.txt") + " " + c.unit, e);
         EXPECT_EQ(message_ids(), c.messages) << c.unit;
         EXPECT_EQ(t, c.taken) << c.unit;
         EXPECT_EQ(e.unit, c.stored) << c.unit;
-        EXPECT_EQ(e.name == path("f.txt"), true) << c.unit;
+        EXPECT_EQ(e.name == in_dir("f.txt"), true) << c.unit;
     }
 }
 
 TEST_F(OufilesTest, NameLongerThan200Characters)
 {
-    const std::string base = path("");
+    const std::string base = in_dir("");
     const std::string name = base + std::string(201 - base.size(), 'n');
     ASSERT_EQ(name.size(), 201u);
     Entry e;
@@ -154,13 +153,13 @@ TEST_F(OufilesTest, OneNameAndUnitShareOneFileWithAHeaderBlockEach)
     s->hdr.MODOPS_STRING = "  CONC  FLAT";
     s->out.THRFRM = THRFRM;
     Entry a, b, c, d;
-    EXPECT_EQ(take_file(path("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
-    EXPECT_EQ(take_file(path("a.txt") + " 40", b, {&a}, TEXT_KIND, true), Taken::shared);
+    EXPECT_EQ(take_file(in_dir("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
+    EXPECT_EQ(take_file(in_dir("a.txt") + " 40", b, {&a}, TEXT_KIND, true), Taken::shared);
     // One name on two units, two names on one unit.
-    EXPECT_EQ(take_file(path("a.txt") + " 41", c, {&a, &b}), Taken::dropped);
-    EXPECT_EQ(take_file(path("d.txt") + " 40", d, {&a, &b}), Taken::dropped);
+    EXPECT_EQ(take_file(in_dir("a.txt") + " 41", c, {&a, &b}), Taken::dropped);
+    EXPECT_EQ(take_file(in_dir("d.txt") + " 40", d, {&a, &b}), Taken::dropped);
     EXPECT_EQ(message_ids(), (V{"E550 MAXIFILE", "E550 MAXIFILE"}));
-    EXPECT_FALSE(fs::exists(path("d.txt")));
+    EXPECT_FALSE(fs::exists(in_dir("d.txt")));
 
     s->msg.FATAL = false;  // as if the setup had ended well
     end_setup_files();
@@ -186,7 +185,7 @@ TEST_F(OufilesTest, HeaderBlockWithTheSecondTitleAndATrimmedFormat)
     s->hdr.C_METVER = "24001";
     s->out.THRFRM = THRFRM;
     Entry a;
-    take_file(path("a.txt") + " 40", a, {}, TEXT_KIND, true, true);
+    take_file(in_dir("a.txt") + " 40", a, {}, TEXT_KIND, true, true);
     end_setup_files();
     s->io.units.close(40);
     const V lines = read_lines(dir / "a.txt");
@@ -232,8 +231,8 @@ TEST_F(OufilesTest, AnExistingFileKeepsItsBytesUntilSetupEndsWell)
     s->opt.RUN = true;
     write_file(dir / "a.txt", "results of an earlier run\n");
     Entry a, b;
-    ASSERT_EQ(take_file(path("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
-    ASSERT_EQ(take_file(path("b.txt") + " 41", b), Taken::opened);
+    ASSERT_EQ(take_file(in_dir("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
+    ASSERT_EQ(take_file(in_dir("b.txt") + " 41", b), Taken::opened);
     s->io.units.flush(40);
     EXPECT_EQ(read_lines(dir / "a.txt"), V{"results of an earlier run"});
     EXPECT_TRUE(fs::exists(dir / "b.txt"));  // created, empty
@@ -251,7 +250,7 @@ TEST_F(OufilesTest, ASetupThatFailsEmptiesNoFile)
     s->opt.RUN = true;
     write_file(dir / "a.txt", "results of an earlier run\n");
     Entry a;
-    ASSERT_EQ(take_file(path("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
+    ASSERT_EQ(take_file(in_dir("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
     take("OU MAXIFILE x", ++line);
     plumex::Record(*s, "TESTER").error("203", "GRPID");
     end_setup_files();
@@ -265,13 +264,12 @@ TEST_F(OufilesTest, RecordsOfAnUnformattedFileWaitForTheReplacement)
     s->opt.RUN = true;
     write_file(dir / "u.bin", "old");
     Entry e;
-    ASSERT_EQ(take_file(path("u.bin") + " 40", e, {}, BINARY_KIND), Taken::opened);
+    ASSERT_EQ(take_file(in_dir("u.bin") + " 40", e, {}, BINARY_KIND), Taken::opened);
     const std::vector<std::uint8_t> rec = {1, 2, 3};
     EXPECT_TRUE(plumex::setup_record(*s, 40, rec));
     end_setup_files();
     s->io.units.close(40);
-    std::ifstream in(dir / "u.bin", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = test_files::read_bytes(dir / "u.bin");
     EXPECT_EQ(bytes, std::string("\x03\0\0\0\x01\x02\x03\x03\0\0\0", 11));
 }
 
@@ -287,11 +285,11 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
     open(s->fil.INUNIT, dir / "run.inp", platform::FileStatus::old_file, platform::Action::read);
     // Recorded on the run's file list as the main program and the setup
     // pass record them.
-    s->io.files.add_input(path("run.inp"), plumex::RUNSTREAM_FILE, s->fil.INUNIT);
-    s->io.files.add_input(path("inc.dat"), plumex::INCLUDED_FILE);
-    s->io.files.add_input(path("met.sfc"), "SURFFILE");
+    s->io.files.add_input(in_dir("run.inp"), plumex::RUNSTREAM_FILE, s->fil.INUNIT);
+    s->io.files.add_input(in_dir("inc.dat"), plumex::INCLUDED_FILE);
+    s->io.files.add_input(in_dir("met.sfc"), "SURFFILE");
     Entry a;
-    ASSERT_EQ(take_file(path("a.txt") + " 40", a), Taken::opened);
+    ASSERT_EQ(take_file(in_dir("a.txt") + " 40", a), Taken::opened);
     // A second message (E501) names the file of the run that the output
     // is, by its keyword.
     struct Case {
@@ -300,12 +298,12 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
         std::string other;   // the keyword of the file it is; none for a unit
     };
     const std::vector<Case> cases = {
-        {path("run.inp") + " 41", "TESTF041", "RUN-STRM"},  // the runstream, open
-        {path("report.out") + " 41", "TESTF041", "OUTPUT"},  // the report, open
-        {path("inc.dat") + " 41", "TESTF041", "INCLUDED"},  // an INCLUDED file, read and closed
-        {path("met.sfc") + " 41", "TESTF041", "SURFFILE"},  // a met file
-        {path("a.txt") + " 41", "TESTF041", "TESTF040"},    // open on another unit
-        {path("b.txt") + " 40", "TESTF040", ""},            // a unit that holds another file
+        {in_dir("run.inp") + " 41", "TESTF041", "RUN-STRM"},  // the runstream, open
+        {in_dir("report.out") + " 41", "TESTF041", "OUTPUT"},  // the report, open
+        {in_dir("inc.dat") + " 41", "TESTF041", "INCLUDED"},  // an INCLUDED file, read and closed
+        {in_dir("met.sfc") + " 41", "TESTF041", "SURFFILE"},  // a met file
+        {in_dir("a.txt") + " 41", "TESTF041", "TESTF040"},    // open on another unit
+        {in_dir("b.txt") + " 40", "TESTF040", ""},            // a unit that holds another file
     };
     V expected;
     for (const Case& c : cases) {
@@ -358,7 +356,7 @@ TEST_F(OufilesTest, RestartKeepsTheLinesUpToTheRestartDate)
         for (const std::string& l : c.lines) text += l + "\n";
         write_file(dir / "a.txt", text);
         Entry e;
-        EXPECT_EQ(take_file(path("a.txt") + " 40", e, {}, *c.kind, true), Taken::positioned)
+        EXPECT_EQ(take_file(in_dir("a.txt") + " 40", e, {}, *c.kind, true), Taken::positioned)
             << c.name;
         EXPECT_EQ(message_ids(), c.messages) << c.name;
         ASSERT_EQ(s->io.units.write_line(40, "the run's first record"), platform::Status::ok);
@@ -400,7 +398,7 @@ TEST_F(OufilesTest, ChainFileTakesItsYearsAroundTheRestartDate)
         for (const std::string& l : lines) text += l + "\n";
         write_file(dir / "a.txt", text);
         Entry e;
-        EXPECT_EQ(take_file(path("a.txt") + " 40", e, {}, TEXT_KIND, true), Taken::positioned)
+        EXPECT_EQ(take_file(in_dir("a.txt") + " 40", e, {}, TEXT_KIND, true), Taken::positioned)
             << c.name;
         EXPECT_EQ(message_ids(), c.messages) << c.name;
         ASSERT_EQ(s->io.units.write_line(40, "the run's first record"), platform::Status::ok);
@@ -415,7 +413,7 @@ TEST_F(OufilesTest, RestartOfAnUnformattedFile)
 {
     restart_from(2000010112);
     platform::OpenSpec o;
-    o.file = path("u.bin");
+    o.file = in_dir("u.bin");
     o.status = platform::FileStatus::replace;
     o.form = Form::unformatted;
     platform::Units& u = s->io.units;
@@ -427,7 +425,7 @@ TEST_F(OufilesTest, RestartOfAnUnformattedFile)
     }
     u.close(40);
     Entry e;
-    EXPECT_EQ(take_file(path("u.bin") + " 40", e, {}, BINARY_KIND), Taken::positioned);
+    EXPECT_EQ(take_file(in_dir("u.bin") + " 40", e, {}, BINARY_KIND), Taken::positioned);
     platform::RecordWriter w;
     w.i4(10114);
     u.write_record(40, w.bytes());
@@ -461,16 +459,16 @@ TEST_F(OufilesTest, RestartFailures)
         if (!c.restart_file) s->io.units.close(s->fil.IRSUNT);
         if (!c.lines.empty()) write_file(dir / "a.txt", c.lines);
         Entry e;
-        EXPECT_EQ(take_file(path("a.txt") + " 40", e), Taken::dropped) << c.name;
+        EXPECT_EQ(take_file(in_dir("a.txt") + " 40", e), Taken::dropped) << c.name;
         EXPECT_EQ(message_ids(), c.messages) << c.name;
     }
     // A record that shares a file does nothing on a restart.
     fresh();
     restart_from(1999123124);
     Entry a, b;
-    a.name = path("a.txt");
+    a.name = in_dir("a.txt");
     a.unit = 40;
-    EXPECT_EQ(take_file(path("a.txt") + " 40", b, {&a}, TEXT_KIND, true), Taken::shared);
+    EXPECT_EQ(take_file(in_dir("a.txt") + " 40", b, {&a}, TEXT_KIND, true), Taken::shared);
     EXPECT_FALSE(s->io.units.is_open(40));
 }
 

@@ -86,7 +86,7 @@ TEST_F(OumaxdlyTest, UnitsOfTheGroupForEachKeyword)
         start();
         std::string rest = c.rest;
         const std::size_t at = rest.find('@');
-        const std::string file = path("f.txt");
+        const std::string file = in_dir("f.txt");
         if (at == std::string::npos) rest += file;
         else rest.replace(at, 1, file);
         feed("OU " + c.keyword + " " + std::string(s->grp.GRPID(c.group).trimmed()) + " " + rest);
@@ -105,7 +105,7 @@ TEST_F(OumaxdlyTest, UnitsOfTheGroupForEachKeyword)
 
 TEST_F(OumaxdlyTest, FailedOpensNameTheTagAndUnit)
 {
-    const std::string bad = path("no/such/folder/f.txt");
+    const std::string bad = in_dir("no/such/folder/f.txt");
     feed("OU MAXDAILY G4 " + bad);
     feed("OU MXDYBYYR G4 " + bad);
     feed("OU MAXDCONT G4 1 2 " + bad);
@@ -147,14 +147,14 @@ TEST_F(OumaxdlyTest, DailyRecordErrors)
 
 TEST_F(OumaxdlyTest, SecondRecordOfAGroupChangesNothing)
 {
-    feed("OU MAXDAILY G2 " + path("a.txt"));
-    feed("OU MAXDAILY G2 " + path("b.txt") + " 50");
-    feed("OU MXDYBYYR G2 " + path("c.txt"));
-    feed("OU MXDYBYYR G2 " + path("c.txt"));
+    feed("OU MAXDAILY G2 " + in_dir("a.txt"));
+    feed("OU MAXDAILY G2 " + in_dir("b.txt") + " 50");
+    feed("OU MXDYBYYR G2 " + in_dir("c.txt"));
+    feed("OU MXDYBYYR G2 " + in_dir("c.txt"));
     EXPECT_EQ(message_ids(), (V{"E211 MAXDAILY", "E211 MXDYBYYR"}));
     const plumex::Output& u = s->out;
     EXPECT_EQ(u.IMXDLY(2), 2);
-    EXPECT_EQ(u.MAXDLY(2), path("a.txt"));
+    EXPECT_EQ(u.MAXDLY(2), in_dir("a.txt"));
     EXPECT_EQ(u.IMDUNT(2), 503);
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
     EXPECT_TRUE(u.MXDAILY_BYYR);
@@ -182,7 +182,7 @@ V column_heads(const V& labels, const std::string& sixth)
 
 TEST_F(OumaxdlyTest, MaxdailyHeader)
 {
-    feed("OU MAXDAILY NOX_ALL " + path("a.txt"));
+    feed("OU MAXDAILY NOX_ALL " + in_dir("a.txt"));
     ASSERT_EQ(message_ids(), V{});
     const V lines = file_lines(501, "a.txt");
     ASSERT_EQ(lines.size(), 8u);
@@ -201,7 +201,7 @@ TEST_F(OumaxdlyTest, MaxdailyHeader)
 TEST_F(OumaxdlyTest, MxdybyyrHeaderWithTwoOutputTypes)
 {
     start("DEPOS DDEP");
-    feed("OU MXDYBYYR NOX_ALL " + path("a.txt"));
+    feed("OU MXDYBYYR NOX_ALL " + in_dir("a.txt"));
     ASSERT_EQ(message_ids(), V{});
     const V lines = file_lines(601, "a.txt");
     ASSERT_EQ(lines.size(), 8u);
@@ -215,9 +215,9 @@ TEST_F(OumaxdlyTest, MxdybyyrHeaderWithTwoOutputTypes)
 
 TEST_F(OumaxdlyTest, TwoGroupsShareOneDailyFileWithAHeaderBlockEach)
 {
-    feed("OU MAXDAILY NOX_ALL " + path("a.txt") + " 40");
-    feed("OU MAXDAILY G2 " + path("a.txt") + " 40");
-    feed("OU MAXDAILY G3 " + path("a.txt"));  // unit 505: E550
+    feed("OU MAXDAILY NOX_ALL " + in_dir("a.txt") + " 40");
+    feed("OU MAXDAILY G2 " + in_dir("a.txt") + " 40");
+    feed("OU MAXDAILY G3 " + in_dir("a.txt"));  // unit 505: E550
     EXPECT_EQ(message_ids(), (V{"E550 MAXDAILY"}));
     s->msg.FATAL = false;  // as if the setup had ended well
     const V lines = file_lines(40, "a.txt");
@@ -229,8 +229,8 @@ TEST_F(OumaxdlyTest, TwoGroupsShareOneDailyFileWithAHeaderBlockEach)
 TEST_F(OumaxdlyTest, NoheaderSwitchesOfTheDailyFiles)
 {
     s->out.L_NOHEADER[5] = true;  // MAXDAILY
-    feed("OU MAXDAILY NOX_ALL " + path("a.txt"));
-    feed("OU MXDYBYYR NOX_ALL " + path("b.txt"));
+    feed("OU MAXDAILY NOX_ALL " + in_dir("a.txt"));
+    feed("OU MXDYBYYR NOX_ALL " + in_dir("b.txt"));
     end_setup_files();
     s->io.units.close(501);
     s->io.units.close(601);
@@ -270,7 +270,7 @@ TEST_F(OumaxdlyTest, RestartKeepsTheDailyLinesUpToTheRestartDate)
         std::string text;
         for (const std::string& l : old) text += l + "\n";
         write_file(dir / "a.txt", text);
-        feed("OU " + c.keyword + " NOX_ALL " + path("a.txt") + " 40");
+        feed("OU " + c.keyword + " NOX_ALL " + in_dir("a.txt") + " 40");
         const std::string label = c.keyword + " " + c.options + (c.multyear ? " MULTYEAR" : "");
         EXPECT_EQ(message_ids(), c.messages) << label;
         ASSERT_EQ(s->io.units.write_line(40, "next"), platform::Status::ok);
@@ -285,7 +285,7 @@ TEST_F(OumaxdlyTest, RestartKeepsTheDailyLinesUpToTheRestartDate)
 TEST_F(OumaxdlyTest, RestartNeedsTheOldFile)
 {
     restart_from(2021033124);
-    feed("OU MAXDAILY NOX_ALL " + path("a.txt"));
+    feed("OU MAXDAILY NOX_ALL " + in_dir("a.txt"));
     EXPECT_EQ(message_ids(), (V{"E585 MAXDAILY"}));
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
 }
@@ -373,7 +373,7 @@ TEST_F(OumaxdlyTest, MaxdcontRecords)
         s->opt.PM25AVE = c.pollutant == 'P';
         std::string fields = c.fields;
         if (const std::size_t at = fields.find('@'); at != std::string::npos) {
-            fields.replace(at, 1, path("f.txt"));
+            fields.replace(at, 1, in_dir("f.txt"));
         }
         feed("OU MAXDCONT NOX_ALL " + fields);
         EXPECT_EQ(message_ids(), c.messages) << c.fields;
@@ -389,8 +389,8 @@ TEST_F(OumaxdlyTest, MaxdcontRecords)
 
 TEST_F(OumaxdlyTest, MaxdcontSecondRecordOfAGroup)
 {
-    feed("OU MAXDCONT G3 1 2 " + path("a.txt"));
-    feed("OU MAXDCONT G3 1 3 " + path("b.txt"));
+    feed("OU MAXDCONT G3 1 2 " + in_dir("a.txt"));
+    feed("OU MAXDCONT G3 1 3 " + in_dir("b.txt"));
     EXPECT_EQ(message_ids(), (V{"E161 G3"}));
     EXPECT_EQ(s->out.MXD_RANK(3, 2), 2);
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
@@ -399,9 +399,9 @@ TEST_F(OumaxdlyTest, MaxdcontSecondRecordOfAGroup)
 TEST_F(OumaxdlyTest, MaxdcontGroupsSharingOneFileLeaveItEmpty)
 {
     write_file(dir / "a.txt", "old\n");
-    feed("OU MAXDCONT NOX_ALL 1 2 " + path("a.txt") + " 40");
-    feed("OU MAXDCONT G2 1 THRESH 5 " + path("a.txt") + " 40");
-    feed("OU MAXDCONT G3 1 2 " + path("a.txt"));  // unit 707: E550
+    feed("OU MAXDCONT NOX_ALL 1 2 " + in_dir("a.txt") + " 40");
+    feed("OU MAXDCONT G2 1 THRESH 5 " + in_dir("a.txt") + " 40");
+    feed("OU MAXDCONT G3 1 2 " + in_dir("a.txt"));  // unit 707: E550
     EXPECT_EQ(message_ids(), (V{"E550 MAXDCONT"}));
     EXPECT_EQ(held_outputs(), 1u);  // one open
     s->msg.FATAL = false;  // as if the setup had ended well

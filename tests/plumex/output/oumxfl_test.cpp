@@ -74,16 +74,16 @@ TEST_F(OumxflTest, RecordErrors)
 
 TEST_F(OumxflTest, UnitsOfTheGroupAndPeriod)
 {
-    feed("OU MAXIFILE 3 G3 1 " + path("a.txt"));
-    feed("OU MAXIFILE 2.6 G3 1 " + path("b.txt"));  // the 3-hour period again
-    feed("OU MAXIFILE 1 G10 7 " + path("c.txt"));
-    feed("OU MAXIFILE 24 STACKS 9 " + path("no/such/folder/d.txt"));
+    feed("OU MAXIFILE 3 G3 1 " + in_dir("a.txt"));
+    feed("OU MAXIFILE 2.6 G3 1 " + in_dir("b.txt"));  // the 3-hour period again
+    feed("OU MAXIFILE 1 G10 7 " + in_dir("c.txt"));
+    feed("OU MAXIFILE 24 STACKS 9 " + in_dir("no/such/folder/d.txt"));
     EXPECT_EQ(message_ids(), (V{"E211 MAXIFILE", "W565 MAXIFILE", "E500 MAXFL113"}));
     const plumex::Output& u = s->out;
     EXPECT_EQ(u.IMXUNT(3, 2), 132);
     EXPECT_EQ(u.MAXFLE(3, 2), 2);
     EXPECT_EQ(u.THRESH(3, 2), 1.0);  // the first record's
-    EXPECT_EQ(u.THRFIL(3, 2), path("a.txt"));
+    EXPECT_EQ(u.THRFIL(3, 2), in_dir("a.txt"));
     EXPECT_EQ(u.IMXUNT(10, 1), 201);
     EXPECT_EQ(u.THRESH(10, 1), 7.0);
     EXPECT_TRUE(s->io.units.is_open(132));
@@ -93,14 +93,14 @@ TEST_F(OumxflTest, UnitsOfTheGroupAndPeriod)
 
 TEST_F(OumxflTest, FailedOpenOfTheDefaultUnit)
 {
-    feed("OU MAXIFILE 3 G3 1 " + path("no/such/folder/a.txt"));
+    feed("OU MAXIFILE 3 G3 1 " + in_dir("no/such/folder/a.txt"));
     EXPECT_EQ(message_ids(), (V{"E500 MAXFL132"}));
     EXPECT_EQ(message_records()[0].module, "OUMXFL");
 }
 
 TEST_F(OumxflTest, HeaderBlock)
 {
-    feed("OU MAXIFILE 3 STACKS 0.5 " + path("a.txt"));
+    feed("OU MAXIFILE 3 STACKS 0.5 " + in_dir("a.txt"));
     ASSERT_EQ(message_ids(), V{});
     const V lines = file_lines(112, "a.txt");
     ASSERT_EQ(lines.size(), 8u);
@@ -132,7 +132,7 @@ TEST_F(OumxflTest, ThresholdInTheHeader)
     };
     for (const Case& c : cases) {
         start();
-        feed("OU MAXIFILE 24 G2 " + c.value + " " + path("a.txt"));
+        feed("OU MAXIFILE 24 G2 " + c.value + " " + in_dir("a.txt"));
         const V lines = file_lines(123, "a.txt");
         ASSERT_GE(lines.size(), 4u) << c.value;
         EXPECT_EQ(lines[3], "*         MAXI-FILE FOR 24-HR VALUES >= A THRESHOLD OF " + c.shown)
@@ -142,9 +142,9 @@ TEST_F(OumxflTest, ThresholdInTheHeader)
 
 TEST_F(OumxflTest, TwoGroupsShareOneFileWithAHeaderBlockEach)
 {
-    feed("OU MAXIFILE 1 STACKS 5 " + path("a.txt") + " 40");
-    feed("OU MAXIFILE 1 G2 6 " + path("a.txt") + " 40");
-    feed("OU MAXIFILE 1 G3 6 " + path("a.txt"));  // unit 131: E550
+    feed("OU MAXIFILE 1 STACKS 5 " + in_dir("a.txt") + " 40");
+    feed("OU MAXIFILE 1 G2 6 " + in_dir("a.txt") + " 40");
+    feed("OU MAXIFILE 1 G3 6 " + in_dir("a.txt"));  // unit 131: E550
     EXPECT_EQ(message_ids(), (V{"E550 MAXIFILE"}));
     s->msg.FATAL = false;  // as if the setup had ended well
     const V lines = file_lines(40, "a.txt");
@@ -156,7 +156,7 @@ TEST_F(OumxflTest, TwoGroupsShareOneFileWithAHeaderBlockEach)
 TEST_F(OumxflTest, NoheaderSwitchLeavesTheFileEmpty)
 {
     s->out.L_NOHEADER[0] = true;
-    feed("OU MAXIFILE 1 STACKS 5 " + path("a.txt"));
+    feed("OU MAXIFILE 1 STACKS 5 " + in_dir("a.txt"));
     EXPECT_EQ(file_lines(111, "a.txt"), V{});
 }
 
@@ -174,7 +174,7 @@ TEST_F(OumxflTest, RestartContinuesTheFileAfterTheRestartDate)
         std::string text;
         for (const std::string& l : old) text += l + "\n";
         write_file(dir / "a.txt", text);
-        feed("OU MAXIFILE 3 STACKS 0.5 " + path("a.txt"));
+        feed("OU MAXIFILE 3 STACKS 0.5 " + in_dir("a.txt"));
         EXPECT_EQ(message_ids(), multyear ? V{"E592 16030101"} : V{}) << multyear;
         ASSERT_EQ(s->io.units.write_line(112, "next"), platform::Status::ok);
         s->io.units.close(112);

@@ -44,7 +44,6 @@ protected:
         ASSERT_EQ(s->out.NHIVAL, 3);
     }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 
 TEST_F(OuplotTest, RecordErrors)
@@ -98,22 +97,22 @@ TEST_F(OuplotTest, RankOfTheShortTermRecord)
     };
     for (const Case& c : cases) {
         start();
-        feed("OU PLOTFILE " + c.period + " G2 " + c.rank + " " + path("a.txt"));
+        feed("OU PLOTFILE " + c.period + " G2 " + c.rank + " " + in_dir("a.txt"));
         EXPECT_EQ(message_ids(), V{}) << c.rank;
         EXPECT_EQ(s->out.IPLTFL(c.n, 2, c.p), 1) << c.rank;
         EXPECT_EQ(s->out.IPLUNT(c.n, 2, c.p), (c.n + 3) * 100 + 20 + c.p) << c.rank;
-        EXPECT_EQ(s->out.PLTFIL(c.n, 2, c.p), path("a.txt")) << c.rank;
+        EXPECT_EQ(s->out.PLTFIL(c.n, 2, c.p), in_dir("a.txt")) << c.rank;
     }
 }
 
 TEST_F(OuplotTest, UnitsOfEachCombinationAndGroup)
 {
-    feed("OU PLOTFILE 8 STACKS 2 " + path("a.txt"));
-    feed("OU PLOTFILE 1 G10 1 " + path("b.txt"));
-    feed("OU PLOTFILE PERIOD G3 " + path("c.txt"));
-    feed("OU PLOTFILE PERIOD G10 " + path("d.txt"));
-    feed("OU PLOTFILE 1 STACKS 3 " + path("e.txt") + " 101");
-    feed("OU PLOTFILE 1 STACKS 2 " + path("f.txt") + " 31");
+    feed("OU PLOTFILE 8 STACKS 2 " + in_dir("a.txt"));
+    feed("OU PLOTFILE 1 G10 1 " + in_dir("b.txt"));
+    feed("OU PLOTFILE PERIOD G3 " + in_dir("c.txt"));
+    feed("OU PLOTFILE PERIOD G10 " + in_dir("d.txt"));
+    feed("OU PLOTFILE 1 STACKS 3 " + in_dir("e.txt") + " 101");
+    feed("OU PLOTFILE 1 STACKS 2 " + in_dir("f.txt") + " 31");
     EXPECT_EQ(message_ids(), (V{"W565 PLOTFILE", "W565 PLOTFILE", "W565 PLOTFILE"}));
     const plumex::Output& u = s->out;
     EXPECT_EQ(u.IPLUNT(2, 1, 2), 512);
@@ -121,7 +120,7 @@ TEST_F(OuplotTest, UnitsOfEachCombinationAndGroup)
     EXPECT_EQ(u.IPPUNT(3), 330);
     EXPECT_EQ(u.IPPUNT(10), 400);
     EXPECT_EQ(u.IANPLT(3), 1);
-    EXPECT_EQ(u.ANNPLT(3), path("c.txt"));
+    EXPECT_EQ(u.ANNPLT(3), in_dir("c.txt"));
     EXPECT_EQ(u.IPLUNT(3, 1, 1), 101);
     EXPECT_EQ(u.IPLUNT(2, 1, 1), 31);
     for (int unit : {512, 501, 330, 400, 101, 31}) EXPECT_TRUE(s->io.units.is_open(unit)) << unit;
@@ -129,28 +128,28 @@ TEST_F(OuplotTest, UnitsOfEachCombinationAndGroup)
 
 TEST_F(OuplotTest, FailedOpens)
 {
-    feed("OU PLOTFILE 8 STACKS 2 " + path("no/such/folder/a.txt"));
-    feed("OU PLOTFILE 8 STACKS 1 " + path("no/such/folder/b.txt") + " 1234");
-    feed("OU PLOTFILE PERIOD G2 " + path("no/such/folder/c.txt"));
+    feed("OU PLOTFILE 8 STACKS 2 " + in_dir("no/such/folder/a.txt"));
+    feed("OU PLOTFILE 8 STACKS 1 " + in_dir("no/such/folder/b.txt") + " 1234");
+    feed("OU PLOTFILE PERIOD G2 " + in_dir("no/such/folder/c.txt"));
     EXPECT_EQ(message_ids(), (V{"E500 PLTFL512", "W565 PLOTFILE", "E500 PLTFL***", "E500 PLTFL320"}));
     const auto records = message_records();
     EXPECT_EQ(records[0].module, "OUPLOT");
     EXPECT_EQ(records[3].module, "PERPLT");
     // The entries stay filled for the checks across options.
     EXPECT_EQ(s->out.IPLUNT(1, 1, 2), 1234);
-    EXPECT_EQ(s->out.ANNPLT(2), path("no/such/folder/c.txt"));
+    EXPECT_EQ(s->out.ANNPLT(2), in_dir("no/such/folder/c.txt"));
 }
 
 TEST_F(OuplotTest, DuplicatesCountEvenWhenTheRecordFails)
 {
-    feed("OU PLOTFILE 8 STACKS 2 " + path("a.txt") + " 20");  // E560 after the count
-    feed("OU PLOTFILE 8 STACKS 2ND " + path("a.txt"));
-    feed("OU PLOTFILE PERIOD G2 " + path("b.txt"));
-    feed("OU PLOTFILE PERIOD G2 " + path("c.txt"));
+    feed("OU PLOTFILE 8 STACKS 2 " + in_dir("a.txt") + " 20");  // E560 after the count
+    feed("OU PLOTFILE 8 STACKS 2ND " + in_dir("a.txt"));
+    feed("OU PLOTFILE PERIOD G2 " + in_dir("b.txt"));
+    feed("OU PLOTFILE PERIOD G2 " + in_dir("c.txt"));
     EXPECT_EQ(message_ids(), (V{"E560 PLOTFILE", "E211 PLOTFILE", "E211 PLOTFILE"}));
     EXPECT_EQ(s->out.IPLTFL(2, 1, 2), 2);
     EXPECT_EQ(s->out.IANPLT(2), 2);
-    EXPECT_EQ(s->out.ANNPLT(2), path("b.txt"));
+    EXPECT_EQ(s->out.ANNPLT(2), in_dir("b.txt"));
 }
 
 TEST_F(OuplotTest, SharedAndConflictingFiles)
@@ -176,7 +175,7 @@ TEST_F(OuplotTest, SharedAndConflictingFiles)
         for (const std::string& rec : c.records) {
             std::string line = "OU PLOTFILE " + rec;
             const std::size_t at = line.find(".txt");
-            line.replace(at - 1, 5, path(line.substr(at - 1, 5)));
+            line.replace(at - 1, 5, in_dir(line.substr(at - 1, 5)));
             feed(line);
         }
         EXPECT_EQ(message_ids(), c.messages) << c.records[0];
@@ -198,8 +197,8 @@ TEST_F(OuplotTest, TooLongANameLeavesItBlankAndConflicts)
 TEST_F(OuplotTest, AnnualRecordInAnAnnualRun)
 {
     start("ANNUAL");
-    feed("OU PLOTFILE ANNUAL G2 " + path("a.txt"));
-    feed("OU PLOTFILE PERIOD G3 " + path("b.txt"));
+    feed("OU PLOTFILE ANNUAL G2 " + in_dir("a.txt"));
+    feed("OU PLOTFILE PERIOD G3 " + in_dir("b.txt"));
     EXPECT_EQ(message_ids(), (V{"E203 AVEPER"}));
     EXPECT_EQ(s->out.IPPUNT(2), 320);
     EXPECT_TRUE(s->out.ANPLOT);
@@ -209,7 +208,7 @@ TEST_F(OuplotTest, RestartedRunReplacesThePlotFile)
 {
     plumex_test::write_file(dir / "a.txt", "old\n");
     s->ctl.RSTINP = true;  // no restart file is read for a plot file
-    feed("OU PLOTFILE 8 STACKS 2 " + path("a.txt"));
+    feed("OU PLOTFILE 8 STACKS 2 " + in_dir("a.txt"));
     EXPECT_EQ(message_ids(), V{});
     end_setup_files();
     s->io.units.close(512);

@@ -126,23 +126,23 @@ TEST_F(OupostTest, RecordErrors)
 
 TEST_F(OupostTest, UnitsOfTheGroupAndPeriod)
 {
-    feed("OU POSTFILE 8 G3 UNFORM " + path("a.bin"));
-    feed("OU POSTFILE 7.6 G3 PLOT " + path("b.txt"));  // the 8-hour period again
-    feed("OU POSTFILE 1 G10 PLOT " + path("c.txt"));
-    feed("OU POSTFILE ANNUAL G10 PLOT " + path("d.txt"));
-    feed("OU POSTFILE ANNUAL G10 PLOT " + path("e.txt"));  // the group's again
-    feed("OU POSTFILE ANNUAL G2 PLOT " + path("f.txt") + " 101");
-    feed("OU POSTFILE 1 STACKS PLOT " + path("g.txt") + " 31");
+    feed("OU POSTFILE 8 G3 UNFORM " + in_dir("a.bin"));
+    feed("OU POSTFILE 7.6 G3 PLOT " + in_dir("b.txt"));  // the 8-hour period again
+    feed("OU POSTFILE 1 G10 PLOT " + in_dir("c.txt"));
+    feed("OU POSTFILE ANNUAL G10 PLOT " + in_dir("d.txt"));
+    feed("OU POSTFILE ANNUAL G10 PLOT " + in_dir("e.txt"));  // the group's again
+    feed("OU POSTFILE ANNUAL G2 PLOT " + in_dir("f.txt") + " 101");
+    feed("OU POSTFILE 1 STACKS PLOT " + in_dir("g.txt") + " 31");
     EXPECT_EQ(message_ids(), (V{"E211 POSTFILE", "W565 POSTFILE", "W565 POSTFILE",
                                 "E211 POSTFILE", "W565 POSTFILE"}));
     const plumex::Output& u = s->out;
     EXPECT_EQ(u.IPSUNT(3, 2), 232);
     EXPECT_EQ(u.IPSTFL(3, 2), 2);
     EXPECT_EQ(u.IPSFRM(3, 2), 1);  // set before the repeat was found
-    EXPECT_EQ(u.PSTFIL(3, 2), path("a.bin"));
+    EXPECT_EQ(u.PSTFIL(3, 2), in_dir("a.bin"));
     EXPECT_EQ(u.IPSUNT(10, 1), 301);
     EXPECT_EQ(u.IAPUNT(10), 395);
-    EXPECT_EQ(u.ANNPST(10), path("d.txt"));
+    EXPECT_EQ(u.ANNPST(10), in_dir("d.txt"));
     EXPECT_EQ(u.IANPST(10), 2);
     EXPECT_EQ(u.IAPUNT(2), 101);
     EXPECT_EQ(u.IPSUNT(1, 1), 31);
@@ -151,8 +151,8 @@ TEST_F(OupostTest, UnitsOfTheGroupAndPeriod)
     EXPECT_FALSE(fs::exists(dir / "e.txt"));
 
     start();
-    feed("OU POSTFILE 8 G3 PLOT " + path("no/such/folder/a.txt"));
-    feed("OU POSTFILE ANNUAL G2 UNFORM " + path("no/such/folder/b.bin"));
+    feed("OU POSTFILE 8 G3 PLOT " + in_dir("no/such/folder/a.txt"));
+    feed("OU POSTFILE ANNUAL G2 UNFORM " + in_dir("no/such/folder/b.bin"));
     EXPECT_EQ(message_ids(), (V{"E500 PSTFL232", "E500 PSTFL315"}));
     EXPECT_EQ(message_records().at(0).module, "OUPOST");
     EXPECT_EQ(message_records().at(1).module, "PERPST");
@@ -160,13 +160,13 @@ TEST_F(OupostTest, UnitsOfTheGroupAndPeriod)
 
 TEST_F(OupostTest, SharedFilesAndConflicts)
 {
-    feed("OU POSTFILE 8 STACKS PLOT " + path("a.txt") + " 40");
-    feed("OU POSTFILE 1 G2 PLOT " + path("a.txt") + " 40");       // shared
-    feed("OU POSTFILE ANNUAL G2 PLOT " + path("a.txt") + " 40");  // shared, no header
-    feed("OU POSTFILE 1 G3 PLOT " + path("a.txt") + " 41");       // E550
-    feed("OU POSTFILE ANNUAL G3 PLOT " + path("b.txt") + " 40");  // E550
-    feed("OU POSTFILE 8 G4 PLOT " + path("c.txt") + " 42");
-    feed("OU POSTFILE ANNUAL G4 PLOT " + path("c.txt") + " 43");  // E550
+    feed("OU POSTFILE 8 STACKS PLOT " + in_dir("a.txt") + " 40");
+    feed("OU POSTFILE 1 G2 PLOT " + in_dir("a.txt") + " 40");       // shared
+    feed("OU POSTFILE ANNUAL G2 PLOT " + in_dir("a.txt") + " 40");  // shared, no header
+    feed("OU POSTFILE 1 G3 PLOT " + in_dir("a.txt") + " 41");       // E550
+    feed("OU POSTFILE ANNUAL G3 PLOT " + in_dir("b.txt") + " 40");  // E550
+    feed("OU POSTFILE 8 G4 PLOT " + in_dir("c.txt") + " 42");
+    feed("OU POSTFILE ANNUAL G4 PLOT " + in_dir("c.txt") + " 43");  // E550
     EXPECT_EQ(message_ids(), (V{"E550 POSTFILE", "E550 POSTFILE", "E550 POSTFILE"}));
     EXPECT_EQ(message_records().at(1).module, "PERPST");
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
@@ -183,9 +183,9 @@ TEST_F(OupostTest, SharedFilesAndConflicts)
 TEST_F(OupostTest, HeaderLinesOfAShortTermTextFile)
 {
     s->rec.NUMREC = 144;
-    feed("OU POSTFILE 8 STACKS PLOT " + path("a.txt"));
-    feed("OU POSTFILE 8 G2 UNFORM " + path("b.bin"));
-    feed("OU POSTFILE ANNUAL G3 PLOT " + path("c.txt"));
+    feed("OU POSTFILE 8 STACKS PLOT " + in_dir("a.txt"));
+    feed("OU POSTFILE 8 G2 UNFORM " + in_dir("b.bin"));
+    feed("OU POSTFILE ANNUAL G3 PLOT " + in_dir("c.txt"));
     ASSERT_EQ(message_ids(), V{});
     end_setup();
     const V lines = file_lines(212, "a.txt");
@@ -219,7 +219,7 @@ TEST_F(OupostTest, NoHeaderLinesWhenSwitchedOffOrNotRunning)
         start();
         write_file(dir / "a.txt", "old\n");
         c.set(*s);
-        feed("OU POSTFILE 1 STACKS PLOT " + path("a.txt"));
+        feed("OU POSTFILE 1 STACKS PLOT " + in_dir("a.txt"));
         s->msg.FATAL = false;
         // A run that only checks its setup leaves the file as it was.
         const bool run = s->opt.RUN;
@@ -241,7 +241,7 @@ TEST_F(OupostTest, RestartContinuesAShortTermFile)
         restart_from(2021063024);
         s->ctl.MULTYR = multyear;
         write_file(dir / "a.txt", text);
-        feed("OU POSTFILE 8 STACKS PLOT " + path("a.txt"));
+        feed("OU POSTFILE 8 STACKS PLOT " + in_dir("a.txt"));
         EXPECT_EQ(message_ids(), multyear ? V{"E593 21070103"} : V{}) << multyear;
         end_setup();
         ASSERT_EQ(s->io.units.write_line(212, "next"), platform::Status::ok);
@@ -250,7 +250,7 @@ TEST_F(OupostTest, RestartContinuesAShortTermFile)
 
     start();
     restart_from(2021063024);
-    feed("OU POSTFILE 8 STACKS PLOT " + path("missing.txt"));
+    feed("OU POSTFILE 8 STACKS PLOT " + in_dir("missing.txt"));
     EXPECT_EQ(message_ids(), V{"E585 POSTFILE"});
     EXPECT_FALSE(fs::exists(dir / "missing.txt"));
 }
@@ -261,7 +261,7 @@ TEST_F(OupostTest, RestartCreatesThePeriodFileAnew)
         start("1 8 PERIOD");
         restart_from(2021063024);
         if (existing) write_file(dir / "p.txt", "old\n");
-        feed("OU POSTFILE PERIOD STACKS PLOT " + path("p.txt"));
+        feed("OU POSTFILE PERIOD STACKS PLOT " + in_dir("p.txt"));
         EXPECT_EQ(message_ids(), V{}) << existing;
         end_setup();
         EXPECT_EQ(file_lines(305, "p.txt"), V{}) << existing;
@@ -270,7 +270,7 @@ TEST_F(OupostTest, RestartCreatesThePeriodFileAnew)
 
 TEST_F(OupostTest, AnnualTextBlocks)
 {
-    feed("OU POSTFILE ANNUAL STACKS PLOT " + path("a.txt"));
+    feed("OU POSTFILE ANNUAL STACKS PLOT " + in_dir("a.txt"));
     s->out.L_NOHEADER.fill(true);  // no effect on the long-term files
     ASSERT_EQ(message_ids(), V{});
     end_setup();
@@ -302,8 +302,8 @@ TEST_F(OupostTest, AnnualTextBlocks)
 TEST_F(OupostTest, PeriodBlocks)
 {
     start("1 8 PERIOD");
-    feed("OU POSTFILE PERIOD STACKS UNFORM " + path("a.bin"));
-    feed("OU POSTFILE PERIOD G3 PLOT " + path("c.txt"));
+    feed("OU POSTFILE PERIOD STACKS UNFORM " + in_dir("a.bin"));
+    feed("OU POSTFILE PERIOD G3 PLOT " + in_dir("c.txt"));
     ASSERT_EQ(message_ids(), V{});
     end_setup();
     receptor(1, 350.0, -1200.25, 1.25, 0.5);
@@ -314,8 +314,7 @@ TEST_F(OupostTest, PeriodBlocks)
     EXPECT_EQ(message_ids(), V{});
 
     s->io.units.close(305);
-    std::ifstream in(dir / "a.bin", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = test_files::read_bytes(dir / "a.bin");
     ASSERT_EQ(bytes.size(), 56u);
     auto i4 = [&](std::size_t at) {
         std::int32_t v = 0;
@@ -350,8 +349,8 @@ TEST_F(OupostTest, FailedWriteEndsTheCall)
     // A full device of the test's own.
     if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start("1 8 PERIOD");
-    feed("OU POSTFILE PERIOD STACKS PLOT " + path("full"));
-    feed("OU POSTFILE PERIOD G2 PLOT " + path("b.txt"));
+    feed("OU POSTFILE PERIOD STACKS PLOT " + in_dir("full"));
+    feed("OU POSTFILE PERIOD G2 PLOT " + in_dir("b.txt"));
     ASSERT_EQ(message_ids(), V{});
     end_setup();
     receptor(1, 1.0, 2.0, 3.0, 4.0);

@@ -39,7 +39,6 @@ protected:
         ASSERT_EQ(message_ids(), V{});
     }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // After the handlers: setup ends well, two receptors, the result
     // arrays allocated.
@@ -99,7 +98,7 @@ TEST_F(OurankTest, RecordAndUnit)
         start();
         std::string fields = c.fields;
         if (const auto at = fields.find("a.txt"); at != std::string::npos)
-            fields.replace(at, 5, path("a.txt"));
+            fields.replace(at, 5, in_dir("a.txt"));
         feed("OU RANKFILE " + fields);
         EXPECT_EQ(message_ids(), c.messages) << c.fields;
         EXPECT_TRUE(s->out.RKFILE) << c.fields;
@@ -115,10 +114,10 @@ TEST_F(OurankTest, RecordAndUnit)
 TEST_F(OurankTest, SecondRecordAndOtherPeriodsFiles)
 {
     start("CONC", "1 3 24");
-    feed("OU RANKFILE 24 5 " + path("a.txt") + " 40");
-    feed("OU RANKFILE 24 7 " + path("b.txt"));        // the period again
-    feed("OU RANKFILE 1 5 " + path("a.txt") + " 40");  // shares the file
-    feed("OU RANKFILE 3 5 " + path("c.txt") + " 40");  // another name on unit 40
+    feed("OU RANKFILE 24 5 " + in_dir("a.txt") + " 40");
+    feed("OU RANKFILE 24 7 " + in_dir("b.txt"));        // the period again
+    feed("OU RANKFILE 1 5 " + in_dir("a.txt") + " 40");  // shares the file
+    feed("OU RANKFILE 3 5 " + in_dir("c.txt") + " 40");  // another name on unit 40
     EXPECT_EQ(message_ids(), (V{"E203 AVEPER", "E550 RANKFILE"}));
     const plumex::Output& u = s->out;
     EXPECT_EQ(u.IRKVAL(3), 5);
@@ -131,7 +130,7 @@ TEST_F(OurankTest, SecondRecordAndOtherPeriodsFiles)
 TEST_F(OurankTest, HeaderBlock)
 {
     start("DEPOS", "1 24", 3);
-    feed("OU RANKFILE 24 25 " + path("a.txt"));
+    feed("OU RANKFILE 24 25 " + in_dir("a.txt"));
     end_setup();
     s->ctl.RSTINP = true;  // a restarted run heads its file all the same
     write_types();
@@ -170,7 +169,7 @@ TEST_F(OurankTest, RepeatedDataPeriodsPassedOver)
         start();
         s->out.IMXVAL(2) = 6;  // a MAXTABLE keeps six positions
         feed("OU NOHEADER RANKFILE");
-        feed("OU RANKFILE 24 " + std::to_string(c.count) + " " + path("a.txt"));
+        feed("OU RANKFILE 24 " + std::to_string(c.count) + " " + in_dir("a.txt"));
         end_setup();
         for (std::size_t i = 0; i < c.dates.size(); ++i) {
             const int pos = static_cast<int>(i) + 1;
@@ -191,7 +190,7 @@ TEST_F(OurankTest, RecordOfARank)
 {
     start();
     feed("OU NOHEADER RANKFILE");
-    feed("OU RANKFILE 24 12 " + path("a.txt"));
+    feed("OU RANKFILE 24 12 " + in_dir("a.txt"));
     end_setup();
     for (int i = 1; i <= 11; ++i) entry(i, 10.0 - 0.1 * i, 21072900 + i, 1);
     entry(12, 0.5, 21073106, 2);
@@ -207,7 +206,7 @@ TEST_F(OurankTest, BlockOfEachTypeAndNoheader)
     for (bool noheader : {false, true}) {
         start("CONC DEPOS");
         if (noheader) feed("OU NOHEADER RANKFILE");
-        feed("OU RANKFILE 24 3 " + path("a.txt"));
+        feed("OU RANKFILE 24 3 " + in_dir("a.txt"));
         end_setup();
         entry(1, 5.0, 10010124, 1, 2, 1);
         entry(1, 7.0, 10010224, 1, 2, 2);
@@ -235,7 +234,7 @@ TEST_F(OurankTest, FailedWrite)
     // A full device of the test's own.
     if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start("CONC DEPOS");
-    feed("OU RANKFILE 24 3 " + path("b.txt"));
+    feed("OU RANKFILE 24 3 " + in_dir("b.txt"));
     end_setup();
     s->out.IRNKFL(1) = 1;
     s->out.IRKUNT(1) = 101;

@@ -38,7 +38,6 @@ protected:
         ASSERT_EQ(message_ids(), V{});
     }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // After the handlers: setup ends well and the result arrays are
     // allocated, with receptors at (100.5, -200) and on.
@@ -84,7 +83,7 @@ TEST_F(OuseasTest, RecordAndUnit)
         start();
         std::string fields = c.fields;
         if (const auto at = fields.find("a.txt"); at != std::string::npos)
-            fields.replace(at, 5, path("a.txt"));
+            fields.replace(at, 5, in_dir("a.txt"));
         feed("OU SEASONHR " + fields);
         EXPECT_EQ(message_ids(), c.messages) << c.fields;
         EXPECT_TRUE(s->out.SEASONHR) << c.fields;
@@ -99,10 +98,10 @@ TEST_F(OuseasTest, RecordAndUnit)
 TEST_F(OuseasTest, SecondRecordAndOtherGroupsFiles)
 {
     start();
-    feed("OU SEASONHR STACKS " + path("a.txt") + " 40");
-    feed("OU SEASONHR STACKS " + path("b.txt"));  // the group again
-    feed("OU SEASONHR G2 " + path("a.txt") + " 40");  // shares the file
-    feed("OU SEASONHR G3 " + path("c.txt") + " 40");  // another name on unit 40
+    feed("OU SEASONHR STACKS " + in_dir("a.txt") + " 40");
+    feed("OU SEASONHR STACKS " + in_dir("b.txt"));  // the group again
+    feed("OU SEASONHR G2 " + in_dir("a.txt") + " 40");  // shares the file
+    feed("OU SEASONHR G3 " + in_dir("c.txt") + " 40");  // another name on unit 40
     EXPECT_EQ(message_ids(), (V{"E211 SEASONHR", "E550 SEASONHR"}));
     const plumex::Output& u = s->out;
     EXPECT_EQ(u.ISEAHR(1), 2);
@@ -118,7 +117,7 @@ TEST_F(OuseasTest, NewFileOnARestart)
     start();
     write_file(dir / "a.txt", "old line\n");
     s->ctl.RSTINP = true;
-    feed("OU SEASONHR STACKS " + path("a.txt"));
+    feed("OU SEASONHR STACKS " + in_dir("a.txt"));
     EXPECT_EQ(message_ids(), V{});
     end_setup();
     plumex::shout(*s);
@@ -130,7 +129,7 @@ TEST_F(OuseasTest, NewFileOnARestart)
 TEST_F(OuseasTest, AveragesOfTheFirstType)
 {
     start("CONC DEPOS", 1);
-    feed("OU SEASONHR STACKS " + path("a.txt"));
+    feed("OU SEASONHR STACKS " + in_dir("a.txt"));
     end_setup();
     plumex::Results& r = s->res;
     // Season 2, hour 5: 31 hours, 8 calm; season 3, hour 1: all calm;
@@ -151,7 +150,7 @@ TEST_F(OuseasTest, AveragesOfTheFirstType)
 TEST_F(OuseasTest, RecordsOfTwoFixedTypes)
 {
     start("CONC DEPOS", 1);
-    feed("OU SEASONHR STACKS " + path("a.txt"));
+    feed("OU SEASONHR STACKS " + in_dir("a.txt"));
     end_setup();
     s->rec.NETID(1) = "GRID1";
     plumex::Results& r = s->res;
@@ -199,7 +198,7 @@ TEST_F(OuseasTest, ExponentialValuesAndAnAllCalmCell)
     for (const Case& c : cases) {
         start("CONC", 1);
         feed("OU FILEFORM " + c.format);
-        feed("OU SEASONHR STACKS " + path("a.txt"));
+        feed("OU SEASONHR STACKS " + in_dir("a.txt"));
         end_setup();
         plumex::Results& r = s->res;
         r.NSEAHR[c.seas - 1][c.hour - 1] = c.hours;
@@ -218,7 +217,7 @@ TEST_F(OuseasTest, OrderOfTheRecordsAndNoheader)
     for (bool noheader : {false, true}) {
         start("CONC", 1, 3);
         if (noheader) feed("OU NOHEADER SEASONHR");
-        feed("OU SEASONHR STACKS " + path("a.txt"));
+        feed("OU SEASONHR STACKS " + in_dir("a.txt"));
         end_setup(3);
         plumex::shout(*s);
         const V lines = written(312, "a.txt");
@@ -244,7 +243,7 @@ TEST_F(OuseasTest, FailedWrite)
     // A full device of the test's own.
     if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     start("CONC", 2);
-    feed("OU SEASONHR G2 " + path("b.txt"));
+    feed("OU SEASONHR G2 " + in_dir("b.txt"));
     end_setup();
     s->out.ISEAHR(1) = 1;
     s->out.ISHUNT(1) = 312;
@@ -278,9 +277,7 @@ TEST(SeasonAndRankFilesOfAStudy, AveragesAndRanksOfTheRun)
         "SO STARTING\nSO LOCATION S1 POINT 0 0 0\nSO SRCPARAM S1 0.0 35 420 12 2.5\n"
         "SO BACKGRND HROFDY 12*10 12*20\nSO BACKUNIT UG/M3\nSO SRCGROUP ALL BACKGROUND\n"
         "SO FINISHED\nRE STARTING\nRE DISCCART 100 0\nRE FINISHED\n"
-        "ME STARTING\nME SURFFILE " + (dir / "met.sfc").string() + "\nME PROFFILE " +
-        (dir / "met.pfl").string() +
-        "\nME SURFDATA 14735 2021\nME UAIRDATA 54321 2021\nME PROFBASE 0.0 METERS\n"
+        "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\nME SURFDATA 14735 2021\nME UAIRDATA 54321 2021\nME PROFBASE 0.0 METERS\n"
         "ME FINISHED\nOU STARTING\nOU MAXTABLE 3 2\nOU SEASONHR ALL " + sea +
         "\nOU RANKFILE 3 5 " + rank + "\nOU FINISHED\n";
     const plumex_test::PlumexRun run = plumex_test::run_plumex(dir, runstream);

@@ -131,7 +131,7 @@ TEST_F(OusetTest, RefusedRecordsLeaveNoTrace)
 
 TEST_F(OusetTest, DesignValueFilesWithA1Or24HourPeriodAreHandled)
 {
-    const std::string f = (dir / "f.txt").string();
+    const std::string f = "f.txt";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"3 1", "OU MAXDAILY ALL " + f},
         {"24", "OU MXDYBYYR ALL " + f},
@@ -186,7 +186,7 @@ TEST_F(OusetTest, OptionsExcludedByRestartsDesignValuesAndReceptors)
     s->opt.NO2AVE = true;
     s->ctl.EVENTS = true;
     plumex::set_source_id(*s, 1, "S1");
-    const std::string evalfile = "OU EVALFILE S1 " + (dir / "e.txt").string();
+    const std::string evalfile = "OU EVALFILE S1 e.txt";
     feed({"OU STARTING", "OU RECTABLE ALLAVE 1", evalfile, "OU FINISHED"});
     EXPECT_EQ(news(), (V{"W190 DAYTABLE", "E190 QRNXFILE", "W190 EVALFILE", "W191 EVENTFIL Opt",
                          "E256 NUMARC=0"}));
@@ -230,7 +230,7 @@ TEST_F(OusetTest, HeaderSwitchesOfFileKindsNotAskedFor)
     start();
     s->grp.GRPID(1) = "ALL";
     feed({"OU STARTING", "OU RECTABLE ALLAVE 1", "OU NOHEADER MAXIFILE",
-          "OU MAXIFILE 1 ALL 5 " + (dir / "m.txt").string(), "OU FINISHED"});
+          "OU MAXIFILE 1 ALL 5 m.txt", "OU FINISHED"});
     EXPECT_EQ(news(), V{});
 }
 

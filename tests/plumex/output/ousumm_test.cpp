@@ -18,7 +18,7 @@ protected:
     // A name in the scratch folder of n characters in all, in mixed case.
     std::string name_of(std::size_t n) const
     {
-        const std::string base = (dir / "Sum").string();
+        const std::string base = "Sum";
         return base + std::string(n - base.size(), 'M');
     }
 };
@@ -36,9 +36,9 @@ TEST_F(OusummTest, RecordAndName)
         {too_long, {"E291 200"}, false},
         {"", {"E200 SUMMFILE"}, false},
         {longest + " 28", {"E202 SUMMFILE"}, false},
-        {(dir / "no" / "such" / "s.out").string(), {"E500 SUMMFILE"}, false},
+        {"no/such/s.out", {"E500 SUMMFILE"}, false},
         // the report, named by a second message
-        {(dir / "report.out").string(), {"E500 SUMMFILE", "E501 OUTPUT"}, false},
+        {"report.out", {"E500 SUMMFILE", "E501 OUTPUT"}, false},
     };
     for (const Case& c : cases) {
         fresh();
@@ -71,7 +71,7 @@ TEST_F(OusummTest, AnOldSummaryIsReplacedOnlyAfterAGoodSetupOfARun)
 {
     // A setup that fails, one that only checks (RUNORNOT NOT), one that
     // goes on to run.
-    const std::string name = (dir / "Summary.out").string();
+    const std::string name = "Summary.out";
     for (const auto& [fatal, run] : {std::pair{true, true}, std::pair{false, false}, std::pair{false, true}}) {
         fresh();
         write_file(name, "old summary\n");
@@ -87,7 +87,7 @@ TEST_F(OusummTest, AnOldSummaryIsReplacedOnlyAfterAGoodSetupOfARun)
 
 TEST_F(OusummTest, ASecondRecordTakesTheUnitAndLeavesTheFirstFile)
 {
-    const std::string first = (dir / "first.out").string(), second = (dir / "second.out").string();
+    const std::string first = "first.out", second = "second.out";
     write_file(first, "kept\n");
     feed("OU SUMMFILE " + first);
     feed("OU SUMMFILE " + second);

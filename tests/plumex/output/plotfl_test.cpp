@@ -60,7 +60,6 @@ protected:
         ASSERT_EQ(message_ids(), V{});
     }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // Plot-file records, then the files as at the end of a good setup.
     void plot_files(const V& records)
@@ -81,7 +80,7 @@ TEST_F(PlotflTest, ShortTermFile)
 {
     run("1 8", 1, 2);
     s->opt.ITYP = 1;
-    plot_files({"8 STACKS 2 " + path("a.txt")});
+    plot_files({"8 STACKS 2 " + in_dir("a.txt")});
     s->res.HIVALU(1, 2, 1, 2, 1) = 17.5;
     s->res.NHIDAT(1, 2, 1, 2, 1) = 5020308;
     plumex::plotfl(*s);
@@ -114,7 +113,7 @@ TEST_F(PlotflTest, ShortTermFileOfTwoOutputTypes)
 {
     run("24", 1, 1, "OTHER", "CONC DDEP FLAT");
     ASSERT_EQ(s->opt.NUMTYP, 2);
-    plot_files({"24 STACKS 1 " + path("a.txt")});
+    plot_files({"24 STACKS 1 " + in_dir("a.txt")});
     s->res.HIVALU(1, 1, 1, 1, 1) = 1.25;
     s->res.HIVALU(1, 1, 1, 1, 2) = 2.5;
     s->res.NHIDAT(1, 1, 1, 1, 1) = 10010124;
@@ -135,7 +134,7 @@ TEST_F(PlotflTest, DesignValueFile)
 {
     run("1", 1, 4, "NO2");
     ASSERT_TRUE(s->opt.NO2AVE);
-    plot_files({"1 STACKS 4 " + path("a.txt")});
+    plot_files({"1 STACKS 4 " + in_dir("a.txt")});
     s->hr.NUMYRS = 2;
     s->res.SUMHNH(1, 1, 4) = 95.5;
     s->res.HIMXDLY_BYYR(1, 1, 4, 1) = 97.25;
@@ -173,7 +172,7 @@ TEST_F(PlotflTest, DesignValueHeadingsOfManyYears)
     };
     for (const Case& c : cases) {
         run("1", 1, 1, "NO2");
-        plot_files({"1 STACKS 1 " + path("a.txt")});
+        plot_files({"1 STACKS 1 " + in_dir("a.txt")});
         s->hr.NUMYRS = c.years;
         for (int y = 1; y <= 12; ++y) s->res.NHIDATMXD_BYYR(1, 1, 1, y) = 10000000 + y;
         plumex::plotfl(*s);
@@ -199,8 +198,8 @@ TEST_F(PlotflTest, DesignValueHeadingsOfManyYears)
 TEST_F(PlotflTest, SharedFileHoldsASectionForEachCombination)
 {
     run("1 8", 2, 2);
-    plot_files({"8 G2 1 " + path("a.txt") + " 40", "1 G2 2 " + path("a.txt") + " 40",
-                "1 STACKS 2 " + path("a.txt") + " 40"});
+    plot_files({"8 G2 1 " + in_dir("a.txt") + " 40", "1 G2 2 " + in_dir("a.txt") + " 40",
+                "1 STACKS 2 " + in_dir("a.txt") + " 40"});
     plumex::plotfl(*s);
     const V lines = lines_of(40, "a.txt");
     ASSERT_EQ(lines.size(), 3u * (8u + 144u));
@@ -216,13 +215,13 @@ TEST_F(PlotflTest, NoheaderLeavesRecordsOnly)
     run("1", 1, 1);
     s->out.L_NOHEADER[2] = true;
     s->ctl.RSTINP = true;  // no bearing on the headers written at the end of the run
-    plot_files({"1 STACKS 1 " + path("a.txt")});
+    plot_files({"1 STACKS 1 " + in_dir("a.txt")});
     s->out.L_NOHEADER[2] = false;
     plumex::plotfl(*s);
     EXPECT_EQ(lines_of(411, "a.txt").size(), 8u + 144u);
 
     run("1", 1, 1);
-    plot_files({"1 STACKS 1 " + path("b.txt")});
+    plot_files({"1 STACKS 1 " + in_dir("b.txt")});
     s->out.L_NOHEADER[2] = true;
     plumex::plotfl(*s);
     const V lines = lines_of(411, "b.txt");
@@ -235,7 +234,7 @@ TEST_F(PlotflTest, FailedWriteStopsThePlotFiles)
     // A full device of the test's own.
     if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     run("1 8", 1, 1);
-    plot_files({"1 STACKS 1 " + path("full") + " 40", "8 STACKS 1 " + path("b.txt")});
+    plot_files({"1 STACKS 1 " + in_dir("full") + " 40", "8 STACKS 1 " + in_dir("b.txt")});
     plumex::plotfl(*s);
     EXPECT_EQ(message_keys(), V{"E520|PLOTFL|PLTFL040"});
     EXPECT_EQ(lines_of(412, "b.txt"), V{});
@@ -255,7 +254,7 @@ TEST_F(PlotflTest, LongTermFiles)
     constexpr const char* PSTFRM = "(3(1X,F13.5),3(1X,F8.2),2X,A6,2X,A8,2X,I8.8,2X,A8)";
     for (const Case& c : cases) {
         run("1 " + c.average, 2, 1);
-        plot_files({c.average + " STACKS " + path("a.txt"), c.average + " G2 " + path("b.txt")});
+        plot_files({c.average + " STACKS " + in_dir("a.txt"), c.average + " G2 " + in_dir("b.txt")});
         s->out.L_NOHEADER[2] = true;  // for the short-term files alone
         s->hr.NUMYRS = c.years;
         s->res.IANHRS = c.hours;
@@ -289,7 +288,7 @@ TEST_F(PlotflTest, FailedWriteStopsTheLongTermFiles)
     // A full device of the test's own.
     if (!test_files::make_device(dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
     run("1 PERIOD", 2, 1);
-    plot_files({"PERIOD STACKS " + path("full") + " 40", "PERIOD G2 " + path("b.txt")});
+    plot_files({"PERIOD STACKS " + in_dir("full") + " 40", "PERIOD G2 " + in_dir("b.txt")});
     plumex::pltann(*s);
     EXPECT_EQ(message_keys(), V{"E520|PLTANN|PLTFL040"});
     EXPECT_EQ(lines_of(320, "b.txt"), V{});

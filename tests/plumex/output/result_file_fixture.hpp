@@ -14,7 +14,6 @@ namespace plumex_test {
 
 class ResultFileTest : public StateTest {
 protected:
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // The text file of unit after the end of a good setup.
     std::vector<std::string> file_lines(int unit, const std::string& name)

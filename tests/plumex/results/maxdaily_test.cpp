@@ -39,7 +39,7 @@ protected:
     {
         s->out.IMXDLY(g) = 1;
         s->out.IMDUNT(g) = unit;
-        s->out.MAXDLY(g) = path(name);
+        s->out.MAXDLY(g) = in_dir(name);
         if (!s->io.units.is_open(unit)) open_file(unit, name);
     }
     // The end of day date (YYMMDD24, day of the year jday) whose value at

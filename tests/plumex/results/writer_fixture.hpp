@@ -29,13 +29,12 @@ protected:
         r.NETID(i) = net;
     }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // Unit connected to a new file name in the test's folder.
     void open_file(int unit, const std::string& name, platform::Form form = platform::Form::formatted)
     {
         platform::OpenSpec opts;
-        opts.file = path(name);
+        opts.file = in_dir(name);
         opts.status = platform::FileStatus::replace;
         opts.form = form;
         ASSERT_EQ(s->io.units.open(unit, opts), platform::Status::ok) << name;
@@ -53,8 +52,8 @@ protected:
     std::vector<char> bytes(int unit, const std::string& name)
     {
         s->io.units.close(unit);
-        std::ifstream in(dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        const std::string b = test_files::read_bytes(dir / name);
+        return {b.begin(), b.end()};
     }
 };
 

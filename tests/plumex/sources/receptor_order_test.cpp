@@ -32,22 +32,6 @@ using plumex_test::read_lines;
 using plumex_test::write_file;
 using V = std::vector<std::string>;
 
-// The current folder changed for a scope (the runs' files are named
-// relative to their test's folder), and back at its end whatever happens.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& dir) : back_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~InFolder() { std::filesystem::current_path(back_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path back_;
-};
-
 // The study's met files: a stable hour with the wind from wd1, a
 // convective hour, and a light stable wind from wd3.
 void write_met(const std::filesystem::path& dir, double wd1, double wd3)
@@ -183,7 +167,6 @@ protected:
     {
         fresh();
         {
-            const InFolder here(dir);
             size_and_feed(lines());
             EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
             finish_setup();
@@ -393,7 +376,8 @@ protected:
         std::vector<Point> receptors;
         for (int k : order) receptors.push_back(points[static_cast<std::size_t>(k)]);
         {
-            const InFolder here(dir);  // the runstream's files and the fixed-name traces
+            // In the test's folder (StateTest): the runstream's files and the
+            // fixed-name traces.
             size_and_feed(lines(c, no2, receptors));
             EXPECT_FALSE(s->msg.FATAL) << ::testing::PrintToString(message_ids());
             finish_setup();

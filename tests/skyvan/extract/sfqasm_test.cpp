@@ -16,11 +16,7 @@ namespace {
 
 using namespace skyvan;
 
-std::string read_text(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::read_bytes;
 
 const std::string EXTRACT_HEAD = "*  SURFACE OBSERVATION EXTRACTION\n*** EOH: END OF SURFACE EXTRACT HEADERS\n";
 
@@ -248,7 +244,7 @@ TEST_F(SfqasmTest, ShiftRewritesTheExtract)
     s->io.units.close(s->units.DEV70);
     EXPECT_EQ(s->run.PATHSTAT[SURFACE - 1], 1);
     std::string expected = record(1, 2, 28, 21, {{TMPD, 100}}, 'A') + record(1, 2, 28, 22);
-    EXPECT_EQ(read_text(dir / "extract.txt"), head + expected);
+    EXPECT_EQ(read_bytes(dir / "extract.txt"), head + expected);
     EXPECT_EQ(read_lines(dir / "dev70.txt"), std::vector<std::string>{"$UAUA$  "});
     EXPECT_EQ(found().back(), "I49 SFQATM  : End of file after data record:                 2");
 
@@ -261,7 +257,7 @@ TEST_F(SfqasmTest, ShiftRewritesTheExtract)
         s->io.units.close(40);
         s->io.units.close(s->units.SF_EXTRACT);
         EXPECT_EQ(s->run.PATHSTAT[SURFACE - 1], -1);
-        EXPECT_EQ(read_text(dir / "extract.txt"), head + expected);
+        EXPECT_EQ(read_bytes(dir / "extract.txt"), head + expected);
         EXPECT_EQ(found().back(), "E42 SFQATM  : Error reading data record:                     2");
     }
 }

@@ -3,27 +3,21 @@
 // stop from outside leaves nothing behind.
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
-#include <new>
+#include <memory>
 #include <thread>
-#ifdef SUITE_SANITIZE
-#include <sanitizer/common_interface_defs.h>
-#endif
 
-#include "tests/common/size_limit.hpp"
+#include "tests/common/child.hpp"
+#include "tests/common/spellings.hpp"
 #include "tests/skyvan/fixture.hpp"
 
 namespace skyvan_test {
@@ -32,11 +26,8 @@ namespace {
 using Lines = std::vector<std::string>;
 using Names = std::map<std::string, std::string>;  // role -> file name
 
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::read_bytes;
+using test_files::ChildRun;
 
 // The three stages of the bundled example (an onsite station added to the
 // first), each with the files it reads and writes by role. The runstream
@@ -168,15 +159,14 @@ std::string stage3_luchar(const Names& n)
 }
 
 // The inputs of every stage, made once by the example's own runs.
-fs::path suite_dir;
+std::unique_ptr<test_files::ScratchDir> suite;
 
 class RunFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        suite_dir = fs::temp_directory_path() / ("skyvan_test_" + std::to_string(::getpid()) + "_RunFilesInputs");
-        fs::remove_all(suite_dir);
-        fs::create_directories(suite_dir);
+        suite = std::make_unique<test_files::ScratchDir>("skyvan", "RunFilesInputs");
+        const fs::path& suite_dir = *suite;
         for (const char* f : {"example.fsl", "example.ish"}) fs::copy_file(fs::path(EXAMPLE_DIR) / f, suite_dir / f);
         write_file(suite_dir / "os.dat", ONSITE_DATA);
         // Named only where an output clashes with them: their contents are
@@ -192,13 +182,13 @@ protected:
             ASSERT_EQ(r.status, 0) << st.name << "\n" << joined(r.messages);
         }
     }
-    static void TearDownTestSuite() { fs::remove_all(suite_dir); }
+    static void TearDownTestSuite() { suite.reset(); }
 
     void SetUp() override
     {
         dir = test_files::scratch_dir("skyvan");
         // The inputs, and the stage files of an earlier run; not its report.
-        for (const auto& e : fs::directory_iterator(suite_dir)) {
+        for (const auto& e : fs::directory_iterator(suite->path())) {
             const fs::path name = e.path().filename();
             if (name != "report.out" && name != "messages.out") fs::copy_file(e.path(), dir / name);
         }
@@ -220,107 +210,28 @@ protected:
         return t;
     }
 
-    // What run_child returns besides skyvan's own exit status (0, 1, 2 or
-    // 128 + a signal it caught): every one of them fails a test that wants
-    // 0 < status < 128.
-    static constexpr int KILLED = 1000;          // + the signal that ended the child
-    static constexpr int OUT_OF_MEMORY = 2000;   // a bad_alloc, or resident memory past the budget
-    static constexpr int EXCEPTION = 2001;       // any other exception out of main_program
-    static constexpr int SANITIZER_DIED = 2002;  // a sanitizer's report (ASan's out of memory too)
-    static constexpr int NOT_STARTED = 2003;     // its folder or its limit could not be set
-    // What the child may take beyond the test program it is forked from; a
-    // run of the example takes a few megabytes, under ASan too.
-    static constexpr std::size_t MEMORY_BUDGET = std::size_t{1} << 30;
-
-    // The memory of process pid (0: this one), in bytes: its address space
-    // and its resident set.
-    static std::size_t address_space(pid_t pid = 0) { return statm(pid, 0); }
-    static std::size_t resident(pid_t pid = 0) { return statm(pid, 1); }
-    static std::size_t statm(pid_t pid, int field)
-    {
-        std::ifstream in(pid == 0 ? std::string("/proc/self/statm") : "/proc/" + std::to_string(pid) + "/statm");
-        std::size_t pages[2] = {0, 0};
-        in >> pages[0] >> pages[1];
-        return pages[field] * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    }
-
-    // Runs skyvan on runstream in dir in a child process, its temporary
-    // folder dir/tmp, after limit() (a resource limit of the child's own);
-    // a run that does not end within 60 s is killed. The child may grow by
-    // MEMORY_BUDGET: its address space is limited to that much more than it
-    // starts with (ASan reserves terabytes at start, so the limit counts from
-    // there), and since ASan serves small blocks from space reserved at
-    // start, which that limit never sees, its resident memory is watched as
-    // well and the child killed past the budget. The exit status, or one of
-    // the statuses above; the screen into screen. started, when given, is
-    // called with the child's id once it runs.
+    // Runs skyvan on runstream in dir in a child process
+    // (tests/common/child.hpp: a minute at most, a gigabyte more memory
+    // than the test program has), its temporary folder dir/tmp, after
+    // limit() (a resource limit of the child's own): its exit status, or
+    // one of ChildRun's codes, none of them 0 < status < 128; the screen
+    // into screen. started, when given, is called with the child's id once
+    // it runs, before the screen is read.
     int run_child(const std::string& runstream, const std::function<void()>& limit = {},
                   const std::function<void(pid_t)>& started = {})
     {
         write_file(dir / "run.inp", runstream);
         fs::create_directories(dir / "tmp");
-        int out[2];
-        if (::pipe(out) != 0) return -1;
-        std::fflush(nullptr);
-        const std::size_t resident_at_start = resident();
-        // The child's exit statuses for the cases above.
-        enum : int { NOT_STARTED_EXIT = 120, OOM_EXIT = 121, EXCEPTION_EXIT = 122, SANITIZER_EXIT = 123 };
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(out[0]);
-            if (::dup2(out[1], STDOUT_FILENO) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(NOT_STARTED_EXIT);
-            ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-            ::alarm(60);
-#ifdef SUITE_SANITIZE
-            // A sanitizer ends the process with exit status 1 by default,
-            // which would pass for a failed run of skyvan's own.
-            __sanitizer_set_death_callback(+[] { ::_exit(SANITIZER_EXIT); });
-#endif
-            const rlim_t space = address_space() + MEMORY_BUDGET;
-            const struct rlimit space_limit {space, space};
-            if (::setrlimit(RLIMIT_AS, &space_limit) != 0) ::_exit(NOT_STARTED_EXIT);
-            if (limit) limit();
-            // Whatever happens, the child never returns into the test program.
-            int status = 125;
-            try {
-                auto s = std::make_unique<skyvan::State>();
-                status = skyvan::main_program(*s, platform::CommandLine(std::vector<std::string>{"run.inp"}));
-                s->io.units.close_all();
-            } catch (const std::bad_alloc&) {
-                status = OOM_EXIT;
-            } catch (...) {
-                status = EXCEPTION_EXIT;
-            }
-            std::fflush(stdout);
-            ::_exit(status);
-        }
-        ::close(out[1]);
-        if (started) started(pid);
-        screen.clear();
-        bool too_big = false;
-        char buf[4096];
-        for (pollfd p{out[0], POLLIN, 0};;) {
-            if (!too_big && resident(pid) > resident_at_start + MEMORY_BUDGET) {
-                too_big = true;
-                ::kill(pid, SIGKILL);
-            }
-            if (::poll(&p, 1, 50) <= 0) continue;  // nothing yet, or a signal
-            const ssize_t n = ::read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            screen.append(buf, static_cast<std::size_t>(n));
-        }
-        ::close(out[0]);
-        int ws = 0;
-        ::waitpid(pid, &ws, 0);
-        if (too_big) return OUT_OF_MEMORY;
-        if (!WIFEXITED(ws)) return KILLED + WTERMSIG(ws);
-        switch (WEXITSTATUS(ws)) {
-        case OOM_EXIT: return OUT_OF_MEMORY;
-        case EXCEPTION_EXIT: return EXCEPTION;
-        case SANITIZER_EXIT: return SANITIZER_DIED;
-        case NOT_STARTED_EXIT: return NOT_STARTED;
-        default: return WEXITSTATUS(ws);
-        }
+        test_files::Child child({.folder = dir, .tmpdir = dir / "tmp", .prepare = limit}, [] {
+            auto s = std::make_unique<skyvan::State>();
+            const int status = skyvan::main_program(*s, platform::CommandLine(std::vector<std::string>{"run.inp"}));
+            s->io.units.close_all();
+            return status;
+        });
+        if (started) started(child.pid());
+        const ChildRun r = child.wait();
+        screen = r.screen;
+        return r.status;
     }
     // The screen, report and messages of the last child run (the report and
     // messages under their usual names).
@@ -338,37 +249,8 @@ protected:
     fs::path dir;
 };
 
-// Each spelling of a file: the same name, the ./ form, an absolute path, a
-// symbolic link and a hard link made beside it.
-struct Spelling {
-    const char* what;
-    std::string (*make)(const fs::path& dir, const std::string& name);
-    bool link;  // a name of its own for the file
-};
-const Spelling SPELLINGS[] = {
-    {"same name", [](const fs::path&, const std::string& n) { return n; }, false},
-    {"./ form", [](const fs::path&, const std::string& n) { return "./" + n; }, false},
-    // A runstream holds names of up to 96 characters: a longer path to the
-    // scratch folder is spelled through the folder of the run.
-    {"absolute path",
-     [](const fs::path& d, const std::string& n) {
-         const std::string abs = (d / n).string();
-         return abs.size() <= 96 ? abs : "/proc/self/cwd/" + n;
-     },
-     false},
-    {"symbolic link",
-     [](const fs::path& d, const std::string& n) {
-         fs::create_symlink(n, d / ("sym_" + n));
-         return "sym_" + n;
-     },
-     true},
-    {"hard link",
-     [](const fs::path& d, const std::string& n) {
-         fs::create_hard_link(d / n, d / ("hard_" + n));
-         return "hard_" + n;
-     },
-     true},
-};
+// A file name of a runstream holds up to 96 characters.
+constexpr std::size_t NAME_WIDTH = 96;
 
 // Every output of every stage named as every input of that stage, under
 // every spelling: the input keeps its bytes, the run fails, and a message
@@ -382,8 +264,8 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
             Lines others = st.inputs;
             if (out != "REPORT") others.push_back("REPORT");  // one pair of outputs of each stage
             for (const std::string& in : others) {
-                for (const Spelling& sp : SPELLINGS) {
-                    SCOPED_TRACE(std::string(st.name) + ": " + out + " named as " + in + ", " + sp.what);
+                for (const test_files::Spelling sp : test_files::SPELLINGS) {
+                    SCOPED_TRACE(std::string(st.name) + ": " + out + " named as " + in + ", by " + test_files::what(sp));
                     TearDown();
                     SetUp();
                     Names n = st.names;
@@ -394,11 +276,12 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
                     if (!fixed_name(out)) {
                         // An output of the other role's name must exist to be compared with.
                         if (!input) write_file(dir / target, "the previous run's report\n");
-                        before = bytes_of(dir / target);
-                        n[out] = sp.make(dir, target);
+                        before = read_bytes(dir / target);
+                        n[out] = test_files::spell(sp, dir, target, NAME_WIDTH);
                     } else {
-                        // A REPORT through a link of its own is a file of its own.
-                        if (!input && sp.link) continue;
+                        // A REPORT through a link of its own is a file of its own:
+                        // no clash to find under a link's spelling.
+                        if (!input && test_files::is_link(sp)) continue;
                         target = n.at(out);
                         if (in == "RUNSTREAM") {
                             write_file(dir / target, st.runstream(n));
@@ -407,13 +290,13 @@ TEST_F(RunFilesTest, NoOutputIsEverAnInputOrAnotherOutput)
                         } else {
                             write_file(dir / target, "the previous run's report\n");
                         }
-                        before = bytes_of(dir / target);
-                        (in == "RUNSTREAM" ? args[0] : n[in]) = sp.make(dir, target);
+                        before = read_bytes(dir / target);
+                        (in == "RUNSTREAM" ? args[0] : n[in]) = test_files::spell(sp, dir, target, NAME_WIDTH);
                     }
                     const SkyvanRun r = run_skyvan(dir, st.runstream(n), args);
                     EXPECT_NE(r.status, 0);
                     if (input) {
-                        EXPECT_EQ(bytes_of(dir / target), in == "RUNSTREAM" ? st.runstream(n) : before);
+                        EXPECT_EQ(read_bytes(dir / target), in == "RUNSTREAM" ? st.runstream(n) : before);
                     }
                     const Lines all = all_lines(r);
                     EXPECT_FALSE(holding(all, " FILE ALREADY IN USE: ").empty()) << joined(all);
@@ -432,11 +315,11 @@ TEST_F(RunFilesTest, TwoOutputsNamedAsTwoLaterInputsAreBothDropped)
     Names n = STAGES[0].names;
     n["REPORT"] = "example.ish";
     n["MESSAGES"] = "./example.fsl";
-    const std::string ish = bytes_of(dir / "example.ish"), fsl = bytes_of(dir / "example.fsl");
+    const std::string ish = read_bytes(dir / "example.ish"), fsl = read_bytes(dir / "example.fsl");
     const SkyvanRun r = run_skyvan(dir, stage1(n));
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(bytes_of(dir / "example.ish"), ish);
-    EXPECT_EQ(bytes_of(dir / "example.fsl"), fsl);
+    EXPECT_EQ(read_bytes(dir / "example.ish"), ish);
+    EXPECT_EQ(read_bytes(dir / "example.fsl"), fsl);
     EXPECT_FALSE(holding(r.screen, " SAME FILE AS SURFACE DATA: example.ish").empty()) << joined(r.screen);
     EXPECT_FALSE(holding(r.screen, " SAME FILE AS UPPERAIR DATA: example.fsl").empty()) << joined(r.screen);
 }
@@ -693,11 +576,11 @@ TEST_F(RunFilesTest, AQaOnlyRunReadsTheExtractAndNeverReplacesIt)
         }
         ASSERT_FALSE(data_record.empty());
         write_file(extract, text);
-        const std::string before = bytes_of(extract);
+        const std::string before = read_bytes(extract);
         const SkyvanRun r = run_skyvan(dir, job(n) + path + "\n   EXTRACT " + n.at(id + " EXTRACT") + "\n   QAOUT " +
                                                 n.at(id + " QAOUT") + "\n" + row.window);
         EXPECT_EQ(r.status, 0) << joined(r.messages);
-        EXPECT_EQ(bytes_of(extract), before);
+        EXPECT_EQ(read_bytes(extract), before);
         EXPECT_FALSE(holding(r.messages, " SUMMARY: NO DATA EXTRACTION FOR " + path).empty()) << joined(r.messages);
         EXPECT_TRUE(holding(r.messages, "EXTRACTION *").empty()) << joined(r.messages);
         const StageFile in = stage_file(extract), out = stage_file(qaout);
@@ -743,13 +626,13 @@ TEST_F(RunFilesTest, AQaoutWithNothingToAssessKeepsItsBytes)
         TearDown();
         SetUp();
         const fs::path kept = dir / n.at(row.kept), ua_qaout = dir / n.at("UA QAOUT");
-        const std::string before = bytes_of(kept);
+        const std::string before = read_bytes(kept);
         ASSERT_FALSE(before.empty());
         if (row.ua_qa) fs::remove(ua_qaout);
         const SkyvanRun r = run_skyvan(dir, job(n) + row.pathways);
         EXPECT_EQ(r.status, 0) << joined(r.messages);
         EXPECT_FALSE(holding(r.report, "Processing Finished Successfully").empty()) << joined(r.report);
-        const std::string after = bytes_of(kept);
+        const std::string after = read_bytes(kept);
         EXPECT_TRUE(after == before) << n.at(row.kept) << ": " << before.size() << " bytes became " << after.size();
         // Each note as the message line lays it out: no key, the JOB
         // pathway, the code, the routine TEST.
@@ -852,13 +735,13 @@ TEST_F(RunFilesTest, ASetupErrorLeavesThePreviousRunsFilesAsTheyWere)
             if (out == "REPORT" || out == "MESSAGES") continue;
             const std::string name = c.stage.names.at(out);
             if (!fs::exists(dir / name)) write_file(dir / name, "an earlier run's " + out + "\n");
-            before[name] = bytes_of(dir / name);
+            before[name] = read_bytes(dir / name);
         }
         ASSERT_FALSE(before.empty());
         const SkyvanRun r = run_skyvan(dir, c.refused(c.stage.runstream(c.stage.names)));
         EXPECT_NE(r.status, 0);
         EXPECT_FALSE(holding(r.report, "Setup Finished UN-successfully").empty());
-        for (const auto& [name, bytes] : before) EXPECT_EQ(bytes_of(dir / name), bytes) << name;
+        for (const auto& [name, bytes] : before) EXPECT_EQ(read_bytes(dir / name), bytes) << name;
     }
 }
 
@@ -882,7 +765,7 @@ TEST_F(RunFilesTest, ASyntaxCheckTouchesNoOutputButTheReportAndMessages)
                 const fs::path file = dir / n.at(out);
                 if (earlier) {
                     ASSERT_TRUE(fs::exists(file)) << file;
-                    before[n.at(out)] = bytes_of(file);
+                    before[n.at(out)] = read_bytes(file);
                 } else {
                     fs::remove(file);
                 }
@@ -893,7 +776,7 @@ TEST_F(RunFilesTest, ASyntaxCheckTouchesNoOutputButTheReportAndMessages)
                 if (out == "REPORT" || out == "MESSAGES") continue;
                 const std::string& name = n.at(out);
                 if (earlier) {
-                    EXPECT_TRUE(bytes_of(dir / name) == before[name]) << name << " changed";
+                    EXPECT_TRUE(read_bytes(dir / name) == before[name]) << name << " changed";
                 } else {
                     EXPECT_FALSE(fs::exists(dir / name)) << name << " made";
                 }
@@ -992,7 +875,7 @@ TEST_F(RunFilesTest, APipeAsAnInputIsRefusedAtSetup)
                 SetUp();
                 Names n = st.names;
                 n[in] = "pipe";
-                ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+                ASSERT_TRUE(test_files::make_fifo(dir / "pipe"));
                 // Read and write: the open waits for no reader.
                 const int fd = writer ? ::open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK) : -1;
                 if (writer) {
@@ -1000,7 +883,7 @@ TEST_F(RunFilesTest, APipeAsAnInputIsRefusedAtSetup)
                     ASSERT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
                 }
                 const int status = run_child(row.runstream(n), [] { ::alarm(1); });
-                EXPECT_EQ(status, 1) << "(" << KILLED + SIGALRM << ": still running after a second)\n" << screen;
+                EXPECT_EQ(status, 1) << "(" << ChildRun::KILLED + SIGALRM << ": still running after a second)\n" << screen;
                 const Lines all = child_lines();
                 EXPECT_FALSE(holding(all, message_columns(pathway_of(in), "E08", "FLOPEN") + " ERROR OPENING FILE: pipe").empty())
                     << joined(all);
@@ -1078,11 +961,11 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheStageInsteadOfEndingIt)
     for (const char* f : {"skyvan_extract.inp", "example.fsl", "example.ish"})
         fs::copy_file(fs::path(EXAMPLE_DIR) / f, dir / f, fs::copy_options::overwrite_existing);
     const auto run = [this](rlim_t limit) {
-        return test_files::run_with_size_limit(SKYVAN_EXE, dir, {"skyvan_extract.inp"}, limit);
+        return test_files::run_program({.folder = dir, .file_size = limit}, SKYVAN_EXE, {"skyvan_extract.inp"});
     };
     ASSERT_EQ(run(RLIM_INFINITY).status, 0);
     const auto r = run(4096);  // below the extracted surface file
-    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_TRUE(r.exited()) << r.status;
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 128 + SIGXFSZ);
     Lines told = split_lines(r.screen);

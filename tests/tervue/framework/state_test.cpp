@@ -101,7 +101,7 @@ TEST(TervueStartingValues, AReportThatIsNotARegularFileLendsNoPrefix)
     // Nothing is made beside a pipe or a device: the names come from the
     // runstream, cut as a report's name would be.
     const auto d = scratch_dir("notregular");
-    ASSERT_EQ(::mkfifo((d / "pipe.out").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(d / "pipe.out"));
     const bool device = test_files::make_device(d / "null.out", 1, 3);
     if (!device) std::cout << "[  NOTE    ] no device nodes may be made here: the device row is skipped\n";
     struct Case {

@@ -35,8 +35,7 @@ void write_ntv2(const fs::path& dir)
     std::ofstream raw(dir / "grid.raw", std::ios::binary);
     const std::size_t recl = 4 * (NC + 1);
     for (const char* name : {"conus.las", "conus.los"}) {
-        std::ifstream in(grids / name, std::ios::binary);
-        const std::vector<char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string b = test_files::read_bytes(grids / name);
         for (int r = NR; r >= 1; --r)
             raw.write(b.data() + r * recl + 4, static_cast<std::streamsize>(recl - 4));
     }

@@ -29,8 +29,8 @@ const path GRIDS = path(FIXTURE_DIR) / "nadcon";
 
 std::vector<std::uint8_t> bytes_of(const path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string b = test_files::read_bytes(p);
+    return {b.begin(), b.end()};
 }
 
 void put_bytes(const path& p, const std::vector<std::uint8_t>& b)

@@ -2,33 +2,30 @@
 // can name (the report, RECEPTOR, SOURCLOC, each debug file, the map files
 // and the domain-detail file, by keyword or by their default names) against
 // every input (the runstream, an INCLUDED file, a terrain file of each kind:
-// a GeoTIFF and a USGS DEM), named the same, in the
-// "./" form, by an absolute path, through a symbolic and through a hard
-// link: the input keeps its bytes, the run fails, and a line names both
+// a GeoTIFF and a USGS DEM) in each spelling of a file
+// (tests/common/spellings.hpp: the same name, the "./" form, a relative
+// path through another folder, an absolute path, a symbolic and a hard
+// link): the input keeps its bytes, the run fails, and a line names both
 // files. Outputs on a full device or past a file-size limit fail the run
 // under no success box; a run stopped by SIGTERM leaves no temporary file
 // or scratch folder; two runs of one runstream started together both
-// succeed. Whole runs, in process or in a child process.
-#include <fcntl.h>
+// succeed. Whole runs in the folder of the test, in process or in a child
+// process.
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/common/files.hpp"
-#include "tests/common/size_limit.hpp"
+#include "tests/common/child.hpp"
+#include "tests/common/spellings.hpp"
 #include "tests/tervue/fixture.hpp"
 #include "platform/cleanup.hpp"
 #include "tervue/program/phases.hpp"
@@ -36,11 +33,8 @@
 namespace tervue_test {
 namespace {
 
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::Spelling;
+using test_files::read_bytes;
 
 // The names a run uses; blank debug names take their defaults. The
 // terrain file is a GeoTIFF, or with dem a USGS DEM.
@@ -104,8 +98,8 @@ const std::vector<std::string> DEFAULTS = {
 };
 const std::string TIFF_DEBUG = "TiffDebugFile_00001.dbg";
 
-enum class Form { same, dot_slash, absolute, symbolic, hard };
-constexpr Form FORMS[] = {Form::same, Form::dot_slash, Form::absolute, Form::symbolic, Form::hard};
+// A file name of a runstream holds up to 200 characters.
+constexpr std::size_t NAME_WIDTH = 200;
 
 enum class Input { runstream, included, terrain, dem };
 constexpr Input INPUTS[] = {Input::runstream, Input::included, Input::terrain, Input::dem};
@@ -145,18 +139,9 @@ protected:
         write_file(dir / n.runstream, runstream);
     }
 
-    // The name that reaches the file real in form (a link made for it).
-    std::string alias(const std::string& real, Form form)
-    {
-        switch (form) {
-        case Form::same: return real;
-        case Form::dot_slash: return "./" + real;
-        case Form::absolute: return (dir / real).string();
-        case Form::symbolic: fs::create_symlink(dir / real, dir / "link"); break;
-        case Form::hard: fs::create_hard_link(dir / real, dir / "link"); break;
-        }
-        return "link";
-    }
+    // The name that reaches the file real in spelling sp (a link made
+    // for it).
+    std::string alias(const std::string& real, Spelling sp) { return test_files::spell(sp, dir, real, NAME_WIDTH); }
 
     TervueRun run(const Names& n) { return run_tervue(dir, {n.runstream, n.report}); }
 
@@ -199,19 +184,19 @@ TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
     // Named outputs: the input under its own name, the output in each form.
     for (const Output& o : NAMED) {
         for (const Input in : INPUTS) {
-            for (const Form form : FORMS) {
+            for (const Spelling sp : test_files::SPELLINGS) {
                 Names n = names_for(in);
                 const std::string what = std::string(o.what) + " as input " + std::to_string(static_cast<int>(in)) +
-                                         " (form " + std::to_string(static_cast<int>(form)) + ")";
+                                         " by " + test_files::what(sp);
                 lay_out(n, "");
                 std::string& out = o.name(n);
-                out = alias(input_name(n, in), form);
+                out = alias(input_name(n, in), sp);
                 const std::string text = runstream_text(n);
                 write_file(dir / n.runstream, text);
                 const std::string real = input_name(n, in);
-                const std::string before = bytes_of(dir / real);
+                const std::string before = read_bytes(dir / real);
                 const TervueRun r = run(n);
-                EXPECT_EQ(bytes_of(dir / real), before) << what;
+                EXPECT_EQ(read_bytes(dir / real), before) << what;
                 EXPECT_NE(r.status, 0) << what;
                 EXPECT_TRUE(names_clash(r, out, real)) << what;
                 ++rows;
@@ -223,24 +208,25 @@ TEST_F(TervueFileSafety, NoOutputIsAnInputUnderAnyName)
     for (const std::string& d : DEFAULTS) {
         for (const Input in : INPUTS) {
             if (d == TIFF_DEBUG && in == Input::dem) continue;  // a DEM run makes none
-            for (const Form form : FORMS) {
-                const std::string what = d + " as input " + std::to_string(static_cast<int>(in)) + " (form " +
-                                         std::to_string(static_cast<int>(form)) + ")";
+            for (const Spelling sp : test_files::SPELLINGS) {
+                const std::string what = d + " as input " + std::to_string(static_cast<int>(in)) + " by " +
+                                         test_files::what(sp);
                 Names n = names_for(in);
                 input_name(n, in) = d;
                 lay_out(n, "");
-                input_name(n, in) = alias(d, form);
+                input_name(n, in) = alias(d, sp);
                 write_file(dir / (in == Input::runstream ? d : n.runstream), runstream_text(n));
-                const std::string before = bytes_of(dir / d);
+                const std::string before = read_bytes(dir / d);
                 const TervueRun r = run(n);
-                EXPECT_EQ(bytes_of(dir / d), before) << what;
+                EXPECT_EQ(read_bytes(dir / d), before) << what;
                 EXPECT_NE(r.status, 0) << what;
                 EXPECT_TRUE(names_clash(r, d, input_name(n, in))) << what;
                 ++rows;
             }
         }
     }
-    EXPECT_EQ(rows, static_cast<int>((NAMED.size() + DEFAULTS.size()) * 4 * 5 - 5));
+    const int spellings = std::size(test_files::SPELLINGS);
+    EXPECT_EQ(rows, static_cast<int>(NAMED.size() + DEFAULTS.size()) * 4 * spellings - spellings);
 }
 
 const std::string SUCCESS_BOX = "    *** TERVUE Finishes Successfully ***";
@@ -288,7 +274,7 @@ TEST_F(TervueFileSafety, NoOutputIsADatumShiftGridFile)
         write_file(dir / n.runstream, text);
         const TervueRun r = run(n);
         EXPECT_NE(r.status, 0) << folder;
-        EXPECT_EQ(bytes_of(dir / (folder + "conus.las")), "grid records\n") << folder;
+        EXPECT_EQ(read_bytes(dir / (folder + "conus.las")), "grid records\n") << folder;
         EXPECT_TRUE(names_clash(r, n.rec, n.rec)) << folder;
     }
 }
@@ -329,13 +315,13 @@ TEST_F(TervueFileSafety, EveryOutputThatIsALaterInputIsReported)
         write_file(dir / "grids/conus.los", "grid records\n");
         const std::string inputs[] = {n.terrain, n.include, "grids/conus.las", "grids/conus.los"};
         std::vector<std::string> before;
-        for (const std::string& f : inputs) before.push_back(bytes_of(dir / f));
+        for (const std::string& f : inputs) before.push_back(read_bytes(dir / f));
         // The report is read only where it is written.
         const fs::path report = c.e500.empty() ? fs::path() : fs::path(n.report);
         const TervueRun r = run_tervue(dir, {n.runstream, n.report}, report);
         EXPECT_NE(r.status, 0) << c.what;
         for (std::size_t k = 0; k < before.size(); ++k) {
-            EXPECT_TRUE(bytes_of(dir / inputs[k]) == before[k]) << c.what << ": " << inputs[k] << " changed";
+            EXPECT_TRUE(read_bytes(dir / inputs[k]) == before[k]) << c.what << ": " << inputs[k] << " changed";
         }
         for (const auto& [output, input] : c.clashes) {
             EXPECT_TRUE(names_clash(r, output, input)) << c.what << ": " << output;
@@ -369,7 +355,7 @@ TEST_F(TervueFileSafety, ARunThatCannotOpenItsFilesLeavesNoMessageFile)
         const TervueRun r = run_tervue(dir, c.args);
         EXPECT_NE(r.status, 0) << c.what;
         EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << c.what;
-        EXPECT_EQ(bytes_of(dir / "run.inp"), runstream_text(n)) << c.what;
+        EXPECT_EQ(read_bytes(dir / "run.inp"), runstream_text(n)) << c.what;
     }
 }
 
@@ -457,8 +443,8 @@ TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
         fs::remove(dir / "RECELV.OUT");
         const TervueRun r = run(n);
         EXPECT_NE(r.status, 0) << c.what;
-        EXPECT_EQ(bytes_of(dir / n.rec), "receptors of an earlier run\n") << c.what;
-        EXPECT_EQ(bytes_of(dir / n.src), "sources of an earlier run\n") << c.what;
+        EXPECT_EQ(read_bytes(dir / n.rec), "receptors of an earlier run\n") << c.what;
+        EXPECT_EQ(read_bytes(dir / n.src), "sources of an earlier run\n") << c.what;
         EXPECT_FALSE(fs::exists(dir / "RECELV.OUT")) << c.what;
         EXPECT_TRUE(has(read_lines(dir / n.report), "    *** SETUP Finishes UN-successfully ***")) << c.what;
     }
@@ -466,7 +452,7 @@ TEST_F(TervueFileSafety, ASetupErrorLeavesTheOutputsOfAnEarlierRun)
     lay_out(n, runstream_text(n));
     write_file(dir / n.rec, "receptors of an earlier run\n");
     EXPECT_EQ(run(n).status, 0);
-    EXPECT_NE(bytes_of(dir / n.rec), "receptors of an earlier run\n");
+    EXPECT_NE(read_bytes(dir / n.rec), "receptors of an earlier run\n");
     EXPECT_FALSE(records_of(dir / n.rec).empty());
 }
 
@@ -475,7 +461,7 @@ std::map<std::string, std::string> files_of(const fs::path& dir)
 {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.is_regular_file()) out[e.path().filename().string()] = bytes_of(e.path());
+        if (e.is_regular_file()) out[e.path().filename().string()] = read_bytes(e.path());
     }
     return out;
 }
@@ -593,41 +579,19 @@ TEST_F(TervueFileSafety, ADebugFileNamedAsAnotherFileOfTheRunIsRefusedAtSetup)
                 if (name == n.report) continue;
                 EXPECT_TRUE(after.count(name) && after[name] == bytes) << what << ": " << name << " changed";
             }
-            EXPECT_EQ(bytes_of(dir / "grids/conus.las"), "grid records\n") << what;
+            EXPECT_EQ(read_bytes(dir / "grids/conus.las"), "grid records\n") << what;
         }
     }
 }
 
-// A whole run in a child process, in dir, its screen discarded: the child
-// calls prepare first. The exit status, or -signal; -1000 when it did not
-// end within a minute (it is then killed).
-template <class Prepare>
-int child_run(const fs::path& dir, const std::vector<std::string>& args, Prepare prepare,
-              const tervue::Phases& phases = tervue::PHASES)
+// A whole run in a child process of spec (tests/common/child.hpp).
+test_files::ChildRun child_run(const test_files::ChildSpec& spec, const std::vector<std::string>& args,
+                               const tervue::Phases& phases = tervue::PHASES)
 {
-    std::cout.flush();
-    std::fflush(stdout);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(120);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        prepare();
+    return test_files::run_child(spec, [&args, &phases] {
         auto state = std::make_unique<tervue::State>();
-        const int status = tervue::main_program(*state, platform::CommandLine(args), phases);
-        std::fflush(stdout);
-        ::_exit(status);
-    }
-    int ws = 0;
-    for (int waited = 0; waited < 600; ++waited) {
-        if (::waitpid(pid, &ws, WNOHANG) == pid) {
-            return WIFEXITED(ws) ? WEXITSTATUS(ws) : -WTERMSIG(ws);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &ws, 0);
-    return -1000;
+        return tervue::main_program(*state, platform::CommandLine(args), phases);
+    });
 }
 
 TEST_F(TervueFileSafety, AnOutputPastTheFileSizeLimitFailsTheRun)
@@ -648,12 +612,9 @@ TEST_F(TervueFileSafety, AnOutputPastTheFileSizeLimitFailsTheRun)
     for (const auto& [name, size] : sizes) {
         lay_out(n, runstream_text(n));
         const rlim_t limit = size - 1;
-        const int status = child_run(dir, {n.runstream, n.report}, [limit] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit l{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &l);
-        });
-        EXPECT_GT(status, 0) << name << " limit " << limit;
+        const auto r = child_run({.folder = dir, .file_size = limit, .ignored = {SIGXFSZ}}, {n.runstream, n.report});
+        EXPECT_TRUE(r.exited()) << name << " limit " << limit << ": " << r.status;
+        EXPECT_GT(r.status, 0) << name << " limit " << limit;
         EXPECT_FALSE(has(read_lines(dir / n.report), SUCCESS_BOX)) << name;
         EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty()) << name;
         EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << name;
@@ -678,11 +639,12 @@ TEST_F(TervueFileSafety, ASignalMidRunLeavesNoTemporaryFileOrScratchFolder)
         Names n;
         lay_out(n, runstream_text(n));
         stop_signal = sig;
-        const int status = child_run(dir, {n.runstream, n.report}, [] { platform::install_cleanup_handlers(); }, phases);
-        EXPECT_EQ(status, 128 + sig) << sig;
+        const auto r = child_run({.folder = dir, .prepare = [] { platform::install_cleanup_handlers(); }},
+                                 {n.runstream, n.report}, phases);
+        EXPECT_EQ(r.status, 128 + sig) << sig;  // an exit of its own, not death by the signal
         EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty()) << sig;
         EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty()) << sig;
-        EXPECT_EQ(bytes_of(dir / n.terrain), standin_tiff().bytes()) << sig;
+        EXPECT_EQ(read_bytes(dir / n.terrain), standin_tiff().bytes()) << sig;
     }
 }
 
@@ -718,28 +680,21 @@ TEST_F(TervueFileSafety, TwoRunsOfOneRunstreamStartedTogetherBothSucceed)
     // Two runs in one folder, started at once, each with its own report.
     lay_out(n, runstream_text(n));
     const auto start = [&](const std::string& report) {
-        std::cout.flush();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(120);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
+        return std::make_unique<test_files::Child>(test_files::ChildSpec{.folder = dir}, [&n, report] {
             auto state = std::make_unique<tervue::State>();
-            ::_exit(tervue::main_program(*state, platform::CommandLine({n.runstream, report})));
-        }
-        return pid;
+            return tervue::main_program(*state, platform::CommandLine({n.runstream, report}));
+        });
     };
-    const pid_t a = start("a.out"), b = start("b.out");
-    for (const pid_t pid : {a, b}) {
-        int ws = 0;
-        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+    std::unique_ptr<test_files::Child> runs[] = {start("a.out"), start("b.out")};
+    for (const auto& child : runs) {
+        const test_files::ChildRun r = child->wait();
         std::string listed;
         for (const char* report : {"a.out", "b.out"}) {
             for (const std::string& l : read_lines(dir / report)) {
                 if (l.size() > 8 && l[4] == 'E') listed += std::string(report) + ": " + l + "\n";
             }
         }
-        EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0) << listed;
+        EXPECT_EQ(r.status, 0) << listed;
     }
     EXPECT_EQ(records_of(dir / n.rec), alone);
     EXPECT_TRUE(has(read_lines(dir / "a.out"), SUCCESS_BOX));
@@ -758,13 +713,13 @@ TEST_F(TervueFileSafety, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
     Names n;
     lay_out(n, runstream_text(n));
     const auto run = [&](rlim_t limit) {
-        return test_files::run_with_size_limit(TERVUE_EXE, dir, {n.runstream, n.report}, limit);
+        return test_files::run_program({.folder = dir, .file_size = limit}, TERVUE_EXE, {n.runstream, n.report});
     };
     ASSERT_EQ(run(RLIM_INFINITY).status, 0);
     const auto size = fs::file_size(dir / n.report);
     lay_out(n, runstream_text(n));
     const auto r = run(size / 2);
-    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_TRUE(r.exited()) << r.status;
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 128 + SIGXFSZ);
     EXPECT_NE(r.screen.find("+Error Writing to File "), std::string::npos) << r.screen;

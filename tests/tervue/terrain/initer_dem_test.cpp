@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "common/lines.hpp"
+#include "tests/common/files.hpp"
 #include "tests/tervue/terrain/dem_set.hpp"
 #include "tervue/terrain/store.hpp"
 
@@ -659,11 +660,7 @@ int example_node(const std::string& dem, int p, int n)
 // clean run's, and the clean run draws no W390 or W391.
 TEST(IniterDem, WholeRunOnTheExampleWithANodeThatIsNoElevation)
 {
-    std::string dem;
-    {
-        std::ifstream in(fs::path(EXAMPLE_DIR) / "example.dem", std::ios::binary);
-        dem.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string dem = test_files::read_bytes(fs::path(EXAMPLE_DIR) / "example.dem");
     ASSERT_EQ(example_node(dem, 40, 11), 383);
     // The cell of nodes 11 and 12 of profiles 40 and 41: x -810 to -780,
     // y -1680 to -1650 about the anchor.

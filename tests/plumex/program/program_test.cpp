@@ -2,16 +2,15 @@
 // reach now: the usage stop, an unreadable argument, a runstream that
 // cannot be opened, a runstream without any pathway, a report that cannot
 // be opened, and a complete (empty) setup.
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
-#include "fixture.hpp"
+#include "tests/common/child.hpp"
+#include "tests/plumex/fixture.hpp"
 #include "platform/system.hpp"
 
 namespace {
@@ -34,11 +33,7 @@ const V USAGE = {
     "        The second parameter is the .OUT file name,",
 };
 
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::read_bytes;
 
 const std::string ABORT = " All PLUMEX input pathways missing! Processing aborted!!!";
 
@@ -47,21 +42,30 @@ protected:
     void SetUp() override { dir = scratch_dir(); }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs plumex in dir with the given arguments, expecting the exit
-    // status to be 0 (success) or non-zero (failure); returns the screen
-    // lines.
+    // Runs plumex in dir with the given arguments (words separated by
+    // blanks) in a child process (tests/common/child.hpp), expecting it to
+    // exit with status 0 (success) or another (failure); returns the
+    // screen lines.
     V run(const std::string& args, bool success = false)
     {
-        const std::string cmd = "cd '" + dir.string() + "' && '" PLUMEX_EXE "' " + args +
-                                " > screen.txt 2>&1; echo $? > status.txt";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        const V st = read_lines(dir / "status.txt");
-        EXPECT_EQ(st.size(), 1u);
-        if (success) EXPECT_EQ(st, V{"0"}) << args;
-        else EXPECT_NE(st, V{"0"}) << args;
-        V screen = read_lines(dir / "screen.txt");
-        fs::remove(dir / "screen.txt");
-        fs::remove(dir / "status.txt");
+        V words;
+        for (std::size_t b = args.find_first_not_of(' '); b != std::string::npos; b = args.find_first_not_of(' ', b)) {
+            const std::size_t e = std::min(args.find(' ', b), args.size());
+            words.push_back(args.substr(b, e - b));
+            b = e;
+        }
+        // No memory budget: the program's own allocation limits are cases
+        // here (a budget would turn them into a sanitizer's death).
+        const test_files::ChildRun r = test_files::run_program({.folder = dir, .memory = 0}, PLUMEX_EXE, words);
+        EXPECT_TRUE(r.exited()) << args << ": " << r.status;
+        if (success) EXPECT_EQ(r.status, 0) << args;
+        else EXPECT_NE(r.status, 0) << args;
+        V screen;
+        for (std::size_t b = 0; b < r.screen.size();) {
+            const std::size_t e = std::min(r.screen.find('\n', b), r.screen.size());
+            screen.push_back(r.screen.substr(b, e - b));
+            b = e + 1;
+        }
         return screen;
     }
     std::vector<std::string> files() const
@@ -85,15 +89,15 @@ protected:
     };
     Kept kept_run(const std::vector<std::string>& args)
     {
-        const fs::path cwd = fs::current_path();
-        fs::current_path(dir);
         auto state = std::make_unique<plumex::State>();
-        state->fil.KEEP_TEMP_FILES = true;
-        ::testing::internal::CaptureStdout();
-        plumex::main_program(*state, platform::CommandLine(args));
-        state->io.units.close_all();
-        ::testing::internal::GetCapturedStdout();
-        fs::current_path(cwd);
+        {
+            const test_files::WorkingFolder here(dir);
+            state->fil.KEEP_TEMP_FILES = true;
+            ::testing::internal::CaptureStdout();
+            plumex::main_program(*state, platform::CommandLine(args));
+            state->io.units.close_all();
+            ::testing::internal::GetCapturedStdout();
+        }
         Kept k{std::string(state->fil.ERRMSG_TMP.trimmed()), std::string(state->fil.EVENT_TMP.trimmed()), {}};
         k.messages = read_lines(dir / k.errmsg);
         fs::remove(dir / k.errmsg);
@@ -155,7 +159,7 @@ TEST_F(ProgramTest, RunstreamThatCannotBeOpenedStopsAndRemovesTheMessageFile)
         EXPECT_EQ(run(args), V{"+Error Opening Runstream Input File!  Aborting."}) << args;
         EXPECT_EQ(files(), (V{"adir.inp", "keep.txt"})) << args;
     }
-    EXPECT_EQ(bytes_of(dir / "keep.txt"), "mine\n");
+    EXPECT_EQ(read_bytes(dir / "keep.txt"), "mine\n");
 }
 
 TEST_F(ProgramTest, RunstreamWithoutAnyPathwayStopsAfterTheMissingPathwaysLine)
@@ -326,10 +330,10 @@ TEST_F(ProgramTest, LinkedTemporaryNamesLeaveTheUsersFilesAlone)
     fs::create_symlink(dir / "mine" / "a.txt", dir / "ERRMSG.TMP");
     fs::create_hard_link(dir / "mine" / "b.txt", dir / "EVENT.TMP");
     run("", true);
-    EXPECT_EQ(bytes_of(dir / "mine" / "a.txt"), "first file\n");
-    EXPECT_EQ(bytes_of(dir / "mine" / "b.txt"), "second file\n");
+    EXPECT_EQ(read_bytes(dir / "mine" / "a.txt"), "first file\n");
+    EXPECT_EQ(read_bytes(dir / "mine" / "b.txt"), "second file\n");
     EXPECT_TRUE(fs::is_symlink(dir / "ERRMSG.TMP"));
-    EXPECT_EQ(bytes_of(dir / "EVENT.TMP"), "second file\n");
+    EXPECT_EQ(read_bytes(dir / "EVENT.TMP"), "second file\n");
     EXPECT_EQ(files(), (V{"ERRMSG.TMP", "EVENT.TMP", "met.pfl", "met.sfc", "mine", "plumex.inp", "plumex.out"}));
 }
 
@@ -374,7 +378,7 @@ TEST_F(ProgramTest, OutputNamedAfterTheRunstreamUnderAnotherNameIsRefused)
         if (c.hard) fs::create_hard_link(dir / "run.inp", dir / c.link);
         else fs::create_symlink(dir / "run.inp", dir / c.link);
         const V screen = run("run.inp run.lst");
-        EXPECT_EQ(bytes_of(dir / "run.inp"), c.runstream);
+        EXPECT_EQ(read_bytes(dir / "run.inp"), c.runstream);
         EXPECT_NE(std::find(screen.begin(), screen.end(), "+Fatal Error Occurred During Setup Phase!"),
                   screen.end());
         // The report (on the screen when it could not be opened) lists E500.
@@ -395,7 +399,7 @@ TEST_F(ProgramTest, OutputNamedAfterTheRunstreamUnderAnotherNameIsRefused)
 // or a device (which never ends) cannot be opened as one.
 TEST_F(ProgramTest, RunstreamThatIsNoRegularFileCannotBeOpened)
 {
-    ASSERT_EQ(::mkfifo((dir / "pipe.inp").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_fifo(dir / "pipe.inp"));
     fs::create_symlink("/dev/zero", dir / "zero.inp");
     for (const char* name : {"pipe.inp", "zero.inp"}) {
         const V screen = run(std::string(name) + " run.out");

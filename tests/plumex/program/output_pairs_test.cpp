@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fixture.hpp"
+#include "tests/plumex/fixture.hpp"
 
 namespace {
 
@@ -59,7 +59,6 @@ TEST_F(OutputPairTest, TheLaterOfTwoOutputsOfOneFileIsRefusedAndTheFileKept)
         // after setup: the save file named so is there first.
         {"the fixed trace as the SAVEFILE", "CO SAVEFILE {file}\n", "", true, "RelDisp.dbg", "E501 PVMRMDBG"},
     };
-    const path cwd = plumex_test::fs::current_path();
     for (const Case& c : cases) {
         const path home = dir / "pair";
         plumex_test::fs::remove_all(home);
@@ -67,13 +66,12 @@ TEST_F(OutputPairTest, TheLaterOfTwoOutputsOfOneFileIsRefusedAndTheFileKept)
         const path file = home / c.file;
         const std::string before = "a file of an earlier run\n";
         write_file(file, before);
-        auto named = [&file](std::string t) {
-            for (std::size_t at; (at = t.find("{file}")) != std::string::npos;) t.replace(at, 6, file.string());
+        // Named in the folder of the run, where the fixed trace name is.
+        auto named = [&c](std::string t) {
+            for (std::size_t at; (at = t.find("{file}")) != std::string::npos;) t.replace(at, 6, c.file);
             return t;
         };
-        plumex_test::fs::current_path(home);  // the fixed trace name is in the working folder
         const auto r = run_plumex(home, runstream(home, named(c.co), named(c.ou), c.pvmrm));
-        plumex_test::fs::current_path(cwd);
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.what;
         EXPECT_NE(r.status, 0) << c.what;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.hpp"
+#include "tests/plumex/fixture.hpp"
 #include "tervue/program/phases.hpp"
 #include "tests/tervue/fixture.hpp"
 
@@ -98,8 +98,9 @@ protected:
     // switch when flagpoles).
     void read_back(const fs::path& src, const fs::path& rec, bool flagpoles = false)
     {
-        const std::string so = "SO INCLUDED " + src.string();
-        const std::string re = "RE INCLUDED " + rec.string();
+        // Named relative to the test's folder, the working folder.
+        const std::string so = "SO INCLUDED " + src.lexically_relative(dir).string();
+        const std::string re = "RE INCLUDED " + rec.lexically_relative(dir).string();
         size("SO STARTING\n" + so + "\nRE STARTING\n" + re + "\nRE FINISHED\n");
         s->ctl.FLGPOL = flagpoles;
         // Each pathway open, as the order check of the setup pass leaves it.
@@ -204,7 +205,7 @@ TEST_F(TervueFilesTest, FilesOfAWholeRunReadBack)
         " RE STARTING\n RE ELEVUNIT FEET\n RE DISCCART 10 5 100 3\n RE DISCPOLR S1 100 540\n"
         " RE GRIDPOLR P1 STA\n RE GRIDPOLR P1 ORIG S1\n RE GRIDPOLR P1 DIST 50 60 70 80 90 100 110\n"
         " RE GRIDPOLR P1 GDIR 2 90 90\n RE GRIDPOLR P1 FLAG 1 7*1\n RE GRIDPOLR P1 FLAG 2 7*2\n"
-        " RE GRIDPOLR P1 END\n RE INCLUDED " + (dir / "more.inc").string() + "\n"
+        " RE GRIDPOLR P1 END\n RE INCLUDED more.inc\n"
         " RE GRIDCART C1 STA\n RE GRIDCART C1 XYINC 0 2 100 500 2 50\n RE GRIDCART C1 FLAG 2 2*4\n RE GRIDCART C1 FLAG 1 2*3\n RE GRIDCART C1 END\n RE FINISHED\n"
         " OU STARTING\n OU RECEPTOR run.rec\n OU SOURCLOC run.src\n OU FINISHED\n";
     tervue::Phases ph = tervue::PHASES;
@@ -261,8 +262,8 @@ double hill_scale(double x, double y, double z)
 // values.
 void TervueFilesTest::model_takes_the_files()
 {
-    const std::string so = "SO INCLUDED " + (dir / "run.src").string();
-    const std::string re = "RE INCLUDED " + (dir / "run.rec").string();
+    const std::string so = "SO INCLUDED run.src";
+    const std::string re = "RE INCLUDED run.rec";
     const plumex_test::PlumexRun model = plumex_test::run_plumex(
         dir,
         "CO STARTING\nCO TITLEONE Hill run\nCO MODELOPT CONC\nCO AVERTIME 1\nCO POLLUTID OTHER\n"

@@ -3,25 +3,23 @@
 // SAVEFILE and its second name, the MULTYEAR save file, the OU result
 // files) against every input (the runstream, an INCLUDED file, the met
 // files, the hourly emission, background and ozone files, INITFILE), named
-// the same, in the "./" form, by a path relative to the folder the run
-// starts in, through a symbolic and through a hard link. The input keeps
-// its bytes, and the run fails with messages that name both files: the
+// in each spelling of a file (tests/common/spellings.hpp: the same name,
+// the "./" form, a relative path through another folder, an absolute path,
+// a symbolic and a hard link). The input keeps its bytes, and the run fails with messages that name both files: the
 // output's own and an E501 whose detail is the input's keyword. And an output
 // that cannot be opened or written (the ERRORFIL list, a debug file) fails
 // the run; the new file that a save is written through never takes the
-// name of a file already there. Whole runs in process.
-#include <fcntl.h>
+// name of a file already there. Whole runs in process (in a child process
+// where a signal or a file-size limit is the case), each in the study's
+// folder, which its runstream names every file relative to.
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,22 +27,19 @@
 #include <thread>
 #include <vector>
 
-#include "fixture.hpp"
-#include "met/metfile_fixture.hpp"
 #include "platform/cleanup.hpp"
-#include "tests/common/size_limit.hpp"
+#include "tests/common/child.hpp"
+#include "tests/common/spellings.hpp"
+#include "tests/plumex/fixture.hpp"
+#include "tests/plumex/met/metfile_fixture.hpp"
 
 namespace {
 
 using plumex_test::fs::path;
 using plumex_test::run_plumex;
 using plumex_test::write_file;
-
-std::string bytes_of(const path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_files::read_bytes;
+using test_files::Spelling;
 
 // The inputs of the study, by name in its folder, with their contents: an
 // hour of met data, a source in an INCLUDED file, an hourly emission and an
@@ -83,29 +78,26 @@ Study study_of(const std::string& input)
     return input == "init.bin" ? Study::restart : input == "o3.dat" ? Study::ozone : Study::run;
 }
 
-// The runstream in folder dir; output is the record of the output under
-// test (a CO or an OU record).
-std::string runstream(const path& dir, const std::string& output, Study study)
+// The runstream of the study, which names the inputs relative to its
+// folder (the working folder of its runs); output is the record of the
+// output under test (a CO or an OU record).
+std::string runstream(const std::string& output, Study study)
 {
     const bool ou = output.rfind("OU ", 0) == 0, me = output.rfind("ME ", 0) == 0;
     const std::string co_output = ou || me ? "" : output, ou_output = ou ? output : "",
                       me_output = me ? output : "";
-    const auto at = [&dir](const char* name) { return (dir / name).string(); };
     std::string co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT RUN\n";
     if (study == Study::restart) {
-        co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT NOT\nCO INITFILE " + at("init.bin") +
-             "\n";
+        co = "CO MODELOPT CONC FLAT\nCO POLLUTID OTHER\nCO RUNORNOT NOT\nCO INITFILE init.bin\n";
     } else if (study == Study::ozone) {
-        co = "CO MODELOPT CONC FLAT OLM\nCO POLLUTID NO2\nCO RUNORNOT NOT\nCO OZONEFIL " + at("o3.dat") +
-             "\nCO NO2STACK 0.1\n";
+        co = "CO MODELOPT CONC FLAT OLM\nCO POLLUTID NO2\nCO RUNORNOT NOT\nCO OZONEFIL o3.dat\nCO NO2STACK 0.1\n";
     }
     return "CO STARTING\nCO TITLEONE File safety\nCO AVERTIME 1\n" + co + co_output +
            "CO FINISHED\nSO STARTING\nSO LOCATION S1 POINT 0 0\nSO SRCPARAM S1 1 10 400 10 1\n"
-           "SO INCLUDED " + at("src.inc") + "\nSO HOUREMIS " + at("hrly.emi") + " S1\n" +
-           "SO BACKGRND HOURLY " + at("bg.dat") + "\nSO BACKUNIT UG/M3\n"
+           "SO INCLUDED src.inc\nSO HOUREMIS hrly.emi S1\nSO BACKGRND HOURLY bg.dat\nSO BACKUNIT UG/M3\n"
            "SO SRCGROUP ALL\nSO FINISHED\nRE STARTING\nRE DISCCART 100 100\nRE FINISHED\n"
-           "ME STARTING\nME SURFFILE " + at("met.sfc") + "\nME PROFFILE " + at("met.pfl") +
-           "\nME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\n" + me_output +
+           "ME STARTING\nME SURFFILE met.sfc\nME PROFFILE met.pfl\n"
+           "ME SURFDATA 14735 2010\nME UAIRDATA 54321 2010\nME PROFBASE 0.0 METERS\n" + me_output +
            "ME FINISHED\n"
            "OU STARTING\nOU RECTABLE ALLAVE FIRST\n" + ou_output + "OU FINISHED\n";
 }
@@ -146,8 +138,7 @@ const Edits SCIM_RUN = {SCIM[0], SCIM[1], SCIM[3]};
 const Edits EVALUATION_ARC = {{"RE DISCCART 100 100\n", "RE DISCCART 100 100\nRE EVALCART 100 100 0 0 0 A1\n"}};
 
 // An output: the record that names it, its path (CO unless given), its
-// keyword and fields before the name ("{home}/" stands for the study
-// folder), and fields after it (empty keyword for the report, named on
+// keyword and fields before the name, and fields after it (empty keyword for the report, named on
 // the command line); the detail (or its first characters) of the
 // messages that refuse it; what it needs of the study.
 struct Output {
@@ -172,7 +163,7 @@ const std::vector<Output> OUTPUTS = {
     {"ARM2 debug file", "DEBUGOPT ARM2", "ARM2DEBUG", "CO", "", no2_method("ARM2"), false},
     {"EVENTFIL", "EVENTFIL", "EVENTFIL"},
     {"SAVEFILE", "SAVEFILE", "SAVEFILE"},
-    {"SAVEFILE second name", "SAVEFILE {home}/first.sav 1", "SAVEFILE"},
+    {"SAVEFILE second name", "SAVEFILE first.sav 1", "SAVEFILE"},
     {"MULTYEAR save file", "MULTYEAR", "SAVEFILE"},
     {"POSTFILE", "POSTFILE 1 ALL PLOT", "PSTFL", "OU"},
     {"PLOTFILE", "PLOTFILE 1 ALL FIRST", "PLTFL", "OU"},
@@ -185,8 +176,8 @@ const std::vector<Output> OUTPUTS = {
     {"MAXDCONT", "MAXDCONT ALL 1 1", "MXDCN", "OU", "", DESIGN},
     {"EVALFILE", "EVALFILE S1", "EVLFL", "OU", "", EVALUATION_ARC},
     {"QRNXFILE", "QRNXFILE 1 0.0", "QRNFL", "OU"},
-    {"SCIM surface file", "SCIMBYHR 1 24", "SCIMBYHR", "ME", "{home}/scim.pfl", SCIM, false},
-    {"SCIM profile file", "SCIMBYHR 1 24 {home}/scim.sfc", "SCIMBYHR", "ME", "", SCIM, false},
+    {"SCIM surface file", "SCIMBYHR 1 24", "SCIMBYHR", "ME", "scim.pfl", SCIM, false},
+    {"SCIM profile file", "SCIMBYHR 1 24 scim.sfc", "SCIMBYHR", "ME", "", SCIM, false},
 };
 
 bool keyword_is(const Output& o, const char* word) { return o.keyword.rfind(word, 0) == 0; }
@@ -211,26 +202,17 @@ bool restartable(const Output& o)
     return !keyword_is(o, "MAXDCONT") && !keyword_is(o, "QRNXFILE") && !keyword_is(o, "MULTYEAR");
 }
 
-enum class Form { same, dot_slash, relative, symbolic, hard };
+// A file name of a runstream holds up to 200 characters.
+constexpr std::size_t NAME_WIDTH = 200;
+
+// The record of the study that names its INCLUDED file.
+const std::string INCLUDED = "SO INCLUDED src.inc";
 
 class FileSafetyTest : public plumex_test::StateTest {
 protected:
-    // The runs start in the scratch folder, where a fixed debug name (the
-    // relative-dispersion trace of PVMRM) is made.
-    void SetUp() override
-    {
-        StateTest::SetUp();
-        start = plumex_test::fs::current_path();
-        plumex_test::fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        plumex_test::fs::current_path(start);
-        StateTest::TearDown();
-    }
-    path start;
-
-    // A fresh study folder with every input.
+    // A fresh study folder with every input: the working folder of its
+    // runs, where a fixed debug name (the relative-dispersion trace of
+    // PVMRM) is made.
     void lay_out()
     {
         home = dir / "study";
@@ -240,38 +222,18 @@ protected:
         write_file(home / "run.inp", "");  // rewritten in place by each run
     }
 
-    // The name by which the output reaches the input named input, in form.
-    std::string output_name(const std::string& input, Form form)
-    {
-        switch (form) {
-        case Form::same: return (home / input).string();
-        case Form::dot_slash: return (home / ".").string() + "/" + input;
-        // The inputs are named by absolute paths: this names one from the
-        // folder the run starts in.
-        case Form::relative: return plumex_test::fs::relative(home / input).string();
-        case Form::symbolic: plumex_test::fs::create_symlink(home / input, home / "link"); break;
-        case Form::hard: plumex_test::fs::create_hard_link(home / input, home / "link"); break;
-        }
-        return (home / "link").string();
-    }
-
     // The record that names output o name (none for the report).
-    std::string record(const Output& o, const std::string& name) const
+    static std::string record(const Output& o, const std::string& name)
     {
         if (o.keyword.empty()) return "";
-        std::string keyword = o.keyword;
-        if (const std::size_t at = keyword.find("{home}"); at != std::string::npos)
-            keyword.replace(at, 6, home.string());
-        std::string after = o.after;
-        if (const std::size_t at = after.find("{home}"); at != std::string::npos) after.replace(at, 6, home.string());
-        return o.path + " " + keyword + " " + name + (after.empty() ? "" : " " + after) + "\n";
+        return o.path + " " + o.keyword + " " + name + (o.after.empty() ? "" : " " + o.after) + "\n";
     }
 
     // The runstream of the study with output o named name, changed as o
     // needs.
-    std::string text(const Output& o, const std::string& name, Study study) const
+    static std::string text(const Output& o, const std::string& name, Study study)
     {
-        return edited(o, runstream(home, record(o, name), study));
+        return edited(o, runstream(record(o, name), study));
     }
     static std::string edited(const Output& o, std::string t)
     {
@@ -284,7 +246,7 @@ protected:
     // A run of the study with output o named name.
     plumex_test::PlumexRun run(const Output& o, const std::string& name, Study study = Study::run)
     {
-        return run_plumex(home, text(o, name, study), o.keyword.empty() ? path(name) : home / "run.out");
+        return run_plumex(home, text(o, name, study), o.keyword.empty() ? path(name) : path("run.out"));
     }
 
     // The study's hourly inputs over the whole of year: the met files, the
@@ -318,7 +280,7 @@ TEST_F(FileSafetyTest, EveryStudyRunsWithOutputsOfTheirOwn)
             if (study == Study::restart && (continued(o) || !restartable(o))) continue;
             if (study == Study::ozone && !o.ozone_file) continue;
             lay_out();
-            const auto r = run(o, (home / "own.out").string(), study);
+            const auto r = run(o, "own.out", study);
             EXPECT_EQ(r.status, 0) << o.what << " " << static_cast<int>(study);
             for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << o.what << " " << id;
         }
@@ -333,18 +295,16 @@ TEST_F(FileSafetyTest, NoOutputIsAnInputUnderAnyName)
         for (const auto& [input, keyword] : names) {
             if (study_of(input) == Study::restart && !restartable(o)) continue;
             if (study_of(input) == Study::ozone && !o.ozone_file) continue;
-            for (const Form form :
-                 {Form::same, Form::dot_slash, Form::relative, Form::symbolic, Form::hard}) {
-                const std::string what = std::string(o.what) + " as " + input + " (form " +
-                                         std::to_string(static_cast<int>(form)) + ")";
+            for (const Spelling sp : test_files::SPELLINGS) {
+                const std::string what = std::string(o.what) + " as " + input + " by " + test_files::what(sp);
                 lay_out();
                 const Study study = study_of(input);
-                const std::string name = output_name(input, form);
+                const std::string name = test_files::spell(sp, home, input, NAME_WIDTH);
                 // The runstream is written by the run call: its bytes are
                 // known beforehand.
-                const std::string before = input == "run.inp" ? text(o, name, study) : bytes_of(home / input);
+                const std::string before = input == "run.inp" ? text(o, name, study) : read_bytes(home / input);
                 const auto r = run(o, name, study);
-                EXPECT_EQ(bytes_of(home / input), before) << what;
+                EXPECT_EQ(read_bytes(home / input), before) << what;
                 EXPECT_NE(r.status, 0) << what;
                 // A message refuses the output (or the input it holds) by
                 // the output's detail, and one names the input by its
@@ -383,14 +343,13 @@ TEST_F(FileSafetyTest, AFailedSetupLeavesEveryOutputAsItWas)
             const std::string before = "results of the previous run\n";
             if (earlier) write_file(file, before);
             const std::string bad = o.path + " NOSUCHKW\n";
-            const auto r = run_plumex(home, edited(o, runstream(home, bad + record(o, file.string()), Study::run)),
-                                      home / "run.out");
+            const auto r = run_plumex(home, edited(o, runstream(bad + record(o, "previous.out"), Study::run)));
             EXPECT_NE(r.status, 0) << what;
             const auto ids = r.ids();
             EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](const std::string& id) { return id[0] == 'E'; }))
                 << what;
             if (earlier) {
-                EXPECT_EQ(bytes_of(file), before) << what;
+                EXPECT_EQ(read_bytes(file), before) << what;
             } else {
                 EXPECT_FALSE(plumex_test::fs::exists(file)) << what;
             }
@@ -407,21 +366,18 @@ TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
     // A run, then its check-only form (RUNORNOT NOT): every output of the
     // run keeps its bytes, the report (which says so) and the error list
     // are written, and the run exits 0; in a folder of their own the same
-    // outputs are not made at all. The outputs are named from the folder
-    // the runs start in.
-    const std::string co = "CO EVENTFIL {home}/events.inp\nCO SAVEFILE {home}/run.sav\n"
-                           "CO DEBUGOPT MODEL {home}/model.dbg METEOR {home}/met.dbg\n"
-                           "CO ERRORFIL {home}/errors.lst\n";
-    const std::string ou = "OU POSTFILE 1 ALL PLOT {home}/post.out\nOU PLOTFILE 1 ALL FIRST {home}/plot.out\n"
-                           "OU MAXIFILE 1 ALL 1.0 {home}/max.out\nOU RANKFILE 1 1 {home}/rank.out\n"
-                           "OU SEASONHR ALL {home}/season.out\nOU SUMMFILE {home}/summary.out\n";
+    // outputs are not made at all.
+    const std::string co = "CO EVENTFIL events.inp\nCO SAVEFILE run.sav\n"
+                           "CO DEBUGOPT MODEL model.dbg METEOR met.dbg\n"
+                           "CO ERRORFIL errors.lst\n";
+    const std::string ou = "OU POSTFILE 1 ALL PLOT post.out\nOU PLOTFILE 1 ALL FIRST plot.out\n"
+                           "OU MAXIFILE 1 ALL 1.0 max.out\nOU RANKFILE 1 1 rank.out\n"
+                           "OU SEASONHR ALL season.out\nOU SUMMFILE summary.out\n";
     const auto text = [&](const char* run) {
-        std::string t = runstream(home, "", Study::run);
+        std::string t = runstream("", Study::run);
         t.insert(t.find("CO FINISHED"), co);
         t.insert(t.find("OU FINISHED"), ou);
         t.replace(t.find("RUNORNOT RUN"), 12, std::string("RUNORNOT ") + run);
-        const std::string folder = plumex_test::fs::relative(home).string();
-        for (std::size_t at; (at = t.find("{home}")) != std::string::npos;) t.replace(at, 6, folder);
         return t;
     };
     // Every file of the folder but the runstream, the report and the list.
@@ -429,17 +385,17 @@ TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
         std::map<std::string, std::string> out;
         for (const auto& e : plumex_test::fs::directory_iterator(home)) {
             const std::string name = e.path().filename().string();
-            if (name != "run.inp" && name != "run.out" && name != "errors.lst") out[name] = bytes_of(e.path());
+            if (name != "run.inp" && name != "run.out" && name != "errors.lst") out[name] = read_bytes(e.path());
         }
         return out;
     };
     lay_out();
     const auto inputs_only = files();
-    auto r = run_plumex(home, text("RUN"), home / "run.out");
+    auto r = run_plumex(home, text("RUN"));
     ASSERT_EQ(r.status, 0) << ::testing::PrintToString(r.ids());
     const auto after_run = files();
     ASSERT_EQ(after_run.size(), inputs_only.size() + 10);
-    r = run_plumex(home, text("NOT"), home / "run.out");
+    r = run_plumex(home, text("NOT"));
     EXPECT_EQ(r.status, 0);
     for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << id;
     EXPECT_EQ(files(), after_run);
@@ -449,7 +405,7 @@ TEST_F(FileSafetyTest, ACheckOnlyRunTouchesNoOutputFile)
     EXPECT_EQ(plumex_test::read_lines(home / "errors.lst").at(1), "   ************ Error Message List *************");
 
     lay_out();
-    r = run_plumex(home, text("NOT"), home / "run.out");
+    r = run_plumex(home, text("NOT"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(files(), inputs_only);
 }
@@ -471,21 +427,17 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
                  {"a clean setup that only checks", false, false, false, 0, ""},
                  // The hour of the study is short of a year: E480 ends the run.
                  {"the clean setup of a run", false, false, true, 1, "E480 1hr NO2AVE"}};
-    const path cwd = plumex_test::fs::current_path();
     for (const Case& c : cases) {
         lay_out();
-        plumex_test::fs::current_path(home);
         const path trace = home / "RelDisp.dbg";
         const std::string before = c.included ? inputs()[2].text : "trace of the previous run\n";
         write_file(trace, before);
         const std::string co = std::string("CO DEBUGOPT PVMRM\n") + (c.fatal ? "CO NOSUCHKW\n" : "");
-        std::string text = runstream(home, co, Study::ozone);
+        std::string text = runstream(co, Study::ozone);
         text.replace(text.find("FLAT OLM"), 8, "FLAT PVMRM");
         if (c.run) text.replace(text.find("RUNORNOT NOT"), 12, "RUNORNOT RUN");
-        const std::string inc = (home / "src.inc").string();
-        if (c.included) text.replace(text.find(inc), inc.size(), trace.string());
-        const auto r = run_plumex(home, text, home / "run.out");
-        plumex_test::fs::current_path(cwd);
+        if (c.included) text.replace(text.find(INCLUDED), INCLUDED.size(), "SO INCLUDED RelDisp.dbg");
+        const auto r = run_plumex(home, text);
         EXPECT_EQ(r.status, c.status) << c.what;
         const auto ids = r.ids();
         if (*c.id) {
@@ -501,7 +453,7 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
             ASSERT_FALSE(lines.empty()) << c.what;
             EXPECT_EQ(lines[0].substr(0, 20), "*** PLUMEX - VERSION") << c.what;
         } else {
-            EXPECT_EQ(bytes_of(trace), before) << c.what;
+            EXPECT_EQ(read_bytes(trace), before) << c.what;
         }
     }
 }
@@ -509,7 +461,7 @@ TEST_F(FileSafetyTest, AFixedDebugNameKeepsTheFileThere)
 TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
 {
     // An output named by no field takes its default name in the folder the
-    // run starts in: an INCLUDED file of that name keeps its bytes, the run
+    // run works in: an INCLUDED file of that name keeps its bytes, the run
     // fails, and the messages name both files (the output's detail, and
     // E500 "INCFILE" or E501 "INCLUDED"). Without the clash a run makes
     // the file (one that only checks its setup does not).
@@ -541,21 +493,17 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
         {"SAVE.FIL", "CO SAVEFILE", "SAVEFILE"},
         {"ERRORS.LST", "CO ERRORFIL", "ERRORFIL"},
     };
-    const path cwd = plumex_test::fs::current_path();
     for (const Case& c : cases) {
         for (const bool clash : {true, false}) {
             const std::string what = std::string(c.name) + (clash ? " as INCLUDED" : " of its own");
             lay_out();
-            plumex_test::fs::current_path(home);
             const path file = home / c.name;
             const std::string included = inputs()[2].text;
             if (clash) write_file(file, included);
             const Output o{c.name, "", c.tag, "CO", "", c.needs};
-            std::string t = edited(o, runstream(home, c.record + "\n", Study::run));
-            const std::string inc = (home / "src.inc").string();
-            if (clash) t.replace(t.find(inc), inc.size(), c.name);
-            const auto r = run_plumex(home, t, home / "run.out");
-            plumex_test::fs::current_path(cwd);
+            std::string t = edited(o, runstream(c.record + "\n", Study::run));
+            if (clash) t.replace(t.find(INCLUDED), INCLUDED.size(), std::string("SO INCLUDED ") + c.name);
+            const auto r = run_plumex(home, t);
             const auto ids = r.ids();
             const auto has = [&ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
             if (!clash) {
@@ -565,7 +513,7 @@ TEST_F(FileSafetyTest, NoDefaultNameIsAnInput)
                 EXPECT_EQ(plumex_test::fs::exists(file), t.find("RUNORNOT RUN") != std::string::npos) << what;
                 continue;
             }
-            EXPECT_EQ(bytes_of(file), included) << what;
+            EXPECT_EQ(read_bytes(file), included) << what;
             EXPECT_NE(r.status, 0) << what;
             EXPECT_TRUE(has("E500 " + c.tag) || has("E501 " + c.tag)) << what;
             EXPECT_TRUE(has("E500 INCFILE") || has("E501 INCLUDED")) << what;
@@ -590,38 +538,23 @@ TEST_F(FileSafetyTest, ASaveFileThatIsNotARegularFileIsRefusedAtSetup)
         {"pipe as the second name", "fifo", "own.sav 1 node"},
         {"device as the MULTYEAR save", "device", ""},
     };
-    // The record's names in the study folder.
-    const auto in_home = [this](const std::string& names) {
-        std::string out;
-        for (std::size_t b = 0; b < names.size();) {
-            const std::size_t e = std::min(names.find(' ', b), names.size());
-            const std::string word = names.substr(b, e - b);
-            out += (out.empty() ? "" : " ") + (word == "1" ? word : (home / word).string());
-            b = e + 1;
-        }
-        return out;
-    };
     for (const Case& c : cases) {
         lay_out();
         const path node = home / "node";
         const bool fifo = std::string(c.node) == "fifo";
         if (fifo) {
-            ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+            ASSERT_TRUE(test_files::make_fifo(node));
         } else if (!test_files::make_device(node)) {
             std::cout << "[  NOTE    ] " << c.what << ": no device nodes may be made here; case skipped\n";
             continue;
         }
-        plumex_test::fs::create_symlink(node, home / "link");
-        const std::string co = c.record.empty() ? "CO MULTYEAR " + node.string() + "\n"
-                                               : "CO SAVEFILE " + in_home(c.record) + "\n";
-        const std::string text = runstream(home, co, Study::run);
-        const auto r = run_plumex(home, text, home / "run.out");
+        plumex_test::fs::create_symlink("node", home / "link");
+        const std::string co = c.record.empty() ? "CO MULTYEAR node\n" : "CO SAVEFILE " + c.record + "\n";
+        const auto r = run_plumex(home, runstream(co, Study::run));
         EXPECT_EQ(r.status, 1) << c.what;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 SAVEFILE"), ids.end()) << c.what;
-        struct stat st {};
-        ASSERT_EQ(::lstat(node.c_str(), &st), 0) << c.what;
-        if (fifo) EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.what;
+        if (fifo) EXPECT_TRUE(test_files::is_fifo(node)) << c.what;
         else EXPECT_TRUE(test_files::is_device(node)) << c.what;
         EXPECT_FALSE(plumex_test::fs::exists(home / "node.part")) << c.what;
     }
@@ -654,14 +587,12 @@ TEST_F(FileSafetyTest, TheSaveIsWrittenThroughANewFileOfItsOwn)
         if (keyword_is(o, "SAVEFILE")) year_of_inputs(2010);
         const path save = home / "own.sav", part = home / "own.sav.part";
         const std::string included = inputs()[2].text, user = "a file of the user's\n";
-        std::string t = text(o, save.string(), Study::run);
+        std::string t = text(o, "own.sav", Study::run);
         switch (c.standing) {
-        case Standing::included: {
+        case Standing::included:
             write_file(part, included);
-            const std::string inc = (home / "src.inc").string();
-            t.replace(t.find(inc), inc.size(), part.string());
+            t.replace(t.find(INCLUDED), INCLUDED.size(), "SO INCLUDED own.sav.part");
             break;
-        }
         case Standing::folder: plumex_test::fs::create_directory(part); break;
         case Standing::user_file: write_file(part, user); break;
         }
@@ -674,13 +605,13 @@ TEST_F(FileSafetyTest, TheSaveIsWrittenThroughANewFileOfItsOwn)
         std::vector<std::string> expected = names();
         expected.insert(expected.end(), {"own.sav", "run.out"});
         std::sort(expected.begin(), expected.end());
-        const auto r = run_plumex(home, t, home / "run.out");
+        const auto r = run_plumex(home, t);
         EXPECT_EQ(r.status, 0) << what;
         for (const auto& id : r.ids()) EXPECT_NE(id[0], 'E') << what << " " << id;
         if (c.standing == Standing::folder) {
             EXPECT_TRUE(plumex_test::fs::is_empty(part)) << what;
         } else {
-            EXPECT_EQ(bytes_of(part), c.standing == Standing::included ? included : user) << what;
+            EXPECT_EQ(read_bytes(part), c.standing == Standing::included ? included : user) << what;
         }
         EXPECT_GT(plumex_test::fs::file_size(save), 0u) << what;
         EXPECT_EQ(names(), expected) << what;
@@ -694,7 +625,7 @@ TEST_F(FileSafetyTest, AnErrorListThatCannotBeOpenedIsRefusedAtSetup)
     for (const char* name : {"adir", "nodir/errors.lst"}) {
         lay_out();
         plumex_test::fs::create_directory(home / "adir");
-        const auto r = run(output("ERRORFIL"), (home / name).string());
+        const auto r = run(output("ERRORFIL"), name);
         EXPECT_NE(r.status, 0) << name;
         const auto ids = r.ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), "E500 ERRORFIL"), ids.end()) << name;
@@ -736,7 +667,7 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
         if (&c.output == &scim_surface || &c.output == &scim_profile) year_of_inputs(2010);
         // A full device of the test's own.
         if (!test_files::make_device(home / "full")) GTEST_SKIP() << "no device nodes may be made here";
-        const auto r = run(c.output, (home / "full").string());
+        const auto r = run(c.output, "full");
         EXPECT_NE(r.status, 0) << c.id;
         const auto ids = r.ids();
         if (*c.id != '\0') {
@@ -749,7 +680,7 @@ TEST_F(FileSafetyTest, OutputsThatCannotBeWrittenFailTheRun)
     // Written, the list holds its legend and every message, and the run
     // succeeds.
     lay_out();
-    const auto r = run(output("ERRORFIL"), (home / "errors.lst").string());
+    const auto r = run(output("ERRORFIL"), "errors.lst");
     EXPECT_EQ(r.status, 0);
     const auto lst = plumex_test::read_lines(home / "errors.lst");
     ASSERT_GE(lst.size(), 14u);
@@ -795,27 +726,20 @@ TEST_F(FileSafetyTest, ASignalMidRunLeavesNoTemporaryFile)
         write_file(home / "met.sfc", sfc);
         write_file(home / "met.pfl", pfl);
         write_file(home / "run.inp", runstream);
-        std::fflush(stdout);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(home.c_str()) != 0) ::_exit(120);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
+        test_files::Child child({.folder = home}, [] {
             platform::install_cleanup_handlers();
             auto state = std::make_unique<plumex::State>();
-            ::_exit(plumex::main_program(*state, platform::CommandLine({"run.inp", "run.out"})));
-        }
+            return plumex::main_program(*state, platform::CommandLine({"run.inp", "run.out"}));
+        });
         // Until both temporary files stand, and a moment more.
         for (int waited = 0; waited < 3000 && temporaries().size() < 2; ++waited) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(temporaries().size(), 2u) << sig;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::kill(pid, sig);
-        int ws = 0;
-        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
-        EXPECT_TRUE(WIFEXITED(ws)) << sig;
-        EXPECT_EQ(WEXITSTATUS(ws), 128 + sig) << sig;
+        ::kill(child.pid(), sig);
+        const test_files::ChildRun r = child.wait();
+        EXPECT_EQ(r.status, 128 + sig) << sig;  // an exit of its own, not death by the signal
         EXPECT_TRUE(temporaries().empty()) << sig;
     }
 }
@@ -827,19 +751,14 @@ TEST_F(FileSafetyTest, ASignalMidRunLeavesNoTemporaryFile)
 TEST_F(FileSafetyTest, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
 {
     lay_out();
-    std::string text = runstream(home, "OU POSTFILE 1 ALL PLOT post.out\n", Study::run);
-    for (const std::string_view in : {"met.sfc", "met.pfl", "src.inc", "hrly.emi", "bg.dat"}) {
-        const std::string full = (home / in).string();
-        text.replace(text.find(full), full.size(), in);  // short names, whatever the folder's
-    }
-    write_file(home / "run.inp", text);
+    write_file(home / "run.inp", runstream("OU POSTFILE 1 ALL PLOT post.out\n", Study::run));
     const auto run = [this](rlim_t limit) {
-        return test_files::run_with_size_limit(PLUMEX_EXE, home, {"run.inp", "run.out"}, limit);
+        return test_files::run_program({.folder = home, .file_size = limit}, PLUMEX_EXE, {"run.inp", "run.out"});
     };
     ASSERT_EQ(run(RLIM_INFINITY).status, 0);
     const auto size = plumex_test::fs::file_size(home / "run.out");
     const auto r = run(size / 2);
-    EXPECT_TRUE(r.exited) << r.status;
+    EXPECT_TRUE(r.exited()) << r.status;
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 128 + SIGXFSZ);
     EXPECT_NE(r.screen.find("+Error Writing to File run.out (Unit 8)!  Output Is Incomplete."), std::string::npos)

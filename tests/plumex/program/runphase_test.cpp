@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "fixture.hpp"
+#include "tests/plumex/fixture.hpp"
 
 namespace {
 
