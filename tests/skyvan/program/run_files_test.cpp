@@ -970,9 +970,16 @@ TEST_F(RunFilesTest, AFileSizeLimitFailsTheStageInsteadOfEndingIt)
     EXPECT_NE(r.status, 128 + SIGXFSZ);
     Lines told = split_lines(r.screen);
     for (const std::string& l : read_lines(dir / "skyvan_extract.msg")) told.push_back(l);
-    EXPECT_TRUE(std::any_of(told.begin(), told.end(),
-                            [](const std::string& l) { return l.find(" ERROR WRITING FILE: ") != std::string::npos; }))
-        << r.screen;
+    // The write refused is named: the file it names is the one that
+    // reached the limit.
+    std::string named;
+    for (const std::string& l : told) {
+        const auto at = l.find(" ERROR WRITING FILE: ");
+        if (at != std::string::npos && named.empty()) named = std::string(common::trimr(l.substr(at + 21)));
+    }
+    ASSERT_FALSE(named.empty()) << r.screen;
+    ASSERT_TRUE(fs::exists(dir / named)) << named;
+    EXPECT_EQ(fs::file_size(dir / named), 4096u) << named;
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 

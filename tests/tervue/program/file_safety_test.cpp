@@ -722,7 +722,14 @@ TEST_F(TervueFileSafety, AFileSizeLimitFailsTheRunInsteadOfEndingIt)
     EXPECT_TRUE(r.exited()) << r.status;
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 128 + SIGXFSZ);
-    EXPECT_NE(r.screen.find("+Error Writing to File "), std::string::npos) << r.screen;
+    // The write refused is named: the file it names is the one that
+    // reached the limit.
+    const auto at = r.screen.find("+Error Writing to File ");
+    ASSERT_NE(at, std::string::npos) << r.screen;
+    const auto from = at + std::string_view("+Error Writing to File ").size();
+    const std::string named = r.screen.substr(from, r.screen.find(" (Unit ", from) - from);
+    ASSERT_TRUE(fs::exists(dir / named)) << named;
+    EXPECT_EQ(fs::file_size(dir / named), size / 2) << named;
     EXPECT_TRUE(entries_with(dir, "TERVUE_SCRATCH").empty());
     EXPECT_TRUE(entries_with(dir, "ERRMSG.TMP").empty());
 }
