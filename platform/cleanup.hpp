@@ -46,7 +46,8 @@ int add_cleanup(std::string_view path, CleanupKind kind = CleanupKind::file);
 // left alone: the caller removes it, or keeps it.
 void drop_cleanup(int slot);
 
-// The number of paths on the list.
+// The number of paths on the list: how the tests see that a run's
+// temporary files are listed and dropped.
 int cleanup_count();
 
 }  // namespace platform
