@@ -76,8 +76,6 @@ public:
 
     Record(Context c, std::string_view modnam) : c_(c), modnam_(modnam) {}
 
-    // The framework's view of the run the record belongs to.
-    Context context() const { return c_; }
     // The name its messages carry.
     std::string_view module() const { return modnam_; }
 
@@ -137,13 +135,6 @@ public:
     // The file name of field i, or, on a record that ends before field i,
     // def after W207 (no parameters, default used). False after E291.
     bool name_or_default(int i, Text<200>& name, std::string_view def) const;
-
-    // Opens the input file name on unit for formatted sequential reading
-    // (status old, read only). False after E501 with the keyword when a
-    // file of that name or the unit is already open (a second record must
-    // not read the file of the first), or after E500 with failed when the
-    // file cannot be opened.
-    bool open_input(int unit, const Text<200>& name, Detail failed) const;
 
     // Messages.
     void error(Code code, Detail detail = {}) const { message("E", code, detail); }
@@ -330,25 +321,6 @@ bool Record<TABLE>::name_or_default(int i, Text<200>& name, std::string_view def
     if (count() >= i) return file_name(i, name);
     warning("207");
     name = def;
-    return true;
-}
-
-template <const auto& TABLE>
-bool Record<TABLE>::open_input(int unit, const Text<200>& name, Detail failed) const
-{
-    const std::string file(name.trimmed());
-    if (c_.io.units.inquire_file(file).opened || c_.io.units.is_open(unit)) {
-        error("501");
-        return false;
-    }
-    platform::OpenSpec opts;
-    opts.file = file;
-    opts.status = platform::FileStatus::old_file;
-    opts.action = platform::Action::read;
-    if (!platform::ok(c_.io.units.open(unit, opts))) {
-        error("500", failed);
-        return false;
-    }
     return true;
 }
 

@@ -161,11 +161,6 @@ void drop_cleanup(int slot)
     if (s.state.compare_exchange_strong(expected, filling)) s.state.store(free_slot);
 }
 
-void run_cleanup()
-{
-    remove_all();
-}
-
 int cleanup_count()
 {
     int n = 0;

@@ -46,11 +46,8 @@ int add_cleanup(std::string_view path, CleanupKind kind = CleanupKind::file);
 // left alone: the caller removes it, or keeps it.
 void drop_cleanup(int slot);
 
-// Removes everything on the list as the handler would, without ending the
-// process, and empties the list; for a run that ends in its own way.
-void run_cleanup();
-
-// The number of paths on the list.
+// The number of paths on the list: how the tests see that a run's
+// temporary files are listed and dropped.
 int cleanup_count();
 
 }  // namespace platform

@@ -79,7 +79,6 @@ public:
     explicit TextSource(std::string_view one) : recs_{one} {}
     explicit TextSource(std::vector<std::string_view> recs) : recs_(std::move(recs)) {}
     Status next(std::string_view& record) override;
-    std::size_t consumed() const { return pos_; }
 
 private:
     std::vector<std::string_view> recs_;

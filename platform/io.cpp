@@ -76,31 +76,4 @@ Status Io::read_list(int unit, std::span<const Target> items)
     return platform::read_list(items, src);
 }
 
-Status Io::write_direct(int unit, std::int64_t rec, std::string_view fmt,
-                        std::initializer_list<Value> items)
-{
-    Status st = Status::ok;
-    const Format* f = formats.get(fmt, &st);
-    if (!f) return st;
-    out_.clear();
-    st = write_formatted(*f, std::span<const Value>(items.begin(), items.size()), out_);
-    if (!ok(st)) return st;
-    out_.pop_back();  // the record's line end
-    if (out_.find('\n') != std::string::npos) return Status::bad_value;
-    auto* p = reinterpret_cast<const std::uint8_t*>(out_.data());
-    return units.write_direct(unit, rec, std::span<const std::uint8_t>(p, out_.size()));
-}
-
-Status Io::read_direct(int unit, std::int64_t rec, std::string_view fmt,
-                       std::initializer_list<Target> items)
-{
-    Status st = Status::ok;
-    const Format* f = formats.get(fmt, &st);
-    if (!f) return st;
-    st = units.read_direct(unit, rec, bytes_);
-    if (!ok(st)) return st;
-    TextSource src(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
-    return read_formatted(*f, std::span<const Target>(items.begin(), items.size()), src);
-}
-
 }  // namespace platform

@@ -2,12 +2,10 @@
 // format cache of one run, together.
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/format.hpp"
 #include "platform/runfiles.hpp"
@@ -41,13 +39,6 @@ public:
     Status read_list(int unit, std::initializer_list<Target> items);
     Status read_list(int unit, std::span<const Target> items);
 
-    // One formatted record by record number on a direct-access unit. A
-    // write must make one record.
-    Status write_direct(int unit, std::int64_t rec, std::string_view fmt,
-                        std::initializer_list<Value> items);
-    Status read_direct(int unit, std::int64_t rec, std::string_view fmt,
-                       std::initializer_list<Target> items);
-
     // The parsed format of a text, from the cache.
     const Format* format(std::string_view fmt, Status* st = nullptr) {
         return formats.get(fmt, st);
@@ -55,7 +46,6 @@ public:
 
 private:
     std::string out_;  // reused record buffer
-    std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace platform

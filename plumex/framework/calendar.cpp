@@ -45,15 +45,6 @@ void julian(State& s, int year, int month, int day, int& jday)
     jday = day_of_year(year, month, day);
 }
 
-void gregor(State& s, int year, int month, int jday, int& iday)
-{
-    constexpr std::string_view MODNAM = "GREGOR";
-    if (month < 1 || month > 12) return fatal(s, MODNAM, "203", "MONTH");
-    if (jday < 1 || jday > 366) return fatal(s, MODNAM, "203", "Juli Day");
-    iday = jday - NDAY[static_cast<std::size_t>(month - 1)];
-    if (leap_year(year) && month > 2) --iday;
-}
-
 long long hour_after(long long date)
 {
     const long long hour = date % 100;

@@ -17,10 +17,6 @@ using common::NDAY;
 // 60 with E370 for 29 February of a common year (each also sets RUNERR).
 void julian(State& s, int year, int month, int day, int& jday);
 
-// Day of the month (iday) from the month and the day of the year; E203
-// with iday unset for a month outside 1 to 12 or a day outside 1 to 366.
-void gregor(State& s, int year, int month, int jday, int& iday);
-
 // The hour after date (YYYYMMDDHH, hours 1 to 24): hour 24 is followed by
 // hour 1 of the next day, 31 December by 1 January, 28 February by 29
 // February only in a leap year.

@@ -2,9 +2,6 @@
 // with the texts of plumex's message table.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "common/errhdl.hpp"
 #include "plumex/framework/state.hpp"
 
@@ -15,9 +12,5 @@ namespace plumex {
 using common::errhdl;
 using common::MSG_READ_FORMAT;
 using common::MSG_WRITE_FORMAT;
-
-// The text of a code from the message table, blank-padded to 50 characters;
-// the system-error text for a code in no slot.
-std::string msgtext(std::string_view code);
 
 }  // namespace plumex

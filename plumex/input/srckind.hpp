@@ -14,9 +14,4 @@ SourceKind source_kind(std::string_view srctyp);
 // is allocated here if the setup arrays were not).
 void set_source_kinds(State& s);
 
-inline bool is_point(SourceKind k)
-{
-    return k == SourceKind::point || k == SourceKind::pointcap || k == SourceKind::pointhor;
-}
-
 }  // namespace plumex

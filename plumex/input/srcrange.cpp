@@ -49,11 +49,6 @@ bool asngrp(const IdParts& id, const IdParts& low, const IdParts& high)
            compare(id.suffix, high.suffix) <= 0;
 }
 
-bool asngrp(std::string_view inid, std::string_view lowid, std::string_view higid)
-{
-    return asngrp(setidg(inid), setidg(lowid), setidg(higid));
-}
-
 namespace detail {
 
 void split_range(Record& r, int i, Text<12>& low, Text<12>& high, bool& has_dash)

@@ -22,9 +22,8 @@ struct IdParts {
 // The parts of a 12-character id.
 IdParts setidg(std::string_view inid);
 
-// inid lies in the range lowid-higid, each part between its bounds (the
-// range itself is not tested).
-bool asngrp(std::string_view inid, std::string_view lowid, std::string_view higid);
+// id lies in the range low-high, each part between its bounds (the range
+// itself is not tested).
 bool asngrp(const IdParts& id, const IdParts& low, const IdParts& high);
 
 // The range is accepted: no part of the high bound below that of the low.

@@ -5,14 +5,6 @@
 
 namespace plumex {
 
-void anyavg(int n, std::span<const double> h, std::span<const double> p, double& zb, int& nb,
-            double& zt, int& nt, double& result)
-{
-    const double* profile = p.data();
-    layer_averages(n, h, std::span<const double* const>(&profile, 1), zb, nb, zt, nt,
-                   std::span<double>(&result, 1));
-}
-
 void raise_layer_ends(double& zb, int& nb, double& zt, int& nt)
 {
     if (zb < 0.5) {

@@ -47,12 +47,6 @@ void pdepg(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, d
     gas_depletion(s, src, w, sink, f2int, xarg);
 }
 
-void deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vdarg, double xarg, bool lromb,
-             double& depl)
-{
-    depl = depletion(s, src, w, sink, f2int, vdarg, xarg, lromb);
-}
-
 double f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg)
 {
     reset_effective(s, src, w, sink);

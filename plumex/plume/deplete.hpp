@@ -21,12 +21,6 @@ void pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, do
 // DQCORG, WQCORG of the gas at distance xarg (no settling).
 void pdepg(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double xarg);
 
-// depl = exp(-vdarg I), I the integral of f2int from 1 m to xarg by the
-// Romberg rule (lromb) or the two-point Gauss rule; the exponent is kept
-// within -50..50.
-void deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vdarg, double xarg, bool lromb,
-             double& depl);
-
 // The vertical term per wind speed (s/m2) of the current source's plume at
 // distance xarg, settling at VSETL, with the terrain taken linearly from
 // the source to the receptor; ZELEV and ZHILL are left as they were.

@@ -82,7 +82,7 @@ struct Layer {
 };
 
 // The averages of the grids over the layer, floored; the layer's ends as
-// anyavg raised them. The whole-layer sums come from the memo table, when
+// layer_averages raised them. The whole-layer sums come from the memo table, when
 // there is one and the tables are in use.
 void set_averaged_over(const State& s, ReceptorMemos* memo, Layer& l, Effective e);
 

@@ -26,7 +26,7 @@ void iblval(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, 
 
 // The averages of GRIDWS, GRIDSV, GRIDSW and GRIDTG over the layer from
 // zb to zt into u, sv, sw, tg, the first three floored as floor_effective
-// does; zb and zt as anyavg raised them.
+// does; zb and zt as layer_averages raised them.
 void layer_values(const State& s, double& zb, double& zt, double& u, double& sv, double& sw, double& tg);
 
 // The wind direction of the hour's grid at height z (k: the level locate

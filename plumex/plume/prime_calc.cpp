@@ -302,12 +302,6 @@ void prm_pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink
     particle_depletion(s, src, w, sink, prm_f2int, x);
 }
 
-void prm_deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vd, double x, bool lromb,
-                 double& factor)
-{
-    factor = depletion(s, src, w, sink, prm_f2int, vd, x, lromb);
-}
-
 double prm_f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
     bool inwake = false;

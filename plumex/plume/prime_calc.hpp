@@ -59,11 +59,6 @@ void prm_pchi(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink
 // DQCOR, WQCOR of every particle size along the downwash plume to x.
 void prm_pdep(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
-// The dry depletion factor along the downwash plume to x for deposition
-// velocity vd, by the Romberg (lromb) or the two-point Gauss rule.
-void prm_deplete(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double vd, double x, bool lromb,
-                 double& factor);
-
 // The integrand of the downwash plume's dry depletion at distance x: its
 // vertical term per wind speed at the deposition height, settling at VSETL.
 double prm_f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);

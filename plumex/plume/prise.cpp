@@ -69,10 +69,8 @@ double penetrated_rise(double zi, double hsp, double hedhh, double ppf)
     return ppf == 1.0 ? depth * hedhh : 0.5 * depth + 0.75 * depth * hedhh;
 }
 
-// The stable rise at x < XMAX: the rise formula with the meteorology
-// averaged between the release height and the mid-rise height, until two
-// successive estimates agree to 0.1 % (at least 5, at most 10 passes).
-// The stable rise at x for the rise meteorology r, with its neutral limit.
+// The stable rise at x for the rise meteorology r (at most DHFQOR and the
+// neutral limit).
 double stable_rise(const SourceWork& w, const RiseMet& r, double x, double neutral)
 {
     const double theta = r.BVPRIM * x / r.UP;
@@ -121,13 +119,16 @@ RisePass release_pass(const State& s, const SourceWork& src, ReceptorMemos& memo
     return memo.release;
 }
 
-// The rise of pass p at x: sblris at the lesser of x and the pass's
-// distance to final rise.
+// The rise of pass p at x: the stable rise at the lesser of x and the
+// pass's distance to final rise.
 double pass_rise(const SourceWork& src, const RisePass& p, double x)
 {
     return p.distance < x ? p.rise : stable_rise(src, p.met, x, p.neutral);
 }
 
+// The stable rise at x < XMAX: the rise formula with the meteorology
+// averaged between the release height and the mid-rise height, until two
+// successive estimates agree to 0.1 % (at least 5, at most 10 passes).
 void stable_iteration(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x)
 {
     w.DHP = pass_rise(src, release_pass(s, src, w.memo), x);
@@ -223,11 +224,6 @@ void stable_final_rise(const State& s, Work& w, bool trace)
         r0 = w.DHFQOR;
     }
     set_rise_met(w, rise_met_at_release(w));
-}
-
-double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x)
-{
-    return stable_rise(w, r, x, neutral_rise(s, w, r.UP));
 }
 
 void cblprd(const State&, const SourceWork& src, ReceptorWork& w, Sink&, double x)

@@ -52,9 +52,6 @@ void set_rise_met(SourceWork& w, const RiseMet& r);
 // the passes are traced, unless trace is false.
 void stable_final_rise(const State& s, Work& w, bool trace = true);
 
-// The stable rise at x for the rise meteorology r (at most DHFQOR and
-// the neutral limit).
-double sblris(const State& s, const SourceWork& w, const RiseMet& r, double x);
 void cblprd(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink,
             double x);  // direct convective rise DHP1 at x
 void cblprn(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink,

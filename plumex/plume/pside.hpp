@@ -6,8 +6,9 @@
 // 0 < W < 1 integrated, the part with W = 1 recorded as a full-width
 // segment. The segments of all sides are then combined, so that parts of
 // opposite direction cancel, and the net ones integrated once with W = 1
-// (pside2). The _tox forms (the fast option) differ only in the
-// quadrature: the two-point rule on short intervals, looser Romberg limits.
+// (pside2). The fast option (debug blocks PSIDE_TOX, PSIDE2_TOX) differs
+// only in the quadrature: the two-point rule on short intervals, looser
+// Romberg limits.
 //
 // The plume is a parameter P with two operations:
 //   double value(double x): the integrand at downwind distance x, with the
@@ -111,7 +112,7 @@ void zbrent(const Work& w, P& plume, int sign, double ua, double ub, double vna,
 }
 
 // The integral of the plume along side IVERT from u1 to u2 (signed),
-// recording its full-width part as a segment (pside; pside_tox with fast).
+// recording its full-width part as a segment (pside).
 template <class P>
 double side_integral(const State& s, Work& w, P& plume, double u1, double u2, bool fast)
 {
@@ -165,22 +166,11 @@ double side_integral(const State& s, Work& w, P& plume, double u1, double u2, bo
     return dval;
 }
 
-template <class P>
-double pside(const State& s, Work& w, P& plume, double u1, double u2)
-{
-    return side_integral(s, w, plume, u1, u2, false);
-}
-template <class P>
-double pside_tox(const State& s, Work& w, P& plume, double u1, double u2)
-{
-    return side_integral(s, w, plume, u1, u2, true);
-}
-
 // The integral over the net full-width segments of the NSEGS recorded
-// ones (pside2; pside2_tox with fast): the segment ends sorted, every
-// interval between neighbours counted by the signed directions of the
-// segments that cover it, neighbours of one sign that touch merged (the
-// merged one keeps the later multiplicity), and each net segment
+// ones (pside2): the segment ends sorted, every interval between
+// neighbours counted by the signed directions of the segments that cover
+// it, neighbours of one sign that touch merged (the merged one keeps the
+// later multiplicity), and each net segment
 // integrated with W = 1 (LSEG set by the caller) times its multiplicity.
 // Leaves NSEGS the number of net segments and UASEGS, UBSEGS their ends,
 // ascending (at most 2 NSEGS - 1 of them).
@@ -235,17 +225,6 @@ double segment_integral(const State& s, Work& w, P& plume, bool fast)
     }
     if (s.ctl.AREADBG) segment_record(s, w, fast, dval);
     return dval;
-}
-
-template <class P>
-double pside2(const State& s, Work& w, P& plume)
-{
-    return segment_integral(s, w, plume, false);
-}
-template <class P>
-double pside2_tox(const State& s, Work& w, P& plume)
-{
-    return segment_integral(s, w, plume, true);
 }
 
 }  // namespace plumex

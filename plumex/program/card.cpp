@@ -9,6 +9,4 @@ namespace plumex {
 
 const PathwayHandlers CARDS = {cocard, socard, recard, mecard, oucard, nullptr, evcard};
 
-void card(State& s) { card(s, CARDS); }
-
 }  // namespace plumex

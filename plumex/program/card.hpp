@@ -12,7 +12,4 @@ namespace plumex {
 // the order of PATHWAYS.
 extern const PathwayHandlers CARDS;
 
-// Hands the current record to the handler of its pathway in CARDS.
-void card(State& s);
-
 }  // namespace plumex

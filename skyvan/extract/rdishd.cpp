@@ -3,6 +3,17 @@
 // ceiling, visibility, temperatures and sea-level pressure, and the coded
 // groups of its additional-data section (up to the remarks) precipitation,
 // sky cover, pressures and present weather.
+//
+// One report an hour is kept. A report of minute 30 or later stands for
+// the next hour, one of minutes 1 to 29 is left out, and so is one of a
+// type that is neither routine nor special. Of the reports of one hour, a
+// special one after a routine one is dropped; once the hour has a routine
+// report (the new one included), one lacking the wind or temperature the
+// kept hour has is skipped; any other replaces the kept one, whose two
+// extract lines are copied to Discarded_ISHD_Records.dat before the
+// extract steps back over them. The station's WBAN number and call
+// identifier serve the commissioning lookup, and missing pressures are
+// derived over the station elevation.
 #include "skyvan/extract/sfreaders.hpp"
 
 #include <algorithm>

@@ -226,12 +226,11 @@ struct Onsite {
     // whether each of its decimal warnings was given; the chronological
     // day, hour and minute of the last observation that passed the
     // sequence checks (day 0: none yet) and whether a gap was reported in
-    // the open hour; whether a write of the QAOUT file or of the
-    // diagnostic print failed.
+    // the open hour; whether a write of the QAOUT file failed.
     int NSAV = 0, NSAV2 = 0;
     bool L_DECMISMATCH = false, L_DECVARIES = false, L_DECVARIES2 = false;
     int IPREVDAY = 0, IPREVHOUR = -9, IPREVMIN = -9, DATAGAP = 0;
-    bool WRITE_FAILED = false, PRINT_FAILED = false;
+    bool WRITE_FAILED = false;
     // The XDATES window of the QA stage as chronological days, taken when
     // the stage starts (when OSXJD1 and OSXJD2 are both set).
     int WINDOW_START = -9999, WINDOW_END = -9999;

@@ -69,9 +69,6 @@ inline long long day_date(const MetDay& d)
     return common::day_key(d.MPYR, d.MPMO, d.MPDY);
 }
 
-// Minutes after midnight of a clock time hours x 100 + minutes.
-void midnite(int hhmm, int& minutes);
-
 // The card routine of METPREP; after setup its checks (mptest) and its
 // header step (mphead); the stage driver (ierr 1 when it fails) and the
 // closing pages, which end with the message summary.

@@ -1,8 +1,7 @@
 // The boundary-layer stage driver: mpmet checks the merged file's header
 // block, settles the stage's site and time zone and walks the merged file
 // day by day (fetch, the XDATES window, htkey, model, mpout); model
-// computes one day, htkey checks the day's onsite tower heights and
-// midnite turns a clock time into minutes.
+// computes one day and htkey checks the day's onsite tower heights.
 #include <cmath>
 #include <string>
 
@@ -117,8 +116,6 @@ void anemometer_note(State& s, const Report& report, long long date)
 }
 
 }  // namespace
-
-void midnite(int hhmm, int& minutes) { minutes = hhmm - 40 * (hhmm / 100); }
 
 void mpmet(State& s, int& istat)
 {

@@ -1,10 +1,8 @@
 // The onsite QAOUT file's hours: the open hour written as one record group
-// in the declared layout (oswrte), and the read buffer printed the same
-// way on the standard error stream (osprnt).
+// in the declared layout (oswrte).
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -166,22 +164,6 @@ void oswrte(State& s, int kount, int& istat)
             istat = 1;
             return;
         }
-    }
-}
-
-void osprnt(State& s, int key)
-{
-    Onsite& o = s.onsite;
-    if (o.PRINT_FAILED) return;
-    for (int irec = 1; irec <= std::clamp(o.NREAD, 0, Onsite::MAXREAD); ++irec) {
-        std::string out;
-        bool overflowed = false;
-        if (format_line(s, irec, line_values(s, o.buffer, irec), out, overflowed) && (std::cerr << out).good()) continue;
-        const auto text = irec == 1 ? common::write_text<120>(s.io.formats, "(' ERROR WRITING FIRST ONSITE DATA RECORD')", {})
-                                    : common::write_text<120>(s.io.formats, "(' ERROR WRITING ONSITE DATA RECORD #',I3.2)", {irec});
-        errhdl(s, key, "ONSITE", "E53", "OSPRNT  ", text.view());
-        o.PRINT_FAILED = true;
-        return;
     }
 }
 

@@ -1,9 +1,8 @@
 // The onsite QA stage of stage 1 (its driver ospath and summary page
-// ossmry): the observation reader (osfill), the
-// sub-hourly sums and hourly averages (ossums, oshrav), the hour assembly
-// (osnext), the QA loop (osqack) and the QAOUT writer (oswrte) with its
-// diagnostic print (osprnt). The open hour is hour 1 of the onsite day
-// arrays, labelled by OSCDY, OSCMO, OSCYR, OSCHR, OSCMN.
+// ossmry): the observation reader (osfill), the sub-hourly sums and
+// hourly averages (ossums, oshrav), the hour assembly (osnext), the QA
+// loop (osqack) and the QAOUT writer (oswrte). The open hour is hour 1 of
+// the onsite day arrays, labelled by OSCDY, OSCMO, OSCYR, OSCHR, OSCMN.
 #pragma once
 
 #include <array>
@@ -40,8 +39,6 @@ void osqack(State& s, int& istat);
 // The open hour as one record group of the QAOUT file; istat 1 when a
 // write fails, now or earlier in the run.
 void oswrte(State& s, int kount, int& istat);
-// The read buffer in the declared layout on the standard error stream.
-void osprnt(State& s, int key);
 
 // The stage-1 driver of ONSITE, and its summary page on unit iunit.
 void ospath(State& s);

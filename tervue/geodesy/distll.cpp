@@ -1,5 +1,5 @@
 // The geodesic distance of the hill-height search over geographic terrain
-// files: distll on the ellipsoid of a = 6378137 m, carried by gpnhri, with
+// files: distll on the ellipsoid of a = 6378137 m, carried by hri, with
 // gpnarc for points on one meridian and gpnloa for nearly antipodal points
 // on the equator.
 #include "tervue/geodesy/distll.hpp"
@@ -32,8 +32,9 @@ void hri(double a, double f, double esq, double pi, double p1, double e1, double
 
 double distll(const std::array<double, 2>& lat, const std::array<double, 2>& lon)
 {
-    double dist = 0.0;
-    gpnhri(ELL_A, ELL_F, ELL_E2, PI, lat[0], lon[0], lat[1], lon[1], dist);
+    double su1 = 0, cu1 = 1, dist = 0.0;
+    reduced(ELL_F, lat[0], su1, cu1);
+    hri(ELL_A, ELL_F, ELL_E2, PI, lat[0], lon[0], su1, cu1, lat[1], lon[1], dist);
     return dist;
 }
 
@@ -51,14 +52,6 @@ double distll(const GeodesicFrom& from, double lat, double lon)
     double dist = 0.0;
     hri(ELL_A, ELL_F, ELL_E2, PI, from.lat, from.lon, from.su, from.cu, lat, lon, dist);
     return dist;
-}
-
-void gpnhri(double a, double f, double esq, double pi, double p1, double e1, double p2, double e2,
-            double& dist)
-{
-    double su1 = 0, cu1 = 1;
-    reduced(f, p1, su1, cu1);
-    hri(a, f, esq, pi, p1, e1, su1, cu1, p2, e2, dist);
 }
 
 namespace {

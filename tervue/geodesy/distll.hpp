@@ -20,10 +20,6 @@ struct GeodesicFrom {
 GeodesicFrom geodesic_from(double lat, double lon);
 double distll(const GeodesicFrom& from, double lat, double lon);
 
-// The distance of two points on the ellipsoid (a, f, e2), pi as given.
-void gpnhri(double a, double f, double e2, double pi, double p1, double e1, double p2, double e2_lon,
-            double& dist);
-
 // The signed meridian arc from latitude p1 to latitude p2.
 void gpnarc(double a, double f, double e2, double pi, double p1, double p2, double& arc);
 

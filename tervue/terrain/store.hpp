@@ -66,7 +66,6 @@ bool close_store(State& s, int i);
 // arrays cannot take (not_read).
 enum class IndexLoad { loaded, not_opened, not_read };
 IndexLoad open_index(State& s, int i);
-inline bool load_index(State& s, int i) { return open_index(s, i) == IndexLoad::loaded; }
 
 // open_index with its failures reported, as the elevation and hill-height
 // routines (routine) report them: E500 with "DIR:" and the index-file unit
@@ -86,7 +85,6 @@ void close_index(State& s, int i);
 // open and r within the store; a record that cannot be read gives the
 // missing value.
 double readz(State& s, int i, std::int64_t r);
-inline double getdem(State& s, int i, std::int64_t r) { return readz(s, i, r); }
 
 // Records r to r + n - 1 of the elevation file of file i (one profile's
 // nodes) into z, in one read; records that cannot be read give the missing

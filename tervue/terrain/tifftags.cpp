@@ -502,8 +502,6 @@ bool open_bytes(State& s, int unit, const std::string& file)
     return platform::ok(s.io.units.open(unit, o));
 }
 
-int typelength(std::int64_t t) { return t >= 1 && t <= 12 ? TYPELENGTHS[static_cast<std::size_t>(t)] : 0; }
-
 char cpuend()
 {
     const std::uint16_t one = 1;

@@ -31,8 +31,4 @@ void read_tifftags(State& s, std::string_view file, int unit, std::string_view d
 // that byte p is record p + 1; false when it cannot be opened.
 bool open_bytes(State& s, int unit, const std::string& file);
 
-// The size in bytes of one value of TIFF field type t (0 for a type the
-// reader does not define).
-int typelength(std::int64_t t);
-
 }  // namespace tervue

@@ -998,7 +998,7 @@ TEST_F(UnitsTest, OneByteRecordsReadABinaryFileByteByByte)
 
 }  // namespace
 
-// Formatted statements through the unit table: sequential and by record number.
+// Formatted statements through the unit table.
 TEST(IoStatements, FormattedRecordsOnUnits)
 {
     const test_files::ScratchDir dir("platform");
@@ -1020,16 +1020,5 @@ TEST(IoStatements, FormattedRecordsOnUnits)
     EXPECT_EQ(a, 1.5);
     EXPECT_EQ(b, 2.25);
     EXPECT_EQ(io.read(12, "(I3)", {i}), platform::Status::end_of_file);
-
-    platform::OpenSpec dir_spec;
-    dir_spec.file = (dir / "direct.txt").string();
-    dir_spec.status = platform::FileStatus::replace;
-    dir_spec.access = platform::Access::direct;
-    dir_spec.recl = 6;
-    ASSERT_EQ(io.units.open(13, dir_spec), platform::Status::ok);
-    EXPECT_EQ(io.write_direct(13, 2, "(I4)", {42}), platform::Status::ok);
-    EXPECT_EQ(io.write_direct(13, 1, "(I7)", {1}), platform::Status::bad_value);  // longer than a record
-    EXPECT_EQ(io.read_direct(13, 2, "(I6)", {i}), platform::Status::ok);
-    EXPECT_EQ(i, 42);  // the record "  42  " is blank-padded; blanks in a number are ignored
     io.units.close_all();
 }

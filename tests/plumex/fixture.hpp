@@ -251,7 +251,7 @@ protected:
     {
         plumex::Runstream& r = s->rs;
         take(line, r.ILINE + 1);
-        plumex::card(*s);
+        plumex::card(*s, plumex::CARDS);
         r.PKEYWD = r.KEYWRD;
         r.PPATH = r.PATH;
         r.IPPNUM = r.IPNUM;

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "tervue/terrain/tifftags.hpp"
 
 namespace tervue_test {
 
@@ -95,10 +94,13 @@ struct Tiff {
         return *this;
     }
 
+    // The bytes of one value of a TIFF field type: BYTE, ASCII, SHORT, LONG,
+    // RATIONAL, SBYTE, UNDEFINED, SSHORT, SLONG, SRATIONAL, FLOAT, DOUBLE
+    // (1 to 12); 1 for any other type.
     static int size_of(int type)
     {
-        const int n = tervue::typelength(type);
-        return n == 0 ? 1 : n;
+        constexpr std::array<int, 13> sizes = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+        return type >= 1 && type <= 12 ? sizes[static_cast<std::size_t>(type)] : 1;
     }
     void put(std::string& out, std::uint64_t v, int len) const
     {

@@ -1,5 +1,5 @@
-// Day of the year and of the month, point in polygon, the latitude text,
-// and the system-error text of the message table.
+// Day of the year, point in polygon, the latitude text, and the
+// system-error text of the message table.
 #include "plumex/framework/calendar.hpp"
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "../fixture.hpp"
 #include "plumex/framework/errhdl.hpp"
+#include "plumex/framework/msgtable.hpp"
 
 namespace {
 
@@ -53,22 +54,6 @@ TEST_F(CalendarTest, JulianErrors)
     EXPECT_EQ(j, 0);
     EXPECT_EQ(msgs(), (V{"E370|JULIAN|    YR= 1900", "E203|JULIAN|DAY=31 MO= 4",
                          "E203|JULIAN|  MONTH = 13"}));
-}
-
-TEST_F(CalendarTest, Gregor)
-{
-    int d = -1;
-    plumex::gregor(*s, 2016, 3, 61, d);
-    EXPECT_EQ(d, 1);
-    plumex::gregor(*s, 2015, 3, 60, d);
-    EXPECT_EQ(d, 1);
-    plumex::gregor(*s, 2015, 12, 365, d);
-    EXPECT_EQ(d, 31);
-    d = -1;
-    plumex::gregor(*s, 2015, 13, 60, d);
-    plumex::gregor(*s, 2015, 3, 367, d);
-    EXPECT_EQ(d, -1);  // not set
-    EXPECT_EQ(msgs(), (V{"E203|GREGOR|       MONTH", "E203|GREGOR|    Juli Day"}));
 }
 
 TEST(HourAfter, DaysMonthsYearsAndLeapDays)
@@ -131,14 +116,14 @@ TEST_F(CalendarTest, Dcdlat)
 
 TEST(MessageTable, CodesAndTheSystemErrorText)
 {
-    EXPECT_EQ(plumex::msgtext("777"),
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "777"),
               common::fit("SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!", 50));
-    EXPECT_EQ(plumex::msgtext("125"),
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "125"),
               common::fit("Missing FINISHED-Runstream File Incomplete: ISTAT=", 50));
-    EXPECT_EQ(plumex::msgtext("115"),
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "115"),
               common::fit("STARTING or FINISHED Out of Sequence:  Pathway =", 50));
-    EXPECT_EQ(plumex::msgtext("131"), std::string(50, ' '));
-    EXPECT_EQ(plumex::msgtext("   "),
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "131"), std::string(50, ' '));
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "   "),
               common::fit("SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!", 50));
 }
 

@@ -70,15 +70,15 @@ TEST(MessageTable, HoldsEachCodeOnceWithItsText)
     // reach, W461 of met files that end apart and E478 of a STARTEND
     // window after the met data.
     EXPECT_EQ(codes, 295);
-    EXPECT_EQ(plumex::msgtext("461"), "SURFFILE and PROFFILE end apart; hours remain in  ");
-    EXPECT_EQ(plumex::msgtext("478"), "User Start Date is Later Than End of Met File     ");
-    EXPECT_EQ(plumex::msgtext("417"), "Event not computed; met data do not reach it:     ");
-    EXPECT_EQ(plumex::msgtext("404"), "Result Is Not a Number; Run Stopped for Source:   ");
-    EXPECT_EQ(plumex::msgtext("125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");
-    EXPECT_EQ(plumex::msgtext("115"), "STARTING or FINISHED Out of Sequence:  Pathway =  ");
-    EXPECT_EQ(plumex::msgtext("110"), "Keyword is Not Valid for This Pathway.  Keyword is");
-    EXPECT_EQ(plumex::msgtext("131"), std::string(50, ' '));
-    EXPECT_EQ(plumex::msgtext("999"), "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!  ");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "461"), "SURFFILE and PROFFILE end apart; hours remain in  ");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "478"), "User Start Date is Later Than End of Met File     ");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "417"), "Event not computed; met data do not reach it:     ");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "404"), "Result Is Not a Number; Run Stopped for Source:   ");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "125"), "Missing FINISHED-Runstream File Incomplete: ISTAT=");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "115"), "STARTING or FINISHED Out of Sequence:  Pathway =  ");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "110"), "Keyword is Not Valid for This Pathway.  Keyword is");
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "131"), std::string(50, ' '));
+    EXPECT_EQ(common::msgtext(plumex::ERRTAB, "999"), "SYSTEM ERROR: MESSAGE NOT FOUND FOR THIS NUMBER!  ");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(AsngrpTest, EachPartLiesBetweenThoseOfTheBounds)
         {"123456789012", "123456780000", "123456780000", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(plumex::asngrp(c.id, c.low, c.high), c.in) << c.id << " in " << c.low << "-" << c.high;
+        EXPECT_EQ(plumex::asngrp(plumex::setidg(c.id), plumex::setidg(c.low), plumex::setidg(c.high)), c.in)
+            << c.id << " in " << c.low << "-" << c.high;
     }
     EXPECT_FALSE(plumex::range_accepted(plumex::setidg("STK10"), plumex::setidg("STK1")));
     EXPECT_FALSE(plumex::range_accepted(plumex::setidg("B1"), plumex::setidg("A1")));

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,15 @@
 namespace {
 
 using plumex_test::PhysicsTest;
+
+// The average of the profile p alone.
+void average(std::span<const double> h, std::span<const double> p, double& zb, int& nb, double& zt, int& nt,
+            double& result)
+{
+    const double* profile = p.data();
+    plumex::layer_averages(87, h, std::span<const double* const>(&profile, 1), zb, nb, zt, nt,
+                           std::span<double>(&result, 1));
+}
 
 TEST_F(PhysicsTest, LayerAverageOfAProfileEqualToTheHeight)
 {
@@ -29,7 +39,7 @@ TEST_F(PhysicsTest, LayerAverageOfAProfileEqualToTheHeight)
         double zb = c.zb, zt = c.zt, r = 0.0;
         int nb = plumex::locate(h, 1, 87, zb) + 1;
         int nt = plumex::locate(h, 1, 87, zt);
-        plumex::anyavg(87, h, h, zb, nb, zt, nt, r);
+        average(h, h, zb, nb, zt, nt, r);
         EXPECT_NEAR(r, c.avg, 1e-9) << c.zb << " " << c.zt;
         EXPECT_DOUBLE_EQ(zb, c.zb_out);
         EXPECT_DOUBLE_EQ(zt, c.zt_out);
@@ -51,7 +61,7 @@ TEST_F(PhysicsTest, LayerAverageIsTheTrapezoidSum)
     for (std::size_t i = 0; i < 87; ++i) p[i] = h[i] * h[i];
     double zb = 57.0, zt = 100.0, r = 0.0;
     int nb = 12, nt = 16;
-    plumex::anyavg(87, h, p, zb, nb, zt, nt, r);
+    average(h, p, zb, nb, zt, nt, r);
     // Bottom 0.5*3*(3600 + 3430) + trapezoids 60-100 (4*0.5*10*(...)).
     const double bottom = 0.5 * 3.0 * (3600.0 + (2500.0 + 1100.0 * 0.7));
     const double sum = 5.0 * ((3600.0 + 4900.0) + (4900.0 + 6400.0) + (6400.0 + 8100.0) +
@@ -84,7 +94,7 @@ TEST_F(PhysicsTest, LayerAveragesOfSeveralProfilesAreEachProfilesOwn)
         for (std::size_t k = 0; k < 5; ++k) {
             double zb1 = zb0, zt1 = zt0, one = 0.0;
             int nb1 = plumex::locate(h, 1, 87, zb1) + 1, nt1 = plumex::locate(h, 1, 87, zt1);
-            plumex::anyavg(87, h, p[k], zb1, nb1, zt1, nt1, one);
+            average(h, p[k], zb1, nb1, zt1, nt1, one);
             EXPECT_EQ(all[k], one) << zb0 << " " << zt0 << " profile " << k;
             EXPECT_EQ(zb, zb1);
             EXPECT_EQ(zt, zt1);

@@ -123,7 +123,7 @@ TEST_F(SideTest, TheNineCases)
         p.lateral = false;
         side(p, 100.0, c.v1, 200.0, c.v2);
         const double at[] = {100.0, 200.0, edge(c.v1, c.v2, 3.9), edge(c.v1, c.v2, -3.9), 0.0};
-        const double dval = plumex::pside(*s, w, p, 100.0, 200.0);
+        const double dval = plumex::side_integral(*s, w, p, 100.0, 200.0, false);
 
         const std::vector<std::string> lines = area_lines();
         char row[32];
@@ -160,7 +160,7 @@ TEST_F(SideTest, FastSideTakesTheTwoPointRule)
     p.g = [](double x) { return x * x; };
     side(p, 300.0, 0.0, 400.0, 1.0);
     p.values = 0;
-    EXPECT_NEAR(plumex::pside_tox(*s, w, p, 300.0, 400.0), 12333333.3134, 5e-5);
+    EXPECT_NEAR(plumex::side_integral(*s, w, p, 300.0, 400.0, true), 12333333.3134, 5e-5);
     EXPECT_EQ(p.values, 2);
     EXPECT_EQ(plumex_test::count_lines(area_lines(), "AREA Debug Sub_PSIDE_TOX: "), 1);
 }
@@ -195,7 +195,7 @@ TEST_F(SideTest, NetSegments)
             w.UBSEGS[i] = c.segs[i][1];
         }
         w.LSEG = true;
-        const double dval = plumex::pside2(*s, w, p);
+        const double dval = plumex::segment_integral(*s, w, p, false);
         EXPECT_EQ(w.NSEGS, c.nsegs);
         if (!std::isnan(c.dval)) {
             EXPECT_NEAR(dval, c.dval, 1e-6);

@@ -119,16 +119,6 @@ protected:
     Lines screen;
 };
 
-TEST_F(MetprepStageTest, MidniteCountsMinutes)
-{
-    const std::vector<std::pair<int, int>> cases = {{0, 0}, {2400, 1440}, {-130, -90}, {1230, 750}, {59, 59}};
-    for (auto [hhmm, want] : cases) {
-        int minutes = -1;
-        skyvan::midnite(hhmm, minutes);
-        EXPECT_EQ(minutes, want) << hhmm;
-    }
-}
-
 TEST_F(MetprepStageTest, HeaderBlockThatEndsTheFile)
 {
     EXPECT_EQ(run("*% UPPERAIR\n*  X\n"), 1);

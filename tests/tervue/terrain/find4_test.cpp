@@ -27,7 +27,7 @@ struct Cell {
 Cell search(GridSet& t, double x, double y, bool source = false)
 {
     tervue::State& s = *t.s;
-    EXPECT_TRUE(tervue::load_index(s, 1));
+    EXPECT_EQ(tervue::open_index(s, 1), tervue::IndexLoad::loaded);
     tervue::close_index(s, 1);
     int ierr = 99;
     if (source) tervue::find4s(s, 1, 2, ierr, x, y);

@@ -73,7 +73,7 @@ TEST(GdalDem, CornersAndNodesMatchGdal)
         EXPECT_NEAR(s.dem.DMCNR(1, 1, 3), east * unit, tol) << name;
         EXPECT_NEAR(s.dem.DMCNR(1, 2, 3), north * unit, tol) << name;
 
-        ASSERT_TRUE(tervue::load_index(s, 1));
+        ASSERT_EQ(tervue::open_index(s, 1), tervue::IndexLoad::loaded);
         ASSERT_EQ(s.prf.NUMPRF(1), nx) << name;
         std::int64_t r = 0;
         for (int p = 1; p <= s.prf.NUMPRF(1); ++p)
@@ -111,7 +111,7 @@ TEST(GdalDem, ElevationsInsideCellsAreTheBilinearValueOfGdalsNodes)
         tervue::State& s = *t.s;
         build_store(t, file);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(tervue::load_index(s, 1));
+        ASSERT_EQ(tervue::open_index(s, 1), tervue::IndexLoad::loaded);
         tervue::close_index(s, 1);
         const bool geo = s.dem.IPLAN(1) == 0;
         const double unit = geo ? 3600.0 : 1.0;

@@ -75,7 +75,7 @@ struct BuildSet : DemSet {
     std::vector<double> stored(int i)
     {
         std::vector<double> out;
-        if (!tervue::load_index(*s, i)) return out;
+        if (tervue::open_index(*s, i) != tervue::IndexLoad::loaded) return out;
         std::int64_t n = 0;
         for (int p = 1; p <= s->prf.NUMPRF(i); ++p) n += s->prf.NODES(p);
         for (std::int64_t r = 1; r <= n; ++r) out.push_back(tervue::readz(*s, i, r));

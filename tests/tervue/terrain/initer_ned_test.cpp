@@ -44,7 +44,7 @@ TEST(IniterNed, StripsIntoTheSouthUpGridInBothByteOrders)
         EXPECT_EQ(s.dem.ELEVMX(1), 100.0 + 9 + 14);
         EXPECT_NE(screen.find(" Exiting INITER_NED"), std::string::npos);
         // The index: x and y of each profile's south node in arc-seconds.
-        ASSERT_TRUE(tervue::load_index(s, 1));
+        ASSERT_EQ(tervue::open_index(s, 1), tervue::IndexLoad::loaded);
         EXPECT_NEAR(s.prf.XBASE(2), -432000 + 1.0 / 6 + 1.0 / 3, 1e-6);
         EXPECT_NEAR(s.prf.YBASE(2), 144000 - 1.0 / 6 - 2.0 / 3, 1e-6);
         EXPECT_EQ(s.prf.NODES(2), 3);

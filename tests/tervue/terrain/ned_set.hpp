@@ -109,7 +109,7 @@ struct NedBuild : NedSet {
     {
         tervue::State& st = *s;
         std::vector<std::vector<double>> out;
-        if (!tervue::load_index(st, i)) return out;
+        if (tervue::open_index(st, i) != tervue::IndexLoad::loaded) return out;
         std::int64_t r = 0;
         for (int p = 1; p <= st.prf.NUMPRF(i); ++p) {
             out.emplace_back();

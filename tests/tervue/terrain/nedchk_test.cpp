@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "tests/tervue/terrain/ned_set.hpp"
+#include "tervue/terrain/tifftags.hpp"
 
 namespace tervue_test {
 namespace {

@@ -49,7 +49,7 @@ TEST(Store, BuiltStoreReadsBackThroughItsIndex)
     EXPECT_EQ(idx[1].size(), 75u);
     EXPECT_EQ(fs::file_size(t.dir / "dem1.dir"), 40u);
 
-    ASSERT_TRUE(tervue::load_index(s, 1));
+    ASSERT_EQ(tervue::open_index(s, 1), tervue::IndexLoad::loaded);
     EXPECT_EQ(s.prf.NODES(1), 3);
     EXPECT_EQ(s.prf.NODES(2), 2);
     EXPECT_EQ(s.prf.IZONP(2), 17);
@@ -57,7 +57,7 @@ TEST(Store, BuiltStoreReadsBackThroughItsIndex)
     EXPECT_DOUBLE_EQ(s.prf.YBASE(2), 4000030.0);
     EXPECT_DOUBLE_EQ(s.prf.MAXEL(2), 68.09232);
     for (int r = 1; r <= 5; ++r) EXPECT_EQ(tervue::readz(s, 1, r), nodes[r - 1]) << r;
-    EXPECT_EQ(tervue::getdem(s, 1, 2), -9000.0);
+    EXPECT_EQ(tervue::readz(s, 1, 2), -9000.0);
     tervue::close_index(s, 1);
     EXPECT_TRUE(t.messages().empty());
 }
@@ -70,7 +70,7 @@ TEST(Store, FileWithoutStoredProfiles)
     ASSERT_TRUE(tervue::close_store(s, 2));
     EXPECT_EQ(fs::file_size(t.dir / "dem2.idx"), 0u);
     s.prf.NUMPRF(2) = 0;
-    EXPECT_TRUE(tervue::load_index(s, 2));
+    EXPECT_EQ(tervue::open_index(s, 2), tervue::IndexLoad::loaded);
     tervue::close_index(s, 2);
 }
 

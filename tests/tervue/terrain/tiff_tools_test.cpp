@@ -14,6 +14,7 @@
 
 #include "tests/tervue/terrain/ned_set.hpp"
 #include "tests/tervue/terrain/tools.hpp"
+#include "tervue/terrain/tifftags.hpp"
 
 namespace tervue_test {
 namespace {
