@@ -693,7 +693,10 @@ Status Units::close(int unit, Disposition disp)
 
 void Units::close_all()
 {
-    while (!units_.empty()) close(units_.begin()->first, Disposition::keep);
+    // A close that fails records itself (note_write_error), and the run
+    // reports that; a scratch file that will not go away loses nothing.
+    while (!units_.empty())
+        ignore(close(units_.begin()->first, Disposition::keep), "recorded on the table");
 }
 
 Status Units::rewind(int unit)

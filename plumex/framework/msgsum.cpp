@@ -188,7 +188,7 @@ bool msgwrt(State& s)
     const int unit = s.fil.IERWRT;
     bool written = true;
     const auto line = [&](std::string_view text) {
-        written = platform::ok(putline(s, unit, text)) && written;
+        written = platform::ok(common::write_line(s.io, unit, text)) && written;
     };
     for (std::string_view text :
          {"", "   ************ Error Message List *************", "",

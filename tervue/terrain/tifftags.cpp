@@ -139,8 +139,8 @@ void Reader::problem(std::initializer_list<std::string> lines, bool quiet)
     common::putline(s_.io, platform::screen_unit, "");
     for (const std::string& l : lines) common::putline(s_.io, platform::screen_unit, l);
     if (failed_) return;
-    bool ok = platform::ok(common::putline(s_.io, detail_, ""));
-    for (const std::string& l : lines) ok = ok && platform::ok(common::putline(s_.io, detail_, l));
+    bool ok = platform::ok(common::write_line(s_.io, detail_, ""));
+    for (const std::string& l : lines) ok = ok && platform::ok(common::write_line(s_.io, detail_, l));
     if (!ok && !quiet) detail("");  // records the write failure
 }
 
