@@ -51,7 +51,7 @@ bool restart_date(State& s, long long& date)
     std::int32_t v = 0;
     const bool ok = platform::ok(u.rewind(unit)) && platform::ok(u.read_record(unit, bytes)) &&
                     platform::RecordReader(bytes).i4(v);
-    u.rewind(unit);
+    platform::ignore(u.rewind(unit), "tested by the rewind above");
     date = v;
     return ok;
 }
