@@ -114,7 +114,8 @@ std::string unwritable_item(State& s, int irec, const std::vector<platform::Valu
         }
         std::string out;
         bool overflowed = false;
-        platform::write_formatted(*parsed, alone, out, &overflowed);
+        platform::ignore(platform::write_formatted(*parsed, alone, out, &overflowed),
+                         "a field that does not take its item is written as asterisks, tested");
         if (!overflowed) continue;
         const std::string desc = descriptor_of_item(*parsed, ik);
         return std::string(common::trimr(
