@@ -2,15 +2,15 @@
 // layer. Nothing in the layer throws to its caller: each call says how it
 // went through one of these values, which callers test like an I/O status.
 //
-// A caller either tests a status, or writes through a form that leaves
-// the failure to the unit (Io::put: a refused write is recorded on the
-// unit and fails the run at its end), or drops it in so many words with
-// ignore(status, why).
+// A status cannot be dropped unseen (the type is [[nodiscard]]). A caller
+// either tests it, or writes through a form that leaves the failure to the
+// unit (Io::put: a refused write is recorded on the unit and fails the run
+// at its end), or drops it in so many words with ignore(status, why).
 #pragma once
 
 namespace platform {
 
-enum class Status : int {
+enum class [[nodiscard]] Status : int {
     ok = 0,
     end_of_file,     // no further record to read
     end_of_record,   // an internal record is too short for what was written
