@@ -194,7 +194,9 @@ bool end_of_setup(State& s)
     if (!s.opt.RUN) {
         // A setup-only run writes the report alone: every other output
         // keeps its bytes, and one that the hold made is removed.
-        f.release_reports();
+        std::vector<platform::RunFiles::Entry> failed;
+        if (!platform::ok(f.release_reports(&failed)) && !failed.empty())
+            common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(failed.front().label, 8));
         s.fil.SETUP_ONLY = true;
         return true;
     }
