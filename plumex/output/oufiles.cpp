@@ -18,8 +18,6 @@ namespace {
 
 using platform::Status;
 
-constexpr std::string_view MODNAM = "OUFILE";
-
 constexpr std::string_view IDENTITY_FORMAT = "('* PLUMEX (',A6,'): ',A68,5X,A8)";
 constexpr std::string_view OPTIONS_FORMAT =
     "('* SKYVAN (',A6,'):',T93,A8,                                     "
