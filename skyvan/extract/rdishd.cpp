@@ -552,13 +552,12 @@ void rdishd(State& s, int& kount, int& istat)
                 continue;
             }
             // The kept hour's two lines go to the discard file and the
-            // new record takes their place. A step back that fails (the
-            // system refusing to read back the extract) is not reported:
-            // the new record would then not replace the kept one.
+            // new record takes their place. A step back that fails leaves
+            // the extract missing records: recorded on it, the run fails.
             s.io.put(discard, "(' Discarded records for ',I2.2,':',I2.2,' follow:  ')",
                      {p.kept_raw_hour, p.kept_minute});
-            platform::ignore(s.io.units.backspace(out), "a fault: a failure is not reported");
-            platform::ignore(s.io.units.backspace(out), "a fault: a failure is not reported");
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
             for (int i = 0; i < 2; ++i) {
                 std::string kept;
                 if (platform::ok(s.io.units.read_line(out, kept))) {
@@ -566,8 +565,8 @@ void rdishd(State& s, int& kount, int& istat)
                     platform::ignore(s.io.units.write_line(discard, shown), "recorded on the unit");
                 }
             }
-            platform::ignore(s.io.units.backspace(out), "a fault: a failure is not reported");
-            platform::ignore(s.io.units.backspace(out), "a fault: a failure is not reported");
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
             ++p.ndisc;
             --kount;
             if (p.kept_counted) --s.asos.NASOSHR;

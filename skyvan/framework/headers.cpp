@@ -266,9 +266,9 @@ void othhdr(State& s, std::string_view pathnm, std::string_view modnam, int, int
     if (!platform::ok(st) && st != platform::Status::end_of_file) {
         return fail("(' ERROR READING ',A10,' FILE HEADER #',I3)", {std::string_view(name), count});
     }
-    // A step back that fails (the system refusing to read the record
-    // again) is not reported: iout would then not stand after its header.
-    platform::ignore(s.io.units.backspace(iout), "a fault: a failure is not reported");
+    // A step back that fails leaves iout missing records: recorded on it,
+    // the run fails.
+    platform::ignore(s.io.units.backspace(iout), "a failed step back is recorded as a refused write");
     int in_count = 0;
     st = skip_header(s, iin, in_count, plain);
     if (st == platform::Status::end_of_file) return fail("(' E-O-F READING ',A10,' FILE HEADER')", {std::string_view(name)});
