@@ -27,6 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// A file of the benchmark's own that must open: the benchmark fails when
+// it does not.
+void must_open(platform::Status st, const fs::path& file)
+{
+    if (platform::ok(st)) return;
+    std::fprintf(stderr, "cannot open %s\n", file.c_str());
+    std::exit(1);
+}
+
 double seconds_since(Clock::time_point t0)
 {
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -43,9 +52,9 @@ double line_rate(const fs::path& sfc, const fs::path& pfl)
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
     o.file = sfc.string();
-    u.open(19, o);
+    must_open(u.open(19, o), sfc);
     o.file = pfl.string();
-    u.open(21, o);
+    must_open(u.open(21, o), pfl);
     std::string line;
     std::size_t bytes = 0;
     const auto t0 = Clock::now();
@@ -82,7 +91,7 @@ double metext_rate(const fs::path& dir, const fs::path& sfc, const fs::path& pfl
     platform::OpenSpec o;
     o.file = (dir / "ERRMSG.TMP").string();
     o.status = platform::FileStatus::replace;
-    s.io.units.open(s.msg.IERUNT, o);
+    must_open(s.io.units.open(s.msg.IERUNT, o), o.file);
     plumex::Met& m = s.met;
     m.METINP = sfc.string();
     m.PROINP = pfl.string();

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// A step of the benchmark's own that must work: the benchmark fails
+// when it does not.
+void must(platform::Status st, const char* what)
+{
+    if (platform::ok(st)) return;
+    std::fprintf(stderr, "%s: %s\n", what, platform::status_text(st));
+    std::exit(1);
+}
 
 constexpr int LEVELS = 20;
 constexpr std::string_view INTEGERS = "(10(I8,1X))";
@@ -118,13 +128,13 @@ double floor_seconds(const fs::path& merged, const fs::path& dir, int hours)
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
     o.file = merged.string();
-    io.units.open(40, o);
+    must(io.units.open(40, o), "the floor's merged file");
     platform::OpenSpec w;
     w.status = platform::FileStatus::replace;
     w.file = (dir / "floor.sfc").string();
-    io.units.open(41, w);
+    must(io.units.open(41, w), "the floor's surface file");
     w.file = (dir / "floor.pfl").string();
-    io.units.open(42, w);
+    must(io.units.open(42, w), "the floor's profile file");
     const platform::Format* f10 = io.format(INTEGERS);
     const platform::Format* f4 = io.format("(4(I8,1X),A1)");
     const platform::Format* sfc = io.format(
@@ -134,7 +144,7 @@ double floor_seconds(const fs::path& merged, const fs::path& dir, int hours)
 
     const auto t0 = Clock::now();
     std::string line;
-    for (int i = 0; i < 5; ++i) io.units.read_line(40, line);  // the header block
+    for (int i = 0; i < 5; ++i) must(io.units.read_line(40, line), "the floor's header block");
     std::vector<int> v(10);
     std::vector<platform::Target> t10(v.begin(), v.end());
     std::vector<platform::Target> t5(v.begin(), v.begin() + 5);
@@ -147,21 +157,21 @@ double floor_seconds(const fs::path& merged, const fs::path& dir, int hours)
     std::vector<platform::Target> ts(s22.begin(), s22.end());
     const std::string wind = "ADJ-SFC", subs = "NoSubs";
     for (int day = 0; day < hours / 24; ++day) {
-        io.read(40, *f10, t10);
+        must(io.read(40, *f10, t10), "the floor's read");
         for (int k = 0; k < 2; ++k) {
-            io.read(40, *f10, t5);
-            io.read(40, *f10, tl);
+            must(io.read(40, *f10, t5), "the floor's read");
+            must(io.read(40, *f10, tl), "the floor's read");
         }
         for (int hr = 1; hr <= 24; ++hr) {
-            io.read(40, *f4, t4);
-            io.read(40, *f10, ts);
+            must(io.read(40, *f4, t4), "the floor's read");
+            must(io.read(40, *f10, ts), "the floor's read");
             const float x = static_cast<float>(hr);
             const std::vector<platform::Value> rec = {
                 4, 1, 1, day + 1, hr, x, 0.3F, 1.2F, 0.005F, 800.0F, 600.0F, -40.0F, 0.1F, 1.0F, 0.18F,
                 4.5F, 270.0F, 10.0F, 293.1F, 2.0F, 9999, -9.0F, 60.0F, 995.0F, 3, wind, subs};
-            io.write(41, *sfc, rec);
+            must(io.write(41, *sfc, rec), "the floor's write");
             const std::vector<platform::Value> prec = {4, 1, 1, hr, 10.0F, 1, 270.0F, 4.5F, 20.0F, 99.0F, 99.0F};
-            io.write(42, *pfl, prec);
+            must(io.write(42, *pfl, prec), "the floor's write");
         }
     }
     io.units.close_all();
@@ -199,13 +209,13 @@ bool read_back(const fs::path& dir, std::vector<Hour>& hours)
     o.status = platform::FileStatus::old_file;
     o.action = platform::Action::read;
     o.file = (dir / "s.sfc").string();
-    io.units.open(50, o);
+    must(io.units.open(50, o), "the stage's surface file");
     o.file = (dir / "s.pfl").string();
-    io.units.open(51, o);
+    must(io.units.open(51, o), "the stage's profile file");
     const platform::Format* sfc = io.format(HOURLY_FORMAT);
     const platform::Format* pfl = io.format(PROFILE_FORMAT);
     std::string line;
-    io.units.read_line(50, line);
+    must(io.units.read_line(50, line), "the stage's surface header");
     for (;;) {
         Hour h;
         float* v = h.v.data();
@@ -279,12 +289,12 @@ public:
             if (!fits(edits[k], items[k])) return false;
         }
         const platform::Format* parsed = s_.io.format(fmt);
-        if (parsed) platform::write_formatted(*parsed, items, text_);
+        if (parsed) must(platform::write_formatted(*parsed, items, text_), "the reference's record");
         return true;
     }
     void write(int unit)
     {
-        s_.io.write_text(unit, text_);
+        must(s_.io.write_text(unit, text_), "the reference's write");
         text_.clear();
     }
 
@@ -296,8 +306,9 @@ private:
         if (!parsed) return false;
         std::string out;
         bool overflowed = false;
-        platform::write_formatted(*parsed, std::span<const platform::Value>(&v, 1), out, &overflowed);
-        return !overflowed;
+        const platform::Status st =
+            platform::write_formatted(*parsed, std::span<const platform::Value>(&v, 1), out, &overflowed);
+        return platform::ok(st) && !overflowed;
     }
 
     skyvan::State& s_;
@@ -388,7 +399,7 @@ public:
             reference += seconds_since(t0);
         }
         for (int unit : {skyvan::SURFACE_FILE_UNIT, skyvan::PROFILE_FILE_UNIT, REF_SFC, REF_PFL}) {
-            s_->io.units.close(unit);
+            must(s_->io.units.close(unit), "a rewritten file");
         }
         return all;
     }
@@ -396,7 +407,7 @@ public:
     // message.
     bool identical()
     {
-        s_->io.units.flush(s_->units.IMSG);
+        must(s_->io.units.flush(s_->units.IMSG), "the rewrite's messages");
         const std::string sfc = file_text(dir_ / "s.sfc"), pfl = file_text(dir_ / "s.pfl");
         const std::string records = sfc.substr(sfc.find('\n') + 1);
         return file_text(dir_ / "ours.sfc") == records && file_text(dir_ / "ref.sfc") == records &&
@@ -411,7 +422,7 @@ private:
         platform::OpenSpec o;
         o.status = platform::FileStatus::replace;
         o.file = (dir_ / name).string();
-        s_->io.units.open(unit, o);
+        must(s_->io.units.open(unit, o), name);
     }
 
     fs::path dir_;
@@ -434,7 +445,7 @@ double daily_pass_seconds(const fs::path& dir, int n)
     platform::OpenSpec o;
     o.status = platform::FileStatus::replace;
     o.file = (dir / "pass.msg").string();
-    s->io.units.open(s->units.IMSG, o);
+    must(s->io.units.open(s->units.IMSG, o), "pass.msg");
     s->run.STATUS(skyvan::JOB, skyvan::MESSAGES) = 2;
     skyvan::Day& m = s->mrday;
     const std::vector<int> lev = sounding_levels();

@@ -92,7 +92,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    s->io.units.close(UNIT);
+    if (!platform::ok(s->io.units.close(UNIT))) {
+        std::fprintf(stderr, "close failed\n");
+        return 1;
+    }
     std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     return 0;
 }

@@ -34,7 +34,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    io.units.close(11);
+    if (!platform::ok(io.units.close(11))) {
+        std::fprintf(stderr, "close failed\n");
+        return 1;
+    }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%.0f\n", static_cast<double>(count) / s);
     return 0;

@@ -46,7 +46,7 @@ inline bool set_up_study(plumex::State& s, const std::filesystem::path& dir, con
         !open_unit(s, s.fil.INUNIT, inp, FileStatus::old_file, Action::read))
         return false;
     plumex::preset(s);
-    s.io.units.close(s.fil.INUNIT);
+    platform::ignore(s.io.units.close(s.fil.INUNIT), "an input: nothing to lose at its close");
     if (s.met.NYEARS == 0) s.met.NYEARS = 5;
     const bool event = s.sz.EVONLY;
     if (!event && !open_unit(s, s.fil.ITEVUT, dir / "EVENT.TMP", FileStatus::replace, Action::readwrite))

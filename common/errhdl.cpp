@@ -21,7 +21,7 @@ void write_record(Context c, std::string_view pathwy, std::string_view type, std
     const std::string m = right(triml(modnam), c.msg.NAME_WIDTH);
     const std::string x = fit(text, 50);
     const std::string d = right(detail, 12);
-    c.io.write(c.msg.IERUNT, c.msg.WRITE_FORMAT, {p, t, k, line, m, x, d});
+    c.io.put(c.msg.IERUNT, c.msg.WRITE_FORMAT, {p, t, k, line, m, x, d});
 }
 
 }  // namespace
@@ -61,7 +61,8 @@ void msg_file_to_end(Context c)
     std::string line;
     while (platform::ok(c.io.units.read_line(c.msg.IERUNT, line))) {
     }
-    c.io.units.backspace(c.msg.IERUNT);
+    platform::ignore(c.io.units.backspace(c.msg.IERUNT),
+                     "past the end it only clears the end of file; a failed unit refuses writes");
 }
 
 void msg_read_error(Context c, std::string_view modnam)

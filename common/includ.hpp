@@ -121,7 +121,7 @@ void read_included(Context c, const Inclusion& how)
         r.PKEYWD = r.KEYWRD;
     }
     r.END_OF_FILE = false;
-    c.io.units.close(c.INCUNT);
+    platform::ignore(c.io.units.close(c.INCUNT), "an input: nothing to lose at its close");
 }
 
 }  // namespace common

@@ -154,7 +154,8 @@ public:
     Text<12> detail(std::string_view fmt, std::initializer_list<platform::Value> items) const
     {
         std::string text;
-        platform::write_internal(c_.io.formats, text, 12, fmt, items);
+        platform::ignore(platform::write_internal(c_.io.formats, text, 12, fmt, items),
+                         "the message has 12 columns for it: a longer detail is cut");
         return Text<12>(text);
     }
 

@@ -156,7 +156,8 @@ Status write_formatted(const Format& fmt, std::span<const Value> items, std::str
 // digits from 0.1 up to 1e17 (and for 0), else in exponent form
 // d.dddE+ddd with 16 decimals; a float takes 16 columns, with 9 digits up
 // to 1e9, else d.ddddddddE+dd (the layout of Fortran list-directed output).
-Status write_list(std::span<const Value> items, std::string& out);
+// Every item has its layout, so nothing can fail.
+void write_list(std::span<const Value> items, std::string& out);
 
 // Reads the items under fmt from the records of src.
 Status read_formatted(const Format& fmt, std::span<const Target> items, RecordSource& src);

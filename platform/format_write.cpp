@@ -516,7 +516,7 @@ void Writer::list_item(const Value& v)
 
 }  // namespace
 
-Status write_list(std::span<const Value> items, std::string& out)
+void write_list(std::span<const Value> items, std::string& out)
 {
     Writer wr(out);
     bool after_text = false;
@@ -527,7 +527,6 @@ Status write_list(std::span<const Value> items, std::string& out)
         wr.list_item(v);
     }
     wr.end_record();
-    return Status::ok;
 }
 
 Status write_formatted(const Format& fmt, std::span<const Value> items, std::string& out, bool* overflowed)

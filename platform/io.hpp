@@ -31,6 +31,27 @@ public:
     // Records already formatted (each ended by '\n'), as write makes them.
     Status write_text(int unit, std::string_view records);
 
+    // The same writes for the lines of a report or the records of a result
+    // file, where the caller has nothing to do about a failure on the spot:
+    // a write the system refuses is recorded on the unit (it refuses every
+    // later read and write) and in Units::first_write_error, which each
+    // program reports at the end of its run, failing the run. A format
+    // text that does not parse, an item that does not suit its descriptor
+    // (asterisks in its field) or a unit with no file are faults of the
+    // calling code, as they are where write is used, not of the run.
+    void put(int unit, std::string_view fmt, std::initializer_list<Value> items = {})
+    {
+        ignore(write(unit, fmt, items), "recorded on the unit");
+    }
+    void put(int unit, const Format& fmt, std::span<const Value> items)
+    {
+        ignore(write(unit, fmt, items), "recorded on the unit");
+    }
+    void put_text(int unit, std::string_view records)
+    {
+        ignore(write_text(unit, records), "recorded on the unit");
+    }
+
     // One formatted read statement from a unit.
     Status read(int unit, std::string_view fmt, std::initializer_list<Target> items);
     Status read(int unit, const Format& fmt, std::span<const Target> items);

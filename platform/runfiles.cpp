@@ -24,6 +24,13 @@ bool same(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Drops a held output: what the run wrote to it is thrown away and its file
+// is left as it was, so there is nothing that could fail.
+void drop_held(Units& units, int unit)
+{
+    ignore(units.close(unit), "closing a held unit writes nothing");
+}
+
 }  // namespace
 
 int RunFiles::add_input(std::string_view name, std::string_view label, int unit)
@@ -173,7 +180,7 @@ Status RunFiles::release_unit(int unit)
 
 void RunFiles::drop_entry(Entry& e)
 {
-    if (e.state == State::held && units_.is_held(e.unit)) units_.close(e.unit);
+    if (e.state == State::held && units_.is_held(e.unit)) drop_held(units_, e.unit);
     e.state = State::dropped;
 }
 
@@ -187,7 +194,7 @@ void RunFiles::discard()
 void RunFiles::leave_unit(int unit)
 {
     if (unit < 0 || !units_.is_held(unit)) return;
-    units_.close(unit);
+    drop_held(units_, unit);
     for (Entry& e : entries_) {
         if (e.state != State::held || e.unit != unit) continue;
         e.state = State::input;

@@ -693,7 +693,10 @@ Status Units::close(int unit, Disposition disp)
 
 void Units::close_all()
 {
-    while (!units_.empty()) close(units_.begin()->first, Disposition::keep);
+    // A close that fails records itself (note_write_error), and the run
+    // reports that; a scratch file that will not go away loses nothing.
+    while (!units_.empty())
+        ignore(close(units_.begin()->first, Disposition::keep), "recorded on the table");
 }
 
 Status Units::rewind(int unit)
@@ -705,18 +708,17 @@ Status Units::rewind(int unit)
     return c->seek(0);
 }
 
-Status Units::backspace(int unit)
+namespace {
+
+Status step_back(Units::Connection* c)
 {
-    Connection* c = find(unit);
-    if (!c) return Status::not_open;
-    if (c->access != Access::sequential) return Status::bad_request;
     if (c->at_eof) {
         // Only the end-of-file condition is undone: the position stays
         // after the last record.
         c->at_eof = false;
         return Status::ok;
     }
-    if (c->mode == Connection::Mode::writing) {
+    if (c->mode == Units::Connection::Mode::writing) {
         if (Status st = c->to_idle(); !ok(st)) return st;
     }
     const std::int64_t p = c->pos();
@@ -746,7 +748,7 @@ Status Units::backspace(int unit)
     while (hi > 0) {
         std::int64_t lo = std::max<std::int64_t>(0, hi - static_cast<std::int64_t>(back_chunk));
         // Search the read-ahead first: a record just read is usually in it.
-        if (c->mode == Connection::Mode::reading && hi > c->off && lo < c->off) lo = c->off;
+        if (c->mode == Units::Connection::Mode::reading && hi > c->off && lo < c->off) lo = c->off;
         const std::size_t n = static_cast<std::size_t>(hi - lo);
         if (Status st = c->peek(lo, block, n, got); !ok(st)) return st;
         if (got != n) return Status::io_error;
@@ -755,6 +757,21 @@ Status Units::backspace(int unit)
         hi = lo;
     }
     return c->seek(0);
+}
+
+}  // namespace
+
+Status Units::backspace(int unit)
+{
+    Connection* c = find(unit);
+    if (!c) return Status::not_open;
+    if (c->access != Access::sequential) return Status::bad_request;
+    const Status st = step_back(c);
+    // A caller steps back over a record of a file it writes to write over
+    // it or to read it again; when that fails, what it writes next lands in
+    // the wrong place, so the file is taken as missing records.
+    if (!ok(st) && c->writable && !c->failed) c->refuse_write();
+    return st;
 }
 
 Status Units::flush(int unit)

@@ -112,7 +112,8 @@ public:
     // it steps back over that condition, so that the next write appends
     // after the last record. At the start of the file it does nothing.
     // Rewind and backspace apply to sequential units only (else
-    // bad_request).
+    // bad_request). A step back that fails on a unit open for writing is
+    // recorded as a refused write (see write_failed).
     Status backspace(int unit);
     Status flush(int unit);
     // Flushes every connected unit; the first failure is returned (each is

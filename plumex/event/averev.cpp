@@ -28,9 +28,9 @@ void debug_average(State& s, int igrp)
     } else {
         return;
     }
-    s.io.write(unit, fmt,
-               {s.met.KURDAT, iev, e.EVNAME(iev).view(), e.EVAPER(iev), s.grp.GRPID(igrp).view(),
-                e.EVAPER(iev), e.GRPAVE(igrp)});
+    s.io.put(unit, fmt,
+             {s.met.KURDAT, iev, e.EVNAME(iev).view(), e.EVAPER(iev), s.grp.GRPID(igrp).view(),
+              e.EVAPER(iev), e.GRPAVE(igrp)});
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void evefil(State& s)
     std::string rec;
     bool in_ev = false;  // between EV STARTING and EV FINISHED
     bool keep = true;    // the EVENTPER record before was written
-    units.rewind(tmp);
+    platform::ignore(units.rewind(tmp), "fails only on a refused write (recorded) or a closed unit");
     while (platform::ok(units.read_line(tmp, rec, 512))) {
         const std::string head = common::fit(rec, 11);
         if (!in_ev) {

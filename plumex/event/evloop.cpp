@@ -82,7 +82,7 @@ Loop loop_setup(State& s)
 void day_line(State& s, const platform::Format* fmt)
 {
     const platform::Value items[] = {s.met.JDAY, s.met.IYR};
-    s.io.write(SCREEN, *fmt, items);
+    s.io.put(SCREEN, *fmt, items);
 }
 
 // The hour's header on the model trace.

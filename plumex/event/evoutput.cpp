@@ -120,19 +120,19 @@ void prtsoc(State& s)
     Items items;
     for (int p = 1; p <= pages; ++p) {
         header(s, unit);
-        s.io.write(unit,
-                   "(42X,'*** SOURCE CONTRIBUTIONS FOR EVENT: ',A10,' ***'//1X,'---> AVE. PER.: ',I3,' HRS;',"
-                   "'  END DATE:  ',I8.8,';  LOCATION (XR,YR,ZELEV,ZFLAG):',4F11.2,' (M)'/)",
-                   {e.EVNAME(iev).view(), e.EVAPER(iev), shown_date(e.EVDATE(iev)), r.AXR(iev), r.AYR(iev),
-                    r.AZELEV(iev), r.AZFLAG(iev)});
+        s.io.put(unit,
+                 "(42X,'*** SOURCE CONTRIBUTIONS FOR EVENT: ',A10,' ***'//1X,'---> AVE. PER.: ',I3,' HRS;',"
+                 "'  END DATE:  ',I8.8,';  LOCATION (XR,YR,ZELEV,ZFLAG):',4F11.2,' (M)'/)",
+                 {e.EVNAME(iev).view(), e.EVAPER(iev), shown_date(e.EVDATE(iev)), r.AXR(iev), r.AYR(iev),
+                  r.AZELEV(iev), r.AZFLAG(iev)});
         items.assign({e.EVGRP(iev).view()});
         for (int i = 1; i <= shown; ++i) items.emplace_back(w.HEADID(i).view());
         write_items(s, unit,
                     "(1X,'GROUP ID: ',A8,1X,'OF SOURCES: ',7(A12,', ')/18x,8(A12,', ')/18x,8(A12,', ')/"
                     "18x,8(A12,', '))",
                     items);
-        s.io.write(unit, "(/3X,'*** GROUP VALUE = ',F14.5,' ***'/)", {e.GRPAVE(igrp)});
-        s.io.write(unit, "(3('   SOURCE ID      CONTRIBUTION ',10X)/3(' -------------    ------------ ',10X))");
+        s.io.put(unit, "(/3X,'*** GROUP VALUE = ',F14.5,' ***'/)", {e.GRPAVE(igrp)});
+        s.io.put(unit, "(3('   SOURCE ID      CONTRIBUTION ',10X)/3(' -------------    ------------ ',10X))");
         if (rows.empty()) continue;
         items.clear();
         const int last = std::min(p * SOCONT_PER_PAGE, indgrp);
@@ -161,16 +161,16 @@ void prtdet(State& s)
     for (int p = 1; p <= pages; ++p) {
         const int first = (p - 1) * DETAIL_PER_PAGE + 1, last = std::min(p * DETAIL_PER_PAGE, n);
         header(s, unit);
-        s.io.write(unit,
-                   "(29X,'*** SOURCE CONTRIBUTIONS FOR EVENT: ',A10,4X,'GROUP VALUE = ',F14.5,' ***'/1X,"
-                   "'---> AVE. PER.: ',I3,' HRS;','  END DATE:  ',I8.8,';  LOCATION (XR,YR,ZELEV,ZFLAG):',"
-                   "4F11.2,' (M)')",
-                   {e.EVNAME(iev).view(), e.GRPAVE(igrp), e.EVAPER(iev), shown_date(e.EVDATE(iev)), r.AXR(iev),
-                    r.AYR(iev), r.AZELEV(iev), r.AZFLAG(iev)});
+        s.io.put(unit,
+                 "(29X,'*** SOURCE CONTRIBUTIONS FOR EVENT: ',A10,4X,'GROUP VALUE = ',F14.5,' ***'/1X,"
+                 "'---> AVE. PER.: ',I3,' HRS;','  END DATE:  ',I8.8,';  LOCATION (XR,YR,ZELEV,ZFLAG):',"
+                 "4F11.2,' (M)')",
+                 {e.EVNAME(iev).view(), e.GRPAVE(igrp), e.EVAPER(iev), shown_date(e.EVDATE(iev)), r.AXR(iev),
+                  r.AYR(iev), r.AZELEV(iev), r.AZFLAG(iev)});
         items.assign({e.EVGRP(iev).view()});
         for (int i = first; i <= last; ++i) items.emplace_back(s.src.WORKID(i).view());
         write_items(s, unit, "(1X,'HR GROUP:',A8,' OF',1X,A12,7(2X,A12:))", items);
-        s.io.write(unit, "(66('- '))");
+        s.io.put(unit, "(66('- '))");
         for (int h = e.ISTAHR; h <= e.IENDHR && !hours.empty(); ++h) {
             items.assign({h, e.GRPVAL(igrp, h)});
             for (int i = first; i <= last; ++i) items.emplace_back(w.WHRVAL(h, i));
@@ -217,16 +217,16 @@ void metdet(State& s)
     const int unit = s.fil.IOUNIT;
     if (s.ev.NEWMET) {
         s.ev.NEWMET = false;
-        s.io.write(unit,
-                   "(' MET DATA --> YR MO DY HR','     H0','     U*','     W*','  DT/DZ',' ZICNV',' ZIMCH',"
-                   "'  M-O LEN','    Z0','  BOWEN',' ALBEDO','  REF WS','   WD','     HT','  REF TA','     HT')");
+        s.io.put(unit,
+                 "(' MET DATA --> YR MO DY HR','     H0','     U*','     W*','  DT/DZ',' ZICNV',' ZIMCH',"
+                 "'  M-O LEN','    Z0','  BOWEN',' ALBEDO','  REF WS','   WD','     HT','  REF TA','     HT')");
     }
     const Met& m = s.met;
-    s.io.write(unit,
-               "(14X,4(I2.2,1X),F6.1,1X,3(F6.3,1X),2(F5.0,1X),F8.1,1X,F5.2,1X,2(F6.2,1X),F7.2,1X,F5.0,"
-               "3(1X,F6.1))",
-               {m.IYEAR, m.IMONTH, m.IDAY, m.IHOUR, m.SFCHF, m.USTAR, m.WSTAR, m.VPTGZI, m.ZICONV, m.ZIMECH,
-                m.OBULEN, m.SFCZ0, m.BOWEN, m.ALBEDO, m.UREF, m.WDREF, m.UREFHT, m.TA, m.TREFHT});
+    s.io.put(unit,
+             "(14X,4(I2.2,1X),F6.1,1X,3(F6.3,1X),2(F5.0,1X),F8.1,1X,F5.2,1X,2(F6.2,1X),F7.2,1X,F5.0,"
+             "3(1X,F6.1))",
+             {m.IYEAR, m.IMONTH, m.IDAY, m.IHOUR, m.SFCHF, m.USTAR, m.WSTAR, m.VPTGZI, m.ZICONV, m.ZIMECH,
+              m.OBULEN, m.SFCZ0, m.BOWEN, m.ALBEDO, m.UREF, m.WDREF, m.UREFHT, m.TA, m.TREFHT});
 }
 
 }  // namespace plumex

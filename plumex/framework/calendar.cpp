@@ -13,7 +13,8 @@ namespace {
 std::string detail(State& s, std::string_view fmt, std::initializer_list<platform::Value> items)
 {
     std::string dummy;
-    platform::write_internal(s.io.formats, dummy, 12, fmt, items);
+    platform::ignore(platform::write_internal(s.io.formats, dummy, 12, fmt, items),
+                     "the message has 12 columns for it: a longer detail is cut");
     return dummy;
 }
 

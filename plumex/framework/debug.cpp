@@ -187,7 +187,7 @@ void dbgfil(State& s)
     const Control& c = s.ctl;
     const Files& f = s.fil;
     // The model trace begins with the records of the setup.
-    if (c.DEBUG && open(s, f.DBGUNT) && !c.DBGSETUP.empty()) s.io.units.write_text(f.DBGUNT, c.DBGSETUP);
+    if (c.DEBUG && open(s, f.DBGUNT) && !c.DBGSETUP.empty()) s.io.put_text(f.DBGUNT, c.DBGSETUP);
     s.ctl.DBGSETUP.clear();
     const bool event = s.sz.EVONLY;
     const std::string desc = event ? "Hrly & Ave EVT results sorted by day/event/grp/src"

@@ -140,8 +140,9 @@ void end_setup_files(State& s)
         }
     }
     std::vector<FileEntry> failed;
-    if (!s.msg.FATAL && s.opt.RUN) files.release(&failed);
-    else files.release_reports(&failed);
+    // Each output that failed is in failed, handled below.
+    if (!s.msg.FATAL && s.opt.RUN) platform::ignore(files.release(&failed), "in failed");
+    else platform::ignore(files.release_reports(&failed), "in failed");
     for (const FileEntry& e : failed) {
         // Still held: it could not be emptied, and is left as it was. Else
         // it was written as far as it could be (its unit refuses every

@@ -9,16 +9,17 @@
 
 namespace plumex {
 
-// Writes text as one record on unit (platform::screen_unit for the screen).
-inline platform::Status putline(State& s, int unit, std::string_view text)
+// Writes text as one record on unit (platform::screen_unit for the screen);
+// a refused write is recorded on the unit, as by platform::Io::put.
+inline void putline(State& s, int unit, std::string_view text)
 {
-    return common::putline(s.io, unit, text);
+    common::putline(s.io, unit, text);
 }
 
-// Writes one free-format line: a blank, then text.
-inline platform::Status putfree(State& s, int unit, std::string_view text)
+// Writes one free-format line: a blank, then text (recorded as putline).
+inline void putfree(State& s, int unit, std::string_view text)
 {
-    return common::putfree(s.io, unit, text);
+    common::putfree(s.io, unit, text);
 }
 
 }  // namespace plumex

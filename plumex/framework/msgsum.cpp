@@ -40,6 +40,12 @@ platform::Status write_record(State& s, int unit, bool blank_first, const MsgRec
     return s.io.write(unit, fmt, {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
 }
 
+// The same record, its failure recorded on the unit (platform::Io::put).
+void put_record(State& s, int unit, bool blank_first, const MsgRecord& m)
+{
+    platform::ignore(write_record(s, unit, blank_first, m), "recorded on the unit");
+}
+
 // The calm or missing hour dated in the detail counts when its day is
 // processed and, in a STARTEND run without restart, it lies in the window.
 bool hour_counts(State& s, const MsgRecord& m)
@@ -61,7 +67,7 @@ bool hour_counts(State& s, const MsgRecord& m)
 
 void total_line(State& s, int unit, int count, std::string_view what)
 {
-    s.io.write(unit, "(' A Total of   ',I10,A)", {count, what});
+    s.io.put(unit, "(' A Total of   ',I10,A)", {count, what});
 }
 
 void hour_lines(State& s, int unit)
@@ -74,8 +80,8 @@ void hour_lines(State& s, int unit)
     const float percent =
         100.0f * static_cast<float>(s.msg.IMSG) / static_cast<float>(h.NTOTHRS);
     putline(s, unit, "");
-    s.io.write(unit, "(' A Total of   ',I10,' Missing Hours Identified (',F6.2,' Percent)')",
-               {s.msg.IMSG, percent});
+    s.io.put(unit, "(' A Total of   ',I10,' Missing Hours Identified (',F6.2,' Percent)')",
+             {s.msg.IMSG, percent});
     if (h.NSUBBGHOUR > 0) {
         putline(s, unit, "");
         total_line(s, unit, h.NSUBBGHOUR, " Missing Hourly BACKGRND Values Substituted");
@@ -91,10 +97,10 @@ void hour_lines(State& s, int unit)
     }
     if (s.opt.WDPLETE || s.opt.DEPOS || s.opt.WDEP) {
         putline(s, unit, "");
-        s.io.write(unit,
-                   "(' Met Data File Includes ',F10.2,' Millimeters (',F10.3,"
-                   "' Inches) of Precipitation')",
-                   {s.met.TOTAL_PRECIP, s.met.TOTAL_PRECIP / 25.4});
+        s.io.put(unit,
+                 "(' Met Data File Includes ',F10.2,' Millimeters (',F10.3,"
+                 "' Inches) of Precipitation')",
+                 {s.met.TOTAL_PRECIP, s.met.TOTAL_PRECIP / 25.4});
     }
 }
 
@@ -104,7 +110,8 @@ void terrst(State& s)
 {
     Messages& g = s.msg;
     g.IFTL = g.IWRN = g.INFO = g.ICLM = g.IMSG = 0;
-    s.io.units.rewind(s.msg.IERUNT);
+    platform::ignore(s.io.units.rewind(s.msg.IERUNT),
+                     "fails only on a refused write (recorded) or a closed unit");
     MsgRecord m;
     while (true) {
         const platform::Status st = read_record(s, m);
@@ -138,7 +145,8 @@ void sumtbl(State& s, int unit)
     putline(s, unit, "");
     putline(s, unit, "");
     putline(s, unit, "   ******** FATAL ERROR MESSAGES ******** ");
-    s.io.units.rewind(s.msg.IERUNT);
+    platform::ignore(s.io.units.rewind(s.msg.IERUNT),
+                     "fails only on a refused write (recorded) or a closed unit");
     MsgRecord m;
     int fatal = 0;
     while (true) {
@@ -147,7 +155,7 @@ void sumtbl(State& s, int unit)
         if (!platform::ok(st)) return common::msg_read_error(s, "SUMTBL");
         if (m.type != "E") continue;
         ++fatal;
-        write_record(s, unit, true, m);
+        put_record(s, unit, true, m);
     }
     if (fatal == 0) {
         putline(s, unit, "              ***  NONE  ***         ");
@@ -156,7 +164,8 @@ void sumtbl(State& s, int unit)
 
     putline(s, unit, "");
     putline(s, unit, "   ********   WARNING MESSAGES   ******** ");
-    s.io.units.rewind(s.msg.IERUNT);
+    platform::ignore(s.io.units.rewind(s.msg.IERUNT),
+                     "fails only on a refused write (recorded) or a closed unit");
     int warnings = 0;
     while (true) {
         const platform::Status st = read_record(s, m);
@@ -171,7 +180,7 @@ void sumtbl(State& s, int unit)
                     "Remainder.");
             break;
         }
-        write_record(s, unit, true, m);
+        put_record(s, unit, true, m);
     }
     if (warnings == 0) {
         putline(s, unit, "              ***  NONE  ***        ");
@@ -188,7 +197,7 @@ bool msgwrt(State& s)
     const int unit = s.fil.IERWRT;
     bool written = true;
     const auto line = [&](std::string_view text) {
-        written = platform::ok(putline(s, unit, text)) && written;
+        written = platform::ok(common::write_line(s.io, unit, text)) && written;
     };
     for (std::string_view text :
          {"", "   ************ Error Message List *************", "",
@@ -203,7 +212,8 @@ bool msgwrt(State& s)
          "HINTS");
     line("-- ---- ------- ------------- " + std::string(50, '-') + " ------------");
     line("");
-    s.io.units.rewind(s.msg.IERUNT);
+    platform::ignore(s.io.units.rewind(s.msg.IERUNT),
+                     "fails only on a refused write (recorded) or a closed unit");
     MsgRecord m;
     while (true) {
         const platform::Status st = read_record(s, m);

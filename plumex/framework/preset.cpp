@@ -104,7 +104,8 @@ Read next_record(State& s, int unit, bool included)
 void restart(State& s)
 {
     Runstream& r = s.rs;
-    s.io.units.rewind(s.fil.INUNIT);
+    platform::ignore(s.io.units.rewind(s.fil.INUNIT),
+                     "fails only on a refused write (recorded) or a closed unit");
     r.END_OF_FILE = false;
     r.PATH.clear();
     r.PPATH.clear();
@@ -480,8 +481,8 @@ void preinclud(State& s)
         }
         r.PKEYWD = r.KEYWRD;
     }
-    s.io.units.rewind(s.fil.INCUNT);
-    s.io.units.close(s.fil.INCUNT);
+    platform::ignore(s.io.units.rewind(s.fil.INCUNT), "closed next");
+    platform::ignore(s.io.units.close(s.fil.INCUNT), "an input: nothing to lose at its close");
     r.END_OF_FILE = false;
     r.ILINE = line;
 }

@@ -304,10 +304,10 @@ void progress_line(State& s, const Loop& l)
     if (!s.opt.NOCHKD) {
         if (m.IHOUR != 1 && m.ILINE != 1) return;
         const platform::Value items[] = {m.JDAY, m.IYR};
-        s.io.write(SCREEN, *l.day_line, items);
+        s.io.put(SCREEN, *l.day_line, items);
     } else {
         const platform::Value items[] = {m.KURDAT};
-        s.io.write(SCREEN, *l.hour_line, items);
+        s.io.put(SCREEN, *l.hour_line, items);
     }
 }
 
@@ -556,7 +556,7 @@ void qrnx_flush(State& s)
             const Record rec(s, MODNAM);
             rec.fatal("520", rec.detail("('QRNFL',I3.3)", {unit}));
         }
-        s.io.units.close(unit);
+        platform::ignore(s.io.units.close(unit), "a failed close is recorded as a refused write");
     }
 }
 
@@ -579,7 +579,7 @@ void hrloop(State& s, const HourRoutines& r)
     }
 
     qrnx_flush(s);
-    s.io.write(SCREEN, "('+','Now Processing Output Options               ')");
+    s.io.put(SCREEN, "('+','Now Processing Output Options               ')");
 }
 
 }  // namespace plumex

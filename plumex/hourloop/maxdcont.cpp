@@ -323,7 +323,7 @@ void maxdcont_loop(State& s, const HourRoutines& r)
         bool reached = false;
         for (int k = u.MXD_RANK(g, 1); k <= u.MXD_RANK(g, 2); ++k) {
             const platform::Value line[] = {s.grp.GRPID(g).view(), k};
-            s.io.write(platform::screen_unit, *progress, line);
+            s.io.put(platform::screen_unit, *progress, line);
             double largest = 0.0;
             for (int i = 1; i <= nrec; ++i) {
                 const double v = res.SUMHNH(i, g, k);
@@ -454,7 +454,7 @@ void maxdcnt_file(State& s, int igrp, int irank)
     }
     if (!ok || f == nullptr) failed();
 
-    s.io.units.close(unit);
+    platform::ignore(s.io.units.close(unit), "a failed close is recorded as a refused write");
     platform::OpenSpec how;
     how.file = std::string(u.MAXDCONT_FILE(igrp).trimmed());
     how.status = platform::FileStatus::old_file;

@@ -358,7 +358,7 @@ bool replace_save(const Record& r, int unit, const std::filesystem::path& target
         return false;
     }
     if (!write(unit)) {
-        u.close(unit, platform::Disposition::remove);
+        platform::ignore(u.close(unit, platform::Disposition::remove), "the failed save is reported below");
         r.fatal("520", HINT_SAVE);
         return false;
     }

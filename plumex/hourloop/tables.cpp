@@ -64,13 +64,13 @@ void network_pages(State& s, const TableLayout& layout, const TableContent& c, i
         const int k0 = g.NCPP * (ipx - 1) + 1, k1 = std::min(g.NCPP * ipx, nx);
         for (int ipy = 1; ipy <= g.NPPY; ++ipy) {
             page_start(s, c);
-            s.io.write(unit, NETWORK_LINE, {r.NTID(inet).view(), r.NTTYP(inet).view()});
+            s.io.put(unit, NETWORK_LINE, {r.NTID(inet).view(), r.NTTYP(inet).view()});
             units_line(s, unit, 40, c.units_label);
-            s.io.write(unit, cart ? layout.cart_head : layout.polar_head);
+            s.io.put(unit, cart ? layout.cart_head : layout.polar_head);
             items.clear();
             for (int k = k0; k <= k1; ++k) items.emplace_back(r.XCOORD(k, inet));
-            if (coords) s.io.write(unit, *coords, items);
-            s.io.write(unit, RULE_LINE);
+            if (coords) s.io.put(unit, *coords, items);
+            s.io.put(unit, RULE_LINE);
             const int j1 = std::min(g.NRPP * ipy, ny);
             for (int j = g.NRPP * (ipy - 1) + 1; j <= j1; ++j) {
                 // A Cartesian grid is printed from its last y point back to
@@ -80,7 +80,7 @@ void network_pages(State& s, const TableLayout& layout, const TableContent& c, i
                 items.clear();
                 items.emplace_back(label);
                 for (int k = k0; k <= k1; ++k) c.cell(r0 + k - 1, items);
-                if (row) s.io.write(unit, *row, items);
+                if (row) s.io.put(unit, *row, items);
             }
         }
     }
@@ -104,10 +104,10 @@ void discrete_pages(State& s, const TableLayout& layout, const TableContent& c, 
         ++count;
         if ((count - 1) % DISCRETE_PER_PAGE == 0) {
             page_start(s, c);
-            s.io.write(unit, polar ? DP_HEADING : DC_HEADING);
+            s.io.put(unit, polar ? DP_HEADING : DC_HEADING);
             units_line(s, unit, 40, c.units_label);
             const std::string_view word = s.opt.CHIDEP(3, s.opt.ITYP).view();
-            s.io.write(unit, head, {word, word});
+            s.io.put(unit, head, {word, word});
         }
         items.clear();
         if (polar) {
@@ -133,7 +133,7 @@ void discrete_pages(State& s, const TableLayout& layout, const TableContent& c, 
 
 void write_items(State& s, int unit, std::string_view fmt, const Items& items)
 {
-    if (const platform::Format* f = s.io.format(fmt)) s.io.write(unit, *f, items);
+    if (const platform::Format* f = s.io.format(fmt)) s.io.put(unit, *f, items);
 }
 
 Text<5> rank_label(State& s, int n)
@@ -197,7 +197,9 @@ void append_type_words(const State& s, int ityp, Items& items)
 void LineBuffer::put(State& s, std::string_view fmt, const Items& items, int first, int last)
 {
     entry_.clear();
-    if (const platform::Format* f = s.io.format(fmt)) platform::write_formatted(*f, items, entry_);
+    if (const platform::Format* f = s.io.format(fmt))
+        platform::ignore(platform::write_formatted(*f, items, entry_),
+                         "the program's own format, cut to its columns");
     const std::size_t end = entry_.find('\n');
     if (end != std::string::npos) entry_.resize(end);
     const auto at = static_cast<std::size_t>(first - 1);
@@ -208,7 +210,7 @@ void LineBuffer::put(State& s, std::string_view fmt, const Items& items, int fir
 
 void LineBuffer::print(State& s, int unit)
 {
-    s.io.write(unit, "(A132)", {line_});
+    s.io.put(unit, "(A132)", {line_});
     line_.assign(132, ' ');
 }
 
@@ -243,7 +245,7 @@ void units_line(State& s, int unit, int indent, std::string_view label)
 {
     const std::string_view fmt = indent == 36 ? "(/36X,'** ',A4,' OF ',A8,' IN ',A40,' **'/)"
                                               : "(/40X,'** ',A4,' OF ',A8,' IN ',A40,' **'/)";
-    s.io.write(unit, fmt, {s.opt.CHIDEP(3, s.opt.ITYP).view(), s.opt.POLLUT.view(), label});
+    s.io.put(unit, fmt, {s.opt.CHIDEP(3, s.opt.ITYP).view(), s.opt.POLLUT.view(), label});
 }
 
 void table_page(State& s, int unit, std::string_view title, const Items& items)
@@ -286,18 +288,18 @@ void top_ten_lines(State& s, int unit, int igrp, std::span<const double> vals, s
 void summary_column_head(State& s, int unit)
 {
     const Options& o = s.opt;
-    s.io.write(unit,
-               "(109X,'NETWORK',/'GROUP ID',23X,3A4,16X,'RECEPTOR  (XR, YR, ZELEV, ZHILL, ZFLAG)',"
-               "2X,'OF TYPE',2X,'GRID-ID',/60('- '))",
-               {o.CHIDEP(1, o.ITYP).view(), o.CHIDEP(2, o.ITYP).view(), o.CHIDEP(3, o.ITYP).view()});
+    s.io.put(unit,
+             "(109X,'NETWORK',/'GROUP ID',23X,3A4,16X,'RECEPTOR  (XR, YR, ZELEV, ZHILL, ZFLAG)',"
+             "2X,'OF TYPE',2X,'GRID-ID',/60('- '))",
+             {o.CHIDEP(1, o.ITYP).view(), o.CHIDEP(2, o.ITYP).view(), o.CHIDEP(3, o.ITYP).view()});
 }
 
 void types_legend(State& s, int unit, bool summary)
 {
-    s.io.write(unit, summary ? "(//' *** RECEPTOR TYPES:  GC = GRIDCART',/22X,'GP = GRIDPOLR',"
-                               "/22X,'DC = DISCCART',/22X,'DP = DISCPOLR')"
-                             : "(/1X,' *** RECEPTOR TYPES:  GC = GRIDCART',/23X,'GP = GRIDPOLR',"
-                               "/23X,'DC = DISCCART',/23X,'DP = DISCPOLR')");
+    s.io.put(unit, summary ? "(//' *** RECEPTOR TYPES:  GC = GRIDCART',/22X,'GP = GRIDPOLR',"
+                             "/22X,'DC = DISCCART',/22X,'DP = DISCPOLR')"
+                           : "(/1X,' *** RECEPTOR TYPES:  GC = GRIDCART',/23X,'GP = GRIDPOLR',"
+                             "/23X,'DC = DISCCART',/23X,'DP = DISCPOLR')");
 }
 
 void receptor_tables(State& s, const TableLayout& layout, const TableContent& content)

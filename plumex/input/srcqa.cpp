@@ -356,7 +356,8 @@ void srcqa(State& s)
     }
     s.rs = record;
     if (s.src.HOURLY && s.io.units.is_open(s.fil.IHREMI)) {
-        s.io.units.rewind(s.fil.IHREMI);
+        platform::ignore(s.io.units.rewind(s.fil.IHREMI),
+                         "fails only on a refused write (recorded) or a closed unit");
         s.hr.IQLINE = 0;
         s.hr.HRQ_EOF = false;
     }

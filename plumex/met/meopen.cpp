@@ -186,7 +186,9 @@ void first_profile_hour(const Record& r)
             r.error("510", "PROFFILE");
             // A file that ends inside the hour is read again from its start
             // when the hours are read.
-            if (st == platform::Status::end_of_file) s.io.units.rewind(unit);
+            if (st == platform::Status::end_of_file)
+                platform::ignore(s.io.units.rewind(unit),
+                                 "fails only on a refused write (recorded) or a closed unit");
             return;
         }
         const auto i = static_cast<std::size_t>(n - 1);
@@ -206,7 +208,7 @@ void first_profile_hour(const Record& r)
             n = MXPLVL;
         }
     }
-    s.io.units.rewind(unit);
+    platform::ignore(s.io.units.rewind(unit), "fails only on a refused write (recorded) or a closed unit");
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ struct KeptHour {
 };
 
 // One write of the listing format f on unit; its status.
-platform::Status put(State& s, int unit, L f, std::initializer_list<platform::Value> items = {})
+platform::Status write(State& s, int unit, L f, std::initializer_list<platform::Value> items = {})
 {
     std::vector<const platform::Format*>& fmt = s.met.LSTFMT;
     if (fmt.empty()) parse_formats(s, LIST_TEXTS, fmt);
@@ -141,6 +141,12 @@ platform::Status put(State& s, int unit, L f, std::initializer_list<platform::Va
         return s.io.write(unit, *p, std::span<const platform::Value>(items.begin(), items.size()));
     }
     return platform::Status::ok;
+}
+
+// The same write, its failure recorded on the unit (platform::Io::put).
+void put(State& s, int unit, L f, std::initializer_list<platform::Value> items = {})
+{
+    platform::ignore(write(s, unit, f, items), "recorded on the unit");
 }
 
 // A year as the listings show it: two digits.
@@ -219,7 +225,7 @@ void sampling_lines(State& s, int unit)
 {
     put(s, unit, L::sampled_start, {" Start Hr: ", s.met.IFIRSTHR});
     put(s, unit, L::sampled_start, {" Interval: ", s.met.NREGINT});
-    s.io.write_text(unit, "\n");
+    s.io.put_text(unit, "\n");
 }
 
 void sampled_stations(State& s, int unit)
@@ -298,13 +304,13 @@ void metsum(State& s)
 {
     const Met& m = s.met;
     if (m.ILINE == m.IFIRSTHR) sampled_header_pages(s);
-    platform::Status st = put(s, s.fil.ISUNIT, L::sampled_hour,
+    platform::Status st = write(s, s.fil.ISUNIT, L::sampled_hour,
         {m.IYEAR,  m.IMONTH, m.IDAY,   m.IHOUR,  m.SFCHF, m.USTAR,  m.WSTAR, m.VPTGZI,
          m.ZICONV, m.ZIMECH, m.OBULEN, m.SFCZ0,  m.BOWEN, m.ALBEDO, m.UREF,  m.WDREF,
          m.UREFHT, m.TA,     m.TREFHT, m.IPCODE, m.PRATE, m.RH,     m.SFCP,  m.NCLOUD});
     for (std::size_t i = 0; i < static_cast<std::size_t>(m.NPLVLS); ++i) {
         const double t = m.PFLTA[i] == MISSING_TEMPERATURE ? MISSING_TEMPERATURE : m.PFLTA[i] - 273.16;
-        const platform::Status level = put(s, s.fil.IPUNIT, L::sampled_level,
+        const platform::Status level = write(s, s.fil.IPUNIT, L::sampled_level,
             {m.KYEAR, m.KMONTH, m.KDAY, m.KHOUR, m.PFLHT[i], m.IFLAG[i], m.PFLWD[i], m.PFLWS[i], t,
              m.PFLSA[i], m.PFLSW[i]});
         if (platform::ok(st)) st = level;

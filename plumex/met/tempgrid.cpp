@@ -133,7 +133,8 @@ void tginit(State& s)
     }
     if (m.TG4PFL > 0.5) {
         std::string detail;
-        platform::write_internal(s.io.formats, detail, 12, "('TG4PFL=',F5.3)", {m.TG4PFL});
+        platform::ignore(platform::write_internal(s.io.formats, detail, 12, "('TG4PFL=',F5.3)", {m.TG4PFL}),
+                         "twelve columns, as the detail has");
         errhdl(s, s.rs.PATH.view(), "TGINIT", "W", "479", detail);
     }
 }

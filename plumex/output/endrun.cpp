@@ -85,8 +85,8 @@ void output(State& s)
         each_type(s, [&] { prtnhi(s); });
     } else if (s.ctl.EVENTS) {
         // An empty EV pathway for the event file.
-        s.io.write(s.fil.ITEVUT, "('EV STARTING')");
-        s.io.write(s.fil.ITEVUT, "('EV FINISHED')");
+        s.io.put(s.fil.ITEVUT, "('EV STARTING')");
+        s.io.put(s.fil.ITEVUT, "('EV FINISHED')");
     }
 
     if (s.sz.NMXVAL > 0) each_type(s, [&] { prtmax(s); });

@@ -18,8 +18,6 @@ namespace {
 
 using platform::Status;
 
-constexpr std::string_view MODNAM = "OUFILE";
-
 constexpr std::string_view IDENTITY_FORMAT = "('* PLUMEX (',A6,'): ',A68,5X,A8)";
 constexpr std::string_view OPTIONS_FORMAT =
     "('* SKYVAN (',A6,'):',T93,A8,                                     "
@@ -51,7 +49,7 @@ bool restart_date(State& s, long long& date)
     std::int32_t v = 0;
     const bool ok = platform::ok(u.rewind(unit)) && platform::ok(u.read_record(unit, bytes)) &&
                     platform::RecordReader(bytes).i4(v);
-    u.rewind(unit);
+    platform::ignore(u.rewind(unit), "tested by the rewind above");
     date = v;
     return ok;
 }

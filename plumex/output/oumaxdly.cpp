@@ -86,7 +86,8 @@ void daily_header(State& s, const DailyKind& k, int g, int unit)
                 {s.grp.GRPID(g).view(), s.rec.NUMREC, format_item(s.out.MXDFRM, false)});
     // The column heads: the label of each output type in turn.
     std::string heads;
-    platform::write_internal(s.io.formats, heads, 400, k.head_format, {o.NUMTYP, o.NUMTYP + 2});
+    platform::ignore(platform::write_internal(s.io.formats, heads, 400, k.head_format, {o.NUMTYP, o.NUMTYP + 2}),
+                     "a format of the program's own, fixed widths");
     std::vector<platform::Value> labels;
     for (int t = 1; t <= o.NUMTYP; ++t) {
         for (int w = 1; w <= 3; ++w) labels.emplace_back(o.CHIDEP(w, t).view());

@@ -154,8 +154,10 @@ void shout(State& s)
     std::string heads;
     const std::string_view form = s.out.FILE_FORMAT == "EXP" ? SEAFRM_EXP : SEAFRM_FIX;
     // Up to four output types: the counts fit their one digit.
-    platform::write_internal(s.io.formats, f.record, SEAFRM_LENGTH, form, {ntyp});
-    platform::write_internal(s.io.formats, heads, HEADS_LENGTH, HEADS_TEMPLATE, {ntyp, ntyp + 2});
+    platform::ignore(platform::write_internal(s.io.formats, f.record, SEAFRM_LENGTH, form, {ntyp}),
+                     "a format of the program's own, fixed widths");
+    platform::ignore(platform::write_internal(s.io.formats, heads, HEADS_LENGTH, HEADS_TEMPLATE, {ntyp, ntyp + 2}),
+                     "a format of the program's own, fixed widths");
     f.values = s.io.format(f.record);
     f.heads = s.io.format(heads);
     if (f.values == nullptr || f.heads == nullptr) return;

@@ -71,7 +71,8 @@ constexpr std::string_view LONG_TERM_KIND =
 std::string heading_format(State& s, std::string_view builder, std::initializer_list<platform::Value> items)
 {
     std::string text;
-    platform::write_internal(s.io.formats, text, HEADING_WIDTH, builder, items);
+    platform::ignore(platform::write_internal(s.io.formats, text, HEADING_WIDTH, builder, items),
+                     "a format of the program's own, fixed widths");
     return std::string(common::trimr(text));
 }
 

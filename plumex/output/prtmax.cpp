@@ -62,7 +62,7 @@ private:
         table_page(s_, unit, title_);
         units_line(s_, unit, 40, s_.opt.OUTLBL(ityp_).view());
         const std::string_view word = s_.opt.CHIDEP(3, ityp_).view();
-        s_.io.write(unit, COLUMN_HEAD, {word, word});
+        s_.io.put(unit, COLUMN_HEAD, {word, word});
     }
 
     // The items of the entry of rank k; a rank beyond the stored list, or

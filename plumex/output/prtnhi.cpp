@@ -54,13 +54,13 @@ void write_event(State& s, int n, int j, int igrp, int iave)
     const int period = kave <= 24 ? kave : kave / 10;
     const Text<10> name = common::write_text<10>(s.io.formats, "(A1,I3.3,A1,I2.2,I3.3)",
                                                  {"H", std::min(n, MAX_NAMED), "H", period, group});
-    s.io.write(unit, "(3X,'EVENTPER',1X,A10,1X,I3,2X,A8,3X,I8.8,1X,F17.5)",
-               {name.view(), kave, s.grp.GRPID(igrp).view(), r.HMDATE(j, igrp, iave, 1),
-                r.HMAX(j, igrp, iave, 1)});
+    s.io.put(unit, "(3X,'EVENTPER',1X,A10,1X,I3,2X,A8,3X,I8.8,1X,F17.5)",
+             {name.view(), kave, s.grp.GRPID(igrp).view(), r.HMDATE(j, igrp, iave, 1),
+              r.HMAX(j, igrp, iave, 1)});
     const bool at = loc != 0;
-    s.io.write(unit, "(3X,'EVENTLOC',1X,A10,1X,'XR= ',F15.6,' YR= ',F15.6,3(1X,F10.4))",
-               {name.view(), at ? rc.AXR(loc) : 0.0, at ? rc.AYR(loc) : 0.0, at ? rc.AZELEV(loc) : 0.0,
-                at ? rc.AZHILL(loc) : 0.0, at ? rc.AZFLAG(loc) : 0.0});
+    s.io.put(unit, "(3X,'EVENTLOC',1X,A10,1X,'XR= ',F15.6,' YR= ',F15.6,3(1X,F10.4))",
+             {name.view(), at ? rc.AXR(loc) : 0.0, at ? rc.AYR(loc) : 0.0, at ? rc.AZELEV(loc) : 0.0,
+              at ? rc.AZHILL(loc) : 0.0, at ? rc.AZFLAG(loc) : 0.0});
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void prtnhi(State& s)
 {
     const int ityp = s.opt.ITYP;
     const bool events = ityp == 1;
-    if (events) s.io.write(s.fil.ITEVUT, "('EV STARTING')");
+    if (events) s.io.put(s.fil.ITEVUT, "('EV STARTING')");
     for (int iave = 1; iave <= s.opt.NUMAVE; ++iave) {
         const std::vector<int> iwhp = selected_ranks(s, iave);  // ascending
         if (iwhp.empty()) continue;
@@ -82,7 +82,7 @@ void prtnhi(State& s)
             }
         }
     }
-    if (events) s.io.write(s.fil.ITEVUT, "('EV FINISHED')");
+    if (events) s.io.put(s.fil.ITEVUT, "('EV FINISHED')");
 }
 
 }  // namespace plumex

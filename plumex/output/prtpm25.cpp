@@ -25,7 +25,7 @@ void prtpm25(State& s)
     const Results& r = s.res;
     const int ityp = o.ITYP;
     const bool events = ityp == 1;
-    if (events) s.io.write(s.fil.ITEVUT, "('EV STARTING')");
+    if (events) s.io.put(s.fil.ITEVUT, "('EV STARTING')");
     const bool daily_max = o.NO2AVE || o.SO2AVE;
     for (int n : selected_ranks(s, 1)) {
         const Text<5> label = rank_label(s, n);
@@ -40,7 +40,7 @@ void prtpm25(State& s)
             receptor_tables(s, AVERAGE_VALUES, c);
         }
     }
-    if (events) s.io.write(s.fil.ITEVUT, "('EV FINISHED')");
+    if (events) s.io.put(s.fil.ITEVUT, "('EV FINISHED')");
 }
 
 }  // namespace plumex

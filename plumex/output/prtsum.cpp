@@ -105,10 +105,10 @@ void short_term_summary(State& s, int unit, int iave)
                 table_page(s, unit, SHORT_TITLE, {o.CHRAVE(iave).view()});
             }
             units_line(s, unit, 36, o.OUTLBL(ityp).view());
-            s.io.write(unit, SHORT_COLUMN_HEAD,
-                       {o.CHIDEP(1, ityp).view(), o.CHIDEP(2, ityp).view(), o.CHIDEP(3, ityp).view()});
+            s.io.put(unit, SHORT_COLUMN_HEAD,
+                     {o.CHIDEP(1, ityp).view(), o.CHIDEP(2, ityp).view(), o.CHIDEP(3, ityp).view()});
         }
-        s.io.write(unit, "(A)", {" "});
+        s.io.put(unit, "(A)", {" "});
         for (std::size_t k = 0; k < ranks.size(); ++k) {
             high_line(s, unit, static_cast<int>(k) + 1, ranks[k], igrp, iave);
         }

@@ -16,7 +16,9 @@ namespace plumex {
 // The records that items make under format f, for unit.
 inline void dbg_rec(const State& s, Sink& sink, int unit, DebugFormat f, std::span<const platform::Value> items)
 {
-    if (const platform::Format* fmt = debug_format(s, f)) sink.record(unit, *fmt, items);
+    if (const platform::Format* fmt = debug_format(s, f))
+        platform::ignore(sink.record(unit, *fmt, items),
+                         "a debug format of the program's own; the flush checks the write");
 }
 
 inline void dbg_rec(const State& s, Sink& sink, int unit, DebugFormat f,
@@ -37,7 +39,8 @@ inline std::string dbg_text(const State& s, DebugFormat f, std::initializer_list
 {
     std::string out;
     if (const platform::Format* fmt = debug_format(s, f)) {
-        platform::write_formatted(*fmt, std::span<const platform::Value>(items.begin(), items.size()), out);
+        platform::ignore(platform::write_formatted(*fmt, std::span<const platform::Value>(items.begin(), items.size()), out),
+                         "a debug format of the program's own");
     }
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;

@@ -54,7 +54,8 @@ std::string pit_blocks(const State& s, const Work& w, bool area_file, const PitR
     };
     const auto formatted = [&](DebugFormat f, std::initializer_list<Value> items) {
         if (const platform::Format* fmt = debug_format(s, f))
-            platform::write_formatted(*fmt, std::span<const Value>(items.begin(), items.size()), t);
+            platform::ignore(platform::write_formatted(*fmt, std::span<const Value>(items.begin(), items.size()), t),
+                             "a debug format of the program's own");
     };
     const auto corners = [&](DebugFormat f, const Corners& c) {
         formatted(f, {c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3]});

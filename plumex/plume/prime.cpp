@@ -82,7 +82,8 @@ void prm_rec(const State& s, Sink& sink, int unit, PrimeFormat f, std::initializ
 {
     const auto k = static_cast<std::size_t>(f);
     if (k >= s.prime.FMT.size() || s.prime.FMT[k] == nullptr) return;
-    sink.record(unit, *s.prime.FMT[k], std::span<const platform::Value>(items.begin(), items.size()));
+    platform::ignore(sink.record(unit, *s.prime.FMT[k], std::span<const platform::Value>(items.begin(), items.size())),
+                     "a debug format of the program's own; the flush checks the write");
 }
 
 }  // namespace plumex

@@ -104,7 +104,7 @@ void finish(State& s)
     // The box follows the exit status: a write the system refused to any
     // file fails the run, whether or not its routine saw it (what waits in
     // a buffer is written first).
-    s.io.units.flush_all();
+    platform::ignore(s.io.units.flush_all(), "each failure is recorded, tested below");
     if (!platform::ok(s.io.units.first_write_error().status)) s.msg.RUNERR = true;
     if (s.msg.RUNERR) putline(s, SCREEN, "+Fatal Error Occurred During Runtime Phase!");
     if (s.msg.FATAL || s.msg.RUNERR) {
@@ -132,8 +132,8 @@ void remove_temporaries(State& s)
 {
     const auto temp = s.fil.KEEP_TEMP_FILES ? platform::Disposition::keep
                                             : platform::Disposition::remove;
-    s.io.units.close(s.msg.IERUNT, temp);
-    s.io.units.close(s.fil.ITEVUT, temp);
+    platform::ignore(s.io.units.close(s.msg.IERUNT, temp), "a temporary file left behind loses nothing");
+    platform::ignore(s.io.units.close(s.fil.ITEVUT, temp), "a temporary file left behind loses nothing");
 }
 
 void closing(State& s)
@@ -177,8 +177,8 @@ void allocation_failure(State& s, std::string_view error_line,
     const int rpt = rptunit(s);
     auto storage = [&](int unit) {
         putline(s, unit, "");
-        s.io.write(unit, "(A,F9.1,A)",
-                   {"   Estimated Storage Requirements of Model = ", s.sz.STORE, " MB of RAM."});
+        s.io.put(unit, "(A,F9.1,A)",
+                 {"   Estimated Storage Requirements of Model = ", s.sz.STORE, " MB of RAM."});
         putline(s, unit, "");
     };
     putline(s, rpt, "");
@@ -186,7 +186,7 @@ void allocation_failure(State& s, std::string_view error_line,
     putline(s, rpt, "");
     putline(s, rpt, "   ARRAY PARAMETER SETTINGS: ");
     for (const SizeEntry& e : sizes) {
-        s.io.write(rpt, "(9X,A6,' = ',I8)", {common::fit(e.name, 6), e.value});
+        s.io.put(rpt, "(9X,A6,' = ',I8)", {common::fit(e.name, 6), e.value});
     }
     putline(s, rpt, "");
     storage(rpt);
@@ -412,9 +412,9 @@ bool command_line(State& s, const platform::CommandLine& cl, common::CommandName
         usage(s);
         return false;
     case common::CmdAction::arg_failed:
-        s.io.write(SCREEN, "(1X,A,I0,A,I0,A,I0)",
-                   {"get_command_argument failed: status = ", names.status, " iargc = ",
-                    names.count, " arg = ", names.argno});
+        s.io.put(SCREEN, "(1X,A,I0,A,I0,A,I0)",
+                 {"get_command_argument failed: status = ", names.status, " iargc = ",
+                  names.count, " arg = ", names.argno});
         return false;
     case common::CmdAction::usage_and_run:
         usage(s);

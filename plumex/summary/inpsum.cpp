@@ -33,7 +33,7 @@ void text_line(State& s, int unit, std::initializer_list<std::string_view> texts
 {
     std::string line = " ";
     for (std::string_view t : texts) line += t;
-    s.io.write(unit, "(A)", {line});
+    s.io.put(unit, "(A)", {line});
 }
 
 void text_line(State& s, int unit, std::initializer_list<std::string_view> texts, bool value)
@@ -41,22 +41,22 @@ void text_line(State& s, int unit, std::initializer_list<std::string_view> texts
     std::string line = " ";
     for (std::string_view t : texts) line += t;
     line += value ? " T" : " F";
-    s.io.write(unit, "(A)", {line});
+    s.io.put(unit, "(A)", {line});
 }
 
 void write_values(State& s, int unit, std::string_view fmt, std::span<const platform::Value> values)
 {
-    if (const platform::Format* f = s.io.format(fmt)) s.io.write(unit, *f, values);
+    if (const platform::Format* f = s.io.format(fmt)) s.io.put(unit, *f, values);
 }
 
-void spacer_line(State& s, int unit) { s.io.write(unit, "(1X,' ')"); }
+void spacer_line(State& s, int unit) { s.io.put(unit, "(1X,' ')"); }
 
 void page_entry(State& s, int& count, int per_page, std::string_view title,
                 std::initializer_list<platform::Value> items)
 {
     if (count % per_page == 0) {
         header(s, s.fil.IOUNIT);
-        s.io.write(s.fil.IOUNIT, title, items);
+        s.io.put(s.fil.IOUNIT, title, items);
     }
     ++count;
 }

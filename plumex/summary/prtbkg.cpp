@@ -190,7 +190,7 @@ private:
     }
     void put(std::string_view fmt, std::initializer_list<Value> items = {})
     {
-        s_.io.write(s_.fil.IOUNIT, fmt, items);
+        s_.io.put(s_.fil.IOUNIT, fmt, items);
     }
     void put(std::string_view fmt, const std::vector<Value>& items)
     {

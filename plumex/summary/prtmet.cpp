@@ -40,11 +40,11 @@ void prtmet(State& s, int unit)
     }
     write_values(s, unit, DAYS, flags);
     if (m.ISDATE != NO_START || m.IEDATE != NO_END) {
-        s.io.write(unit, WINDOW,
-                   {m.ISYR, m.ISMN, m.ISDY, m.ISHR, m.IEYR, m.IEMN, m.IEDY, m.IEHR});
+        s.io.put(unit, WINDOW,
+                 {m.ISYR, m.ISMN, m.ISDY, m.ISHR, m.IEYR, m.IEMN, m.IEDY, m.IEHR});
     }
-    s.io.write(unit, NOTE);
-    s.io.write(unit, CATEGORIES, {m.UCAT[0], m.UCAT[1], m.UCAT[2], m.UCAT[3], m.UCAT[4]});
+    s.io.put(unit, NOTE);
+    s.io.put(unit, CATEGORIES, {m.UCAT[0], m.UCAT[1], m.UCAT[2], m.UCAT[3], m.UCAT[4]});
 }
 
 }  // namespace plumex

@@ -240,7 +240,7 @@ constexpr std::string_view SUMMARY_FILE = "(1X,'**File for Summary of Results:  
 
 void put(State& s, int unit, std::string_view fmt, std::initializer_list<Value> items = {})
 {
-    s.io.write(unit, fmt, items);
+    s.io.put(unit, fmt, items);
 }
 
 bool is_pollutant(const State& s, std::string_view name) { return s.opt.POLLUT.trimmed() == name; }
@@ -538,7 +538,7 @@ void averaging_periods(State& s, int unit)
     auto short_term = [&] {
         std::vector<Value> items{Value(o.NUMAVE)};
         for (int i = 1; i <= o.NUMAVE; ++i) items.emplace_back(o.CHRAVE(i).view());
-        if (const platform::Format* f = s.io.format(SHORT_TERM_LINE)) s.io.write(unit, *f, items);
+        if (const platform::Format* f = s.io.format(SHORT_TERM_LINE)) s.io.put(unit, *f, items);
     };
     spacer_line(s, unit);
     if (o.PERIOD && o.NUMAVE > 0) {

@@ -78,19 +78,19 @@ void network_summary(State& s, int n)
     const int unit = s.fil.IOUNIT;
     const bool cart = cartesian(s, n);
     header(s, unit);
-    s.io.write(unit, NETWORK_TITLE);
-    s.io.write(unit, NETWORK_LINE, {r.NTID(n).view(), r.NTTYP(n).view()});
+    s.io.put(unit, NETWORK_TITLE);
+    s.io.put(unit, NETWORK_LINE, {r.NTID(n).view(), r.NTTYP(n).view()});
     if (cart) {
-        s.io.write(unit, X_TITLE);
+        s.io.put(unit, X_TITLE);
     } else {
-        s.io.write(unit, ORIGIN_LINE, {r.XORIG(n), r.YORIG(n)});
-        s.io.write(unit, DIST_TITLE);
+        s.io.put(unit, ORIGIN_LINE, {r.XORIG(n), r.YORIG(n)});
+        s.io.put(unit, DIST_TITLE);
     }
     std::vector<Value> xs, ys;
     for (int j = 1; j <= r.NUMXPT(n); ++j) xs.emplace_back(r.XCOORD(j, n));
     for (int j = 1; j <= r.NUMYPT(n); ++j) ys.emplace_back(r.YCOORD(j, n));
     write_values(s, unit, COORDS, xs);
-    s.io.write(unit, cart ? Y_TITLE : DIR_TITLE);
+    s.io.put(unit, cart ? Y_TITLE : DIR_TITLE);
     write_values(s, unit, COORDS, ys);
 }
 
@@ -108,13 +108,13 @@ void grid_pages(State& s, int n, const Array<double>& values, std::string_view t
         const int i1 = NCPP * (k - 1) + 1, i2 = std::min(NCPP * k, nx);
         for (int l = 1; l <= nppy; ++l) {
             header(s, unit);
-            s.io.write(unit, NETWORK_LINE, {r.NTID(n).view(), r.NTTYP(n).view()});
-            s.io.write(unit, title);
-            s.io.write(unit, cart ? CART_HEAD : POLAR_HEAD);
+            s.io.put(unit, NETWORK_LINE, {r.NTID(n).view(), r.NTTYP(n).view()});
+            s.io.put(unit, title);
+            s.io.put(unit, cart ? CART_HEAD : POLAR_HEAD);
             std::vector<Value> row;
             for (int i = i1; i <= i2; ++i) row.emplace_back(r.XCOORD(i, n));
             write_values(s, unit, cart ? CART_UNITS : POLAR_UNITS, row);
-            s.io.write(unit, GRID_RULE);
+            s.io.put(unit, GRID_RULE);
             for (int m = NRPP * (l - 1) + 1; m <= std::min(NRPP * l, ny); ++m) {
                 const int start = cart ? r.NETEND(n) - m * nx + 1 : r.NETSTA(n) + (m - 1) * nx;
                 row.clear();
@@ -136,7 +136,8 @@ public:
     {
         page_entry(s_, count_, PER_PAGE, title_);
         std::string entry;
-        platform::write_internal(s_.io.formats, entry, HALF, entry_fmt, values);
+        platform::ignore(platform::write_internal(s_.io.formats, entry, HALF, entry_fmt, values),
+                         "a format of the program's own, fixed widths");
         line_.replace(count_ % 2 == 1 ? 0 : HALF, HALF, entry);
         if (count_ % 2 == 0) flush();
     }
@@ -149,7 +150,7 @@ public:
 private:
     void flush()
     {
-        s_.io.write(s_.fil.IOUNIT, "(A132)", {line_});
+        s_.io.put(s_.fil.IOUNIT, "(A132)", {line_});
         line_.assign(LINE, ' ');
     }
 
@@ -230,9 +231,9 @@ void chkrec(State& s)
             }
             page_entry(s, listed, PAIRS_PAGE, PAIR_TITLE);
             if (inout == 1) {
-                s.io.write(unit, PIT_LINE, {src.SRCID(k).view(), r.AXR(i), r.AYR(i)});
+                s.io.put(unit, PIT_LINE, {src.SRCID(k).view(), r.AXR(i), r.AYR(i)});
             } else {
-                s.io.write(unit, PAIR_LINE, {src.SRCID(k).view(), r.AXR(i), r.AYR(i), d});
+                s.io.put(unit, PAIR_LINE, {src.SRCID(k).view(), r.AXR(i), r.AYR(i), d});
             }
         }
     }

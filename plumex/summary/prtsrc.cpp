@@ -139,7 +139,8 @@ std::string particle_field(State& s, int i)
 {
     if (s.dep.L_METHOD2(i)) return "METH2";
     std::string f;
-    platform::write_internal(s.io.formats, f, 5, "(I4,1X)", {s.dep.INPD(i)});
+    platform::ignore(platform::write_internal(s.io.formats, f, 5, "(I4,1X)", {s.dep.INPD(i)}),
+                     "five columns");
     return f;
 }
 
@@ -148,7 +149,7 @@ std::string elevation_field(State& s, int i, double z)
 {
     if (s.src.L_FLATSRC(i)) return "    FLAT";
     std::string f;
-    platform::write_internal(s.io.formats, f, 8, "(F8.1)", {z});
+    platform::ignore(platform::write_internal(s.io.formats, f, 8, "(F8.1)", {z}), "eight columns");
     return f;
 }
 
@@ -211,9 +212,9 @@ void buoyant_lines(State& s, std::string_view unit_label)
         report_items(s, BUOYLINE_ROW, items);
     }
     if (rows == 0) return;
-    s.io.write(s.fil.IOUNIT, BUOYLINE_AVERAGES_HEAD);
-    s.io.write(s.fil.IOUNIT, BUOYLINE_AVERAGES,
-               {b.BLAVGBLEN, b.BLAVGBHGT, b.BLAVGBWID, b.BLAVGLWID, b.BLAVGBSEP, b.BLAVGFPRM});
+    s.io.put(s.fil.IOUNIT, BUOYLINE_AVERAGES_HEAD);
+    s.io.put(s.fil.IOUNIT, BUOYLINE_AVERAGES,
+             {b.BLAVGBLEN, b.BLAVGBHGT, b.BLAVGBWID, b.BLAVGLWID, b.BLAVGBSEP, b.BLAVGFPRM});
 }
 
 }  // namespace

@@ -141,22 +141,22 @@ void shared_heading(State& s, Shared kind)
     const int u = s.fil.IOUNIT;
     switch (kind) {
     case Shared::season:
-        s.io.write(u, SEASON_TITLE);
-        s.io.write(u, SEASON_NAMES, {SEASONS[0], SEASONS[1], SEASONS[2], SEASONS[3]});
+        s.io.put(u, SEASON_TITLE);
+        s.io.put(u, SEASON_NAMES, {SEASONS[0], SEASONS[1], SEASONS[2], SEASONS[3]});
         break;
     case Shared::month:
-        s.io.write(u, MONTH_TITLE);
-        s.io.write(u, MONTH_NAMES);
-        s.io.write(u, RULE);
+        s.io.put(u, MONTH_TITLE);
+        s.io.put(u, MONTH_NAMES);
+        s.io.put(u, RULE);
         break;
     case Shared::hrofdy:
-        s.io.write(u, HROFDY_TITLE);
-        s.io.write(u, HOUR_HEAD);
-        s.io.write(u, RULE);
+        s.io.put(u, HROFDY_TITLE);
+        s.io.put(u, HOUR_HEAD);
+        s.io.put(u, RULE);
         break;
     case Shared::wspeed:
-        s.io.write(u, WSPEED_TITLE);
-        s.io.write(u, RULE);
+        s.io.put(u, WSPEED_TITLE);
+        s.io.put(u, RULE);
         break;
     }
 }
@@ -168,21 +168,21 @@ void shared_source(State& s, Shared kind, int i)
     const std::span<const double> q = s.src.QFACT.column(i);
     switch (kind) {
     case Shared::season:
-        s.io.write(u, SEASON_SOURCE, {id, type});
-        s.io.write(u, SEASON_VALUES, {q[0], q[1], q[2], q[3]});
+        s.io.put(u, SEASON_SOURCE, {id, type});
+        s.io.put(u, SEASON_VALUES, {q[0], q[1], q[2], q[3]});
         break;
     case Shared::month:
-        s.io.write(u, SOURCE_LINE, {id, type});
+        s.io.put(u, SOURCE_LINE, {id, type});
         report_items(s, MONTH_VALUES, std::vector<Value>(q.begin(), q.begin() + 12));
         break;
     case Shared::hrofdy:
-        s.io.write(u, SOURCE_LINE, {id, type});
+        s.io.put(u, SOURCE_LINE, {id, type});
         report_items(s, HOUR_VALUES, hour_pairs(q, 0));
         break;
     case Shared::wspeed:
-        s.io.write(u, SOURCE_LINE, {id, type});
-        s.io.write(u, WSPEED_HEAD, {1, 2, 3, 4, 5, 6});
-        s.io.write(u, WSPEED_VALUES, {q[0], q[1], q[2], q[3], q[4], q[5]});
+        s.io.put(u, SOURCE_LINE, {id, type});
+        s.io.put(u, WSPEED_HEAD, {1, 2, 3, 4, 5, 6});
+        s.io.put(u, WSPEED_VALUES, {q[0], q[1], q[2], q[3], q[4], q[5]});
         break;
     }
 }
@@ -197,22 +197,22 @@ void own_page(State& s, const OwnPageLayout& p, int i)
     const int u = s.fil.IOUNIT;
     const Value id = s.src.SRCID(i).view(), type = s.src.SRCTYP(i).view();
     header(s, u);
-    s.io.write(u, p.title);
+    s.io.put(u, p.title);
     if (p.head_first) {
-        s.io.write(u, HOUR_HEAD);
-        s.io.write(u, RULE);
-        s.io.write(u, SOURCE_LINE, {id, type});
+        s.io.put(u, HOUR_HEAD);
+        s.io.put(u, RULE);
+        s.io.put(u, SOURCE_LINE, {id, type});
     } else {
-        s.io.write(u, WEEK_SOURCE_LINE, {id, type});
-        s.io.write(u, WEEK_HOUR_HEAD);
-        s.io.write(u, WEEK_RULE);
+        s.io.put(u, WEEK_SOURCE_LINE, {id, type});
+        s.io.put(u, WEEK_HOUR_HEAD);
+        s.io.put(u, WEEK_RULE);
     }
     const std::span<const double> q = s.src.QFACT.column(i);
     const std::size_t ninner = p.inner.empty() ? 1 : p.inner.size();
     for (std::size_t d = 0; d < p.outer.size(); ++d) {
         for (std::size_t e = 0; e < ninner; ++e) {
-            if (p.inner.empty()) s.io.write(u, p.label, {p.outer[d]});
-            else s.io.write(u, p.label, {p.inner[e], p.outer[d]});
+            if (p.inner.empty()) s.io.put(u, p.label, {p.outer[d]});
+            else s.io.put(u, p.label, {p.inner[e], p.outer[d]});
             report_items(s, p.values, hour_pairs(q, (d * ninner + e) * HOURS));
         }
     }

@@ -140,7 +140,7 @@ void deposition_data(State& s)
         const int ncat = d.INPD(i);
         if (ncat <= 0 && !gases) continue;
         page_entry(s, printed, DEPOSITION_SOURCES_PER_PAGE, DEPOSITION_TITLE);
-        s.io.write(s.fil.IOUNIT, DEPOSITION_SOURCE, {s.src.SRCID(i).view(), s.src.SRCTYP(i).view()});
+        s.io.put(s.fil.IOUNIT, DEPOSITION_SOURCE, {s.src.SRCID(i).view(), s.src.SRCTYP(i).view()});
         if (ncat > 0) {
             if (d.L_METHOD2(i)) {
                 report_items(s, FINE_MASS, std::vector<Value>(static_cast<std::size_t>(ncat), d.FINEMASS(i)));
@@ -150,10 +150,10 @@ void deposition_data(State& s)
             report_items(s, DIAMETER, categories(d.APDIAM, i, ncat));
             report_items(s, DENSITY, categories(d.APDENS, i, ncat));
         } else {
-            s.io.write(s.fil.IOUNIT, DIFF_AIR, {d.PDIFF(i)});
-            s.io.write(s.fil.IOUNIT, DIFF_WATER, {d.PDIFFW(i)});
-            s.io.write(s.fil.IOUNIT, LEAF_RESIST, {d.RCLI(i)});
-            s.io.write(s.fil.IOUNIT, HENRY_COEFF, {d.HENRY(i)});
+            s.io.put(s.fil.IOUNIT, DIFF_AIR, {d.PDIFF(i)});
+            s.io.put(s.fil.IOUNIT, DIFF_WATER, {d.PDIFFW(i)});
+            s.io.put(s.fil.IOUNIT, LEAF_RESIST, {d.RCLI(i)});
+            s.io.put(s.fil.IOUNIT, HENRY_COEFF, {d.HENRY(i)});
         }
     }
 }

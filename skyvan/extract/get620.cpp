@@ -165,16 +165,16 @@ void scan_report(State& s)
     const int dev70 = s.units.DEV70;
     if (!s.io.units.is_open(dev70)) return;
     const SoundingReader& r = s.uaread;
-    s.io.write(dev70, "('$UASCAN$')");
-    s.io.write(dev70, "(/'           Check the WBAN# on the LOCATION input image'/"
-                      "         '           You may need to insert 3 leading zeros ' /)");
-    s.io.write(dev70,
-               "(//,8X,'CONTENTS FOR UNIT ',I3,', FILE: ',A:,/,36X,'FROM',15X,'TO',"
-               "/,18X,' STATION',2X,'YR',2(1X,'MO',1X,'DA',1X,'HR',1X,'JDAY',4X))",
-               {s.archives.UA_UNIT, common::trimr(s.path(UPPERAIR).DATA_FILE)});
+    s.io.put(dev70, "('$UASCAN$')");
+    s.io.put(dev70, "(/'           Check the WBAN# on the LOCATION input image'/"
+                    "         '           You may need to insert 3 leading zeros ' /)");
+    s.io.put(dev70,
+             "(//,8X,'CONTENTS FOR UNIT ',I3,', FILE: ',A:,/,36X,'FROM',15X,'TO',"
+             "/,18X,' STATION',2X,'YR',2(1X,'MO',1X,'DA',1X,'HR',1X,'JDAY',4X))",
+             {s.archives.UA_UNIT, common::trimr(s.path(UPPERAIR).DATA_FILE)});
     const int lines = r.scan_first ? 0 : r.scan_lines;
-    for (int i = 0; i < lines; ++i) s.io.write(dev70, "(A8,A80)", {"        ", r.SCSTR1[static_cast<std::size_t>(i)]});
-    s.io.write(dev70, "('$UASCAN$')");
+    for (int i = 0; i < lines; ++i) s.io.put(dev70, "(A8,A80)", {"        ", r.SCSTR1[static_cast<std::size_t>(i)]});
+    s.io.put(dev70, "('$UASCAN$')");
 }
 
 }  // namespace
@@ -354,8 +354,8 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
             istat = 1;
             return;
         }
-        s.io.write(s.units.IPRT, "('+  Stage 1: Extracting upper air data for ','month/day/year ',3(I2.2,:,'/'))",
-                   {r.mo, r.dy, r.yr});
+        s.io.put(s.units.IPRT, "('+  Stage 1: Extracting upper air data for ','month/day/year ',3(I2.2,:,'/'))",
+                 {r.mo, r.dy, r.yr});
         if (chr == r.last_chr && r.hr == r.last_hr) continue;
         r.last_chr = chr;
         r.last_hr = r.hr;
@@ -382,7 +382,7 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
         };
         if (nlev == 0) {
             date_slot(0);
-            write_sounding(s, s.units.UA_EXTRACT, 1, 0);
+            put_sounding(s, s.units.UA_EXTRACT, 1, 0);
             msg(r.key, "W35", "(' NO LEVELS OF DATA FOR SOUNDING # ',I4 )", {nsdg});
             continue;
         }
@@ -413,7 +413,7 @@ void get620(State& s, int& nsdg, Blocking& b, int& istat)
                 d.UAOBS(1, l, v) = x < -900.0F ? s.qaaudit.UAMISS[k] : nint(x * FACTOR[k]);
             }
         }
-        write_sounding(s, s.units.UA_EXTRACT, 1, nlev);
+        put_sounding(s, s.units.UA_EXTRACT, 1, nlev);
     }
 
     if (nsdg > 0) {

@@ -189,7 +189,7 @@ bool FslGroup::levels()
     d.UAMO(1) = mo;
     d.UADY(1) = dy;
     d.UAHR(1) = hr;
-    write_sounding(s, s.units.UA_EXTRACT, 1, nlev);
+    put_sounding(s, s.units.UA_EXTRACT, 1, nlev);
     return true;
 }
 
@@ -301,8 +301,8 @@ void FslGroup::run()
             istat = 1;
             return end_step();
         }
-        s.io.write(s.units.IPRT, "('+  Stage 1: Extracting upper air data for ','month/day/year ',3(I2.2,:,'/'))",
-                   {mo, dy, yr});
+        s.io.put(s.units.IPRT, "('+  Stage 1: Extracting upper air data for ','month/day/year ',3(I2.2,:,'/'))",
+                 {mo, dy, yr});
         ++nsdg;
         if (!lines_3_4()) return;
         if (unit != "kt" && unit != "ms") {

@@ -77,7 +77,7 @@ struct Pass {
         for (int h = 1; h <= nhrs; ++h) {
             const auto i = static_cast<std::size_t>(h - 1);
             if (kind == Kind::td3280) c.IHOUR = h - 1;
-            write_surface_hour(s, s.units.SF_EXTRACT, h, nhrs > 1 ? s.sfread.ISASOS24[i] : flag);
+            put_surface_hour(s, s.units.SF_EXTRACT, h, nhrs > 1 ? s.sfread.ISASOS24[i] : flag);
             if (nhrs > 1 ? s.sfread.by_date[i] : by_date) ++s.asos.NASOSHR;
             ++nrec;
             ++written;
@@ -176,11 +176,11 @@ void end_of_file(Pass& p)
     p.say(0, "E41", "(' NO hourly observations retrieved')");
     const int dev70 = s.units.DEV70;
     if (p.kind != Kind::td3280 || !s.io.units.is_open(dev70)) return;
-    s.io.write(dev70, "('$SFSCAN$')");
-    s.io.write(dev70,
-               "(//,5X,'File contents for ',A:,', Unit=',I3,/,36X,'from',15X,'to',"
-               "/,18X,' Station',2X,'YR',2(1X,'MO',1X,'DA',1X,'HR',1X,'JDAY',4X))",
-               {common::trimr(s.path(SURFACE).DATA_FILE), s.archives.SF_UNIT});
+    s.io.put(dev70, "('$SFSCAN$')");
+    s.io.put(dev70,
+             "(//,5X,'File contents for ',A:,', Unit=',I3,/,36X,'from',15X,'to',"
+             "/,18X,' Station',2X,'YR',2(1X,'MO',1X,'DA',1X,'HR',1X,'JDAY',4X))",
+             {common::trimr(s.path(SURFACE).DATA_FILE), s.archives.SF_UNIT});
     std::string line(80, ' ');
     if (p.seen) {
         line = common::write_text<80>(s.io.formats, "(10X,A8,2X,I2,3(1X,I2),1X,I4,4X,3(1X,I2),1X,I4)",
@@ -188,8 +188,8 @@ void end_of_file(Pass& p)
                                        p.first[3], p.first[4], p.last[1], p.last[2], p.last[3], p.last[4]})
                    .view();
     }
-    s.io.write(dev70, "(A8,A80)", {"        ", std::string_view(line)});
-    s.io.write(dev70, "('$SFSCAN$')");
+    s.io.put(dev70, "(A8,A80)", {"        ", std::string_view(line)});
+    s.io.put(dev70, "('$SFSCAN$')");
 }
 
 }  // namespace
@@ -300,8 +300,8 @@ void getsfc(State& s, int& istat, int lrec, int& nrec, int lrecl, int lblk, int 
                 istat = 1;
                 return;
             }
-            s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month/day/year ',2(I2.2,'/'),I2.2)",
-                       {mo, dy, yr});
+            s.io.put(s.units.IPRT, "('+  Stage 1: Extracting surface data for month/day/year ',2(I2.2,'/'),I2.2)",
+                     {mo, dy, yr});
         }
 
         // The values.

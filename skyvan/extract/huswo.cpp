@@ -510,8 +510,8 @@ void rdhusw(State& s, int& nrec, int& istat)
                 istat = 1;
                 break;
             }
-            s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
-                       {d.mo, d.dy, d.yr4});
+            s.io.put(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
+                     {d.mo, d.dy, d.yr4});
         }
         const char flag = hour_flag(p, d, key, jday);
         if (!decode_hour(p, fields, line, d, key)) {
@@ -520,7 +520,7 @@ void rdhusw(State& s, int& nrec, int& istat)
         }
         Surface& cur = s.surface;
         cur.IYEAR = d.yr, cur.IMONTH = d.mo, cur.IDAY = d.dy, cur.IHOUR = d.hr;
-        write_surface_hour(s, out, 1, flag);
+        put_surface_hour(s, out, 1, flag);
         flsfc(s, 1);
         ++p.nextract;
     }

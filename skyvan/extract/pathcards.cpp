@@ -51,7 +51,7 @@ int qa_names(State& s, int kount, std::string_view, std::string_view modnam, con
 bool reopen_extract(State& s, int kount, int ipath, int iext, std::string_view modnam)
 {
     // The file read so far as an earlier extraction is now this run's output.
-    s.io.units.close(iext);
+    platform::ignore(s.io.units.close(iext), "an input: nothing to lose at its close");
     s.io.files.drop_unit(iext);
     platform::OpenSpec o;
     o.file = std::string(common::trimr(s.path(ipath).EXTRACT_FILE));
@@ -121,7 +121,7 @@ void stage1(State& s, int ipath, void (*extract)(State&, int&), void (*qa)(State
     int& ps = s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)];
     if (ps < 1 || ps > 6 || s.run.STATUS(JOB, CHK_SYNTAX) > 0) return;
     auto step = [&](void (*run)(State&, int&)) {
-        s.io.write(s.units.IPRT, "( ' ' )");
+        s.io.put(s.units.IPRT, "( ' ' )");
         int istat = 0;
         run(s, istat);
         if (istat == 0) return true;

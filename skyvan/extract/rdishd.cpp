@@ -141,7 +141,8 @@ struct Pass {
     void read_error(int irec)
     {
         say(0, "E42", "(' Error reading record number:              ',I6)", {irec});
-        s.io.units.close(s.units.ISHD_DISCARD);
+        platform::ignore(s.io.units.close(s.units.ISHD_DISCARD),
+                         "a failed close is recorded as a refused write");
     }
     bool read(std::string_view text, std::string_view fmt, std::initializer_list<platform::Target> items)
     {
@@ -402,7 +403,8 @@ bool past_window(Pass& p, const Report& first)
             p.say(first.ymd, "E49",
                   "(' ISHD data is out-of-sequence at record ',I6,': ',I8.8,1X,I4.4,'; the next record: ',I8.8,1X,I4.4)",
                   {p.nread, first.ymd, 100 * first.hour + first.minute, next.ymd, 100 * next.hour + next.minute});
-            s.io.units.close(s.units.ISHD_DISCARD);
+            platform::ignore(s.io.units.close(s.units.ISHD_DISCARD),
+                             "a failed close is recorded as a refused write");
             return false;
         }
     }
@@ -441,8 +443,8 @@ void rdishd(State& s, int& kount, int& istat)
             return;
         }
     }
-    s.io.write(discard, "(1X,'Discarded ISHD Records for Surface Station: ',A8/)",
-               {std::string_view(s.path(SURFACE).SITEID)});
+    s.io.put(discard, "(1X,'Discarded ISHD Records for Surface Station: ',A8/)",
+             {std::string_view(s.path(SURFACE).SITEID)});
     const int in = s.archives.SF_UNIT, out = s.units.SF_EXTRACT;
     const int tzadj = s.path(SURFACE).TADJ;
     flsfc(s, 1);
@@ -497,12 +499,12 @@ void rdishd(State& s, int& kount, int& istat)
         if (hr == 1) {
             // A write refused on any file ends the extraction at the day's first hour.
             if (write_failed(s, MODNAM)) {
-                s.io.units.close(discard);
+                platform::ignore(s.io.units.close(discard), "a failed close is recorded as a refused write");
                 istat = 1;
                 return;
             }
-            s.io.write(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
-                       {mo, dy, yr4});
+            s.io.put(s.units.IPRT, "('+  Stage 1: Extracting surface data for month-day-year ',2(I2.2,'-'),I4)",
+                     {mo, dy, yr4});
         }
 
         // The automated flag: by the commissioning date, else by the data
@@ -546,23 +548,25 @@ void rdishd(State& s, int& kount, int& istat)
                 const std::array<platform::Value, 6> items = {" Skipping NONSPEC record for ", yr4, mo, dy, hr,
                                                               static_cast<int>(moved_on)};
                 platform::write_list(items, text);
-                s.io.write_text(discard, text);
+                s.io.put_text(discard, text);
                 continue;
             }
             // The kept hour's two lines go to the discard file and the
-            // new record takes their place.
-            s.io.write(discard, "(' Discarded records for ',I2.2,':',I2.2,' follow:  ')",
-                       {p.kept_raw_hour, p.kept_minute});
-            s.io.units.backspace(out);
-            s.io.units.backspace(out);
+            // new record takes their place. A step back that fails leaves
+            // the extract missing records: recorded on it, the run fails.
+            s.io.put(discard, "(' Discarded records for ',I2.2,':',I2.2,' follow:  ')",
+                     {p.kept_raw_hour, p.kept_minute});
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
             for (int i = 0; i < 2; ++i) {
                 std::string kept;
                 if (platform::ok(s.io.units.read_line(out, kept))) {
-                    s.io.units.write_line(discard, std::string_view(kept).substr(0, std::min<std::size_t>(kept.size(), 80)));
+                    const std::string_view shown = std::string_view(kept).substr(0, std::min<std::size_t>(kept.size(), 80));
+                    platform::ignore(s.io.units.write_line(discard, shown), "recorded on the unit");
                 }
             }
-            s.io.units.backspace(out);
-            s.io.units.backspace(out);
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
+            platform::ignore(s.io.units.backspace(out), "a failed step back is recorded as a refused write");
             ++p.ndisc;
             --kount;
             if (p.kept_counted) --s.asos.NASOSHR;
@@ -574,7 +578,7 @@ void rdishd(State& s, int& kount, int& istat)
         c.IDAY = h.dy = dy;
         c.IHOUR = h.hr = hr;
         put_hour(s, h, 1);
-        write_surface_hour(s, out, 1, flag);
+        put_surface_hour(s, out, 1, flag);
         flsfc(s, 1);
         ++kount;
         if (by_date) ++s.asos.NASOSHR;
@@ -593,7 +597,7 @@ void rdishd(State& s, int& kount, int& istat)
           {p.ndisc});
     p.say(0, "W48", "(' The # of records flagged as calm is:      ',I6)", {p.ncalm});
     p.say(0, "W48", "(' The # of records flagged as variable is:  ',I6)", {p.nvar});
-    s.io.units.close(discard);
+    platform::ignore(s.io.units.close(discard), "a failed close is recorded as a refused write");
 }
 
 }  // namespace skyvan

@@ -93,8 +93,8 @@ void sfext(State& s, int& istat)
     istat = 0;
     const int iext = s.units.SF_EXTRACT;
     say(s, "I40", "(' *** SURFACE OBSERVATION EXTRACTION ***')");
-    s.io.write(iext, "('*  SURFACE OBSERVATION EXTRACTION')");
-    s.io.write(iext, "('*** EOH: END OF SURFACE EXTRACT HEADERS')");
+    s.io.put(iext, "('*  SURFACE OBSERVATION EXTRACTION')");
+    s.io.put(iext, "('*** EOH: END OF SURFACE EXTRACT HEADERS')");
     Surface& c = s.surface;
     const Reader reader = set_up(s, istat);
     if (istat == 1) return;

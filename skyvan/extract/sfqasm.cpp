@@ -109,7 +109,7 @@ void to_end(State& s, int iunit)
     std::string line;
     while (platform::ok(s.io.units.read_line(iunit, line, 0))) {
     }
-    s.io.units.backspace(iunit);
+    platform::ignore(s.io.units.backspace(iunit), "past the end it only clears the end of file");
 }
 
 // A scratch file of this run's own on unit iunit.
@@ -133,8 +133,8 @@ void sfqasm(State& s, int& istat)
         istat = 1;
         return;
     }
-    s.io.write(iqa, "('*  SF     SURFACE DATA QUALITY ASSESSMENT')");
-    s.io.write(iqa, "('*** EOH: END OF SURFACE QA HEADERS')");
+    s.io.put(iqa, "('*  SF     SURFACE DATA QUALITY ASSESSMENT')");
+    s.io.put(iqa, "('*** EOH: END OF SURFACE QA HEADERS')");
     Assessment a{s, s.qaaudit};
     Surface& c = s.surface;
     int last_hr = 0;
@@ -174,10 +174,10 @@ void sfqasm(State& s, int& istat)
                 istat = 1;
                 return;
             }
-            s.io.write(s.units.IPRT, "('+  Stage 1: QA''ing surface data for month/day/year ',3(I2.2,:'/'))",
-                       {r.mo, r.dy, r.yr});
+            s.io.put(s.units.IPRT, "('+  Stage 1: QA''ing surface data for month/day/year ',3(I2.2,:'/'))",
+                     {r.mo, r.dy, r.yr});
         }
-        write_surface_record(s, iqa, r);
+        put_surface_record(s, iqa, r);
         a.key = common::hour_key(julian(r.yr, r.mo, r.dy), r.hr);
         a.hour();
     }
@@ -185,9 +185,9 @@ void sfqasm(State& s, int& istat)
     const int dev70 = s.units.DEV70;
     if (s.io.units.is_open(dev70)) {
         to_end(s, dev70);
-        s.io.write(dev70, "('$SFSF$  ')");
-        s.io.write(dev70, SUMMARY, {a.nread, a.ncalm, a.nwds, a.ntdt, common::trimr(s.job.MSGNAM)});
-        s.io.write(dev70, "('$SFSF$  ')");
+        s.io.put(dev70, "('$SFSF$  ')");
+        s.io.put(dev70, SUMMARY, {a.nread, a.ncalm, a.nwds, a.ntdt, common::trimr(s.job.MSGNAM)});
+        s.io.put(dev70, "('$SFSF$  ')");
     }
 }
 
@@ -224,7 +224,8 @@ bool shift_extract(State& s, int iadj, int iscr)
     auto failed = [&](std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items) {
         say(s, 0, code, "SFQATM", fmt, items);
         s.run.PATHSTAT[SURFACE - 1] = -1;
-        s.io.units.close(iout);
+        platform::ignore(s.io.units.close(iout),
+                         "a scratch file: a failed close is recorded, nothing else is kept");
         return false;
     };
     if (!open_scratch(s, iout)) return failed("E48", "(' Error condition processing headers ')", {});
@@ -254,10 +255,12 @@ bool shift_extract(State& s, int iadj, int iscr)
     int ierr = 0;
     othhdr(s, "SURFACE", "SFQATM", SURFACE, iext, iscr, ierr);
     if (ierr != 0) return failed("E48", "(' Error condition processing headers ')", {});
-    s.io.units.rewind(iout);
+    platform::ignore(s.io.units.rewind(iout), "fails only on a refused write (recorded) or a closed unit");
     std::string line;
-    for (platform::Status st; platform::ok(st = s.io.units.read_line(iout, line));) s.io.units.write_line(iext, line);
-    s.io.units.close(iout);
+    for (platform::Status st; platform::ok(st = s.io.units.read_line(iout, line));)
+        platform::ignore(s.io.units.write_line(iext, line), "recorded on the unit");
+    platform::ignore(s.io.units.close(iout),
+                     "a scratch file: a failed close is recorded, nothing else is kept");
     return true;
 }
 
@@ -267,7 +270,8 @@ void sfqatm(State& s, int iadj)
     auto failed = [&](std::string_view code, std::string_view fmt, std::initializer_list<platform::Value> items) {
         say(s, 0, code, "SFQATM", fmt, items);
         s.run.PATHSTAT[SURFACE - 1] = -1;
-        s.io.units.close(iscr);
+        platform::ignore(s.io.units.close(iscr),
+                         "a scratch file: a failed close is recorded, nothing else is kept");
     };
     if (!open_scratch(s, iscr)) return failed("E48", "(' Error condition processing headers ')", {});
     int ierr = 0;
@@ -279,14 +283,15 @@ void sfqatm(State& s, int iadj)
         const platform::Status st = read_record_lines(s, iext, line1, line2);
         if (st == platform::Status::end_of_file) break;
         if (!platform::ok(st)) return failed("E42", "(' Error reading data record:                 ', I5)", {n + 1});
-        s.io.units.write_line(iscr, line1);
-        s.io.units.write_line(iscr, line2);
+        platform::ignore(s.io.units.write_line(iscr, line1), "recorded on the unit");
+        platform::ignore(s.io.units.write_line(iscr, line2), "recorded on the unit");
         ++n;
     }
-    s.io.units.rewind(iscr);
-    s.io.write(s.units.IPRT, "( ' ' )");
+    platform::ignore(s.io.units.rewind(iscr), "fails only on a refused write (recorded) or a closed unit");
+    s.io.put(s.units.IPRT, "( ' ' )");
     shift_extract(s, iadj, iscr);
-    s.io.units.close(iscr);
+    platform::ignore(s.io.units.close(iscr),
+                     "a scratch file: a failed close is recorded, nothing else is kept");
 }
 
 }  // namespace skyvan

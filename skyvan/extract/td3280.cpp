@@ -115,8 +115,8 @@ void d3280h(State& s, std::string_view text, std::string& station, int& iyear, i
     std::string id(5, ' ');
     auto failed = [&] {
         const int unit = s.message_unit();
-        s.io.write(unit, "(A32)", {text});
-        s.io.write(unit, "(A8, 3I6)", {std::string_view(common::fit(id, 8)), iyear, imonth, iday});
+        s.io.put(unit, "(A32)", {text});
+        s.io.put(unit, "(A8, 3I6)", {std::string_view(common::fit(id, 8)), iyear, imonth, iday});
         istat = 1;
     };
     if (!platform::ok(platform::read_internal(s.io.formats, text, "(6X, A5, 8X, I2, I2, 2X, I2)",

@@ -29,14 +29,14 @@ void uapath(State& s) { stage1(s, UPPERAIR, uaext, uaqasm); }
 void uaext(State& s, int& istat)
 {
     const int iext = s.units.UA_EXTRACT;
-    s.io.write(iext, "('*     *** UPPER AIR EXTRACTION')");
+    s.io.put(iext, "('*     *** UPPER AIR EXTRACTION')");
     say(s, "I30", "(' **** UPPER AIR EXTRACTION ****')");
     const bool data = s.run.STATUS(UPPERAIR, DATA) == 2;
     if (data && s.run.STATUS(UPPERAIR, MODIFY) == 2) {
         say(s, "I31", "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
-        s.io.write(iext, "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
+        s.io.put(iext, "('*     *** SOUNDING MODIFICATIONS ARE ''ON'' ')");
     }
-    s.io.write(iext, "('*** EOH: END OF UPPERAIR EXTRACT HEADERS')");
+    s.io.put(iext, "('*** EOH: END OF UPPERAIR EXTRACT HEADERS')");
     const std::string& format = s.archives.UA_FORMAT;
     UpperAir& ua = s.upperair;
     if (format.find("6201") != std::string::npos) ua.UAFMT = 6201;

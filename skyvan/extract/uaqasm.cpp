@@ -158,7 +158,7 @@ void uaqasm(State& s, int& istat)
         istat = 1;
         return;
     }
-    s.io.write(iqa, "('*** EOH: END OF UPPERAIR QA HEADERS')");
+    s.io.put(iqa, "('*** EOH: END OF UPPERAIR QA HEADERS')");
     Assessment a{s, s.qaaudit};
     Day& d = s.mrday;
     for (;;) {
@@ -171,11 +171,11 @@ void uaqasm(State& s, int& istat)
             say(s, 0, "I39", "UAQASM", "(' EOF AFTER UPPERAIR SOUNDING # ',I5)", {a.nread});
             if (a.nwith > 0 && s.io.units.is_open(s.units.DEV70)) {
                 const int dev70 = s.units.DEV70;
-                s.io.write(dev70, "('$UAUA$  ')");
-                s.io.write(dev70, SUMMARY,
-                           {a.nread, a.ncalm, a.nwds, a.ntdt, a.nshort, s.upperair.UATOP,
-                            common::trimr(s.job.MSGNAM)});
-                s.io.write(dev70, "('$UAUA$  ')");
+                s.io.put(dev70, "('$UAUA$  ')");
+                s.io.put(dev70, SUMMARY,
+                         {a.nread, a.ncalm, a.nwds, a.ntdt, a.nshort, s.upperair.UATOP,
+                          common::trimr(s.job.MSGNAM)});
+                s.io.put(dev70, "('$UAUA$  ')");
             }
             return;
         }
@@ -201,9 +201,9 @@ void uaqasm(State& s, int& istat)
             istat = 1;
             return;
         }
-        s.io.write(s.units.IPRT, "('+  Stage 1: QA''ing upper air data for month/day/year ',3(I2.2,:'/'))",
-                   {a.mo, a.dy, a.yr});
-        write_sounding_record(s, iqa, 1, a.nlev);
+        s.io.put(s.units.IPRT, "('+  Stage 1: QA''ing upper air data for month/day/year ',3(I2.2,:'/'))",
+                 {a.mo, a.dy, a.yr});
+        put_sounding_record(s, iqa, 1, a.nlev);
         if (a.nlev <= 0) {
             say(s, a.key, "Q33", "UAQASM", "(' NO DATA LEVELS FOR THE ',I3.2,'00 LST SOUNDING')", {a.hr});
             continue;
@@ -225,7 +225,7 @@ void uaqasm(State& s, int& istat)
         int hst = 0;
         htcalc(s, hst);
         if (hst != 0) say(s, a.key, "Q36", "UAQASM", "(' COULD NOT RECOMPUTE HTS. FOR HR ',I3.2)", {a.hr});
-        write_levels(s, iqa, 1, a.nlev);
+        put_levels(s, iqa, 1, a.nlev);
         int layer = 1;
         for (int l = 1; l <= a.nlev; ++l) {
             a.check_level(l, layer);

@@ -63,11 +63,11 @@ struct Audit {
     {
         platform::Io& io = s.io;
         if (syntax_only) {
-            io.write(irpt, "(' ')");
-            io.write(irpt, "(18X,46('*'))");
-            io.write(irpt, "(18X,'***   NO AUDIT; INPUT IMAGES CHECKED ONLY  ***')");
-            io.write(irpt, "(18X,46('*'))");
-            io.write(irpt, "(' ')");
+            io.put(irpt, "(' ')");
+            io.put(irpt, "(18X,46('*'))");
+            io.put(irpt, "(18X,'***   NO AUDIT; INPUT IMAGES CHECKED ONLY  ***')");
+            io.put(irpt, "(18X,46('*'))");
+            io.put(irpt, "(' ')");
             return;
         }
         // A failed write fails the run (PRCERR) without a pathway's status;
@@ -75,51 +75,51 @@ struct Audit {
         write_failed(s, "AUDIT   ");
         bool failed = s.run.PRCERR != 0;
         for (int p : {JOB, UPPERAIR, SURFACE, ONSITE}) failed = failed || s.run.PATHSTAT[static_cast<std::size_t>(p - 1)] < 0;
-        io.write(irpt, "(' ')");
-        io.write(irpt, "(14X,56('*'))");
-        io.write(irpt, failed ? "(14X,'***  SKYVAN Data Processing Finished UN-successfully ***')"
-                              : "(14X,'***   SKYVAN Data Processing Finished Successfully   ***')");
-        io.write(irpt, "(14X,56('*'))");
+        io.put(irpt, "(' ')");
+        io.put(irpt, "(14X,56('*'))");
+        io.put(irpt, failed ? "(14X,'***  SKYVAN Data Processing Finished UN-successfully ***')"
+                            : "(14X,'***   SKYVAN Data Processing Finished Successfully   ***')");
+        io.put(irpt, "(14X,56('*'))");
     }
 
     void no_trail(std::string_view label)
     {
-        s.io.write(irpt, "(/5X,'THERE IS NO AUDIT TRAIL FOR ',A12)", {label});
+        s.io.put(irpt, "(/5X,'THERE IS NO AUDIT TRAIL FOR ',A12)", {label});
     }
 
     void headings(std::string_view label)
     {
         platform::Io& io = s.io;
         if (syntax_only) {
-            io.write(irpt, "(//1X,A12,43X,'|-----TEST VALUES-----|')", {label});
-            io.write(irpt, "(56X,'MISSING',3X,'LOWER',3X,'UPPER')");
-            io.write(irpt, "(58X,'FLAG',4X,'BOUND',3X,'BOUND')");
+            io.put(irpt, "(//1X,A12,43X,'|-----TEST VALUES-----|')", {label});
+            io.put(irpt, "(56X,'MISSING',3X,'LOWER',3X,'UPPER')");
+            io.put(irpt, "(58X,'FLAG',4X,'BOUND',3X,'BOUND')");
             return;
         }
-        io.write(irpt, "(//1X,A12,9X,'|------VIOLATION SUMMARY------|',3X,'|-----TEST VALUES-----|')", {label});
-        io.write(irpt, "(15X,'TOTAL',5X,'#',5X,'LOWER',2X,'UPPER',6X,'%',6X,'MISSING',3X,'LOWER',3X,'UPPER')");
-        io.write(irpt, "(15X,'# OBS',2X,'MISSING',2X,'BOUND',2X,'BOUND',2X,'ACCEPTED',5X,'FLAG',4X,'BOUND',3X,'BOUND')");
+        io.put(irpt, "(//1X,A12,9X,'|------VIOLATION SUMMARY------|',3X,'|-----TEST VALUES-----|')", {label});
+        io.put(irpt, "(15X,'TOTAL',5X,'#',5X,'LOWER',2X,'UPPER',6X,'%',6X,'MISSING',3X,'LOWER',3X,'UPPER')");
+        io.put(irpt, "(15X,'# OBS',2X,'MISSING',2X,'BOUND',2X,'BOUND',2X,'ACCEPTED',5X,'FLAG',4X,'BOUND',3X,'BOUND')");
     }
 
     void row(std::string_view name, const Counts& c, float missing, float lower, float upper)
     {
         if (syntax_only) {
-            s.io.write(irpt, "(7X,A4,3X,40('.'),1X,F8.1,',',F7.1,',',F7.1)", {name, missing, lower, upper});
+            s.io.put(irpt, "(7X,A4,3X,40('.'),1X,F8.1,',',F7.1,',',F7.1)", {name, missing, lower, upper});
             return;
         }
         const int total = c.total();
         const float pct = total == 0 ? 0.0F : static_cast<float>(c.accepted) / static_cast<float>(total) * 100.0F;
-        s.io.write(irpt, "(7X,A4,3X,I5,4X,I5,2X,I5,2X,I5,4X,F6.2,3X,F8.1,',',F7.1,',',F7.1)",
-                   {name, total, c.missing, c.below, c.above, pct, missing, lower, upper});
+        s.io.put(irpt, "(7X,A4,3X,I5,4X,I5,2X,I5,2X,I5,4X,F6.2,3X,F8.1,',',F7.1,',',F7.1)",
+                 {name, total, c.missing, c.below, c.above, pct, missing, lower, upper});
     }
 
     void note()
     {
         platform::Io& io = s.io;
-        io.write(irpt, "(' ')");
-        io.write(irpt, "(1X,'NOTE: Test values were also multiplied by the same ','factors applied to the data')");
-        io.write(irpt, "(7X,'(see Appendix B of the SKYVAN User''s Guide)')");
-        io.write(irpt, "(' ')");
+        io.put(irpt, "(' ')");
+        io.put(irpt, "(1X,'NOTE: Test values were also multiplied by the same ','factors applied to the data')");
+        io.put(irpt, "(7X,'(see Appendix B of the SKYVAN User''s Guide)')");
+        io.put(irpt, "(' ')");
     }
 
     // The lines between the two records that hold marker on the copy
@@ -130,29 +130,29 @@ struct Audit {
         platform::Io& io = s.io;
         const int dev70 = s.units.DEV70;
         if (!dev70_open) {
-            io.write(irpt, "(2X,'SUPPLEMENTARY DATA ARE NOT AVAILABLE FOR PROCESSING')");
+            io.put(irpt, "(2X,'SUPPLEMENTARY DATA ARE NOT AVAILABLE FOR PROCESSING')");
             return;
         }
-        io.units.rewind(dev70);
-        if (ipath == SURFACE) io.write(irpt, "(' ')");
+        platform::ignore(io.units.rewind(dev70), "fails only on a refused write (recorded) or a closed unit");
+        if (ipath == SURFACE) io.put(irpt, "(' ')");
         std::string rec;
         bool copying = false;
         for (;;) {
             const platform::Status st = io.units.read_line(dev70, rec, 80);
             if (st == platform::Status::end_of_file) {
-                io.write(irpt, "(2X,'END-OF-FILE ON DEV70 BEFORE COMPLETING SUPPLEMENTAL',' INFORMATION')");
+                io.put(irpt, "(2X,'END-OF-FILE ON DEV70 BEFORE COMPLETING SUPPLEMENTAL',' INFORMATION')");
                 return;
             }
             if (!platform::ok(st)) {
                 const int iostat = static_cast<int>(st);
-                io.write(irpt, "(2X,'ERROR READING DEV70 WHILE PROCESSING FOR SUPPLEMENTAL',' INFORMATION, IOSTAT= ',I8)",
-                         {iostat});
+                io.put(irpt, "(2X,'ERROR READING DEV70 WHILE PROCESSING FOR SUPPLEMENTAL',' INFORMATION, IOSTAT= ',I8)",
+                       {iostat});
                 errhdl(s, 0, pathwd(ipath), "E20", "   AUDIT", text("(' ERROR READING DEV70, IOSTAT= ',I8)", {iostat}));
                 return;
             }
             const bool mark = rec.find(marker) != std::string::npos;
             if (copying && mark) return;
-            if (copying) io.write(irpt, "(A80)", {common::fit(rec, 80)});
+            if (copying) io.put(irpt, "(A80)", {common::fit(rec, 80)});
             copying = copying || mark;
         }
     }
@@ -175,7 +175,7 @@ struct Audit {
         }
         uahts[9] = text("('     > ',I4,'M')", {8 * q.UAINC});
         for (int l = 1; l <= QaAudit::UALAYERS; ++l) {
-            s.io.write(irpt, "(8X,A12)", {uahts[static_cast<std::size_t>(l - 1)]});
+            s.io.put(irpt, "(8X,A12)", {uahts[static_cast<std::size_t>(l - 1)]});
             for (int v = 1; v <= (l == 1 ? 6 : 10); ++v) {
                 const std::size_t i = static_cast<std::size_t>(v - 1);
                 if (q.UAAUD[i] != 1) continue;
@@ -244,11 +244,11 @@ struct Audit {
         Onsite& o = s.onsite;
         const QaAudit& q = s.qaaudit;
         if (continued) {
-            io.write(irpt, "(/10X,'THE AUDIT IS CONTINUED ON THE NEXT PAGE')");
+            io.put(irpt, "(/10X,'THE AUDIT IS CONTINUED ON THE NEXT PAGE')");
             ++s.pos.PAGENO;
             banner(s, s.pos.PAGENO, istage, VERSN, irpt);
             status_box();
-            io.write(irpt, "(//19X,'**** SUMMARY OF THE QA AUDIT, CONTINUED ****')");
+            io.put(irpt, "(//19X,'**** SUMMARY OF THE QA AUDIT, CONTINUED ****')");
         }
         for (int k = 2; k <= 4; ++k) o.OSQA(int{TSKC}, k) = o.OSQATS[static_cast<std::size_t>(k - 1)];
         auto counts = [&](int v) { return Counts{q.OSAUDT(v, 1), q.OSAUDT(v, 2), q.OSAUDT(v, 3), q.OSAUDT(v, 4)}; };
@@ -276,7 +276,7 @@ struct Audit {
         headings("SITE VECTORS");
         for (int l = 1; l <= std::min(o.NLEV, Onsite::MAXLEV); ++l) {
             fill_height(l, ierr);
-            io.write(irpt, "(2X,F8.2,' M')", {o.OSHT[static_cast<std::size_t>(l - 1)]});
+            io.put(irpt, "(2X,F8.2,' M')", {o.OSHT[static_cast<std::size_t>(l - 1)]});
             for (int j = 1; j <= QaAudit::OSTOWER; ++j) {
                 if (q.OSVAUD(l, j) != 1) continue;
                 const Counts c{q.OSAUD2(l, j, 1), q.OSAUD2(l, j, 2), q.OSAUD2(l, j, 3), q.OSAUD2(l, j, 4)};
@@ -296,12 +296,12 @@ void audit(State& s, int& istage, int& ierr)
     ++s.pos.PAGENO;
     banner(s, s.pos.PAGENO, istage, VERSN, a.irpt);
     a.status_box();
-    s.io.write(a.irpt, "(//24X,'**** SUMMARY OF THE QA AUDIT ****')");
+    s.io.put(a.irpt, "(//24X,'**** SUMMARY OF THE QA AUDIT ****')");
     const bool ua = a.section_wanted(UPPERAIR), sf = a.section_wanted(SURFACE);
     if (ua) a.upper_air();
     if (sf) a.surface();
     if (a.section_wanted(ONSITE)) a.onsite(ua || sf, ierr);
-    s.io.write(a.irpt, "(/5X,'THIS CONCLUDES THE AUDIT TRAIL')");
+    s.io.put(a.irpt, "(/5X,'THIS CONCLUDES THE AUDIT TRAIL')");
 }
 
 }  // namespace skyvan

@@ -18,10 +18,10 @@ void errhdl(State& s, long long key, std::string_view pathnm, std::string_view c
 {
     const std::string text = std::string(common::trimr(cmess.substr(0, std::min<std::size_t>(cmess.size(), 120))));
     const std::string k = message_key(key);
-    s.io.write(s.message_unit(), "(A8,1X,A10,1X,A3,1X,A8,':',A)",
-               {std::string_view(k), std::string_view(common::fit(pathnm, 10)),
-                std::string_view(common::fit(code, 3)), std::string_view(common::fit(modnam, 8)),
-                std::string_view(text)});
+    s.io.put(s.message_unit(), "(A8,1X,A10,1X,A3,1X,A8,':',A)",
+             {std::string_view(k), std::string_view(common::fit(pathnm, 10)),
+              std::string_view(common::fit(code, 3)), std::string_view(common::fit(modnam, 8)),
+              std::string_view(text)});
 }
 
 }  // namespace skyvan

@@ -194,7 +194,7 @@ void check_run_files(State& s)
             // The messages so far are shown on the screen instead.
             std::string line;
             if (platform::ok(s.io.units.rewind(unit))) {
-                while (platform::ok(s.io.units.read_line(unit, line))) s.io.write_text(s.units.IPRT, line);
+                while (platform::ok(s.io.units.read_line(unit, line))) s.io.put_text(s.units.IPRT, line);
             }
             s.run.STATUS(JOB, MESSAGES) = 1;
         }
@@ -213,7 +213,7 @@ void end_setup_files(State& s)
                                s.run.STATUS(JOB, CHK_SYNTAX) != 0;
     if (nothing_to_do) {
         // The REPORT and MESSAGES files alone, which tell why.
-        files.release_reports();
+        platform::ignore(files.release_reports(), "recorded on the unit, reported below");
     } else {
         // A stage file of a pathway that extracts (status bit 1) or
         // assesses (bit 2) nothing in this run is not written: it keeps
@@ -226,14 +226,14 @@ void end_setup_files(State& s)
         for (const auto& f : stage_files) {
             if ((p[static_cast<std::size_t>(f.ipath - 1)] & f.bit) == 0) files.leave_unit(f.unit);
         }
-        files.release();
+        platform::ignore(files.release(), "recorded on the unit, reported below");
     }
     if (write_failed(s, "FLOPEN  ")) s.run.SETERR = 1;
 }
 
 bool write_failed(State& s, std::string_view modnam)
 {
-    s.io.units.flush_all();
+    platform::ignore(s.io.units.flush_all(), "each failure is recorded, tested below");
     const platform::Units::WriteError& w = s.io.units.first_write_error();
     if (platform::ok(w.status)) return false;
     if (!s.run.WRITE_ERROR_TOLD) {
@@ -403,7 +403,7 @@ void wrtcrd(State& s, int kount, std::string_view prep, std::string record, int 
         fdkey(s, kount, record, key);
         prefix[2] = marker(s.pos.IPATH, key);
     }
-    s.io.write(iunit, "( A8,A132 )", {std::string_view(prefix), std::string_view(record)});
+    s.io.put(iunit, "( A8,A132 )", {std::string_view(prefix), std::string_view(record)});
 }
 
 }  // namespace skyvan

@@ -30,7 +30,7 @@ struct Copy {
 std::vector<Copy> copies(State& s, int unit)
 {
     std::vector<Copy> out;
-    s.io.units.rewind(unit);
+    platform::ignore(s.io.units.rewind(unit), "fails only on a refused write (recorded) or a closed unit");
     for (;;) {
         Copy c;
         if (!platform::ok(s.io.read(unit, "( A8,A132 )", {platform::Target(c.key), platform::Target(c.image)}))) break;
@@ -44,7 +44,7 @@ bool is_title(const Copy& c) { return c.image.substr(14, 6) == "HEADER"; }
 
 void write_record(State& s, std::span<const int> units, std::string_view tag, std::string_view image)
 {
-    for (int u : units) s.io.write(u, RECORD, {tag, image});
+    for (int u : units) s.io.put(u, RECORD, {tag, image});
 }
 
 void write_title(State& s, int unit, std::string_view pathway)
@@ -61,7 +61,7 @@ void write_copy(State& s, std::span<const int> units, const Copy& c)
 
 void write_version(State& s, std::span<const int> units)
 {
-    for (int u : units) s.io.write(u, "('*    SKYVAN Version ',a6)", {VERSN});
+    for (int u : units) s.io.put(u, "('*    SKYVAN Version ',a6)", {VERSN});
 }
 
 // The merged file's header: the earlier stages' records under a title for
@@ -70,7 +70,7 @@ void merged_header(State& s)
 {
     const int out = s.units.MERGED;
     const std::array<int, 1> units = {out};
-    s.io.units.rewind(out);
+    platform::ignore(s.io.units.rewind(out), "fails only on a refused write (recorded) or a closed unit");
     std::string last;
     for (const Copy& c : copies(s, s.units.DEV70)) {
         const std::string id = c.key.substr(0, 2);
@@ -95,7 +95,8 @@ void stage1_header(State& s, int ipath)
     if ((st & 1) != 0) units.push_back(extract);
     if ((st & 2) != 0) units.push_back(qaout);
     if (units.empty()) return;
-    for (int u : units) s.io.units.rewind(u);
+    for (int u : units)
+        platform::ignore(s.io.units.rewind(u), "fails only on a refused write (recorded) or a closed unit");
     bool first = true;
     for (const Copy& c : copies(s, s.units.DEV70)) {
         if (c.key.substr(0, 2) != path_id(ipath) || is_title(c)) continue;
@@ -112,7 +113,8 @@ void stage1_header(State& s, int ipath)
 void onsite_header(State& s)
 {
     const std::array<int, 1> units = {s.units.OS_QAOUT};
-    s.io.units.rewind(units[0]);
+    platform::ignore(s.io.units.rewind(units[0]),
+                     "fails only on a refused write (recorded) or a closed unit");
     write_version(s, units);
     bool first = true;
     for (const Copy& c : copies(s, s.units.DEV70)) {
@@ -148,7 +150,7 @@ int header_input(const State& s, int ipath, int istage)
 // read error.
 bool reread(State& s, int ipath, int iunit, int istage, Reapply reapply)
 {
-    s.io.units.rewind(iunit);
+    platform::ignore(s.io.units.rewind(iunit), "fails only on a refused write (recorded) or a closed unit");
     Card& c = s.card;
     int n = 0;
     for (;;) {
@@ -186,7 +188,7 @@ bool reread(State& s, int ipath, int iunit, int istage, Reapply reapply)
 // counting the header records; the status of the read that ended it.
 platform::Status skip_header(State& s, int iunit, int& count, bool& plain)
 {
-    s.io.units.rewind(iunit);
+    platform::ignore(s.io.units.rewind(iunit), "fails only on a refused write (recorded) or a closed unit");
     count = 0;
     plain = false;
     for (;;) {
@@ -264,12 +266,15 @@ void othhdr(State& s, std::string_view pathnm, std::string_view modnam, int, int
     if (!platform::ok(st) && st != platform::Status::end_of_file) {
         return fail("(' ERROR READING ',A10,' FILE HEADER #',I3)", {std::string_view(name), count});
     }
-    s.io.units.backspace(iout);
+    // A step back that fails leaves iout missing records: recorded on it,
+    // the run fails.
+    platform::ignore(s.io.units.backspace(iout), "a failed step back is recorded as a refused write");
     int in_count = 0;
     st = skip_header(s, iin, in_count, plain);
     if (st == platform::Status::end_of_file) return fail("(' E-O-F READING ',A10,' FILE HEADER')", {std::string_view(name)});
     if (!platform::ok(st)) return fail("(' ERROR READING ',A10,' FILE HEADER #',I3)", {std::string_view(name), count});
-    if (plain) s.io.units.rewind(iin);
+    if (plain)
+        platform::ignore(s.io.units.rewind(iin), "fails only on a refused write (recorded) or a closed unit");
 }
 
 }  // namespace skyvan

@@ -83,7 +83,8 @@ constexpr std::string_view REAL_NOTE[2][2] = {
 std::string message_text(State& s, std::string_view fmt, const std::vector<platform::Value>& items)
 {
     std::string text;
-    if (const platform::Format* f = s.io.format(fmt)) platform::write_formatted(*f, items, text);
+    if (const platform::Format* f = s.io.format(fmt))
+        platform::ignore(platform::write_formatted(*f, items, text), "a message format of the program's own");
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

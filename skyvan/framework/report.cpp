@@ -37,8 +37,8 @@ constexpr std::string_view STARS = "(14X,56('*'))";
 // Writes to the report and, when that is not the screen, to the screen.
 void report_and_screen(State& s, int irpt, std::string_view fmt, std::initializer_list<platform::Value> items = {})
 {
-    s.io.write(irpt, fmt, items);
-    if (irpt != s.units.IPRT) s.io.write(s.units.IPRT, fmt, items);
+    s.io.put(irpt, fmt, items);
+    if (irpt != s.units.IPRT) s.io.put(s.units.IPRT, fmt, items);
 }
 
 // The status word of a file keyword: open when accepted.
@@ -49,8 +49,8 @@ void file_line(State& s, int irpt, std::string_view label, int status, std::stri
                std::string_view word = {})
 {
     if (status == 0) return;
-    s.io.write(irpt, "(10X,A15,A8,': ',A)",
-               {label, word.empty() ? open_word(status) : word, common::trimr(name)});
+    s.io.put(irpt, "(10X,A15,A8,': ',A)",
+             {label, word.empty() ? open_word(status) : word, common::trimr(name)});
 }
 
 void site_block(State& s, int irpt, int ipath, int istage)
@@ -58,22 +58,22 @@ void site_block(State& s, int irpt, int ipath, int istage)
     const PathSetup& p = s.path(ipath);
     const bool elevation = (ipath == SURFACE || ipath == ONSITE) && (istage == 1 || istage == 3);
     if (elevation) {
-        s.io.write(irpt, "(/5X,' Site ID ',1X,'Latitude(deg.)',4X,'Longitude(deg.)',2X,'Time Adjustment',4X,"
-                         "'Elev. (m)')");
-        s.io.write(irpt, "(  5X,A8,5X,A8,10X,A8,12X,I4, 11X, F6.1)",
-                   {p.SITEID, p.LATTXT, p.LONTXT, p.TADJ,
-                    s.stations.elevation[static_cast<std::size_t>(ipath - 1)]});
+        s.io.put(irpt, "(/5X,' Site ID ',1X,'Latitude(deg.)',4X,'Longitude(deg.)',2X,'Time Adjustment',4X,"
+                       "'Elev. (m)')");
+        s.io.put(irpt, "(  5X,A8,5X,A8,10X,A8,12X,I4, 11X, F6.1)",
+                 {p.SITEID, p.LATTXT, p.LONTXT, p.TADJ,
+                  s.stations.elevation[static_cast<std::size_t>(ipath - 1)]});
     } else {
-        s.io.write(irpt, "(/5X,' Site ID ',1X,'Latitude(deg.)',4X,'Longitude(deg.)',2X,'Time Adjustment')");
-        s.io.write(irpt, "(  5X,A8,5X,A8,10X,A8,12X,I4)", {p.SITEID, p.LATTXT, p.LONTXT, p.TADJ});
+        s.io.put(irpt, "(/5X,' Site ID ',1X,'Latitude(deg.)',4X,'Longitude(deg.)',2X,'Time Adjustment')");
+        s.io.put(irpt, "(  5X,A8,5X,A8,10X,A8,12X,I4)", {p.SITEID, p.LATTXT, p.LONTXT, p.TADJ});
     }
     if (istage != 1 || ipath == ONSITE) return;
     const Archives& a = s.archives;
     const std::string format = common::fit(ipath == UPPERAIR ? a.UA_FORMAT : a.SF_FORMAT, 8);
     if (ipath == SURFACE && a.ISHD_ASOS && s.run.STATUS(SURFACE, DATA) != 0) {
-        s.io.write(irpt, "(/5X,' Data Format: ',A8,5X,'User specified data as ASOS.')", {format});
+        s.io.put(irpt, "(/5X,' Data Format: ',A8,5X,'User specified data as ASOS.')", {format});
     } else {
-        s.io.write(irpt, "(/5X,' Data Format: ',A)", {common::trimr(format)});
+        s.io.put(irpt, "(/5X,' Data Format: ',A)", {common::trimr(format)});
     }
 }
 
@@ -82,26 +82,26 @@ void extract_dates(State& s, int irpt, int ipath)
     const PathSetup& p = s.path(ipath);
     const int st = s.run.STATUS(ipath, XDATES);
     if (st == 2) {
-        s.io.write(irpt, "(/10X,'The Extract Dates Are:    Starting: ',I2,'-',A3,'-',I4.4)",
-                   {p.DY1, month_abbr(p.MO1), p.YR1});
-        s.io.write(irpt, "(38X,'Ending: ',I2,'-',A3,'-',I4.4)", {p.DY2, month_abbr(p.MO2), p.YR2});
+        s.io.put(irpt, "(/10X,'The Extract Dates Are:    Starting: ',I2,'-',A3,'-',I4.4)",
+                 {p.DY1, month_abbr(p.MO1), p.YR1});
+        s.io.put(irpt, "(38X,'Ending: ',I2,'-',A3,'-',I4.4)", {p.DY2, month_abbr(p.MO2), p.YR2});
     } else if (st == 1) {
-        s.io.write(irpt, "(/10X,'The Extract Dates Are: *** IN ERROR ***')");
+        s.io.put(irpt, "(/10X,'The Extract Dates Are: *** IN ERROR ***')");
     }
 }
 
 void section(State& s, int irpt, int ipath, int istage)
 {
     const int pathstat = s.run.PATHSTAT[static_cast<std::size_t>(ipath - 1)];
-    s.io.write(irpt, "(//1X,I1,'.  ',A16)", {ipath, SECTION[static_cast<std::size_t>(ipath - 2)]});
+    s.io.put(irpt, "(//1X,I1,'.  ',A16)", {ipath, SECTION[static_cast<std::size_t>(ipath - 2)]});
     if (invalid_combination(pathstat)) {
-        s.io.write(irpt, "(6X,'INVALID COMBINATION OF PROCESSING OPTIONS: ',A)", {processing(pathstat)});
+        s.io.put(irpt, "(6X,'INVALID COMBINATION OF PROCESSING OPTIONS: ',A)", {processing(pathstat)});
         return;
     }
     const PathSetup& p = s.path(ipath);
     if (!common::is_blank(p.SITEID)) site_block(s, irpt, ipath, istage);
-    s.io.write(irpt, "(/4X,' SKYVAN Has Determined That Processing For This',' Pathway Includes:')");
-    s.io.write(irpt, "(9X,A/)", {processing(pathstat)});
+    s.io.put(irpt, "(/4X,' SKYVAN Has Determined That Processing For This',' Pathway Includes:')");
+    s.io.put(irpt, "(9X,A/)", {processing(pathstat)});
 
     const int data = s.run.STATUS(ipath, DATA);
     if (ipath == ONSITE) {
@@ -120,10 +120,10 @@ void section(State& s, int irpt, int ipath, int istage)
         return;
     }
     if (data != 2) return;
-    s.io.write(irpt, "(/10X,'Upper Air Data Above the First Level Above',I5,' Meters Not Extracted')",
-               {s.upperair.UATOP});
+    s.io.put(irpt, "(/10X,'Upper Air Data Above the First Level Above',I5,' Meters Not Extracted')",
+             {s.upperair.UATOP});
     const int modify = s.run.STATUS(UPPERAIR, MODIFY);
-    if (modify != 1) s.io.write(irpt, "(10X,'Upper Air Automatic Data Checks Are: ',A)", {modify == 2 ? " ON" : "OFF"});
+    if (modify != 1) s.io.put(irpt, "(10X,'Upper Air Automatic Data Checks Are: ',A)", {modify == 2 ? " ON" : "OFF"});
 }
 
 }  // namespace
@@ -143,14 +143,14 @@ void banner(State& s, int ipage, int istage, std::string_view versn, int iunit)
 {
     if (ipage == 1) dater(s, s.pos.RUNDAT, s.pos.RUNTIM);
     if (ipage == 1) {
-        s.io.write(iunit, "(8X,'SKYVAN, A Meteorological Processor for the',' PLUMEX Dispersion Model')");
+        s.io.put(iunit, "(8X,'SKYVAN, A Meteorological Processor for the',' PLUMEX Dispersion Model')");
     } else {
-        s.io.write(iunit, "(A1,8X,'SKYVAN, A Meteorological Processor for the',' PLUMEX Dispersion Model')",
-                   {"\f"});
+        s.io.put(iunit, "(A1,8X,'SKYVAN, A Meteorological Processor for the',' PLUMEX Dispersion Model')",
+                 {"\f"});
     }
-    s.io.write(iunit, "(35X,'Version ',A6/)", {common::fit(versn, 6)});
-    s.io.write(iunit, "(21X,'Data Processed on ',A11,' at ',A8/)", {s.pos.RUNDAT, s.pos.RUNTIM});
-    s.io.write(iunit, "(38X,'Stage ',I1,26X,'Page',I4)", {istage, ipage});
+    s.io.put(iunit, "(35X,'Version ',A6/)", {common::fit(versn, 6)});
+    s.io.put(iunit, "(21X,'Data Processed on ',A11,' at ',A8/)", {s.pos.RUNDAT, s.pos.RUNTIM});
+    s.io.put(iunit, "(38X,'Stage ',I1,26X,'Page',I4)", {istage, ipage});
 }
 
 void sumry1(State& s, int& istage)
@@ -165,7 +165,7 @@ void sumry1(State& s, int& istage)
         report_and_screen(s, irpt, "(14X,'***   ',A44,'   ***')", {common::fit(PROCESSING[CHECK_ONLY], 44)});
         report_and_screen(s, irpt, "(14X,56('*')/)");
         // Such a run leaves every stage file as it was (end_setup_files).
-        s.io.write(irpt, "(14X,'No output file is touched but the report and messages.')");
+        s.io.put(irpt, "(14X,'No output file is touched but the report and messages.')");
     }
 
     if (run.SETERR == 0 && run.PRCERR == 0) {
@@ -186,23 +186,23 @@ void sumry1(State& s, int& istage)
                                   : "(14X,'***       SKYVAN Setup Finished UN-successfully      ***')");
     report_and_screen(s, irpt, STARS);
 
-    s.io.write(irpt, "(/1X,'1.  Job File Names')");
+    s.io.put(irpt, "(/1X,'1.  Job File Names')");
     if (run.STATUS(JOB, MESSAGES) == 2) {
-        s.io.write(irpt, "(/4X,' Listing of Messages: ',A)", {common::trimr(s.job.MSGNAM)});
+        s.io.put(irpt, "(/4X,' Listing of Messages: ',A)", {common::trimr(s.job.MSGNAM)});
     } else {
-        s.io.write(irpt, "(/4X,' THERE IS NO FILE OPEN TO WRITE MESSAGES TO')");
+        s.io.put(irpt, "(/4X,' THERE IS NO FILE OPEN TO WRITE MESSAGES TO')");
     }
     if (run.STATUS(JOB, REPORT) == 2) {
-        s.io.write(irpt, "(4X,' Summary (this file): ',A)", {common::trimr(s.job.RPTNAM)});
+        s.io.put(irpt, "(4X,' Summary (this file): ',A)", {common::trimr(s.job.RPTNAM)});
     } else {
-        s.io.write(irpt, "(4X,' Summary of Run: Standard Output Device, Unit ',I2)", {s.units.IPRT});
+        s.io.put(irpt, "(4X,' Summary of Run: Standard Output Device, Unit ',I2)", {s.units.IPRT});
     }
 
     for (int p : {UPPERAIR, SURFACE, ONSITE}) section(s, irpt, p, istage);
 
     const int output = run.STATUS(MERGE, OUTPUT);
     if (output != 0) {
-        s.io.write(irpt, "(//1X,'5.  Merged Data')");
+        s.io.put(irpt, "(//1X,'5.  Merged Data')");
         file_line(s, irpt, "Merge Output  -", output, s.path(MERGE).OUTPUT_FILE);
     }
 }

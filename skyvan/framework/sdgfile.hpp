@@ -24,6 +24,21 @@ platform::Status write_levels(State& s, int unit, int slot, int nlev);
 // Both: a whole sounding.
 platform::Status write_sounding(State& s, int unit, int slot, int nlev);
 
+// The same three writes, a refused write recorded on the unit (as by
+// platform::Io::put).
+inline void put_sounding_record(State& s, int unit, int slot, int nlev)
+{
+    platform::ignore(write_sounding_record(s, unit, slot, nlev), "recorded on the unit");
+}
+inline void put_levels(State& s, int unit, int slot, int nlev)
+{
+    platform::ignore(write_levels(s, unit, slot, nlev), "recorded on the unit");
+}
+inline void put_sounding(State& s, int unit, int slot, int nlev)
+{
+    platform::ignore(write_sounding(s, unit, slot, nlev), "recorded on the unit");
+}
+
 // The next sounding record of unit. A level count above the 300 levels of
 // a slot reads as bad_value (the levels would not fit), the record still
 // given in sdg; sdg is left as it was when the record does not read.

@@ -36,6 +36,17 @@ platform::Status write_surface_record(State& s, int unit, const SurfaceRecord& r
 // and the flag.
 platform::Status write_surface_hour(State& s, int unit, int ihr, char flag);
 
+// The same two writes, a refused write recorded on the unit (as by
+// platform::Io::put), for the readers' extraction loops.
+inline void put_surface_record(State& s, int unit, const SurfaceRecord& r)
+{
+    platform::ignore(write_surface_record(s, unit, r), "recorded on the unit");
+}
+inline void put_surface_hour(State& s, int unit, int ihr, char flag)
+{
+    platform::ignore(write_surface_hour(s, unit, ihr, flag), "recorded on the unit");
+}
+
 // The next record of unit. A first line without its second (at the end of
 // the file) or a field that does not read is bad_value; end_of_file only
 // when no line is left.

@@ -47,7 +47,7 @@ struct Summary {
     int scan_report(std::string_view marker)
     {
         platform::Io& io = s.io;
-        io.units.rewind(dev70);
+        platform::ignore(io.units.rewind(dev70), "fails only on a refused write (recorded) or a closed unit");
         std::string rec;
         int count = 0;
         for (;;) {
@@ -56,26 +56,27 @@ struct Summary {
             ++count;
             if (common::fit(rec, 8).find(marker) != std::string::npos) break;
         }
-        io.write(imsg, "(' ')");
+        io.put(imsg, "(' ')");
         for (;;) {
             const platform::Status st = io.units.read_line(dev70, rec);
             if (st == platform::Status::end_of_file) {
-                io.write(imsg, "(' END-OF-FILE ON DEV70, SCAN REPORT INCOMPLETE')");
+                io.put(imsg, "(' END-OF-FILE ON DEV70, SCAN REPORT INCOMPLETE')");
                 return count;
             }
             if (!platform::ok(st)) {
-                io.write(imsg, "(' Error reading scan report on DEV70, I/O STATUS= ',I8)", {static_cast<int>(st)});
+                io.put(imsg, "(' Error reading scan report on DEV70, I/O STATUS= ',I8)", {static_cast<int>(st)});
                 return count;
             }
             ++count;
             if (common::fit(rec, 8).find(marker) != std::string::npos) return count;
-            io.write(imsg, "(A132)", {after_prefix(rec)});
+            io.put(imsg, "(A132)", {after_prefix(rec)});
         }
     }
 
     void skip_scan()
     {
-        s.io.units.rewind(dev70);
+        platform::ignore(s.io.units.rewind(dev70),
+                         "fails only on a refused write (recorded) or a closed unit");
         std::string rec;
         for (int i = 0; i < nscan; ++i) {
             if (!platform::ok(s.io.units.read_line(dev70, rec))) return;
@@ -85,10 +86,10 @@ struct Summary {
     void box(int unit, std::string_view text, bool two_blanks)
     {
         platform::Io& io = s.io;
-        io.write(unit, two_blanks ? "(/)" : "(' ')");
-        io.write(unit, STARS);
-        io.write(unit, "(14X,A)", {text});
-        io.write(unit, STARS);
+        io.put(unit, two_blanks ? "(/)" : "(' ')");
+        io.put(unit, STARS);
+        io.put(unit, "(14X,A)", {text});
+        io.put(unit, STARS);
     }
     std::string_view box_text() const
     {
@@ -124,15 +125,15 @@ struct Summary {
     bool count()
     {
         platform::Io& io = s.io;
-        io.units.rewind(imsg);
+        platform::ignore(io.units.rewind(imsg), "fails only on a refused write (recorded) or a closed unit");
         skip_scan();
         std::string line;
         for (int n = 1;; ++n) {
             const platform::Status st = io.units.read_line(imsg, line);
             if (st == platform::Status::end_of_file) return true;
             if (!platform::ok(st)) {
-                io.write(irpt, "(5X,'Error reading record',I5,' on unit',I3,' with IOSTAT ',I8/5X,'No further processing!')",
-                         {n, imsg, static_cast<int>(st)});
+                io.put(irpt, "(5X,'Error reading record',I5,' on unit',I3,' with IOSTAT ',I8/5X,'No further processing!')",
+                       {n, imsg, static_cast<int>(st)});
                 return false;
             }
             line = common::fit(line, IRECLN);
@@ -141,12 +142,12 @@ struct Summary {
             const std::string_view code = std::string_view(line).substr(20, 3);
             const std::size_t cls = CLASSES.find(code[0]);
             if (cls == std::string_view::npos || code == "WDS" || code == "TDT") continue;
-            if (code[0] == 'E' || code[0] == 'W') io.write(dev70, "(A132)", {std::string_view(line)});
+            if (code[0] == 'E' || code[0] == 'W') io.put(dev70, "(A132)", {std::string_view(line)});
             int number = 0;
             const platform::Status rs = platform::read_internal(io.formats, code.substr(1), "(I2)", {number});
             if (!platform::ok(rs) || number < 0 || number > 99) {
-                io.write(irpt, "(5X,'Error reading 2-digit code from buffer at record',I5,' with IOSTAT ',I8/5X,'No further processing!')",
-                         {n, static_cast<int>(rs)});
+                io.put(irpt, "(5X,'Error reading 2-digit code from buffer at record',I5,' with IOSTAT ',I8/5X,'No further processing!')",
+                       {n, static_cast<int>(rs)});
                 return false;
             }
             ++table[static_cast<std::size_t>(p - 1)][cls][static_cast<std::size_t>(number / 10)];
@@ -160,8 +161,8 @@ struct Summary {
     void print_table(const std::array<int, NPATH>& pathstat)
     {
         platform::Io& io = s.io;
-        io.write(irpt, "(/9X,8(I2,'-',I2,3X),'TOTAL')", {0, 9, 10, 19, 20, 29, 30, 39, 40, 49, 50, 59, 60, 69, 70, 89});
-        io.write(irpt, "(7X,72('-'))");
+        io.put(irpt, "(/9X,8(I2,'-',I2,3X),'TOTAL')", {0, 9, 10, 19, 20, 29, 30, 39, 40, 49, 50, 59, 60, 69, 70, 89});
+        io.put(irpt, "(7X,72('-'))");
         std::array<int, 8> totals{};
         for (int p = 1; p <= NPATH; ++p) {
             const auto& rows = table[static_cast<std::size_t>(p - 1)];
@@ -173,7 +174,7 @@ struct Summary {
                 for (int c = 0; c < 8; ++c) totals[static_cast<std::size_t>(c)] += column(r, c);
             }
             if (any == 0) continue;
-            io.write(irpt, "(/2X,A10)", {common::fit(pathwd(p), 10)});
+            io.put(irpt, "(/2X,A10)", {common::fit(pathwd(p), 10)});
             const int ps = pathstat[static_cast<std::size_t>(p - 1)];
             const bool qa = (p == UPPERAIR || p == SURFACE || p == ONSITE) &&
                             (ps == 2 || ps == 3 || ps == 5 || ps == 6 || ps == 7);
@@ -187,15 +188,15 @@ struct Summary {
                     v[static_cast<std::size_t>(c)] = column(r, c);
                     v[8] += v[static_cast<std::size_t>(c)];
                 }
-                io.write(irpt, "(4X,A1,9(I7,1X),I7)",
-                         {std::string_view(&letter, 1), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]});
+                io.put(irpt, "(4X,A1,9(I7,1X),I7)",
+                       {std::string_view(&letter, 1), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]});
             }
         }
         int grand = 0;
         for (int t : totals) grand += t;
-        io.write(irpt, "(7X,72('-'))");
-        io.write(irpt, "(5X,8(I7,1X),I7)",
-                 {totals[0], totals[1], totals[2], totals[3], totals[4], totals[5], totals[6], totals[7], grand});
+        io.put(irpt, "(7X,72('-'))");
+        io.put(irpt, "(5X,8(I7,1X),I7)",
+               {totals[0], totals[1], totals[2], totals[3], totals[4], totals[5], totals[6], totals[7], grand});
     }
 
     // The copied lines of class letter, pathway by pathway; false after a
@@ -203,7 +204,7 @@ struct Summary {
     bool listing(char letter)
     {
         platform::Io& io = s.io;
-        io.write(irpt, letter == 'E' ? "(/8X,'****    ERROR MESSAGES    ****')" : "(/8X,'****   WARNING MESSAGES   ****')");
+        io.put(irpt, letter == 'E' ? "(/8X,'****    ERROR MESSAGES    ****')" : "(/8X,'****   WARNING MESSAGES   ****')");
         bool any = false;
         for (int p = 1; p <= NPATH; ++p) {
             skip_scan();
@@ -212,18 +213,18 @@ struct Summary {
                 const platform::Status st = io.units.read_line(dev70, line);
                 if (st == platform::Status::end_of_file) break;
                 if (!platform::ok(st)) {
-                    io.write(irpt,
-                             "(5X,'Error reading informational message at record ',I5,' on unit ',I3,' with IOSTAT ',I8/5X,'No further processing!')",
-                             {n, dev70, static_cast<int>(st)});
+                    io.put(irpt,
+                           "(5X,'Error reading informational message at record ',I5,' on unit ',I3,' with IOSTAT ',I8/5X,'No further processing!')",
+                           {n, dev70, static_cast<int>(st)});
                     return false;
                 }
                 const std::string l = common::fit(line, IRECLN);
                 if (line_path(l) != p || l[20] != letter) continue;
-                io.write(irpt, "(A)", {common::trimr(l)});
+                io.put(irpt, "(A)", {common::trimr(l)});
                 any = true;
             }
         }
-        if (!any) io.write(irpt, "(/15X,'---  NONE  ---'/)");
+        if (!any) io.put(irpt, "(/15X,'---  NONE  ---'/)");
         return true;
     }
 
@@ -234,20 +235,20 @@ struct Summary {
         if ((istage == 1 || istage == 3) && !common::is_blank(a.SF_STATION)) {
             const std::string id = common::fit(a.SF_STATION, 8);
             if (a.FOUND) {
-                io.write(irpt, "(/3X,' ASOS Commission Date for Surface Station ',A8,' (YYYYMMDD): ',I8/)",
-                         {std::string_view(id), a.COMMISSIONED});
+                io.put(irpt, "(/3X,' ASOS Commission Date for Surface Station ',A8,' (YYYYMMDD): ',I8/)",
+                       {std::string_view(id), a.COMMISSIONED});
                 if (s.archives.ISHD_ASOS) {
-                    io.write(irpt, "(3X,' ASOS flag on ISHD DATA keyword should NOT be used! ',' Station included in ASOS commission list.'/)");
+                    io.put(irpt, "(3X,' ASOS flag on ISHD DATA keyword should NOT be used! ',' Station included in ASOS commission list.'/)");
                 }
             } else if (a.SEARCHED) {
-                io.write(irpt, "(/3X,' ASOS Commission Date for Surface Station ',A8,' Not Found.'/)", {std::string_view(id)});
+                io.put(irpt, "(/3X,' ASOS Commission Date for Surface Station ',A8,' Not Found.'/)", {std::string_view(id)});
             }
         } else if (istage == 2 && s.run.STATUS(SURFACE, ASOS1MIN) == 2) {
             if (a.FOUND) {
-                io.write(irpt, "(/3X,' ASOS Commission Date for 1-min ASOS Station ',I8,' (YYYYMMDD): ',I8/)",
-                         {a.ASOS_WBAN, a.COMMISSIONED});
+                io.put(irpt, "(/3X,' ASOS Commission Date for 1-min ASOS Station ',I8,' (YYYYMMDD): ',I8/)",
+                       {a.ASOS_WBAN, a.COMMISSIONED});
             } else {
-                io.write(irpt, "(/3X,' ASOS Commission Date for 1-min ASOS Station ',I8,' Not Found.'/)", {a.ASOS_WBAN});
+                io.put(irpt, "(/3X,' ASOS Commission Date for 1-min ASOS Station ',I8,' Not Found.'/)", {a.ASOS_WBAN});
             }
         }
     }
@@ -265,14 +266,14 @@ struct Summary {
         banner(s, s.pos.PAGENO, istage, VERSN, irpt);
         final_box();
         if (istage == 1 && pathstat[MERGE - 1] == 0) {
-            io.write(irpt, "(/21X,'EXTRACT AND/OR QA THE METEOROLOGICAL DATA')");
+            io.put(irpt, "(/21X,'EXTRACT AND/OR QA THE METEOROLOGICAL DATA')");
         } else if (istage == 3) {
-            io.write(irpt, "(/15X,'PROCESSING METEOROLOGICAL DATA FOR DISPERSION MODELING')");
+            io.put(irpt, "(/15X,'PROCESSING METEOROLOGICAL DATA FOR DISPERSION MODELING')");
         }
-        io.write(irpt, "(//22X,'**** SKYVAN MESSAGE SUMMARY TABLE ****')");
+        io.put(irpt, "(//22X,'**** SKYVAN MESSAGE SUMMARY TABLE ****')");
         if (s.run.STATUS(JOB, MESSAGES) != 2 || !dev70_open) {
             // Without a message file there is nothing copied to list.
-            io.write(irpt, "(18X,' NO SUMMARY TABLE IS AVAILABLE BECAUSE THERE IS'/18X,' NO MESSAGE AND/OR TEMPORARY FILE(S) OPEN')");
+            io.put(irpt, "(18X,' NO SUMMARY TABLE IS AVAILABLE BECAUSE THERE IS'/18X,' NO MESSAGE AND/OR TEMPORARY FILE(S) OPEN')");
         } else {
             if (!count()) return;
             print_table(pathstat);

@@ -106,7 +106,7 @@ private:
     }
     void write(int unit, std::string_view fmt, const Values& v)
     {
-        if (const platform::Format* f = s.io.format(fmt)) s.io.write(unit, *f, v);
+        if (const platform::Format* f = s.io.format(fmt)) s.io.put(unit, *f, v);
     }
 
     Source& source(Input i) { return i == UA ? ua : i == SF ? sf : i == MN ? mn : os; }
@@ -408,7 +408,7 @@ void Merger::count_day(const DayCounts& c)
 {
     if (blocks == 8 && block.empty()) {
         new_page();
-        s.io.write(irpt, "(/,19X,'***** Daily Output Statistics, continued *****')");
+        s.io.put(irpt, "(/,19X,'***** Daily Output Statistics, continued *****')");
         blocks = 0;
     }
     block.push_back(c);
@@ -480,7 +480,7 @@ bool Merger::day(int d)
     int yr = 0, jd = 0, mo = 0, dy = 0;
     ichrnd(s, "MERGE", d, yr, jd);
     greg(yr, jd, mo, dy);
-    s.io.write(s.units.IPRT, "('+  Stage 2: Merging month/day/year ',I2.2, 2('/',I2.2))", {mo, dy, yr});
+    s.io.put(s.units.IPRT, "('+  Stage 2: Merging month/day/year ',I2.2, 2('/',I2.2))", {mo, dy, yr});
     Day& day = s.mrday;
 
     auto keep_sounding = [&](bool carried) {
@@ -583,7 +583,7 @@ bool Merger::day(int d)
 
 bool Merger::run()
 {
-    s.io.write(s.units.MERGED, "(A3,A80)", {"***", common::fit(" EOH: END OF MERGE HEADERS", 80)});
+    s.io.put(s.units.MERGED, "(A3,A80)", {"***", common::fit(" EOH: END OF MERGE HEADERS", 80)});
     fliwk1(s);
     fliwk2(s);
     flsdg(s, Day::SOUNDINGS);
@@ -601,16 +601,16 @@ bool Merger::run()
     if (!window(start, end, dates)) return false;
 
     new_page();
-    s.io.write(irpt, "(/25X, 'Merging the Meteorological Data'/)");
+    s.io.put(irpt, "(/25X, 'Merging the Meteorological Data'/)");
     auto date_text = [&](int k) {
         const std::size_t i = static_cast<std::size_t>(3 * k);
         return text("(  I2,'-',A3,'-',I4.4)", {dates[i + 2], month_abbr(dates[i + 1]), dates[i]});
     };
     const std::string from = date_text(0), to = date_text(1);
-    s.io.write(irpt,
-               "( /10X,'The Merged Dates Are:    Starting: ',A11/10X,'                           Ending: ',A11)",
-               {std::string_view(from), std::string_view(to)});
-    s.io.write(irpt, "(/19X,'***** Daily Output Statistics *****')");
+    s.io.put(irpt,
+             "( /10X,'The Merged Dates Are:    Starting: ',A11/10X,'                           Ending: ',A11)",
+             {std::string_view(from), std::string_view(to)});
+    s.io.put(irpt, "(/19X,'***** Daily Output Statistics *****')");
 
     for (int d = start; d <= end; ++d) {
         if (!day(d)) return false;
@@ -618,11 +618,11 @@ bool Merger::run()
         if (write_failed(s, MODNAM)) return false;
     }
     write_statistics();
-    s.io.write(irpt,
-               "(//1X,'TOTAL OBSERVATIONS READ:',/4X,'Upper Air Soundings : ',I6,/4X,'NWS Sfc Observations: ',I6,"
-               "/4X,'On-site Observations: ',I6,/4X,'1-min ASOS Wind Data: ',I6,"
-               "//19X,'***** MERGE PROCESS COMPLETED *****')",
-               {ua.count, sf.count, os.count, mn.count});
+    s.io.put(irpt,
+             "(//1X,'TOTAL OBSERVATIONS READ:',/4X,'Upper Air Soundings : ',I6,/4X,'NWS Sfc Observations: ',I6,"
+             "/4X,'On-site Observations: ',I6,/4X,'1-min ASOS Wind Data: ',I6,"
+             "//19X,'***** MERGE PROCESS COMPLETED *****')",
+             {ua.count, sf.count, os.count, mn.count});
     return true;
 }
 
@@ -651,7 +651,7 @@ void mrhdr(State& s, std::string_view pathnm, std::string_view modnam, int iua, 
         ierr = 1;
     };
     // The merged file: its header records counted, then read again.
-    s.io.units.rewind(imr);
+    platform::ignore(s.io.units.rewind(imr), "fails only on a refused write (recorded) or a closed unit");
     int count = 0;
     for (;;) {
         std::string tag(3, ' '), image(IRECLN, ' ');
@@ -664,7 +664,7 @@ void mrhdr(State& s, std::string_view pathnm, std::string_view modnam, int iua, 
         if (tag == "***" || tag[0] != '*') break;
         ++count;
     }
-    s.io.units.rewind(imr);
+    platform::ignore(s.io.units.rewind(imr), "fails only on a refused write (recorded) or a closed unit");
     for (int k = 1; k <= count; ++k) {
         std::string tag(3, ' '), image(80, ' ');
         if (!platform::ok(s.io.read(imr, "(A3,A80)", {platform::Target(tag), platform::Target(image)}))) {
@@ -678,7 +678,8 @@ void mrhdr(State& s, std::string_view pathnm, std::string_view modnam, int iua, 
     for (auto [ipath, unit] : inputs) {
         if (s.run.STATUS(ipath, QAOUT) != 2) continue;
         const std::string name = common::fit(pathwd(ipath), 10);
-        s.io.units.rewind(unit);
+        platform::ignore(s.io.units.rewind(unit),
+                         "fails only on a refused write (recorded) or a closed unit");
         for (int n = 1;; ++n) {
             std::string tag(3, ' '), image(IRECLN, ' ');
             const platform::Status st = s.io.read(unit, "(A3,A132)", {platform::Target(tag), platform::Target(image)});
@@ -693,12 +694,13 @@ void mrhdr(State& s, std::string_view pathnm, std::string_view modnam, int iua, 
             }
             if (tag == "***") break;
             if (tag[0] != '*') {
-                s.io.units.rewind(unit);
+                platform::ignore(s.io.units.rewind(unit),
+                                 "fails only on a refused write (recorded) or a closed unit");
                 break;
             }
         }
     }
-    s.io.write(imsg, "(10X,I5,' HEADERS PROCESSED FROM INPUT FILES')", {count});
+    s.io.put(imsg, "(10X,I5,' HEADERS PROCESSED FROM INPUT FILES')", {count});
 }
 
 void merge(State& s, int& ierr)
@@ -743,7 +745,7 @@ void mrpath(State& s)
     }
     status = 2;
     if (s.run.STATUS(JOB, CHK_SYNTAX) != 0) return;
-    s.io.write(s.units.IPRT, "(' ')");
+    s.io.put(s.units.IPRT, "(' ')");
     int ierr = 0;
     merge(s, ierr);
     if (ierr != 0) {

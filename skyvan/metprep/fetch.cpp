@@ -207,7 +207,8 @@ void mpproc(State& s, int& istat, int istage)
         istat = 1;
         return;
     }
-    s.io.units.rewind(s.units.MERGED);
+    platform::ignore(s.io.units.rewind(s.units.MERGED),
+                     "fails only on a refused write (recorded) or a closed unit");
     // A record that did not read loses what it held: the header block is
     // then refused even when its "***" record follows.
     bool unread = false, failed_before = false;

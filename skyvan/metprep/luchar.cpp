@@ -81,7 +81,8 @@ void read_file(State& s, const Reader& r, int& kount, std::string_view card, int
     const int freq2 = s.sfchar.secondary.OSFREQ;
     if (r.secondary && freq2 >= 2 && freq2 <= 4) {
         file("E88", "(' LUCHAR2 file NOT opened: FREQ_SECT2 already defined in the runstream')");
-        s.io.units.close(unit);  // not read: the unit is free for a later file
+        // Not read: the unit is free for a later file.
+        platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
         istat = 2;
         return;
     }
@@ -146,7 +147,7 @@ void read_file(State& s, const Reader& r, int& kount, std::string_view card, int
             s.run.SETERR = 1;
         }
     }
-    s.io.units.close(unit);
+    platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
     s.pos.IKEY = last_key;
     if (istat == 0) istat = 2;
 }

@@ -23,7 +23,7 @@ struct Page {
     State& s;
     int irpt;
 
-    void write(std::string_view fmt, std::initializer_list<platform::Value> v = {}) { s.io.write(irpt, fmt, v); }
+    void write(std::string_view fmt, std::initializer_list<platform::Value> v = {}) { s.io.put(irpt, fmt, v); }
     std::string text(std::string_view fmt, std::initializer_list<platform::Value> v)
     {
         return std::string(common::trimr(common::write_text<132>(s.io.formats, fmt, v).view()));
@@ -263,10 +263,10 @@ void mpfin(State& s, int& istage)
     banner(s, s.pos.PAGENO, istage, VERSN, page.irpt);
     if (s.run.STATUS(JOB, CHK_SYNTAX) == 2) {
         auto box = [&](int unit) {
-            s.io.write(unit, "(/14X,56('*'))");
-            s.io.write(unit, "(14X,'***     THIS RUN ONLY CHECKS THE RUNSTREAM SETUP     ***')");
-            s.io.write(unit, "(14X,'***              NO DATA WERE PROCESSED              ***')");
-            s.io.write(unit, "(14X,56('*'))");
+            s.io.put(unit, "(/14X,56('*'))");
+            s.io.put(unit, "(14X,'***     THIS RUN ONLY CHECKS THE RUNSTREAM SETUP     ***')");
+            s.io.put(unit, "(14X,'***              NO DATA WERE PROCESSED              ***')");
+            s.io.put(unit, "(14X,56('*'))");
         };
         box(page.irpt);
         if (page.irpt != s.units.IPRT) box(s.units.IPRT);

@@ -27,7 +27,8 @@ namespace {
 // file ends inside it.
 bool skip_headers(State& s, const Report& report)
 {
-    s.io.units.rewind(s.units.MERGED);
+    platform::ignore(s.io.units.rewind(s.units.MERGED),
+                     "fails only on a refused write (recorded) or a closed unit");
     int count = 0;
     for (;;) {
         std::string tag(3, ' ');
@@ -62,8 +63,8 @@ bool location_texts(State& s, const Report& report)
     report("E89", "(' ERROR assigning STAGE3 LAT/LON!!! OSLON: ',A8,'  SFLON: ',A8,'  MPLON: ',A8)",
            {common::fit(os.SITEID, 8), common::fit(sf.SITEID, 8), common::fit(mp.SITEID, 8)});
     report("E00", "(' ERROR assigning STAGE3 LAT/LON!!! ',' Possible programming flaw in sub.MPMET!')");
-    s.io.write(s.units.IPRT, "(' ERROR ASSIGNING STAGE3 LAT/LON!!!')");
-    s.io.write(s.units.IPRT, "(' Possible programming flaw in sub.MPMET!')");
+    s.io.put(s.units.IPRT, "(' ERROR ASSIGNING STAGE3 LAT/LON!!!')");
+    s.io.put(s.units.IPRT, "(' Possible programming flaw in sub.MPMET!')");
     return false;
 }
 
@@ -216,8 +217,8 @@ void mpmet(State& s, int& istat)
             }
         }
         anemometer_note(s, report, date);
-        s.io.write(s.units.IPRT, "('+  Stage 3: Now processing month/day/year ',i2.2,'/',i2.2,'/',i2.2)",
-                   {d.MPMO, d.MPDY, d.MPYR});
+        s.io.put(s.units.IPRT, "('+  Stage 3: Now processing month/day/year ',i2.2,'/',i2.2,'/',i2.2)",
+                 {d.MPMO, d.MPDY, d.MPYR});
         htkey(s, istat);
         d.NCALM = d.NMISSWND = d.NCCSUB = d.NTMPSUB = 0;
         model(s, istat);

@@ -68,17 +68,20 @@ public:
         if (parsed && finite(items, fields.size())) {
             const std::size_t start = text_.size();
             bool overflowed = false;
-            platform::write_formatted(*parsed, items, text_, &overflowed);
+            platform::ignore(platform::write_formatted(*parsed, items, text_, &overflowed),
+                             "a field that does not take its item is written as asterisks, tested");
             if (!overflowed) return true;
             text_.resize(start);
         }
         std::vector<platform::Value> fitted(list);
         if (!fit_fields(fitted, fields, ihr, lev)) return false;
-        if (parsed) platform::write_formatted(*parsed, fitted, text_);
+        if (parsed)
+            platform::ignore(platform::write_formatted(*parsed, fitted, text_),
+                             "every field fits, tested above");
         return true;
     }
 
-    void write(int unit) { s_.io.write_text(unit, text_); }
+    void write(int unit) { s_.io.put_text(unit, text_); }
 
 private:
     // Each field's value that cannot be written becomes its missing value
@@ -122,7 +125,8 @@ private:
         if (!parsed) return false;
         std::string out;
         bool overflowed = false;
-        platform::write_formatted(*parsed, std::span<const platform::Value>(&v, 1), out, &overflowed);
+        platform::ignore(platform::write_formatted(*parsed, std::span<const platform::Value>(&v, 1), out, &overflowed),
+                         "a field that does not take its item is written as asterisks, tested");
         return !overflowed;
     }
     // The missing value m of the kind of v.
@@ -190,30 +194,30 @@ void debug_table(State& s, int imodel)
     const int u = SURFACE_FILE_UNIT;
     const int yy = d.MPYR, mm = d.MPMO, dd = d.MPDY;
     if (imodel == 2) {
-        s.io.write(u, "(/,' The following is debug(1) output for ',I2.2,'/',I2.2,'/',I2.2,/)", {mm, dd, yy});
-        s.io.write(u, "(' JDY  HR    PBL  FLAG CCVR  TMPD    ALBEDO  ACRIT   ANGLE       GRAD    NRAD    HFLUX ',/)");
+        s.io.put(u, "(/,' The following is debug(1) output for ',I2.2,'/',I2.2,'/',I2.2,/)", {mm, dd, yy});
+        s.io.put(u, "(' JDY  HR    PBL  FLAG CCVR  TMPD    ALBEDO  ACRIT   ANGLE       GRAD    NRAD    HFLUX ',/)");
         for (int ihr = 1; ihr <= 24; ++ihr) {
-            s.io.write(u, "( 2I4, 4X, A3, 2I5, F8.0, F8.2, 2F8.1, 2F8.0, F8.1)",
-                       {d.MPJDY, ihr, label(d, ihr), d.PBL(ihr), d.CCVR(ihr), d.T(ihr), d.ALBEDO(ihr), d.ACRT(ihr),
-                        d.ANGD(ihr), d.QR(ihr), d.RN(ihr), d.HFLUX(ihr)});
+            s.io.put(u, "( 2I4, 4X, A3, 2I5, F8.0, F8.2, 2F8.1, 2F8.0, F8.1)",
+                     {d.MPJDY, ihr, label(d, ihr), d.PBL(ihr), d.CCVR(ihr), d.T(ihr), d.ALBEDO(ihr), d.ACRT(ihr),
+                      d.ANGD(ihr), d.QR(ihr), d.RN(ihr), d.HFLUX(ihr)});
         }
     } else if (imodel == 3) {
-        s.io.write(u, "(/,' The following is debug(2) output for ',I2.2,'/',I2.2,'/',I2.2,/,"
-                      "' Time of sunrise (TSR) = ',F4.1,/,' Time of sunset  (TSS) = ',F4.1,/,/)",
-                   {mm, dd, yy, d.TSR, d.TSS});
-        s.io.write(u, "(' JDY  HR   PBL CCVR GRAD   NRAD FLAG  HFLUX   CBL    WSPD    SBL   THSTAR   USTAR    MOL ',/)");
+        s.io.put(u, "(/,' The following is debug(2) output for ',I2.2,'/',I2.2,'/',I2.2,/,"
+                    "' Time of sunrise (TSR) = ',F4.1,/,' Time of sunset  (TSS) = ',F4.1,/,/)",
+                 {mm, dd, yy, d.TSR, d.TSS});
+        s.io.put(u, "(' JDY  HR   PBL CCVR GRAD   NRAD FLAG  HFLUX   CBL    WSPD    SBL   THSTAR   USTAR    MOL ',/)");
         for (int ihr = 1; ihr <= 24; ++ihr) {
-            s.io.write(u, "( 2I4, 3X, A3, I4, 2F7.0, I4, 2(F7.1, F7.0), 2F8.4, F8.1)",
-                       {d.MPJDY, ihr, label(d, ihr), d.CCVR(ihr), d.QR(ihr), d.RN(ihr), d.PBL(ihr), d.HFLUX(ihr),
-                        d.ZICONV(ihr), d.WSPD(ihr), d.ZIMECH(ihr), d.THSTAR(ihr), d.USTAR(ihr), d.MOL(ihr)});
+            s.io.put(u, "( 2I4, 3X, A3, I4, 2F7.0, I4, 2(F7.1, F7.0), 2F8.4, F8.1)",
+                     {d.MPJDY, ihr, label(d, ihr), d.CCVR(ihr), d.QR(ihr), d.RN(ihr), d.PBL(ihr), d.HFLUX(ihr),
+                      d.ZICONV(ihr), d.WSPD(ihr), d.ZIMECH(ihr), d.THSTAR(ihr), d.USTAR(ihr), d.MOL(ihr)});
         }
     } else {
-        s.io.write(u, "(/,' The following is debug(3) output for ',I2.2,'/',I2.2,'/',I2.2,/)", {mm, dd, yy});
-        s.io.write(u, "(' JDY  HR    PBL     Z0   ALBEDO BOWEN   WDIR   WSPD  USTAR       MOL   WSTAR ',/)");
+        s.io.put(u, "(/,' The following is debug(3) output for ',I2.2,'/',I2.2,'/',I2.2,/)", {mm, dd, yy});
+        s.io.put(u, "(' JDY  HR    PBL     Z0   ALBEDO BOWEN   WDIR   WSPD  USTAR       MOL   WSTAR ',/)");
         for (int ihr = 1; ihr <= 24; ++ihr) {
-            s.io.write(u, "( 2I4, 4X, A3, F8.3, 2F7.2, F7.0, F7.2, F8.4, F10.1, F8.4)",
-                       {d.MPJDY, ihr, label(d, ihr), d.Z0(ihr), d.ALBEDO(ihr), d.BOWEN(ihr), d.WDIR(ihr),
-                        d.WSPD(ihr), d.USTAR(ihr), d.MOL(ihr), d.WSTAR(ihr)});
+            s.io.put(u, "( 2I4, 4X, A3, F8.3, 2F7.2, F7.0, F7.2, F8.4, F10.1, F8.4)",
+                     {d.MPJDY, ihr, label(d, ihr), d.Z0(ihr), d.ALBEDO(ihr), d.BOWEN(ihr), d.WDIR(ihr),
+                      d.WSPD(ihr), d.USTAR(ihr), d.MOL(ihr), d.WSTAR(ihr)});
         }
     }
 }
@@ -342,9 +346,9 @@ void sfc_header(State& s, std::string_view lattext, std::string_view lontext)
     if (m.STBADJUST == 0 && m.STBBULKRN == 0 && m.THR1MGIVEN == 0) tail += "  ";
     tail += "  " + substitution_words(m);
     if (kova) tail += "  KOVA " + common::fit(s.sfchar.KOVAVERS, 40);
-    s.io.write(SURFACE_FILE_UNIT, "(2X,A8,2X,A8,8X,'  UA_ID: ',A8,'  SF_ID: ',A8,'  OS_ID: ',A8,5X,'VERSION:',A6,A)",
-               {common::fit(lattext, 8), common::fit(lontext, 8), s.path(UPPERAIR).SITEID, s.path(SURFACE).SITEID,
-                s.path(ONSITE).SITEID, VERSN, tail});
+    s.io.put(SURFACE_FILE_UNIT, "(2X,A8,2X,A8,8X,'  UA_ID: ',A8,'  SF_ID: ',A8,'  OS_ID: ',A8,5X,'VERSION:',A6,A)",
+             {common::fit(lattext, 8), common::fit(lontext, 8), s.path(UPPERAIR).SITEID, s.path(SURFACE).SITEID,
+              s.path(ONSITE).SITEID, VERSN, tail});
 }
 
 void mpout(State& s, int& istat)

@@ -88,7 +88,7 @@ Outcome read_line(State& s, int iunit, int irec, const std::string& line, Line& 
     }
     const platform::Format* parsed = s.io.format(fmt, &st);
     if (!parsed) return Outcome::error;
-    s.io.units.backspace(iunit);
+    if (!platform::ok(s.io.units.backspace(iunit))) return Outcome::error;
     st = s.io.read(iunit, *parsed, t);
     if (st == platform::Status::end_of_file) return Outcome::end_of_file;
     return platform::ok(st) ? Outcome::read : Outcome::error;

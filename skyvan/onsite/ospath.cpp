@@ -25,7 +25,7 @@ namespace {
 bool pass_header(State& s, int iunit, bool past_end)
 {
     platform::Units& u = s.io.units;
-    u.rewind(iunit);
+    platform::ignore(u.rewind(iunit), "fails only on a refused write (recorded) or a closed unit");
     int count = 0;
     std::string rec;
     for (;;) {
@@ -36,8 +36,9 @@ bool pass_header(State& s, int iunit, bool past_end)
         if (!rec.starts_with("*") || rec.starts_with("***")) break;
         ++count;
     }
-    u.rewind(iunit);
-    for (int i = 0; i < count; ++i) u.read_line(iunit, rec, 3);
+    platform::ignore(u.rewind(iunit), "fails only on a refused write (recorded) or a closed unit");
+    for (int i = 0; i < count; ++i)
+        if (!platform::ok(u.read_line(iunit, rec, 3))) return false;
     return true;
 }
 
@@ -48,7 +49,7 @@ void ospath(State& s)
     s.pos.PROCESSED = ONSITE;
     const int st = s.run.PATHSTAT[ONSITE - 1];
     if ((st != 2 && st != 3) || s.run.STATUS(JOB, CHK_SYNTAX) != 0) return;
-    s.io.write(s.units.IPRT, "( ' ' )");
+    s.io.put(s.units.IPRT, "( ' ' )");
     int istat = 0;
     osqack(s, istat);
     if (istat == 1) {
@@ -84,8 +85,8 @@ void osqack(State& s, int& istat)
         istat = 1;
         return;
     }
-    s.io.write(qaout, "('*  OS     ON-SITE QUALITY ASSESSMENT ')");
-    s.io.write(qaout, "('*** EOH: END OF ON-SITE QA HEADERS')");
+    s.io.put(qaout, "('*  OS     ON-SITE QUALITY ASSESSMENT ')");
+    s.io.put(qaout, "('*** EOH: END OF ON-SITE QA HEADERS')");
 
     const int nlev = std::clamp(o.NLEV, 0, Onsite::MAXLEV);
     for (;;) {
@@ -97,8 +98,8 @@ void osqack(State& s, int& istat)
                 istat = 1;
                 return;
             }
-            s.io.write(s.units.IPRT, "( '+  Stage 1: QA''ing on-site data for ','month/day/year ', 3(I2.2,:,'/') )",
-                       {o.OSCMO, o.OSCDY, o.OSCYR});
+            s.io.put(s.units.IPRT, "( '+  Stage 1: QA''ing on-site data for ','month/day/year ', 3(I2.2,:,'/') )",
+                     {o.OSCMO, o.OSCDY, o.OSCYR});
         }
         const long long key = common::day_key(o.OSCYR, o.OSCMO, o.OSCDY);
         // The range test of variable v (level l) with its QA entry.

@@ -14,31 +14,31 @@ void ossmry(State& s, int iunit)
     platform::Io& io = s.io;
     ++s.pos.PAGENO;
     banner(s, s.pos.PAGENO, 1, VERSN, iunit);
-    io.write(iunit, "(/,20X,'THE FOLLOWING ON-SITE VALUES ARE IN EFFECT'//)");
-    io.write(iunit, "(' Number of OBS/HOUR: ',//,I6//)", {o.OSAVG});
-    io.write(iunit, "(' Threshold wind speed (m/s): ',//,F8.2)", {o.OSCALM});
+    io.put(iunit, "(/,20X,'THE FOLLOWING ON-SITE VALUES ARE IN EFFECT'//)");
+    io.put(iunit, "(' Number of OBS/HOUR: ',//,I6//)", {o.OSAVG});
+    io.put(iunit, "(' Threshold wind speed (m/s): ',//,F8.2)", {o.OSCALM});
     const int nlev = std::min(o.NLEV, Onsite::MAXLEV);
     if (nlev < 1) {
-        io.write(iunit, "(//'  No tower heights specified. ')");
+        io.put(iunit, "(//'  No tower heights specified. ')");
     } else {
         if (s.run.STATUS(ONSITE, 16) == 2) {
-            io.write(iunit, "(//,' Heights for tower data (m), based on ','OSHEIGHTS keyword: ',/)");
+            io.put(iunit, "(//,' Heights for tower data (m), based on ','OSHEIGHTS keyword: ',/)");
         } else {
-            io.write(iunit, "(//,' Heights for tower data (m), based on ','HTnn fields in data file: ',/)");
+            io.put(iunit, "(//,' Heights for tower data (m), based on ','HTnn fields in data file: ',/)");
         }
         if (o.OSHTVARY == 1) {
-            io.write(iunit, "('   ONSITE tower heights vary within the data file!',/"
-                            "'   Heights listed below are based on the last hour read.'/)");
+            io.put(iunit, "('   ONSITE tower heights vary within the data file!',/"
+                          "'   Heights listed below are based on the last hour read.'/)");
         }
         const std::vector<platform::Value> heights(o.OSHT.begin(), o.OSHT.begin() + nlev);
-        if (const platform::Format* f = io.format("(10F8.2)")) io.write(iunit, *f, heights);
+        if (const platform::Format* f = io.format("(10F8.2)")) io.put(iunit, *f, heights);
     }
     if (o.NDT >= 1) {
-        io.write(iunit, "(//,' Temperature difference heights (m):',/,5X,'Index',7X,'Lower',5X,'Upper')");
+        io.put(iunit, "(//,' Temperature difference heights (m):',/,5X,'Index',7X,'Lower',5X,'Upper')");
         // There are three pairs, however many DT items READ declares.
         for (int i = 1; i <= std::min(o.NDT, Onsite::MAXDT); ++i) {
             const auto k = static_cast<std::size_t>(i - 1);
-            io.write(iunit, "(7X,I2,5X,F8.2,2X,F8.2)", {i, o.OSLL[k], o.OSUL[k]});
+            io.put(iunit, "(7X,I2,5X,F8.2,2X,F8.2)", {i, o.OSLL[k], o.OSUL[k]});
         }
     }
 }

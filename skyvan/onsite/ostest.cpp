@@ -182,7 +182,7 @@ void ostest(State& s, int istage, int& ierr)
         }
         if (has_format && !enclosed(s, fmt)) {
             note.fail("E27", "(' ONSITE data FORMAT error:',' Check parentheses for READ #: ',I2)", {i});
-            s.io.write(s.message_unit(), "(I3,I3,1X,A)", {i, n, std::string_view(fmt)});
+            s.io.put(s.message_unit(), "(I3,I3,1X,A)", {i, n, std::string_view(fmt)});
             return;
         }
         if (ierr == 1) return;

@@ -43,7 +43,10 @@ bool format_line(State& s, int irec, const std::vector<platform::Value>& values,
 {
     overflowed = false;
     const std::string_view fmt = common::trimr(s.onsite.OSFRMT[static_cast<std::size_t>(irec - 1)]);
-    if (common::triml(fmt) == "*") return platform::ok(platform::write_list(values, out));
+    if (common::triml(fmt) == "*") {
+        platform::write_list(values, out);
+        return true;
+    }
     platform::Status st = platform::Status::ok;
     const platform::Format* parsed = s.io.format(fmt, &st);
     return parsed && platform::ok(platform::write_formatted(*parsed, values, out, &overflowed));
@@ -111,7 +114,8 @@ std::string unwritable_item(State& s, int irec, const std::vector<platform::Valu
         }
         std::string out;
         bool overflowed = false;
-        platform::write_formatted(*parsed, alone, out, &overflowed);
+        platform::ignore(platform::write_formatted(*parsed, alone, out, &overflowed),
+                         "a field that does not take its item is written as asterisks, tested");
         if (!overflowed) continue;
         const std::string desc = descriptor_of_item(*parsed, ik);
         return std::string(common::trimr(

@@ -143,7 +143,7 @@ void setup(State& s, int& istage)
 {
     s.run.PATHSTAT.fill(0);
     s.pos.IPATH = 1;
-    s.io.write(s.units.IPRT, "(/'   Processing the Setup Information')");
+    s.io.put(s.units.IPRT, "(/'   Processing the Setup Information')");
     Card& c = s.card;
     std::string copy;
     int kount = 0;

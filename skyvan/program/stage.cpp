@@ -12,7 +12,7 @@ void preset(State& s, int& istage)
 {
     s.pos.IPATH = 1;
     std::array<bool, NPATH> seen{};
-    s.io.write(s.units.IPRT, "(/'   Pre-processing the Setup Information')");
+    s.io.put(s.units.IPRT, "(/'   Pre-processing the Setup Information')");
     std::string line;
     for (int kount = 1;; ++kount) {
         if (!platform::ok(s.io.units.read_line(s.units.INUNIT, line, 500))) break;
@@ -24,7 +24,8 @@ void preset(State& s, int& istage)
         fdpath(s, kount, image, ipth);
         if (ipth >= 1 && ipth <= NPATH) seen[static_cast<std::size_t>(ipth - 1)] = true;
     }
-    s.io.units.rewind(s.units.INUNIT);
+    platform::ignore(s.io.units.rewind(s.units.INUNIT),
+                     "fails only on a refused write (recorded) or a closed unit");
     auto was = [&](int p) { return seen[static_cast<std::size_t>(p - 1)]; };
     if (was(METPREP)) istage = METPREP_STAGE;
     else if (was(MERGE)) istage = MERGE_STAGE;

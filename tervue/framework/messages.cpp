@@ -32,7 +32,8 @@ platform::Status read_record(State& s, MsgRecord& m)
 bool list(State& s, std::string_view type, bool& found)
 {
     found = false;
-    s.io.units.rewind(s.msg.IERUNT);
+    platform::ignore(s.io.units.rewind(s.msg.IERUNT),
+                     "fails only on a refused write (recorded) or a closed unit");
     MsgRecord m;
     for (;;) {
         const platform::Status st = read_record(s, m);
@@ -43,10 +44,10 @@ bool list(State& s, std::string_view type, bool& found)
         }
         if (m.type != type) continue;
         found = true;
-        s.io.write(s.fil.IOUNIT, LIST_FORMAT,
-                   {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
+        s.io.put(s.fil.IOUNIT, LIST_FORMAT,
+                 {m.path, m.type, m.code, m.line, m.modnam, m.text, m.detail});
     }
-    s.io.units.backspace(s.msg.IERUNT);
+    platform::ignore(s.io.units.backspace(s.msg.IERUNT), "past the end it only clears the end of file");
     return true;
 }
 
@@ -56,7 +57,8 @@ void terrst(State& s)
 {
     common::Recorder& g = s.msg;
     g.IFTL = g.IWRN = g.INFO = 0;
-    s.io.units.rewind(g.IERUNT);
+    platform::ignore(s.io.units.rewind(g.IERUNT),
+                     "fails only on a refused write (recorded) or a closed unit");
     MsgRecord m;
     for (;;) {
         const platform::Status st = read_record(s, m);
@@ -70,7 +72,7 @@ void terrst(State& s)
         else if (m.type == "W") ++g.IWRN;
         else if (m.type == "I") ++g.INFO;
     }
-    s.io.units.backspace(g.IERUNT);
+    platform::ignore(s.io.units.backspace(g.IERUNT), "past the end it only clears the end of file");
 }
 
 void sumtbl(State& s)
@@ -79,9 +81,9 @@ void sumtbl(State& s)
     const common::Recorder& g = s.msg;
     common::putfree(s.io, rpt, "--------- Summary of Total Messages --------");
     common::putfree(s.io, rpt, " ");
-    s.io.write(rpt, "(' A Total of ',I10,' Fatal Error Message(s)')", {g.IFTL});
-    s.io.write(rpt, "(' A Total of ',I10,' Warning Message(s)')", {g.IWRN});
-    s.io.write(rpt, "(' A Total of ',I10,' Informational Message(s)')", {g.INFO});
+    s.io.put(rpt, "(' A Total of ',I10,' Fatal Error Message(s)')", {g.IFTL});
+    s.io.put(rpt, "(' A Total of ',I10,' Warning Message(s)')", {g.IWRN});
+    s.io.put(rpt, "(' A Total of ',I10,' Informational Message(s)')", {g.INFO});
     common::putfree(s.io, rpt, " ");
     common::putfree(s.io, rpt, " ");
     common::putfree(s.io, rpt, "   ******** FATAL ERROR MESSAGES ******** ");
@@ -103,11 +105,11 @@ void sumtbl(State& s)
 void header(State& s)
 {
     const Header& h = s.hdr;
-    s.io.write(s.fil.IOUNIT, "(A1,' *** TERVUE - VERSION ',A5,' ***',4X,'*** ',A68,' ***',8X,A8)",
-               {std::string(1, '\f'), h.VERSN.str(), common::fit(h.TITLE1.view(), 68),
-                h.RUNDAT.str()});
-    s.io.write(s.fil.IOUNIT, "(35X,'*** ',A68,' ***',8X,A8)",
-               {common::fit(h.TITLE2.view(), 68), h.RUNTIM.str()});
+    s.io.put(s.fil.IOUNIT, "(A1,' *** TERVUE - VERSION ',A5,' ***',4X,'*** ',A68,' ***',8X,A8)",
+             {std::string(1, '\f'), h.VERSN.str(), common::fit(h.TITLE1.view(), 68),
+              h.RUNDAT.str()});
+    s.io.put(s.fil.IOUNIT, "(35X,'*** ',A68,' ***',8X,A8)",
+             {common::fit(h.TITLE2.view(), 68), h.RUNTIM.str()});
 }
 
 }  // namespace tervue

@@ -16,7 +16,7 @@ bool OutFile::check(platform::Status st)
 {
     if (platform::ok(st)) return true;
     failed_ = true;
-    s_.io.units.close(unit_);  // takes no more records
+    platform::ignore(s_.io.units.close(unit_), "the failure is reported below");  // takes no more records
     common::errhdl(s_, s_.rs.PATH.view(), modnam_, "E", "520", label_);
     s_.msg.RUNERR = true;
     return false;
@@ -83,7 +83,7 @@ bool open_output(State& s, int unit, platform::OpenSpec o, std::string_view labe
     // A setup-only run keeps it held: what is written to it goes when it
     // is closed, and the file keeps its bytes (or is not made).
     if (now && !s.fil.SETUP_ONLY && !platform::ok(s.io.files.release_unit(unit))) {
-        s.io.units.close(unit);
+        platform::ignore(s.io.units.close(unit), "the failed release is recorded as a refused write");
         return false;
     }
     return true;
@@ -177,7 +177,8 @@ bool end_of_setup(State& s)
     }
     for (const int id : noted) f.drop(id);
     // The report takes the lines, unless it is an output that clashes.
-    if (!report_clash) f.release_unit(s.fil.IOUNIT);
+    if (!report_clash)
+        platform::ignore(f.release_unit(s.fil.IOUNIT), "recorded as a refused write, reported at the end");
     for (const SetupClash& c : clashes) {
         clash_line(s, c.out, c.other);
         common::errhdl(s, c.routine == "FILOPN" ? "  " : s.rs.PATH.view(), c.routine, "E", "500", c.detail);
@@ -193,7 +194,9 @@ bool end_of_setup(State& s)
     if (!s.opt.RUN) {
         // A setup-only run writes the report alone: every other output
         // keeps its bytes, and one that the hold made is removed.
-        f.release_reports();
+        std::vector<platform::RunFiles::Entry> failed;
+        if (!platform::ok(f.release_reports(&failed)) && !failed.empty())
+            common::errhdl(s, s.rs.PATH.view(), "OUCARD", "E", "500", common::fit(failed.front().label, 8));
         s.fil.SETUP_ONLY = true;
         return true;
     }

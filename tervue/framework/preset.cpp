@@ -133,7 +133,7 @@ void preinclud(State& s)
         r.PKEYWD = r.KEYWRD;
     }
     r.END_OF_FILE = false;
-    s.io.units.close(s.fil.INCUNT);
+    platform::ignore(s.io.units.close(s.fil.INCUNT), "an input: nothing to lose at its close");
 }
 
 void srcsiz(State& s)
@@ -173,7 +173,8 @@ void preset(State& s)
         if (r.PATH == "OU" && r.KEYWRD == "FINISHED") break;
     }
     r.END_OF_FILE = true;
-    s.io.units.rewind(s.fil.INUNIT);
+    platform::ignore(s.io.units.rewind(s.fil.INUNIT),
+                     "fails only on a refused write (recorded) or a closed unit");
     r.ILINE = 0;
     s.net.PNETID.clear();
     z.NSRC = std::max(z.NSRC, 1);

@@ -133,15 +133,15 @@ void dem_elevations(State& s, int i, const Text<11>& label)
     const int u = s.fil.MAPK;
     const Text<6> unit = table_entry<6>(LVLN, d.ELUNIT(i));
     common::putline(s.io, u, "");
-    s.io.write(u, "(3X,'Original elevation units of nodes: ',A11)", {label.view()});
-    s.io.write(u, "(3X,'Min. Elevation: ',F8.1,1X,A6)", {d.ELEVMN(i), unit.view()});
-    s.io.write(u, "(3X,'Max. Elevation: ',F8.1,1X,A6)", {d.ELEVMX(i), unit.view()});
+    s.io.put(u, "(3X,'Original elevation units of nodes: ',A11)", {label.view()});
+    s.io.put(u, "(3X,'Min. Elevation: ',F8.1,1X,A6)", {d.ELEVMN(i), unit.view()});
+    s.io.put(u, "(3X,'Max. Elevation: ',F8.1,1X,A6)", {d.ELEVMX(i), unit.view()});
     if (d.ELUNIT(i) != 1) return;
     d.ELEVMN(i) *= 0.3048;
     d.ELEVMX(i) *= 0.3048;
-    s.io.write(u, "(3X,'Min & Max Elevations converted to meters:')");
-    s.io.write(u, "(3X,'Min. Elevation: ',F8.1,' meters')", {d.ELEVMN(i)});
-    s.io.write(u, "(3X,'Max. Elevation: ',F8.1,' meters')", {d.ELEVMX(i)});
+    s.io.put(u, "(3X,'Min & Max Elevations converted to meters:')");
+    s.io.put(u, "(3X,'Min. Elevation: ',F8.1,' meters')", {d.ELEVMN(i)});
+    s.io.put(u, "(3X,'Max. Elevation: ',F8.1,' meters')", {d.ELEVMX(i)});
 }
 
 void corner_table(State& s, int i)
@@ -149,15 +149,15 @@ void corner_table(State& s, int i)
     const int u = s.fil.MAPK;
     const Corners& c = s.cnr;
     free_line(s, u, "  Writing corner coords; UTM then Dec.Deg (negative for West longitude):");
-    s.io.write(u, "(5X,'Southwest Corner',8X,'Northwest Corner',8X,'Northeast Corner',8X,'Southeast Corner')");
-    s.io.write(u, "(5X,4('Easting    Northing ',4X))");
-    s.io.write(u, "(4X,4(F10.2,F12.2,2X))",
-               {c.SWE_MTRS(i), c.SWN_MTRS(i), c.NWE_MTRS(i), c.NWN_MTRS(i), c.NEE_MTRS(i),
-                c.NEN_MTRS(i), c.SEE_MTRS(i), c.SEN_MTRS(i)});
-    s.io.write(u, "(5X,4('Latitude   Longitude',4X))");
-    s.io.write(u, "(2X,4(F10.4,F12.4,2X))",
-               {c.SWLAT_DEGS(i), c.SWLON_DEGS(i), c.NWLAT_DEGS(i), c.NWLON_DEGS(i), c.NELAT_DEGS(i),
-                c.NELON_DEGS(i), c.SELAT_DEGS(i), c.SELON_DEGS(i)});
+    s.io.put(u, "(5X,'Southwest Corner',8X,'Northwest Corner',8X,'Northeast Corner',8X,'Southeast Corner')");
+    s.io.put(u, "(5X,4('Easting    Northing ',4X))");
+    s.io.put(u, "(4X,4(F10.2,F12.2,2X))",
+             {c.SWE_MTRS(i), c.SWN_MTRS(i), c.NWE_MTRS(i), c.NWN_MTRS(i), c.NEE_MTRS(i),
+              c.NEN_MTRS(i), c.SEE_MTRS(i), c.SEN_MTRS(i)});
+    s.io.put(u, "(5X,4('Latitude   Longitude',4X))");
+    s.io.put(u, "(2X,4(F10.4,F12.4,2X))",
+             {c.SWLAT_DEGS(i), c.SWLON_DEGS(i), c.NWLAT_DEGS(i), c.NWLON_DEGS(i), c.NELAT_DEGS(i),
+              c.NELON_DEGS(i), c.SELAT_DEGS(i), c.SELON_DEGS(i)});
     common::putline(s.io, u, "");
     free_line(s, u, " ");
 }
@@ -171,9 +171,9 @@ void file_listing(State& s, int i, Coarsest& c, std::vector<double>& lat_ext, st
     if (i > 1) resolution_order(s, i, c);
     display_name(s, i);
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,A3,' File #: ',I6)", {s.opt.TYPDAT.view(), i});
-    s.io.write(u, "(1X,A40,' <-- Raw header data segment')", {d.MAPN(i).view()});
-    s.io.write(u, "(1X,A40,' <-- Refined header data segment')", {k.MAPNAME(i).view()});
+    s.io.put(u, "(1X,A3,' File #: ',I6)", {s.opt.TYPDAT.view(), i});
+    s.io.put(u, "(1X,A40,' <-- Raw header data segment')", {d.MAPN(i).view()});
+    s.io.put(u, "(1X,A40,' <-- Refined header data segment')", {k.MAPNAME(i).view()});
 
     Text<11> label;
     const Text<6> lvl = table_entry<6>(LVLN, d.ELUNIT(i));
@@ -187,22 +187,22 @@ void file_listing(State& s, int i, Coarsest& c, std::vector<double>& lat_ext, st
 
     const Text<11> cunit = table_entry<11>(CUNITN, d.CUNIT(i));
     const Text<5> level = d.DEMLVL(i) >= 1 && d.DEMLVL(i) <= 5 ? Text<5>(CDLVL[static_cast<std::size_t>(d.DEMLVL(i) - 1)]) : Text<5>();
-    s.io.write(u, "(3X,'DEM Level Code:  ',A6)", {level.view()});
-    s.io.write(u, "(3X,'Planimetric Ref: ',A25)", {table_entry<40>(PLAN, d.IPLAN(i)).str()});
-    s.io.write(u, "(3X,'  North-South Node separation: ',F8.4,2X,A11)", {d.DYM(i), cunit.view()});
-    s.io.write(u, "(3X,'  East-West Node separation:   ',F8.4,2X,A11)", {d.DXM(i), cunit.view()});
-    s.io.write(u, "(3X,'UTM/State Zone # ',I3)", {d.IZO(i)});
+    s.io.put(u, "(3X,'DEM Level Code:  ',A6)", {level.view()});
+    s.io.put(u, "(3X,'Planimetric Ref: ',A25)", {table_entry<40>(PLAN, d.IPLAN(i)).str()});
+    s.io.put(u, "(3X,'  North-South Node separation: ',F8.4,2X,A11)", {d.DYM(i), cunit.view()});
+    s.io.put(u, "(3X,'  East-West Node separation:   ',F8.4,2X,A11)", {d.DXM(i), cunit.view()});
+    s.io.put(u, "(3X,'UTM/State Zone # ',I3)", {d.IZO(i)});
     default_datum(s, i);
-    s.io.write(u, "(3X,'Horizontal Datum: ',A40)", {table_entry<40>(NADN, d.NADD(i)).str()});
-    s.io.write(u, "(3X,'Num. of Profiles: ',I5)", {d.NPROF(i)});
+    s.io.put(u, "(3X,'Horizontal Datum: ',A40)", {table_entry<40>(NADN, d.NADD(i)).str()});
+    s.io.put(u, "(3X,'Num. of Profiles: ',I5)", {d.NPROF(i)});
     if (s.opt.TYPDAT == "DEM") dem_elevations(s, i, label);
-    s.io.write(u, "('   SW Corner Lat/Lon (deg.): ',2F14.5)", {k.SWLAT_DEGS(i), k.SWLON_DEGS(i)});
-    s.io.write(u, "('   SW Corner Lat/Lon (sec.): ',2F14.3)", {k.SWLAT_ARCS(i), k.SWLON_ARCS(i)});
+    s.io.put(u, "('   SW Corner Lat/Lon (deg.): ',2F14.5)", {k.SWLAT_DEGS(i), k.SWLON_DEGS(i)});
+    s.io.put(u, "('   SW Corner Lat/Lon (sec.): ',2F14.3)", {k.SWLAT_ARCS(i), k.SWLON_ARCS(i)});
     const auto at = static_cast<std::size_t>(i);
     lat_ext[at] = k.NELAT_DEGS(i) - k.SELAT_DEGS(i);
     lon_ext[at] = k.SELON_DEGS(i) - k.SWLON_DEGS(i);
-    s.io.write(u, "('   Latitude Range = ',F7.4,' Deg.;','  Longitude Range = ',F7.4,' Deg.')",
-               {lat_ext[at], lon_ext[at]});
+    s.io.put(u, "('   Latitude Range = ',F7.4,' Deg.;','  Longitude Range = ',F7.4,' Deg.')",
+             {lat_ext[at], lon_ext[at]});
     corner_table(s, i);
 }
 
@@ -260,15 +260,15 @@ void adjacency_listing(State& s)
     common::putline(s.io, u, "");
     common::putline(s.io, u, "MAP ADJACENCY (Based on +/- 45 arc-seconds)");
     common::putline(s.io, u, "");
-    s.io.write(u, "(' No. Base Map Name',15X,'Adjacent map names and relative geographic',' location to Base Map.')");
-    s.io.write(u, "(33X,'NOTE: Adjacency for NED files, Mixed DEMs, ','non-standard DEMs, ')");
-    s.io.write(u, "(33X,'      and AK DEMs may not be exact.')");
+    s.io.put(u, "(' No. Base Map Name',15X,'Adjacent map names and relative geographic',' location to Base Map.')");
+    s.io.put(u, "(33X,'NOTE: Adjacency for NED files, Mixed DEMs, ','non-standard DEMs, ')");
+    s.io.put(u, "(33X,'      and AK DEMs may not be exact.')");
     common::putline(s.io, u, "");
     for (int i = 1; i <= s.dem.NUMDEM; ++i) {
-        s.io.write(u, "(I3,2X,A26,'  NW: ',A26,'   N: ',A26,'  NE: ',A26)",
-                   {i, c.MAPNAME(i).view(), name(i, 7), name(i, 8), name(i, 9)});
-        s.io.write(u, "(31X,'   W: ',A26,'   C: ',A26,'   E: ',A26)", {name(i, 4), name(i, 5), name(i, 6)});
-        s.io.write(u, "(31X,'  SW: ',A26,'   S: ',A26,'  SE: ',A26)", {name(i, 1), name(i, 2), name(i, 3)});
+        s.io.put(u, "(I3,2X,A26,'  NW: ',A26,'   N: ',A26,'  NE: ',A26)",
+                 {i, c.MAPNAME(i).view(), name(i, 7), name(i, 8), name(i, 9)});
+        s.io.put(u, "(31X,'   W: ',A26,'   C: ',A26,'   E: ',A26)", {name(i, 4), name(i, 5), name(i, 6)});
+        s.io.put(u, "(31X,'  SW: ',A26,'   S: ',A26,'  SE: ',A26)", {name(i, 1), name(i, 2), name(i, 3)});
         common::putline(s.io, u, "");
     }
 }
@@ -365,7 +365,7 @@ void not_adjacent(State& s, const std::vector<bool>& adjacent)
             free_line(s, u, "  ---------   ------------------------");
             first = false;
         }
-        s.io.write(u, "(4X,I8,3X,A40)", {i, s.cnr.MAPNAME(i).view()});
+        s.io.put(u, "(4X,I8,3X,A40)", {i, s.cnr.MAPNAME(i).view()});
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "W", "340", detail_i8(i));
     }
 }
@@ -379,7 +379,7 @@ void chkadj(State& s)
     s.cnr.MAPNAME(n + 1) = "   No Map Present";
     free_line(s, u, " ");
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,'From ',A12)", {Text<12>(MODNAM).view()});
+    s.io.put(u, "(1X,'From ',A12)", {Text<12>(MODNAM).view()});
     if (n >= 1) {
         Coarsest c = first_file(s);
         std::vector<bool> adjacent(static_cast<std::size_t>(n) + 1, false);

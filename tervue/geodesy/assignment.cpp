@@ -111,18 +111,18 @@ struct Assigner {
     void head(int i, bool looking)
     {
         if (!debug) return;
-        if (looking) s.io.write(u, "(' LOOKING AT ',A3,A,I7)", {typ, l.for_label, i});
-        s.io.write(u, "(1X,A,I7,A,2F20.8)",
-                   {l.num_label, i, l.latlon_label, set.LAT(i) / 3600.0, set.LON(i) / 3600.0});
-        s.io.write(u, "(13X,'SHIFTL/L(S):',2F20.8)", {set.YDIFS(i), set.XDIFS(i)});
-        s.io.write(u, "(12X,'UTM(E/N/Zon):',2F20.3,1X,I4)", {set.XU(i), set.YU(i), set.IZON(i)});
-        s.io.write(u, "(12X,' SHIFTX/Y(M):',2F20.8,3X,A,I3)",
-                   {set.XDIFM(i), set.YDIFM(i), l.nad_label, s.anc.NADA});
+        if (looking) s.io.put(u, "(' LOOKING AT ',A3,A,I7)", {typ, l.for_label, i});
+        s.io.put(u, "(1X,A,I7,A,2F20.8)",
+                 {l.num_label, i, l.latlon_label, set.LAT(i) / 3600.0, set.LON(i) / 3600.0});
+        s.io.put(u, "(13X,'SHIFTL/L(S):',2F20.8)", {set.YDIFS(i), set.XDIFS(i)});
+        s.io.put(u, "(12X,'UTM(E/N/Zon):',2F20.3,1X,I4)", {set.XU(i), set.YU(i), set.IZON(i)});
+        s.io.put(u, "(12X,' SHIFTX/Y(M):',2F20.8,3X,A,I3)",
+                 {set.XDIFM(i), set.YDIFM(i), l.nad_label, s.anc.NADA});
     }
 
     void still_looking(int i)
     {
-        if (debug) s.io.write(u, "(' STILL LOOKING AT ',A3,A,I7)", {typ, l.for_label, i});
+        if (debug) s.io.put(u, "(' STILL LOOKING AT ',A3,A,I7)", {typ, l.for_label, i});
     }
 
     void file_box(int j, const Position& p)
@@ -130,20 +130,20 @@ struct Assigner {
         if (!debug) return;
         const Corners& c = s.cnr;
         common::putline(s.io, u, "");
-        s.io.write(u, "(3X,A3,' No.:',I5,1X,A3,' Name: ',A40,1X,A3,' NAD:',I3)",
-                   {typ, j, typ, c.MAPNAME(j).view(), typ, s.dem.NADD(j)});
-        s.io.write(u, "(8X,A3,' Max. LAT/LON(D.D):',2F15.5)", {typ, c.NELAT_DEGS(j), c.NELON_DEGS(j)});
-        s.io.write(u, "(8X,A,2F15.5)", {l.dd_label, p.lat / 3600.0, p.lon / 3600.0});
-        s.io.write(u, "(8X,A3,' Min. LAT/LON(D.D):',2F15.5)", {typ, c.SWLAT_DEGS(j), c.SWLON_DEGS(j)});
+        s.io.put(u, "(3X,A3,' No.:',I5,1X,A3,' Name: ',A40,1X,A3,' NAD:',I3)",
+                 {typ, j, typ, c.MAPNAME(j).view(), typ, s.dem.NADD(j)});
+        s.io.put(u, "(8X,A3,' Max. LAT/LON(D.D):',2F15.5)", {typ, c.NELAT_DEGS(j), c.NELON_DEGS(j)});
+        s.io.put(u, "(8X,A,2F15.5)", {l.dd_label, p.lat / 3600.0, p.lon / 3600.0});
+        s.io.put(u, "(8X,A3,' Min. LAT/LON(D.D):',2F15.5)", {typ, c.SWLAT_DEGS(j), c.SWLON_DEGS(j)});
         common::putline(s.io, u, "");
         if (straight_utm(j)) {
-            s.io.write(u, "(8X,A3,' Max. UTME/UTMN(M):',2F15.3)", {typ, c.NEE_MTRS(j), c.NEN_MTRS(j)});
-            s.io.write(u, "(8X,A,2F15.3)", {l.utm_label, p.x, p.y});
-            s.io.write(u, "(8X,A3,' Min. UTME/UTMN(M):',2F15.3)", {typ, c.SWE_MTRS(j), c.SWN_MTRS(j)});
+            s.io.put(u, "(8X,A3,' Max. UTME/UTMN(M):',2F15.3)", {typ, c.NEE_MTRS(j), c.NEN_MTRS(j)});
+            s.io.put(u, "(8X,A,2F15.3)", {l.utm_label, p.x, p.y});
+            s.io.put(u, "(8X,A3,' Min. UTME/UTMN(M):',2F15.3)", {typ, c.SWE_MTRS(j), c.SWN_MTRS(j)});
         } else {
-            s.io.write(u, "(8X,A3,' Max. LAT/LON(Sec):',2F15.5)", {typ, c.NELAT_ARCS(j), c.NELON_ARCS(j)});
-            s.io.write(u, "(8X,A,2F15.5)", {l.sec_label, p.lat, p.lon});
-            s.io.write(u, "(8X,A3,' Min. LAT/LON(Sec):',2F15.5)", {typ, c.SWLAT_ARCS(j), c.SWLON_ARCS(j)});
+            s.io.put(u, "(8X,A3,' Max. LAT/LON(Sec):',2F15.5)", {typ, c.NELAT_ARCS(j), c.NELON_ARCS(j)});
+            s.io.put(u, "(8X,A,2F15.5)", {l.sec_label, p.lat, p.lon});
+            s.io.put(u, "(8X,A3,' Min. LAT/LON(Sec):',2F15.5)", {typ, c.SWLAT_ARCS(j), c.SWLON_ARCS(j)});
         }
         common::putline(s.io, u, "");
     }
@@ -151,7 +151,7 @@ struct Assigner {
     void contains(int j, int i, bool also)
     {
         if (!debug) return;
-        s.io.write(u, "(A3,' No.:',I5,A,I7)", {typ, j, also ? l.also_contains : l.contains, i});
+        s.io.put(u, "(A3,' No.:',I5,A,I7)", {typ, j, also ? l.also_contains : l.contains, i});
         common::putline(s.io, u, "");
     }
 
@@ -159,9 +159,9 @@ struct Assigner {
     // report after each unplaced location.
     void location_line(int unit, int i)
     {
-        s.io.write(unit, "(A,I5,'  UTM(E/N/Z):',2F20.3,I4)", {l.line_label, i, set.XU(i), set.YU(i), set.IZON(i)});
-        s.io.write(unit, "(16X,'Lat/Lon:',2F20.7,'  NAD: ',I2)",
-                   {set.LAT(i) / 3600.0, set.LON(i) / 3600.0, s.anc.NADA});
+        s.io.put(unit, "(A,I5,'  UTM(E/N/Z):',2F20.3,I4)", {l.line_label, i, set.XU(i), set.YU(i), set.IZON(i)});
+        s.io.put(unit, "(16X,'Lat/Lon:',2F20.7,'  NAD: ',I2)",
+                 {set.LAT(i) / 3600.0, set.LON(i) / 3600.0, s.anc.NADA});
     }
 
     // --- the passes ---
@@ -293,7 +293,7 @@ struct Assigner {
                 location_line(s.fil.IOUNIT, i);
             }
         }
-        if (debug) s.io.units.close(u);
+        if (debug) platform::ignore(s.io.units.close(u), "a failed close is recorded as a refused write");
         exiting(s, l.asg_routine);
     }
 };

@@ -43,17 +43,17 @@ bool inside(const State& s, const Place& p)
 
 void listing_head(State& s, int u, const Kind& k)
 {
-    s.io.write(u, "(1X,A,A,A)", {std::string("Checking ") + std::string(k.noun) + " Locations Relative to ",
-                                 "the Domain in CHKEXT;"});
+    s.io.put(u, "(1X,A,A,A)", {std::string("Checking ") + std::string(k.noun) + " Locations Relative to ",
+                               "the Domain in CHKEXT;"});
     if (s.cnr.TYPDEM == "LAT") {
-        s.io.write(u, "(3X,A,A,A)",
-                   {"Domain and ", std::string(k.noun) + " Coordinates in Arc-seconds and ", "Degrees:"});
+        s.io.put(u, "(3X,A,A,A)",
+                 {"Domain and ", std::string(k.noun) + " Coordinates in Arc-seconds and ", "Degrees:"});
         common::putline(s.io, u, "");
-        s.io.write(u, "(18X,A,A)", {k.tag, "   LAT (sec)   LONG (sec)    LAT (deg)    LONG (deg)"});
+        s.io.put(u, "(18X,A,A)", {k.tag, "   LAT (sec)   LONG (sec)    LAT (deg)    LONG (deg)"});
     } else {
-        s.io.write(u, "(3X,A,A)", {"Domain and ", std::string(k.noun) + " Coordinates in UTM Meters:"});
+        s.io.put(u, "(3X,A,A)", {"Domain and ", std::string(k.noun) + " Coordinates in UTM Meters:"});
         common::putline(s.io, u, "");
-        s.io.write(u, "(26X,A,A)", {k.tag, "  ZONE   UTM-Y (m)   UTM-X (m)"});
+        s.io.put(u, "(26X,A,A)", {k.tag, "  ZONE   UTM-Y (m)   UTM-X (m)"});
     }
     common::putline(s.io, u, "");
 }
@@ -64,17 +64,17 @@ void listing_item(State& s, int u, const Kind& k, int i, const Place& p)
     const std::string tag(k.tag);
     if (s.cnr.TYPDEM == "LAT") {
         auto dom = [&](int c) {
-            s.io.write(u, "(1X,'DOM LAT/LON#: ',6X,2F12.3,2F14.7)",
-                       {d.DOMLL[0][c], d.DOMLL[1][c], d.DOMLL[0][c] / 3600.0, d.DOMLL[1][c] / 3600.0});
+            s.io.put(u, "(1X,'DOM LAT/LON#: ',6X,2F12.3,2F14.7)",
+                     {d.DOMLL[0][c], d.DOMLL[1][c], d.DOMLL[0][c] / 3600.0, d.DOMLL[1][c] / 3600.0});
         };
         dom(2);
-        s.io.write(u, "(1X,A,I6,2F12.3,2F14.7)",
-                   {tag + " LAT/LON#: ", i, p.lat, p.lon, p.lat / 3600.0, p.lon / 3600.0});
+        s.io.put(u, "(1X,A,I6,2F12.3,2F14.7)",
+                 {tag + " LAT/LON#: ", i, p.lat, p.lon, p.lat / 3600.0, p.lon / 3600.0});
         dom(0);
     } else {
-        s.io.write(u, "(1X,'DOM ZONE/NORTH/EAST#: ',6X,I6,2F12.3)", {d.ZONMAX, d.YDMAX, d.XDMAX});
-        s.io.write(u, "(1X,A,2I6,2F12.3)", {tag + " ZONE/NORTH/EAST#: ", i, p.zone, p.y, p.x});
-        s.io.write(u, "(1X,'DOM ZONE/NORTH/EAST#: ',6X,I6,2F12.3)", {d.ZONMIN, d.YDMIN, d.XDMIN});
+        s.io.put(u, "(1X,'DOM ZONE/NORTH/EAST#: ',6X,I6,2F12.3)", {d.ZONMAX, d.YDMAX, d.XDMAX});
+        s.io.put(u, "(1X,A,2I6,2F12.3)", {tag + " ZONE/NORTH/EAST#: ", i, p.zone, p.y, p.x});
+        s.io.put(u, "(1X,'DOM ZONE/NORTH/EAST#: ',6X,I6,2F12.3)", {d.ZONMIN, d.YDMIN, d.XDMIN});
     }
     free_line(s, u, " ");
 }
@@ -93,7 +93,7 @@ void check_locations(State& s, const Kind& k, int n, bool debug, int unit, Place
         }
         if (!inside(s, p)) outside(i);
     }
-    if (debug) s.io.units.close(unit);
+    if (debug) platform::ignore(s.io.units.close(unit), "a failed close is recorded as a refused write");
 }
 
 void check_receptors(State& s)
@@ -179,18 +179,18 @@ void trial_block(State& s, int j, const Corner& c)
     const std::string typ(s.opt.TYPDAT.view().substr(0, 3));
     const int nad = s.dem.NADD(j);
     if (metric_file(s, j)) {
-        s.io.write(u, "(39X,'UTM-N (m)',7X,'UTM-E (m)',2X,'ZONE',4X,'NAD')");
-        s.io.write(u, "(7X,A3,' corner UTMN/UTME/ZON:',2F16.4,2I6)", {typ, n.NEN_MTRS(j), n.NEE_MTRS(j), n.IZOND(j), nad});
-        s.io.write(u, "('    Domain corner UTMN/UTME/ZON:',2F16.4,2I6)", {c.north, c.east, c.zone, nad});
-        s.io.write(u, "(7X,A3,' corner UTMN/UTME/ZON:',2F16.4,2I6)", {typ, n.SWN_MTRS(j), n.SWE_MTRS(j), n.IZOND(j), nad});
+        s.io.put(u, "(39X,'UTM-N (m)',7X,'UTM-E (m)',2X,'ZONE',4X,'NAD')");
+        s.io.put(u, "(7X,A3,' corner UTMN/UTME/ZON:',2F16.4,2I6)", {typ, n.NEN_MTRS(j), n.NEE_MTRS(j), n.IZOND(j), nad});
+        s.io.put(u, "('    Domain corner UTMN/UTME/ZON:',2F16.4,2I6)", {c.north, c.east, c.zone, nad});
+        s.io.put(u, "(7X,A3,' corner UTMN/UTME/ZON:',2F16.4,2I6)", {typ, n.SWN_MTRS(j), n.SWE_MTRS(j), n.IZOND(j), nad});
     } else {
-        s.io.write(u, "(34X,'LAT (sec)',6X,'LONG (sec)',6X,'LAT (deg)',6X,'LONG (deg)',4X,'NAD')");
-        s.io.write(u, "(7X,A3,' corner Lat/Lon:',2F16.2,2F16.6,I6)",
-                   {typ, n.NELAT_ARCS(j), n.NELON_ARCS(j), n.NELAT_DEGS(j), n.NELON_DEGS(j), nad});
-        s.io.write(u, "('    Domain corner Lat/Lon:',2F16.2,2F16.6,I6)",
-                   {c.lat, c.lon, c.lat / 3600.0, c.lon / 3600.0, nad});
-        s.io.write(u, "(7X,A3,' corner Lat/Lon:',2F16.2,2F16.6,I6)",
-                   {typ, n.SWLAT_ARCS(j), n.SWLON_ARCS(j), n.SWLAT_DEGS(j), n.SWLON_DEGS(j), nad});
+        s.io.put(u, "(34X,'LAT (sec)',6X,'LONG (sec)',6X,'LAT (deg)',6X,'LONG (deg)',4X,'NAD')");
+        s.io.put(u, "(7X,A3,' corner Lat/Lon:',2F16.2,2F16.6,I6)",
+                 {typ, n.NELAT_ARCS(j), n.NELON_ARCS(j), n.NELAT_DEGS(j), n.NELON_DEGS(j), nad});
+        s.io.put(u, "('    Domain corner Lat/Lon:',2F16.2,2F16.6,I6)",
+                 {c.lat, c.lon, c.lat / 3600.0, c.lon / 3600.0, nad});
+        s.io.put(u, "(7X,A3,' corner Lat/Lon:',2F16.2,2F16.6,I6)",
+                 {typ, n.SWLAT_ARCS(j), n.SWLON_ARCS(j), n.SWLAT_DEGS(j), n.SWLON_DEGS(j), nad});
     }
 }
 
@@ -203,13 +203,13 @@ void check_corners(State& s)
         for (int j = 1; j <= s.dem.NUMDEM && !found[k - 1]; ++j) {
             const Corner c = corner_for(s, k, j);
             const std::string name(s.dem.DEMFIL(j).trimmed());
-            s.io.write(u, "('       Checking domain corner ',I2,' relative to ',A3,' file: ',A)", {k, typ, name});
+            s.io.put(u, "('       Checking domain corner ',I2,' relative to ',A3,' file: ',A)", {k, typ, name});
             common::putline(s.io, u, "");
             trial_block(s, j, c);
             free_line(s, u, " ");
             if (!holds(s, j, c)) continue;
             found[k - 1] = true;
-            s.io.write(u, "('Domain corner ',I2,' Inside ',A3,' file ',I5,': ',A)", {k, typ, j, name});
+            s.io.put(u, "('Domain corner ',I2,' Inside ',A3,' file ',I5,': ',A)", {k, typ, j, name});
             trial_block(s, j, c);
             free_line(s, u, " ");
             free_line(s, u, " ");

@@ -38,16 +38,16 @@ void debug_block(State& s, int u, const LocationLabels& l, int i, const Location
 {
     const DatumShift& d = s.shift;
     const bool forward = key == 1;
-    s.io.write(u, "(A,I6,A,2F20.8)",
-               {l.block, i, forward ? "  X-,YPT27:" : "  X-,YPT83:", forward ? d.XPT27 : d.XPT83,
-                forward ? d.YPT27 : d.YPT83});
-    s.io.write(u, "(13X,' SHFT SECS',2F20.8)", {set.XDIFS(i), set.YDIFS(i)});
-    s.io.write(u, "(13X,' SHFT MTRS',2F20.8)", {set.XDIFM(i), set.YDIFM(i)});
-    s.io.write(u, "(13X,A,2F20.8)",
-               {forward ? " X-,YPT83:" : " X-,YPT27:", forward ? d.XPT83 : d.XPT27, forward ? d.YPT83 : d.YPT27});
+    s.io.put(u, "(A,I6,A,2F20.8)",
+             {l.block, i, forward ? "  X-,YPT27:" : "  X-,YPT83:", forward ? d.XPT27 : d.XPT83,
+              forward ? d.YPT27 : d.YPT83});
+    s.io.put(u, "(13X,' SHFT SECS',2F20.8)", {set.XDIFS(i), set.YDIFS(i)});
+    s.io.put(u, "(13X,' SHFT MTRS',2F20.8)", {set.XDIFM(i), set.YDIFM(i)});
+    s.io.put(u, "(13X,A,2F20.8)",
+             {forward ? " X-,YPT83:" : " X-,YPT27:", forward ? d.XPT83 : d.XPT27, forward ? d.YPT83 : d.YPT27});
     common::putline(s.io, u, "");
-    s.io.write(u, "(13X,' DATUM SHIFT = ',F12.2,' SECONDS')", {set.SHIFT(i)});
-    s.io.write(u, "(13X,' TOTAL SHIFT = ',F12.2,' METERS')", {d.AMAG});
+    s.io.put(u, "(13X,' DATUM SHIFT = ',F12.2,' SECONDS')", {set.SHIFT(i)});
+    s.io.put(u, "(13X,' TOTAL SHIFT = ',F12.2,' METERS')", {d.AMAG});
     common::putline(s.io, u, "");
 }
 
@@ -82,8 +82,8 @@ void datum_shift(State& s, LocationSet& set, int i, int key)
 
 void debug_version(State& s, int u)
 {
-    s.io.write(u, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.str(), s.hdr.RUNDAT.str()});
-    s.io.write(u, "('**',69X,A8)", {s.hdr.RUNTIM.str()});
+    s.io.put(u, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.str(), s.hdr.RUNDAT.str()});
+    s.io.put(u, "('**',69X,A8)", {s.hdr.RUNTIM.str()});
     common::putline(s.io, u, "");
 }
 
@@ -136,8 +136,8 @@ void convert_locations(State& s, LocationSet& set, const LocationLabels& l)
             set.XDIFS(i) = set.YDIFS(i) = set.XDIFM(i) = set.YDIFM(i) = set.SHIFT(i) = 0.0;
             s.shift.AMAG = 0.0;
             if (debug && i == 1) {
-                s.io.write(u, "(3X,'No NAD conversions required. All files ','are consistent with NADA = ',I3)",
-                           {a.NADA});
+                s.io.put(u, "(3X,'No NAD conversions required. All files ','are consistent with NADA = ',I3)",
+                         {a.NADA});
                 common::putline(s.io, u, "");
             }
         }

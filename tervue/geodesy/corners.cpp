@@ -45,25 +45,25 @@ void corner_blocks(State& s, int i)
     const int u = s.fil.MAPK;
     const Corners& c = s.cnr;
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,'Horizontal Datum: ',A40)", {datum_name(s.dem.NADD(i)).str()});
+    s.io.put(u, "(1X,'Horizontal Datum: ',A40)", {datum_name(s.dem.NADD(i)).str()});
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,'Corner Coordinates of ',A3,' Data:')", {s.opt.TYPDAT.view()});
+    s.io.put(u, "(1X,'Corner Coordinates of ',A3,' Data:')", {s.opt.TYPDAT.view()});
     const char* heads = "(8X,'    SW Corner ','    NW Corner ','    NE Corner ','    SE Corner')";
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,'Decimal Degrees (negative for West longitude):')");
-    s.io.write(u, heads);
-    s.io.write(u, "(3X,'Lon:',4F14.6)", {c.SWLON_DEGS(i), c.NWLON_DEGS(i), c.NELON_DEGS(i), c.SELON_DEGS(i)});
-    s.io.write(u, "(3X,'Lat:',4F14.6)", {c.SWLAT_DEGS(i), c.NWLAT_DEGS(i), c.NELAT_DEGS(i), c.SELAT_DEGS(i)});
+    s.io.put(u, "(1X,'Decimal Degrees (negative for West longitude):')");
+    s.io.put(u, heads);
+    s.io.put(u, "(3X,'Lon:',4F14.6)", {c.SWLON_DEGS(i), c.NWLON_DEGS(i), c.NELON_DEGS(i), c.SELON_DEGS(i)});
+    s.io.put(u, "(3X,'Lat:',4F14.6)", {c.SWLAT_DEGS(i), c.NWLAT_DEGS(i), c.NELAT_DEGS(i), c.SELAT_DEGS(i)});
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,'Arc-seconds (negative for West longitude):')");
-    s.io.write(u, heads);
-    s.io.write(u, "(3X,'Lon:',4F14.3)", {c.SWLON_ARCS(i), c.NWLON_ARCS(i), c.NELON_ARCS(i), c.SELON_ARCS(i)});
-    s.io.write(u, "(3X,'Lat:',4F14.3)", {c.SWLAT_ARCS(i), c.NWLAT_ARCS(i), c.NELAT_ARCS(i), c.SELAT_ARCS(i)});
+    s.io.put(u, "(1X,'Arc-seconds (negative for West longitude):')");
+    s.io.put(u, heads);
+    s.io.put(u, "(3X,'Lon:',4F14.3)", {c.SWLON_ARCS(i), c.NWLON_ARCS(i), c.NELON_ARCS(i), c.SELON_ARCS(i)});
+    s.io.put(u, "(3X,'Lat:',4F14.3)", {c.SWLAT_ARCS(i), c.NWLAT_ARCS(i), c.NELAT_ARCS(i), c.SELAT_ARCS(i)});
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,'Meters:')");
-    s.io.write(u, "(15X,'  SW Corner   ','  NW Corner   ','  NE Corner   ','  SE Corner')");
-    s.io.write(u, "(3X,'Easting: ',4F14.3)", {c.SWE_MTRS(i), c.NWE_MTRS(i), c.NEE_MTRS(i), c.SEE_MTRS(i)});
-    s.io.write(u, "(3X,'Northing:',4F14.3)", {c.SWN_MTRS(i), c.NWN_MTRS(i), c.NEN_MTRS(i), c.SEN_MTRS(i)});
+    s.io.put(u, "(1X,'Meters:')");
+    s.io.put(u, "(15X,'  SW Corner   ','  NW Corner   ','  NE Corner   ','  SE Corner')");
+    s.io.put(u, "(3X,'Easting: ',4F14.3)", {c.SWE_MTRS(i), c.NWE_MTRS(i), c.NEE_MTRS(i), c.SEE_MTRS(i)});
+    s.io.put(u, "(3X,'Northing:',4F14.3)", {c.SWN_MTRS(i), c.NWN_MTRS(i), c.NEN_MTRS(i), c.SEN_MTRS(i)});
 }
 
 void zone_line(State& s, int i)
@@ -71,18 +71,18 @@ void zone_line(State& s, int i)
     const int u = s.fil.MAPK;
     const Corners& c = s.cnr;
     if (c.SW_UTMZ(i) == c.SE_UTMZ(i)) {
-        s.io.write(u, "(3X,'UTM Zone: ',I4,' based on SW corner')", {c.SW_UTMZ(i)});
+        s.io.put(u, "(3X,'UTM Zone: ',I4,' based on SW corner')", {c.SW_UTMZ(i)});
         return;
     }
-    s.io.write(u, "(3X,'UTM Zones:',5X,I4,3(10X,I4))",
-               {c.SW_UTMZ(i), c.NW_UTMZ(i), c.NE_UTMZ(i), c.SE_UTMZ(i)});
+    s.io.put(u, "(3X,'UTM Zones:',5X,I4,3(10X,I4))",
+             {c.SW_UTMZ(i), c.NW_UTMZ(i), c.NE_UTMZ(i), c.SE_UTMZ(i)});
     common::putline(s.io, u, "");
-    s.io.write(u, "(8X,'Note:  ','UTM corner coordinates are referenced to SW corner zone.')");
+    s.io.put(u, "(8X,'Note:  ','UTM corner coordinates are referenced to SW corner zone.')");
     const int diff = std::abs(c.SW_UTMZ(i)) - std::abs(c.SE_UTMZ(i));
     if (diff < -1 || diff > 1) {
-        s.io.write(u, "(15X,'UTM coordinates may be erroneous for files that span')");
-        s.io.write(u, "(15X,'multiple zones. This should not affect results for')");
-        s.io.write(u, "(15X,'DEM/NED data in geographic coordinates.')");
+        s.io.put(u, "(15X,'UTM coordinates may be erroneous for files that span')");
+        s.io.put(u, "(15X,'multiple zones. This should not affect results for')");
+        s.io.put(u, "(15X,'DEM/NED data in geographic coordinates.')");
     }
 }
 
@@ -201,14 +201,14 @@ void cnrcnv(State& s)
     free_line(s, u, " ");
     free_line(s, u, "MAP PARAMETERS");
     common::putline(s.io, u, "");
-    s.io.write(u, "(' TYPDAT: ',A5)", {typ});
+    s.io.put(u, "(' TYPDAT: ',A5)", {typ});
     common::putline(s.io, u, "");
     free_line(s, u, "From CNRCNV:");
 
     for (int i = 1; i <= s.dem.NUMDEM; ++i) {
         common::putline(s.io, u, "");
-        s.io.write(u, "(1X,A3,' File #:    ',I6)", {typ, i});
-        s.io.write(u, "(1X,A3,' File Name: ',A)", {typ, s.dem.DEMFIL(i).trimmed()});
+        s.io.put(u, "(1X,A3,' File #:    ',I6)", {typ, i});
+        s.io.put(u, "(1X,A3,' File Name: ',A)", {typ, s.dem.DEMFIL(i).trimmed()});
         convert_corners(s, i);
         corner_blocks(s, i);
         if (has_corners(s, i)) corner_zones(s, i);

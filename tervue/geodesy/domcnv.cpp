@@ -165,15 +165,15 @@ void detail_file(State& s)
     common::putline(s.io, u, "");
     common::putline(s.io, u, "TYPDEM = \"" + std::string(s.cnr.TYPDEM.view().substr(0, 3)) + "\"");
     common::putline(s.io, u, "");
-    s.io.write(u, "('        Domain                   LAT          LONG',25X,'UTM-N (m)',5X,'UTM-E (m)',3X,"
-                  "'ZONE',3X,'NADA')");
-    s.io.write(u, "(40X,'(neg. for West long.)')");
+    s.io.put(u, "('        Domain                   LAT          LONG',25X,'UTM-N (m)',5X,'UTM-E (m)',3X,"
+                "'ZONE',3X,'NADA')");
+    s.io.put(u, "(40X,'(neg. for West long.)')");
     const char* arcs = "('  ',A2,' corner coordinates: ',2F14.2,' seconds',10X,2F14.4,2I6)";
-    s.io.write(u, arcs, {"NE", ll[0][NE], ll[1][NE], d.YDMAX, d.XDMAX, d.ZONMAX, s.anc.NADA});
-    s.io.write(u, arcs, {"SW", ll[0][SW], ll[1][SW], d.YDMIN, d.XDMIN, d.ZONMIN, s.anc.NADA});
+    s.io.put(u, arcs, {"NE", ll[0][NE], ll[1][NE], d.YDMAX, d.XDMAX, d.ZONMAX, s.anc.NADA});
+    s.io.put(u, arcs, {"SW", ll[0][SW], ll[1][SW], d.YDMIN, d.XDMIN, d.ZONMIN, s.anc.NADA});
     const char* degs = "('  ',A2,' corner coordinates: ',2F14.6,' decimal deg.')";
-    s.io.write(u, degs, {"NE", ll[0][NE] / 3600.0, ll[1][NE] / 3600.0});
-    s.io.write(u, degs, {"SW", ll[0][SW] / 3600.0, ll[1][SW] / 3600.0});
+    s.io.put(u, degs, {"NE", ll[0][NE] / 3600.0, ll[1][NE] / 3600.0});
+    s.io.put(u, degs, {"SW", ll[0][SW] / 3600.0, ll[1][SW] / 3600.0});
     common::putline(s.io, u, "");
 }
 

@@ -202,7 +202,7 @@ void nadcon(State& s, double& lon, double& lat, double& lon_out, double& lat_out
         line({"    DLOS = ", DLOS});
         line({"    DLAS = ", DLAS});
         line({});
-        s.io.write_text(rep, t);
+        s.io.put_text(rep, t);
     }
 }
 

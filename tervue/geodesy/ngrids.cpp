@@ -61,7 +61,7 @@ bool open_grid_file(State& s, int unit, const std::string& file, GridHeader& h)
     if (!platform::ok(u.open(unit, o))) return false;
     std::vector<std::uint8_t> rec;
     const bool read = platform::ok(u.read_direct(unit, 1, rec)) && rec.size() >= HEADER_BYTES;
-    u.close(unit);
+    platform::ignore(u.close(unit), "an input: nothing to lose at its close");
     if (!read) return false;
 
     platform::RecordReader r(rec);
@@ -97,8 +97,8 @@ bool openfl(State& s, int k, const std::string& dir, const DefaultArea& def)
     if (!open_grid_file(s, las_unit, las, ha)) return false;
     const platform::Inquiry qo = u.inquire_file(los);
     if (!qo.exists || qo.opened || !open_grid_file(s, los_unit, los, ho) || !(ha == ho)) {
-        u.close(las_unit);
-        u.close(los_unit);
+        platform::ignore(u.close(las_unit), "an input: nothing to lose at its close");
+        platform::ignore(u.close(los_unit), "an input: nothing to lose at its close");
         return false;
     }
 
@@ -117,20 +117,20 @@ bool openfl(State& s, int k, const std::string& dir, const DefaultArea& def)
     s.nad.NAREAS = k;
 
     const int rep = s.fil.IOUNIT;
-    s.io.write(rep, "(1X,A56)", {ha.ident});
-    s.io.write(rep, "(1X,A8)", {ha.pgm});
-    s.io.write(rep, "(2I5)", {ha.NC, ha.NR});
+    s.io.put(rep, "(1X,A56)", {ha.ident});
+    s.io.put(rep, "(1X,A8)", {ha.pgm});
+    s.io.put(rep, "(2I5)", {ha.NC, ha.NR});
     std::string line;
     const platform::Value items[] = {"DX,DY,NR,NC", ha.DX, ha.DY, ha.NR, ha.NC};
     platform::write_list(items, line);
-    s.io.write_text(rep, line);
-    s.io.write(rep, "(A,F10.4,A,F10.4)",
-               {" MIN Longitude = ", -a.XMAX, " MAX Longitude = ", -a.XMIN});
-    s.io.write(rep, "(A,F10.4,A,F10.4)",
-               {" MIN Latitude  = ", a.YMIN, " MAX Latitude  = ", a.YMAX});
-    s.io.write_text(rep, "\n");
-    s.io.write(rep, "(2X,I2,2X,A15)", {k, a.name.view()});
-    s.io.write_text(rep, "\n");
+    s.io.put_text(rep, line);
+    s.io.put(rep, "(A,F10.4,A,F10.4)",
+             {" MIN Longitude = ", -a.XMAX, " MAX Longitude = ", -a.XMIN});
+    s.io.put(rep, "(A,F10.4,A,F10.4)",
+             {" MIN Latitude  = ", a.YMIN, " MAX Latitude  = ", a.YMAX});
+    s.io.put_text(rep, "\n");
+    s.io.put(rep, "(2X,I2,2X,A15)", {k, a.name.view()});
+    s.io.put_text(rep, "\n");
     return true;
 }
 
@@ -138,10 +138,10 @@ bool openfl(State& s, int k, const std::string& dir, const DefaultArea& def)
 void dgrids(State& s, const std::string& dir)
 {
     const int rep = s.fil.IOUNIT;
-    s.io.write_text(rep, "\n      Default Data Grids\n");
-    s.io.write_text(rep, "      NADGRIDS Pathname: " + dir + "\n");
-    s.io.write_text(rep, "   #  AREA NAME\n");
-    s.io.write_text(rep, " " + std::string(79, '=') + "\n");
+    s.io.put_text(rep, "\n      Default Data Grids\n");
+    s.io.put_text(rep, "      NADGRIDS Pathname: " + dir + "\n");
+    s.io.put_text(rep, "   #  AREA NAME\n");
+    s.io.put_text(rep, " " + std::string(79, '=') + "\n");
     for (const DefaultArea& def : DEFAULT_AREAS) openfl(s, s.nad.NAREAS + 1, dir, def);
 }
 
@@ -168,8 +168,8 @@ void ngrids(State& s, bool& nodata, int use_defaults, int path_len, std::string_
     }
     if (s.nad.NAREAS == 0) {
         nodata = true;
-        s.io.write_text(s.fil.IOUNIT,
-                        "\n ******* ERROR *********\n No grid files were opened -- program ending!\n");
+        s.io.put_text(s.fil.IOUNIT,
+                      "\n ******* ERROR *********\n No grid files were opened -- program ending!\n");
     }
 }
 

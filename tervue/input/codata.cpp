@@ -109,7 +109,8 @@ bool options(const Record& r, Terrain& t, const Text<4>& type, int i)
     t.L_TIFFDEBUG(i) = true;
     t.ITIFFDBG_UNT(i) = 5000 + i;
     std::string dbg;
-    platform::write_internal(r.s.io.formats, dbg, 200, "('TiffDebugFile_',I5.5,'.dbg')", {i});
+    platform::ignore(platform::write_internal(r.s.io.formats, dbg, 200, "('TiffDebugFile_',I5.5,'.dbg')", {i}),
+                     "a name of 24 characters");
     t.TIFFDBGFIL(i) = dbg;
     if (params(r) == 3) unit_word(r, t, i);
     return true;
@@ -174,7 +175,7 @@ void datfil(State& s)
         return;
     }
     ++t.NUMDEM;
-    s.io.units.close(t.IDMUNT(i));
+    platform::ignore(s.io.units.close(t.IDMUNT(i)), "an input: nothing to lose at its close");
 }
 
 void nadgrids(State& s)

@@ -51,8 +51,9 @@ bool zones_agree(int zmin, int zmax, int zanchor)
 std::string corners(State& s)
 {
     std::string t;
-    platform::write_internal(s.io.formats, t, 54, "(2(F13.5,1X,F12.5,1X))",
-                             {s.dom.XDMIN, s.dom.YDMIN, s.dom.XDMAX, s.dom.YDMAX});
+    platform::ignore(platform::write_internal(s.io.formats, t, 54, "(2(F13.5,1X,F12.5,1X))",
+                                              {s.dom.XDMIN, s.dom.YDMIN, s.dom.XDMAX, s.dom.YDMAX}),
+                     "the 54 columns the format writes");
     return t;
 }
 
@@ -80,7 +81,7 @@ void anchor_zone(State& s, const Record& r)
     d.XDMAX = -d.XDMIN;
     d.XDMIN = west;
     const std::string c = corners(s);
-    s.io.write_text(s.fil.IOUNIT, "** Adjusted DOMAINLL inputs:\n** DOMAINLL  " + c + "\n");
+    s.io.put_text(s.fil.IOUNIT, "** Adjusted DOMAINLL inputs:\n** DOMAINLL  " + c + "\n");
     s.opt.DOMADJ = "DOMAINLL  " + c;
 }
 

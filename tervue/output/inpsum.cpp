@@ -30,11 +30,11 @@ void counts(State& s, const std::string& typ)
     const int u = s.fil.IOUNIT;
     blank(s);
     if (typ == "DEM" || typ == "NED") {
-        s.io.write(u, "(1X,'**This Run Includes: ',I7,'  ',A3,' File(s)')", {s.dem.NUMDEM, typ});
+        s.io.put(u, "(1X,'**This Run Includes: ',I7,'  ',A3,' File(s)')", {s.dem.NUMDEM, typ});
     }
     blank(s);
-    s.io.write(u, "(1X,'**This Run Includes: ',I7,'  Receptor(s); and  ',I7,'  Source(s)')",
-               {s.rec.NUMREC, s.src.NUMSRC});
+    s.io.put(u, "(1X,'**This Run Includes: ',I7,'  Receptor(s); and  ',I7,'  Source(s)')",
+             {s.rec.NUMREC, s.src.NUMSRC});
 }
 
 void gap_notes(State& s, const std::string& typ)
@@ -46,32 +46,32 @@ void gap_notes(State& s, const std::string& typ)
     blank(s);
     common::putline(s.io, u, " NOTE:");
     if (g.GAPSFOUND) {
-        s.io.write(u, count,
-                   {g.NRGAP2, g.NSGAP2, "  Source(s) located in GAPS BETWEEN ", typ, " files due to NAD shifts,"});
+        s.io.put(u, count,
+                 {g.NRGAP2, g.NSGAP2, "  Source(s) located in GAPS BETWEEN ", typ, " files due to NAD shifts,"});
         if (!s.msg.FATAL)
-            s.io.write(u, "(68X,'but ALL have been assigned to the closest ',A3,' file.')", {typ});
+            s.io.put(u, "(68X,'but ALL have been assigned to the closest ',A3,' file.')", {typ});
         else
-            s.io.write(u, "(68X,'but some may NOT have been assigned to another ',A3,' file.')", {typ});
+            s.io.put(u, "(68X,'but some may NOT have been assigned to another ',A3,' file.')", {typ});
     }
     if (g.GAPSFOUND_IN) {
-        s.io.write(u, count, {g.NRGAP_IN, g.NSGAP_IN, "  Source(s) located in GAPS INSIDE ", typ, " file(s);"});
-        s.io.write(u,
-                   "('     with a total of: ',I7,'  Receptor(s); and  ',I7,'  Source(s) assigned elevations "
-                   "based on subsequent',' file(s).')",
-                   {g.NRSUBS, g.NSSUBS});
+        s.io.put(u, count, {g.NRGAP_IN, g.NSGAP_IN, "  Source(s) located in GAPS INSIDE ", typ, " file(s);"});
+        s.io.put(u,
+                 "('     with a total of: ',I7,'  Receptor(s); and  ',I7,'  Source(s) assigned elevations "
+                 "based on subsequent',' file(s).')",
+                 {g.NRSUBS, g.NSSUBS});
     }
     if (g.MISSFOUND) {
-        s.io.write(u,
-                   "(1X,'**This run includes: ',I7,'  Receptor(s); and  ',I7,'  Source(s) that have been "
-                   "assigned missing ','elevations (-9999.0)!')",
-                   {g.NRMISS, g.NSMISS});
+        s.io.put(u,
+                 "(1X,'**This run includes: ',I7,'  Receptor(s); and  ',I7,'  Source(s) that have been "
+                 "assigned missing ','elevations (-9999.0)!')",
+                 {g.NRMISS, g.NSMISS});
     }
     if (g.NRFILLED > 0 || g.NSFILLED > 0) {
-        s.io.write(u,
-                   "(1X,'**This run includes: ',I7,'  Receptor(s); and  ',I7,'  Source(s) located in gaps "
-                   "and assigned ','non-missing elevations ')",
-                   {g.NRFILLED, g.NSFILLED});
-        s.io.write(u, "(68X,'based on the closest nodes under the FILLGAPS option!')");
+        s.io.put(u,
+                 "(1X,'**This run includes: ',I7,'  Receptor(s); and  ',I7,'  Source(s) located in gaps "
+                 "and assigned ','non-missing elevations ')",
+                 {g.NRFILLED, g.NSFILLED});
+        s.io.put(u, "(68X,'based on the closest nodes under the FILLGAPS option!')");
     }
     if (typ == "DEM") {
         common::putline(s.io, u, " **These gaps may be due to NAD conversions or use of non-standard DEM files.");
@@ -92,21 +92,21 @@ void datum_and_offset(State& s)
     const Anchor& a = s.anc;
     const char* head = "(1X,'**The Input Receptors and Sources Were ','Assigned a NADA Value of ',I2,A,A)";
     if (a.NADA == 0) {
-        s.io.write(u, head, {a.NADA, ":  No NAD Shifts ", "Included in Calculations"});
+        s.io.put(u, head, {a.NADA, ":  No NAD Shifts ", "Included in Calculations"});
     } else {
         std::string name;
         if (a.NADA > 0 && a.NADA < static_cast<int>(NADN.size())) name = NADN[static_cast<std::size_t>(a.NADA)];
         name.resize(40, ' ');
-        s.io.write(u, "(1X,'**The Input Receptors and Sources Were ','Assigned a NADA Value of ',I2,':  ',A40)",
-                   {a.NADA, name});
+        s.io.put(u, "(1X,'**The Input Receptors and Sources Were ','Assigned a NADA Value of ',I2,':  ',A40)",
+                 {a.NADA, name});
     }
     blank(s);
-    s.io.write(u, "(' **The Input Receptors and Sources Are Offset:',F12.2,' meters East; ',F12.2,' meters North')",
-               {a.XATERR - a.XAUSER, a.YATERR - a.YAUSER});
-    s.io.write(u,
-               "(6X,'from the User-specified Anchor Point at:',F12.2,' meters East; ',F12.2,' meters North;  ',"
-               "'Zone ',I3)",
-               {a.XATERR, a.YATERR, a.ZATERR});
+    s.io.put(u, "(' **The Input Receptors and Sources Are Offset:',F12.2,' meters East; ',F12.2,' meters North')",
+             {a.XATERR - a.XAUSER, a.YATERR - a.YAUSER});
+    s.io.put(u,
+             "(6X,'from the User-specified Anchor Point at:',F12.2,' meters East; ',F12.2,' meters North;  ',"
+             "'Zone ',I3)",
+             {a.XATERR, a.YATERR, a.ZATERR});
 }
 
 void heights(State& s, const std::string& typ)
@@ -114,7 +114,7 @@ void heights(State& s, const std::string& typ)
     if (!s.opt.EXTRACT)
         common::putline(s.io, s.fil.IOUNIT, " **Terrain heights were PROVIDED by user");
     else
-        s.io.write(s.fil.IOUNIT, "(1X,'**Terrain heights were EXTRACTed from ',A3,' data')", {typ});
+        s.io.put(s.fil.IOUNIT, "(1X,'**Terrain heights were EXTRACTed from ',A3,' data')", {typ});
 }
 
 void fixed_debug_files(State& s, const std::string& typ)
@@ -122,9 +122,9 @@ void fixed_debug_files(State& s, const std::string& typ)
     const int u = s.fil.IOUNIT;
     common::putline(s.io, u, " **The Following Debug Output Files Have Been Automatically Generated:");
     blank(s);
-    s.io.write(u, "('   DOMDETAIL.OUT - Details of User-specified Domain ','and Relation to ',A3,' Files')", {typ});
-    s.io.write(u, "('   MAPDETAIL.OUT - Details Regarding Input ',A3,' Files')", {typ});
-    s.io.write(u, "('   MAPPARAMS.OUT - Summary of ',A3,' File Parameters and',1X,A3,' File Adjacency')", {typ, typ});
+    s.io.put(u, "('   DOMDETAIL.OUT - Details of User-specified Domain ','and Relation to ',A3,' Files')", {typ});
+    s.io.put(u, "('   MAPDETAIL.OUT - Details Regarding Input ',A3,' Files')", {typ});
+    s.io.put(u, "('   MAPPARAMS.OUT - Summary of ',A3,' File Parameters and',1X,A3,' File Adjacency')", {typ, typ});
 }
 
 // One user-requested debug file: its label (36 columns) and name.

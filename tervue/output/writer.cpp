@@ -275,7 +275,7 @@ void write_includ(Replay& p)
         rs.PKEYWD = rs.KEYWRD;
     }
     rs.END_OF_FILE = false;
-    s.io.units.close(s.fil.INCUNT);
+    platform::ignore(s.io.units.close(s.fil.INCUNT), "an input: nothing to lose at its close");
 }
 
 // One RE record of the runstream.
@@ -319,7 +319,8 @@ void writer(State& s)
     common::Runstream& rs = s.rs;
     s.ctl.EOF1 = false;
     rs.ILINE = 0;
-    s.io.units.rewind(s.fil.INUNIT);
+    platform::ignore(s.io.units.rewind(s.fil.INUNIT),
+                     "fails only on a refused write (recorded) or a closed unit");
     while (!p.out.failed() && platform::ok(common::rdrec(s, s.fil.INUNIT))) {
         common::lwrupr(s);
         common::define(s);

@@ -45,8 +45,8 @@ void box(State& s, int unit, std::size_t indent, std::string_view text)
 // The version header of the report and of the map-parameters file.
 void version_header(State& s, int unit)
 {
-    s.io.write(unit, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.str(), s.hdr.RUNDAT.str()});
-    s.io.write(unit, "('**',69X,A8)", {s.hdr.RUNTIM.str()});
+    s.io.put(unit, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.str(), s.hdr.RUNDAT.str()});
+    s.io.put(unit, "('**',69X,A8)", {s.hdr.RUNTIM.str()});
     line(s, unit, "");
 }
 
@@ -151,7 +151,7 @@ bool map_parameters(State& s, const Phases& ph)
     version_header(s, s.fil.MAPK);
     ph.cnrcnv(s);
     ph.chkadj(s);
-    s.io.units.close(s.fil.MAPK);
+    platform::ignore(s.io.units.close(s.fil.MAPK), "a failed close is recorded as a refused write");
     return true;
 }
 
@@ -283,7 +283,7 @@ void remove_stores(State& s)
     const int n = std::min(t.NUMDEM, static_cast<int>(t.DIRFIL.size()));
     for (int i = 1; i <= n; ++i) {
         for (const int unit : {t.IDRUNT(i), t.IDXUNT(i)}) {
-            if (unit > 0) s.io.units.close(unit);
+            if (unit > 0) platform::ignore(s.io.units.close(unit), "the store is removed next");
         }
         for (const Text<200>* name : {&t.DIRFIL(i), &t.IDXFIL(i)}) {
             const fs::path p(std::string(name->trimmed()));
@@ -361,7 +361,8 @@ void end_of_run(State& s, const Phases& ph)
         box(s, rpt, 4, "*** TERVUE Finishes Successfully ***");
     }
     remove_stores(s);
-    s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+    platform::ignore(s.io.units.close(s.msg.IERUNT, platform::Disposition::remove),
+                     "a temporary file left behind loses nothing");
 }
 
 int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
@@ -377,7 +378,8 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
     }
     if (!filopn(s)) {
         // Nothing reads the message file of a run that stops here.
-        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        platform::ignore(s.io.units.close(s.msg.IERUNT, platform::Disposition::remove),
+                         "a temporary file left behind loses nothing");
         return STOPPED;
     }
 
@@ -399,7 +401,8 @@ int run_program(State& s, const platform::CommandLine& cl, const Phases& ph)
     note_grid_files(s);
     if (!end_of_setup(s)) {
         line(s, SCREEN, "+Error Opening Output File: " + std::string(s.fil.OUTFIL.trimmed()) + "   Aborting.");
-        s.io.units.close(s.msg.IERUNT, platform::Disposition::remove);
+        platform::ignore(s.io.units.close(s.msg.IERUNT, platform::Disposition::remove),
+                         "a temporary file left behind loses nothing");
         return STOPPED;
     }
     if (!s.msg.FATAL) geodesy(s, ph);

@@ -101,8 +101,8 @@ public:
                     s_.msg.RUNERR = true;
                     return;
                 }
-                s_.io.write(u, "('** TERVUE - VERSION ',A5,T72,A8,/'**',T72,A8/)",
-                            {s_.hdr.VERSN.str(), s_.hdr.RUNDAT.str(), s_.hdr.RUNTIM.str()});
+                s_.io.put(u, "('** TERVUE - VERSION ',A5,T72,A8,/'**',T72,A8/)",
+                          {s_.hdr.VERSN.str(), s_.hdr.RUNDAT.str(), s_.hdr.RUNTIM.str()});
             }
             free_line(s_, u, "Entering CALCHC for Receptor: " + free_int(irec_));
             free_line(s_, u,
@@ -114,10 +114,10 @@ public:
         if (zr < -9998.999) {
             r_.AZHILL(irec_) = MISSING_ELEV;
             if (debug_)
-                s_.io.write(u,
-                            "(/'Elevation missing (-9999.0) for receptor: ',I8,"
-                            "' ; no Hill Height Scale calculation made!'/)",
-                            {irec_});
+                s_.io.put(u,
+                          "(/'Elevation missing (-9999.0) for receptor: ',I8,"
+                          "' ; no Hill Height Scale calculation made!'/)",
+                          {irec_});
             return;
         }
         rmin_.assign(static_cast<std::size_t>(std::max(s_.sz.NDEM, d_.NUMDEM)) + 1, 0.0);
@@ -134,8 +134,8 @@ public:
         if (s_.msg.RUNERR) return;
         if (zr > hefmax_ || zr > r_.AZHILL(irec_)) r_.AZHILL(irec_) = zr;
         if (debug_)
-            s_.io.write(u, "(/'The Critical Hill Height for Receptor:',I6,' is ',F8.2,' meters.'//'---------')",
-                        {irec_, r_.AZHILL(irec_)});
+            s_.io.put(u, "(/'The Critical Hill Height for Receptor:',I6,' is ',F8.2,' meters.'//'---------')",
+                      {irec_, r_.AZHILL(irec_)});
     }
 
 private:
@@ -144,30 +144,30 @@ private:
         const int u = s_.fil.HDBG;
         const std::string typ = s_.opt.TYPDAT.str();
         if (passed_over)
-            s_.io.write(u,
-                        "(//' Checking ',A3,' File ',I5,' : ',A40,';  for Receptor No.: ',I7,/90X,'DEM',"
-                        "/6X,'  RECLAT      RECLON    ',' DEM_SELAT   DEM_SELON  ',23X,"
-                        "'  DIST(m)  MAXELEV  RECELEV'/2X,2F12.3,2X,2F12.3,28X,'----- ',2F9.2)",
-                        {typ, i, d_.FLN(i).str(), irec_, lat_ / 3600, lon_ / 3600, c_.SELAT_DEGS(i),
-                         c_.SELON_DEGS(i), d_.ELEVMX(i), r_.AZELEV(irec_)});
+            s_.io.put(u,
+                      "(//' Checking ',A3,' File ',I5,' : ',A40,';  for Receptor No.: ',I7,/90X,'DEM',"
+                      "/6X,'  RECLAT      RECLON    ',' DEM_SELAT   DEM_SELON  ',23X,"
+                      "'  DIST(m)  MAXELEV  RECELEV'/2X,2F12.3,2X,2F12.3,28X,'----- ',2F9.2)",
+                      {typ, i, d_.FLN(i).str(), irec_, lat_ / 3600, lon_ / 3600, c_.SELAT_DEGS(i),
+                       c_.SELON_DEGS(i), d_.ELEVMX(i), r_.AZELEV(irec_)});
         else
-            s_.io.write(u,
-                        "(//' Checking ',A3,' File ',I5,' : ',A40,';  for Receptor No.: ',I7,/90X,'DEM',"
-                        "/6X,'  RECLAT      RECLON    ',' DEM_SELAT   DEM_SELON  ',23X,"
-                        "'  DIST(m)  MAXELEV  RECELEV'/2X,2F12.3,2X,2F12.3,23X,F11.2,2F9.2)",
-                        {typ, i, d_.FLN(i).str(), irec_, lat_ / 3600, lon_ / 3600, c_.SELAT_DEGS(i),
-                         c_.SELON_DEGS(i), dist, d_.ELEVMX(i), r_.AZELEV(irec_)});
-        s_.io.write(u,
-                    "(/'    REC NADA ',A3,' NADD        Map Name','               Latitude   Longitude',"
-                    "'      Northing     Easting  Zone'/I7,I5,I4,I5,2X,A24,1X,2F12.2,2X,2F12.2,2X,I4/)",
-                    {typ, irec_, s_.anc.NADA, i, d_.NADD(i), c_.MAPNAME(i).str().substr(0, 24), lat_, lon_, y_,
-                     x_, zone_});
+            s_.io.put(u,
+                      "(//' Checking ',A3,' File ',I5,' : ',A40,';  for Receptor No.: ',I7,/90X,'DEM',"
+                      "/6X,'  RECLAT      RECLON    ',' DEM_SELAT   DEM_SELON  ',23X,"
+                      "'  DIST(m)  MAXELEV  RECELEV'/2X,2F12.3,2X,2F12.3,23X,F11.2,2F9.2)",
+                      {typ, i, d_.FLN(i).str(), irec_, lat_ / 3600, lon_ / 3600, c_.SELAT_DEGS(i),
+                       c_.SELON_DEGS(i), dist, d_.ELEVMX(i), r_.AZELEV(irec_)});
+        s_.io.put(u,
+                  "(/'    REC NADA ',A3,' NADD        Map Name','               Latitude   Longitude',"
+                  "'      Northing     Easting  Zone'/I7,I5,I4,I5,2X,A24,1X,2F12.2,2X,2F12.2,2X,I4/)",
+                  {typ, irec_, s_.anc.NADA, i, d_.NADD(i), c_.MAPNAME(i).str().substr(0, 24), lat_, lon_, y_,
+                   x_, zone_});
     }
 
     void none_found(int i)
     {
-        s_.io.write(s_.fil.HDBG, "(' There were NO potential critical ','hill heights found in ',A3,' file:  ',A)",
-                    {s_.opt.TYPDAT.str(), d_.FLN(i).str()});
+        s_.io.put(s_.fil.HDBG, "(' There were NO potential critical ','hill heights found in ',A3,' file:  ',A)",
+                  {s_.opt.TYPDAT.str(), d_.FLN(i).str()});
     }
 
     double geodesic(double lat2, double lon2)
@@ -354,13 +354,13 @@ private:
                     r_.AZHILL(irec_) = zn;
                     if (!debug_) continue;
                     if (!found)
-                        s_.io.write(u, geo ? "(12X,'DEM    PROF   NODE      ','NODELAT     NODELON      DIST     ',"
-                                             "'ZNODE     RELEV    HEFMAX')"
-                                           : "(12X,'DEM    PROF   NODE      ',' NODE-Y      NODE-X      DIST     ',"
-                                             "'ZNODE     RELEV    HEFMAX')");
+                        s_.io.put(u, geo ? "(12X,'DEM    PROF   NODE      ','NODELAT     NODELON      DIST     ',"
+                                           "'ZNODE     RELEV    HEFMAX')"
+                                         : "(12X,'DEM    PROF   NODE      ',' NODE-Y      NODE-X      DIST     ',"
+                                           "'ZNODE     RELEV    HEFMAX')");
                     found = true;
-                    s_.io.write(u, "(6X,I9,I8,I7,1X,2F12.2,4F10.2)",
-                                {i, j, k, p_.YNODE, p_.XNODE, p_.RDIST, zn, zr, hefmax_});
+                    s_.io.put(u, "(6X,I9,I8,I7,1X,2F12.2,4F10.2)",
+                              {i, j, k, p_.YNODE, p_.XNODE, p_.RDIST, zn, zr, hefmax_});
                 }
             }
         }

@@ -20,8 +20,8 @@ bool open_mapdet(State& s, std::string_view routine)
         common::errhdl(s, s.rs.PATH.view(), routine, "E", "500", "MAPDET_FILE");
         return false;
     }
-    s.io.write(u, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.view(), s.hdr.RUNDAT.view()});
-    s.io.write(u, "('**',69X,A8)", {s.hdr.RUNTIM.view()});
+    s.io.put(u, "('** TERVUE - VERSION ',A5,46X,A8)", {s.hdr.VERSN.view(), s.hdr.RUNDAT.view()});
+    s.io.put(u, "('**',69X,A8)", {s.hdr.RUNTIM.view()});
     common::putline(s.io, u, "");
     common::putfree(s.io, u, "From " + std::string(routine) + ":");
     return true;
@@ -29,7 +29,7 @@ bool open_mapdet(State& s, std::string_view routine)
 
 void close_mapdet(State& s, std::string_view routine)
 {
-    s.io.units.close(s.fil.DEMK);
+    platform::ignore(s.io.units.close(s.fil.DEMK), "a failed close is recorded as a refused write");
     for (int to : {s.fil.IOUNIT, platform::screen_unit}) {
         common::putline(s.io, to, "");
         common::putline(s.io, to, " Exiting " + std::string(routine));

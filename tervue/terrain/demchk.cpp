@@ -134,11 +134,11 @@ void report_census(State& s, int i, const Census& c)
     both(s, "    File Type:            " + std::string(ft));
     const int u = s.fil.DEMK;
     common::putline(s.io, u, "");
-    s.io.write(u, "(42X,'   Length    File            ')");
-    s.io.write(u, "(' File Name (w/o path up to 40 characters) ','    Read     Type     Binary?')");
+    s.io.put(u, "(42X,'   Length    File            ')");
+    s.io.put(u, "(' File Name (w/o path up to 40 characters) ','    Read     Type     Binary?')");
     common::putline(s.io, u, "");
-    s.io.write(u, "(1X,A40,I10,2X,A10,3X,A3)",
-               {d.FLN(i).view(), c.FLEN, ft.substr(0, 10), c.binary ? "YES" : "NO "});
+    s.io.put(u, "(1X,A40,I10,2X,A10,3X,A3)",
+             {d.FLN(i).view(), c.FLEN, ft.substr(0, 10), c.binary ? "YES" : "NO "});
     common::putline(s.io, u, "");
 }
 
@@ -147,14 +147,14 @@ void report_binary(State& s, const Census& c)
     both(s, "    This may be a compressed or binary file.");
     const int u = s.fil.DEMK;
     common::putline(s.io, u, "");
-    s.io.write(u, "('   Breakdown of the file by ASCII code',' count based on ',I9,' bytes:')", {c.FLEN});
+    s.io.put(u, "('   Breakdown of the file by ASCII code',' count based on ',I9,' bytes:')", {c.FLEN});
     common::putline(s.io, u, "");
     common::putline(s.io, u, "      ASC  SYM    COUNT");
     for (int v = 0; v < 256; ++v) {
         const long long n = c.count[static_cast<std::size_t>(v)];
         if (n == 0) continue;
         std::string sym = v < 32 ? std::string(CHR[static_cast<std::size_t>(v)]) : std::string(1, static_cast<char>(v));
-        s.io.write(u, "(6X,I3,3X,A3,I9)", {v, common::right(sym, 3), n});
+        s.io.put(u, "(6X,I3,3X,A3,I9)", {v, common::right(sym, 3), n});
     }
 }
 
@@ -225,34 +225,34 @@ void list_codes(State& s, int i)
     const Terrain& d = s.dem;
     const int u = s.fil.DEMK;
     common::putline(s.io, u, "");
-    s.io.write(u, "(4X,'File:        ',A)", {d.DEMFIL(i).trimmed()});
-    s.io.write(u, "(4X,'Map Name:    ',A40)", {d.MAPN(i).view()});
-    s.io.write(u, "(4X,'Addtl Data:  ',A40)", {d.FREEF(i).view()});
-    s.io.write(u, "(4X,'Filler:      ',A55)", {d.FILR1(i).view()});
-    s.io.write(u, "(4X,'Process Code:',A1)", {d.PROCODE(i).view()});
-    s.io.write(u, "(4X,'Filler:      ',A1)", {d.FILR2(i).view()});
-    s.io.write(u, "(4X,'Sectional Indicator:       ',A3)", {d.SECTNL(i).view()});
-    s.io.write(u, "(4X,'Mapping Center origin Code:',A4)", {d.MCTR(i).view()});
+    s.io.put(u, "(4X,'File:        ',A)", {d.DEMFIL(i).trimmed()});
+    s.io.put(u, "(4X,'Map Name:    ',A40)", {d.MAPN(i).view()});
+    s.io.put(u, "(4X,'Addtl Data:  ',A40)", {d.FREEF(i).view()});
+    s.io.put(u, "(4X,'Filler:      ',A55)", {d.FILR1(i).view()});
+    s.io.put(u, "(4X,'Process Code:',A1)", {d.PROCODE(i).view()});
+    s.io.put(u, "(4X,'Filler:      ',A1)", {d.FILR2(i).view()});
+    s.io.put(u, "(4X,'Sectional Indicator:       ',A3)", {d.SECTNL(i).view()});
+    s.io.put(u, "(4X,'Mapping Center origin Code:',A4)", {d.MCTR(i).view()});
     if (code_ok(s, i, d.DEMLVL(i), 1, 4, " !!Invalid DEM Level Code in DEM File: "))
-        s.io.write(u, "(4X,'DEM Level Code:       ',I3,'  :',A5)", {d.DEMLVL(i), name_of(CDLVL, d.DEMLVL(i), 5, 1)});
+        s.io.put(u, "(4X,'DEM Level Code:       ',I3,'  :',A5)", {d.DEMLVL(i), name_of(CDLVL, d.DEMLVL(i), 5, 1)});
     if (code_ok(s, i, d.ELEVPAT(i), 1, 2, " !!Invalid Elevation Pattern Code in DEM File: "))
-        s.io.write(u, "(4X,'Elevation Pattern:    ',I3,'  :',A7)",
-                   {d.ELEVPAT(i), name_of(ELVPATN, d.ELEVPAT(i), 7, 1)});
+        s.io.put(u, "(4X,'Elevation Pattern:    ',I3,'  :',A7)",
+                 {d.ELEVPAT(i), name_of(ELVPATN, d.ELEVPAT(i), 7, 1)});
     if (code_ok(s, i, d.IPLAN(i), 0, 2, " !!Invalid Planimetric Reference Code in DEM File: "))
-        s.io.write(u, "(4X,'Planimetric Ref. Sys: ',I3,'  :',A20)", {d.IPLAN(i), name_of(IPLANN, d.IPLAN(i), 20)});
+        s.io.put(u, "(4X,'Planimetric Ref. Sys: ',I3,'  :',A20)", {d.IPLAN(i), name_of(IPLANN, d.IPLAN(i), 20)});
     const std::string edges = d.IZO(i) != 0 ? zone_edges(d.IZO(i)) : "";
-    s.io.write(u, "(4X,'Coordinate Zone:      ',I3,A)", {d.IZO(i), edges});
-    s.io.write(u, "(4X,'Map Projection Params:')");
+    s.io.put(u, "(4X,'Coordinate Zone:      ',I3,A)", {d.IZO(i), edges});
+    s.io.put(u, "(4X,'Map Projection Params:')");
     for (int r = 0; r < 3; ++r) {
         const int k = 5 * r + 1;
-        s.io.write(u, "(6X,5F12.4)",
-                   {d.MPROJ(i, k), d.MPROJ(i, k + 1), d.MPROJ(i, k + 2), d.MPROJ(i, k + 3), d.MPROJ(i, k + 4)});
+        s.io.put(u, "(6X,5F12.4)",
+                 {d.MPROJ(i, k), d.MPROJ(i, k + 1), d.MPROJ(i, k + 2), d.MPROJ(i, k + 3), d.MPROJ(i, k + 4)});
     }
     if (code_ok(s, i, d.CUNIT(i), 0, 3, " !!Invalid Planimetric Coordinates Code in DEM File: "))
-        s.io.write(u, "(4X,'Coordinate Units:   ',I2,'  :',A11)", {d.CUNIT(i), name_of(CUNITN, d.CUNIT(i), 11)});
+        s.io.put(u, "(4X,'Coordinate Units:   ',I2,'  :',A11)", {d.CUNIT(i), name_of(CUNITN, d.CUNIT(i), 11)});
     if (code_ok(s, i, d.ELUNIT(i), 1, 2, " !!Invalid Elevation Units Code in DEM File: "))
-        s.io.write(u, "(4X,'Elevation Units:    ',I2,'  :',A6)", {d.ELUNIT(i), name_of(LVLN, d.ELUNIT(i), 6)});
-    s.io.write(u, "(4X,'Number of map sides:',I2)", {d.SIDZ(i)});
+        s.io.put(u, "(4X,'Elevation Units:    ',I2,'  :',A6)", {d.ELUNIT(i), name_of(LVLN, d.ELUNIT(i), 6)});
+    s.io.put(u, "(4X,'Number of map sides:',I2)", {d.SIDZ(i)});
 }
 
 // The second table of the listing, from the corners on.
@@ -265,40 +265,40 @@ void list_extent(State& s, int i)
     static constexpr std::array<std::string_view, 4> corner = {"SW", "NW", "NE", "SE"};
     for (int k = 1; k <= 4; ++k) {
         const std::string c(corner[static_cast<std::size_t>(k - 1)]);
-        s.io.write(u, "(4X,A,' Corner Easting  or Lon:  ',F12.4,'  :',A11)", {c, d.DMCNR(i, 1, k), cu});
-        s.io.write(u, "(4X,A,' Corner Northing or Lat:  ',F12.4,'  :',A11)", {c, d.DMCNR(i, 2, k), cu});
+        s.io.put(u, "(4X,A,' Corner Easting  or Lon:  ',F12.4,'  :',A11)", {c, d.DMCNR(i, 1, k), cu});
+        s.io.put(u, "(4X,A,' Corner Northing or Lat:  ',F12.4,'  :',A11)", {c, d.DMCNR(i, 2, k), cu});
     }
-    s.io.write(u, "(4X,'Elevation - Min: ',F12.2,'  :',A6)", {d.ELEVMN(i), eu});
-    s.io.write(u, "(4X,'Elevation - Max: ',F12.2,'  :',A6)", {d.ELEVMX(i), eu});
-    s.io.write(u, "(4X,'CClockwise angle:',F12.2,'  :',A11)", {d.CNTRC(i), common::fit(CUNITN[0], 11)});
-    s.io.write(u, "(4X,'Accuracy elevation code: ',I2,'  :',A26)", {d.ACCUC(i), name_of(ACCUN, d.ACCUC(i), 26)});
-    if (resolution_ok(s, i, d.DXM(i))) s.io.write(u, "(4X,'Spatial Res. X:   ',F9.4,'  :',A11)", {d.DXM(i), cu});
-    if (resolution_ok(s, i, d.DYM(i))) s.io.write(u, "(4X,'Spatial Res. Y:   ',F9.4,'  :',A11)", {d.DYM(i), cu});
-    if (resolution_ok(s, i, d.DCI(i))) s.io.write(u, "(4X,'Spatial Res. Z:   ',F9.4,'  :',A6)", {d.DCI(i), eu});
-    s.io.write(u, "(4X,'Number of Rows:         ',I5)", {d.NROW(i)});
-    s.io.write(u, "(4X,'Number of Profiles/Row: ',I5)", {d.NPROF(i)});
-    s.io.write(u, "(4X,'Largest Primary Contour Interval: ',I4)", {d.LPRIM(i)});
+    s.io.put(u, "(4X,'Elevation - Min: ',F12.2,'  :',A6)", {d.ELEVMN(i), eu});
+    s.io.put(u, "(4X,'Elevation - Max: ',F12.2,'  :',A6)", {d.ELEVMX(i), eu});
+    s.io.put(u, "(4X,'CClockwise angle:',F12.2,'  :',A11)", {d.CNTRC(i), common::fit(CUNITN[0], 11)});
+    s.io.put(u, "(4X,'Accuracy elevation code: ',I2,'  :',A26)", {d.ACCUC(i), name_of(ACCUN, d.ACCUC(i), 26)});
+    if (resolution_ok(s, i, d.DXM(i))) s.io.put(u, "(4X,'Spatial Res. X:   ',F9.4,'  :',A11)", {d.DXM(i), cu});
+    if (resolution_ok(s, i, d.DYM(i))) s.io.put(u, "(4X,'Spatial Res. Y:   ',F9.4,'  :',A11)", {d.DYM(i), cu});
+    if (resolution_ok(s, i, d.DCI(i))) s.io.put(u, "(4X,'Spatial Res. Z:   ',F9.4,'  :',A6)", {d.DCI(i), eu});
+    s.io.put(u, "(4X,'Number of Rows:         ',I5)", {d.NROW(i)});
+    s.io.put(u, "(4X,'Number of Profiles/Row: ',I5)", {d.NPROF(i)});
+    s.io.put(u, "(4X,'Largest Primary Contour Interval: ',I4)", {d.LPRIM(i)});
     const char* contour = " !!Invalid Contour Units Code in DEM File: ";
     if (code_ok(s, i, d.LPINT(i), 0, 2, contour))
-        s.io.write(u, "(4X,'Contour Unit:                     ',I4,'  :',A6)", {d.LPINT(i), name_of(LVLN, d.LPINT(i), 6)});
-    s.io.write(u, "(4X,'Smallest Primary Contour Interval:',I4)", {d.SPRIM(i)});
+        s.io.put(u, "(4X,'Contour Unit:                     ',I4,'  :',A6)", {d.LPINT(i), name_of(LVLN, d.LPINT(i), 6)});
+    s.io.put(u, "(4X,'Smallest Primary Contour Interval:',I4)", {d.SPRIM(i)});
     if (code_ok(s, i, d.SPINT(i), 0, 2, contour))
-        s.io.write(u, "(4X,'Contour Unit:                     ',I4,'  :',A6)", {d.SPINT(i), name_of(LVLN, d.SPINT(i), 6)});
-    s.io.write(u, "(4X,'Data Source Date:        ',I4,'  :YYMM')", {d.DDATE(i)});
-    s.io.write(u, "(4X,'Data Insp/Rev Date:      ',I4,'  :YYMM')", {d.DINSP(i)});
-    s.io.write(u, "(4X,'Insp/Rev. Flag:          ',A1)", {d.INSPF(i).view()});
-    s.io.write(u, "(4X,'Data Validation Flg:     ',I4)", {d.DVALD(i)});
+        s.io.put(u, "(4X,'Contour Unit:                     ',I4,'  :',A6)", {d.SPINT(i), name_of(LVLN, d.SPINT(i), 6)});
+    s.io.put(u, "(4X,'Data Source Date:        ',I4,'  :YYMM')", {d.DDATE(i)});
+    s.io.put(u, "(4X,'Data Insp/Rev Date:      ',I4,'  :YYMM')", {d.DINSP(i)});
+    s.io.put(u, "(4X,'Insp/Rev. Flag:          ',A1)", {d.INSPF(i).view()});
+    s.io.put(u, "(4X,'Data Validation Flg:     ',I4)", {d.DVALD(i)});
     if (code_ok(s, i, d.SUSF(i), 0, 3, " !!Invalid Suspect & Void Flag in DEM File: "))
-        s.io.write(u, "(4X,'Suspect & Void area flag:',I4,'  :',A22)", {d.SUSF(i), name_of(SVOID, d.SUSF(i), 22)});
+        s.io.put(u, "(4X,'Suspect & Void area flag:',I4,'  :',A22)", {d.SUSF(i), name_of(SVOID, d.SUSF(i), 22)});
     if (code_ok(s, i, d.VDAT(i), 0, 3, " !!Invalid Vertical Datum Code in DEM File: "))
-        s.io.write(u, "(4X,'Vertical Datum:          ',I4,'  :',A47)", {d.VDAT(i), name_of(VDATN, d.VDAT(i), 47)});
+        s.io.put(u, "(4X,'Vertical Datum:          ',I4,'  :',A47)", {d.VDAT(i), name_of(VDATN, d.VDAT(i), 47)});
     if (code_ok(s, i, d.NADD(i), 0, 7, " !!Invalid Horizontal Datum Code in DEM File: "))
-        s.io.write(u, "(4X,'Horizontal Datum:        ',I4,'  :',A40)", {d.NADD(i), name_of(NADN, d.NADD(i), 40)});
-    s.io.write(u, "(4X,'Data Edition:            ',I4)", {d.EDITN(i)});
-    s.io.write(u,
-               "(4X,'Percent Void:            ',I4,'  :If greater than zero, please refer to USGS Standards for',"
-               "' Digital Elevation Models')",
-               {d.PVOID(i)});
+        s.io.put(u, "(4X,'Horizontal Datum:        ',I4,'  :',A40)", {d.NADD(i), name_of(NADN, d.NADD(i), 40)});
+    s.io.put(u, "(4X,'Data Edition:            ',I4)", {d.EDITN(i)});
+    s.io.put(u,
+             "(4X,'Percent Void:            ',I4,'  :If greater than zero, please refer to USGS Standards for',"
+             "' Digital Elevation Models')",
+             {d.PVOID(i)});
 }
 
 bool datum_group_1(int n) { return n == 1 || n == 5 || n == 6 || n == 7; }
@@ -344,14 +344,14 @@ void check_file(State& s, int i)
         common::putline(s.io, to, "***********************");
         common::putline(s.io, to, " OPENING FILE: ");
         common::putline(s.io, to, "");
-        s.io.write(to, "('   DEM File #:    ',I6)", {i});
+        s.io.put(to, "('   DEM File #:    ',I6)", {i});
         common::putline(s.io, to, "   DEM File Name: " + file);
         common::putline(s.io, to, "");
         if (check)
             common::putline(s.io, to, "   Full analysis of file structure on a byte-by-byte basis.");
         else
-            s.io.write(to, "('   Partial analysis of file structure ','using first ',I8,' characters.')",
-                       {CENSUS_LIMIT});
+            s.io.put(to, "('   Partial analysis of file structure ','using first ',I8,' characters.')",
+                     {CENSUS_LIMIT});
         common::putline(s.io, to, "");
     }
 
@@ -360,18 +360,18 @@ void check_file(State& s, int i)
     o.access = platform::Access::direct;
     o.recl = 1;
     if (!platform::ok(s.io.units.open(unit, o))) {
-        s.io.units.close(unit);
+        platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", dem_hint(i));
         s.ctl.DEMERR = true;
         return;
     }
     d.FLN(i) = short_name(file);
     Census c = census(s, unit, check);
-    s.io.units.close(unit);
+    platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
     if (c.status != platform::Status::ok) {
         common::putline(s.io, u, "");
-        s.io.write(u, "('Error occurred reading DEM file at ','record (character) number: ',I10)", {c.FLEN});
-        s.io.write(u, "('   IOSTAT = ',I10)", {static_cast<int>(c.status)});
+        s.io.put(u, "('Error occurred reading DEM file at ','record (character) number: ',I10)", {c.FLEN});
+        s.io.put(u, "('   IOSTAT = ',I10)", {static_cast<int>(c.status)});
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "510", dem_hint(i));
         s.ctl.DEMERR = true;
         return;
@@ -388,8 +388,8 @@ void check_file(State& s, int i)
     }
 
     if (!open_dem(s, i)) {
-        s.io.write(u, "(1X,'    Problem Opening ',A,' as a particular file type (eg DOS)')", {file});
-        s.io.units.close(unit);
+        s.io.put(u, "(1X,'    Problem Opening ',A,' as a particular file type (eg DOS)')", {file});
+        platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "500", dem_hint(i));
         s.ctl.DEMERR = true;
         return;
@@ -398,7 +398,7 @@ void check_file(State& s, int i)
     common::putline(s.io, u, " Attempt to read file using USGS Record Type A format.");
     if (!read_record_a(s, i, unit, c.FT)) {
         common::putline(s.io, u, "    Problem Reading Appendix A data from:" + file);
-        s.io.units.close(unit);
+        platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", "510", dem_hint(i));
         s.ctl.DEMERR = true;
         return;
@@ -408,13 +408,13 @@ void check_file(State& s, int i)
     // left connected, it could not be opened for a later DATAFILE that
     // names it again.
     if (s.ctl.DEMERR) {
-        s.io.units.close(unit);
+        platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
         return;
     }
     list_extent(s, i);
     check_system(s, i);
     s.prf.MAXPRF = std::max(s.prf.MAXPRF, d.NPROF(i));
-    s.io.units.close(unit);
+    platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
     both(s, "");
     both(s, "CLOSING THE FILE.");
 }

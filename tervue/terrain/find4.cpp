@@ -48,28 +48,28 @@ void debug_entry(State& s, const SearchKind& k, int idem, int loc, double x, dou
 {
     const int u = k.unit;
     const Corners& c = s.cnr;
-    s.io.write(u, k.entry_format, {idem, loc, x, y});
-    s.io.write(u, "(11X,A40)", {c.MAPNAME(idem).str()});
-    s.io.write(u,
-               "(25X,'  SW Corner   ','  NW Corner   ','  NE Corner   ','  SE Corner',"
-               "/13X,'Easting: ',4F14.3/13X,'Northing:',4F14.3)",
-               {c.SWE_MTRS(idem), c.NWE_MTRS(idem), c.NEE_MTRS(idem), c.SEE_MTRS(idem), c.SWN_MTRS(idem),
-                c.NWN_MTRS(idem), c.NEN_MTRS(idem), c.SEN_MTRS(idem)});
-    s.io.write(u, "(13X,'Latitude: ',2X,4(F11.4,3X)/13X,'Longitude:',2X,4(F11.4,3X)/)",
-               {c.SWLAT_DEGS(idem), c.NWLAT_DEGS(idem), c.NELAT_DEGS(idem), c.SELAT_DEGS(idem),
-                c.SWLON_DEGS(idem), c.NWLON_DEGS(idem), c.NELON_DEGS(idem), c.SELON_DEGS(idem)});
+    s.io.put(u, k.entry_format, {idem, loc, x, y});
+    s.io.put(u, "(11X,A40)", {c.MAPNAME(idem).str()});
+    s.io.put(u,
+             "(25X,'  SW Corner   ','  NW Corner   ','  NE Corner   ','  SE Corner',"
+             "/13X,'Easting: ',4F14.3/13X,'Northing:',4F14.3)",
+             {c.SWE_MTRS(idem), c.NWE_MTRS(idem), c.NEE_MTRS(idem), c.SEE_MTRS(idem), c.SWN_MTRS(idem),
+              c.NWN_MTRS(idem), c.NEN_MTRS(idem), c.SEN_MTRS(idem)});
+    s.io.put(u, "(13X,'Latitude: ',2X,4(F11.4,3X)/13X,'Longitude:',2X,4(F11.4,3X)/)",
+             {c.SWLAT_DEGS(idem), c.NWLAT_DEGS(idem), c.NELAT_DEGS(idem), c.SELAT_DEGS(idem),
+              c.SWLON_DEGS(idem), c.NWLON_DEGS(idem), c.NELON_DEGS(idem), c.SELON_DEGS(idem)});
 }
 
 void debug_cell(State& s, const SearchKind& k, double x, double y)
 {
     const int u = k.unit;
     const Profiles& p = s.prf;
-    s.io.write(u, k.coding_format);
-    s.io.write(u, k.table_format);
+    s.io.put(u, k.coding_format);
+    s.io.put(u, k.table_format);
     for (int n = 0; n < 4; ++n) {
         const int c = (n == 0 || n == 3) ? 0 : 1;
         const int node = n < 2 ? p.NY1[c] : p.NY2[c];
-        s.io.write(u, ROW_FORMATS[n], {p.XBASE(1), p.NX[c], p.X[c], x, p.YBASE(p.NX[c]), node, p.Y[n], y});
+        s.io.put(u, ROW_FORMATS[n], {p.XBASE(1), p.NX[c], p.X[c], x, p.YBASE(p.NX[c]), node, p.Y[n], y});
     }
     common::putline(s.io, u, "");
 }

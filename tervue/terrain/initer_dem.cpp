@@ -207,19 +207,19 @@ void summary(State& s, int i, const std::vector<int>& kept, const std::vector<st
         common::putline(s.io, u, "");
         common::putline(s.io, u, "Information on Direct Access Files Within User-specified Domain:");
         common::putline(s.io, u, "");
-        s.io.write(u, "('No. of DEM Files = ',I6)", {s.dem.NUMDEM});
+        s.io.put(u, "('No. of DEM Files = ',I6)", {s.dem.NUMDEM});
         common::putline(s.io, u, "");
     }
-    s.io.write(u, "('Direct Access File for DEM File No. ',I6,' Contains ',I7,' Profiles.')",
-               {i, s.prf.NUMPRF(i)});
+    s.io.put(u, "('Direct Access File for DEM File No. ',I6,' Contains ',I7,' Profiles.')",
+             {i, s.prf.NUMPRF(i)});
     if (s.prf.NUMPRF(i) == 0) {
         common::putline(s.io, u, "");
         return;
     }
     auto line = [&](std::string_view which, int p) {
-        s.io.write(u, "(' XBASE, YBASE and NODES for ',A,' Profile: ',2F16.4,I7)",
-                   {which, base[static_cast<std::size_t>(p)][0], base[static_cast<std::size_t>(p)][1],
-                    kept[static_cast<std::size_t>(p)]});
+        s.io.put(u, "(' XBASE, YBASE and NODES for ',A,' Profile: ',2F16.4,I7)",
+                 {which, base[static_cast<std::size_t>(p)][0], base[static_cast<std::size_t>(p)][1],
+                  kept[static_cast<std::size_t>(p)]});
     };
     int first = 0;
     for (int p = 1; p <= nprof; ++p) {
@@ -249,7 +249,8 @@ bool build(State& s, int i)
     auto fail = [&](std::string_view code) {
         s.msg.RUNERR = true;
         common::errhdl(s, s.rs.PATH.view(), MODNAM, "E", code, dem_hint(i));
-        for (int unit : {d.IDXUNT(i), d.IDRUNT(i), d.IDMUNT(i)}) s.io.units.close(unit);
+        for (int unit : {d.IDXUNT(i), d.IDRUNT(i), d.IDMUNT(i)})
+            platform::ignore(s.io.units.close(unit), "the failure is reported above");
         return true;
     };
     if (!open_dem(s, i)) return fail("500");
@@ -267,7 +268,7 @@ bool build(State& s, int i)
     d.ELEVMX(i) = elevmx;
     if (d.IZO(i) != 0) s.cnr.IZOND(i) = d.IZO(i);
     if (!open_store(s, i, MODNAM)) {
-        s.io.units.close(d.IDMUNT(i));
+        platform::ignore(s.io.units.close(d.IDMUNT(i)), "an input: nothing to lose at its close");
         return true;
     }
     if (d.NADD(i) == 0 && d.IPLAN(i) == 0) d.NADD(i) = 2;
@@ -340,7 +341,7 @@ bool build(State& s, int i)
     warn_no_elevation(s, i, MODNAM, none);
     if (s.dom.GOTDOMFLG) summary(s, i, kept, base);
     close_store(s, i);
-    s.io.units.close(d.IDMUNT(i));
+    platform::ignore(s.io.units.close(d.IDMUNT(i)), "an input: nothing to lose at its close");
     return true;
 }
 
@@ -352,7 +353,7 @@ void initer_dem(State& s)
         s.dem.IDEM = i;
         if (!build(s, i)) return;
     }
-    s.io.units.close(s.fil.DOMK);
+    platform::ignore(s.io.units.close(s.fil.DOMK), "a failed close is recorded as a refused write");
     common::putline(s.io, platform::screen_unit, " Exiting INITER_DEM");
 }
 

@@ -246,28 +246,28 @@ void Builder::summary(bool& listed_head)
     const int u = s_.fil.DOMK;
     Profiles& p = s_.prf;
     if (!listed_head) {
-        s_.io.write(u,
-                    "('From INITER_NED:',//'Information on Direct Access Files Within ','User-specified Domain:',"
-                    "//'No. of NED Files = ',I6/)",
-                    {s_.dem.NUMDEM});
+        s_.io.put(u,
+                  "('From INITER_NED:',//'Information on Direct Access Files Within ','User-specified Domain:',"
+                  "//'No. of NED Files = ',I6/)",
+                  {s_.dem.NUMDEM});
         listed_head = true;
     }
-    s_.io.write(u, "('Direct Access File for NED File No. ',I6,' Contains ',I7,' Profiles.')", {i_, p.NUMPRF(i_)});
+    s_.io.put(u, "('Direct Access File for NED File No. ',I6,' Contains ',I7,' Profiles.')", {i_, p.NUMPRF(i_)});
     if (p.NUMPRF(i_) < 1) {
         common::putline(s_.io, u, "");
         return;
     }
     const int ncols = static_cast<int>(d_.NCOLS(i_));
     auto last = [&](int col) {
-        s_.io.write(u, "(' XBASE, YBASE and NODES for Last ',' Profile: ',2F16.4,I7/)",
-                    {p.XBASE(col), p.YBASE(col), p.NODES(col)});
+        s_.io.put(u, "(' XBASE, YBASE and NODES for Last ',' Profile: ',2F16.4,I7/)",
+                  {p.XBASE(col), p.YBASE(col), p.NODES(col)});
     };
     int first = 0;
     for (int col = 1; col <= ncols; ++col) {
         if (first == 0 && p.NODES(col) > 0) {
             first = col;
-            s_.io.write(u, "(/' XBASE, YBASE and NODES for First',' Profile: ',2F16.4,I7)",
-                        {p.XBASE(col), p.YBASE(col), p.NODES(col)});
+            s_.io.put(u, "(/' XBASE, YBASE and NODES for First',' Profile: ',2F16.4,I7)",
+                      {p.XBASE(col), p.YBASE(col), p.NODES(col)});
             if (col == ncols) return;
         } else if (first != 0 && p.NODES(col) == 0) {
             last(col - 1);
@@ -318,7 +318,7 @@ bool Builder::run(bool& listed_head)
     // The samples.
     const std::string file(d_.DEMFIL(i_).trimmed());
     if (!open_bytes(s_, d_.IDMUNT(i_), file)) {
-        s_.io.units.close(d_.IDMUNT(i_));
+        platform::ignore(s_.io.units.close(d_.IDMUNT(i_)), "an input: nothing to lose at its close");
         common::putline(s_.io, platform::screen_unit, "");
         common::putline(s_.io, platform::screen_unit, " There was a problem opening the NED file:");
         free_line(s_, platform::screen_unit, file);
@@ -331,7 +331,7 @@ bool Builder::run(bool& listed_head)
     samples_.format = s_.tif.SAMPLEFORMAT(i_);
     samples_.big = d_.BYTESWAP(i_) ? cpu == 'L' : cpu == 'B';
     const bool read = read_raster();
-    s_.io.units.close(d_.IDMUNT(i_));
+    platform::ignore(s_.io.units.close(d_.IDMUNT(i_)), "an input: nothing to lose at its close");
     if (!read) {
         fail_read();
         common::release_array(s_.sz, raster_);
@@ -362,28 +362,28 @@ void ranges(State& s)
     o.action = platform::Action::write;
     o.position = platform::Position::append;
     if (!platform::ok(s.io.units.open(u, o))) {
-        s.io.units.close(u);
+        platform::ignore(s.io.units.close(u), "the failure is reported below");
         message(s, "500", "MAPPARMS");
         return;
     }
     const Terrain& d = s.dem;
-    s.io.write(u, "(//1X,'From INITER_NED:',//1X,'MIN and MAX Elevations for NED files:')");
+    s.io.put(u, "(//1X,'From INITER_NED:',//1X,'MIN and MAX Elevations for NED files:')");
     for (int i = 1; i <= d.NUMDEM; ++i) {
-        s.io.write(u, "(/1X,'NED File #: ',I6,/1X,A40)", {i, d.MAPN(i).view()});
+        s.io.put(u, "(/1X,'NED File #: ',I6,/1X,A40)", {i, d.MAPN(i).view()});
         if (d.L_NEDSKIP(i)) {
-            s.io.write(u, "(3X,'This file is outside the domain.',/3X,'Elevation data were not processed.')");
+            s.io.put(u, "(3X,'This file is outside the domain.',/3X,'Elevation data were not processed.')");
         } else if (d.L_USERELEVUNITS(i)) {
             // The values are metres, whatever unit the file's samples had.
-            s.io.write(u,
-                       "(3X,'Min. Elevation: ',F8.1, 1X, A11,/3X,'Max. Elevation: ',F8.1, 1X, A11,"
-                       "/3X,'Based on user-specified units.')",
-                       {d.ELEVMN(i), "meters", d.ELEVMX(i), "meters"});
+            s.io.put(u,
+                     "(3X,'Min. Elevation: ',F8.1, 1X, A11,/3X,'Max. Elevation: ',F8.1, 1X, A11,"
+                     "/3X,'Based on user-specified units.')",
+                     {d.ELEVMN(i), "meters", d.ELEVMX(i), "meters"});
         } else {
-            s.io.write(u, "(3X,'Min. Elevation: ',F8.1, 1X, A6/3X,'Max. Elevation: ',F8.1, 1X, A6)",
-                       {d.ELEVMN(i), LVLN[2], d.ELEVMX(i), LVLN[2]});
+            s.io.put(u, "(3X,'Min. Elevation: ',F8.1, 1X, A6/3X,'Max. Elevation: ',F8.1, 1X, A6)",
+                     {d.ELEVMN(i), LVLN[2], d.ELEVMX(i), LVLN[2]});
         }
     }
-    s.io.units.close(u);
+    platform::ignore(s.io.units.close(u), "a failed close is recorded as a refused write");
 }
 
 }  // namespace
@@ -396,7 +396,7 @@ void initer_ned(State& s)
         s.dem.IDEM = i;
         Builder(s, i).run(listed_head);
     }
-    s.io.units.close(s.fil.DOMK);
+    platform::ignore(s.io.units.close(s.fil.DOMK), "a failed close is recorded as a refused write");
     ranges(s);
     common::putline(s.io, platform::screen_unit, " Exiting INITER_NED");
 }

@@ -142,11 +142,11 @@ void tag_step(State& s, int i, NedCheck& c, bool& strips, bool& tiles)
         case 256:
             d.NCOLS(i) = v;
             d.NPROF(i) = static_cast<int>(std::min<std::int64_t>(v, INT_MAX));
-            s.io.write(u, "(A,I8)", {" Columns (profiles):   ", v});
+            s.io.put(u, "(A,I8)", {" Columns (profiles):   ", v});
             break;
         case 257:
             d.NROWS(i) = v;
-            s.io.write(u, "(A,I8)", {" Rows (nodes/profile): ", v});
+            s.io.put(u, "(A,I8)", {" Rows (nodes/profile): ", v});
             break;
         case 278: d.ROWSPERSTRIP(i) = v; break;
         case 322: d.TILEWID(i) = v; break;
@@ -269,7 +269,7 @@ void organisation(State& s, int i, const NedCheck& c, bool strips, bool tiles)
     if (strips && c.tag(278).found()) {
         d.TIFFTYPE(i) = "strip";
         common::putline(s.io, u, " TIFF Data Organization: Strips");
-        s.io.write(u, "(A,I6)", {"           RowsPerStrip: ", d.ROWSPERSTRIP(i)});
+        s.io.put(u, "(A,I6)", {"           RowsPerStrip: ", d.ROWSPERSTRIP(i)});
     } else if (strips) {
         d.TIFFTYPE(i) = "strip";
         common::putline(s.io, u, " TIFF Data Organization: Strips");
@@ -278,8 +278,8 @@ void organisation(State& s, int i, const NedCheck& c, bool strips, bool tiles)
     } else if (tiles && c.tag(322).found() && c.tag(323).found()) {
         d.TIFFTYPE(i) = "tile";
         common::putline(s.io, u, " TIFF Data Organization:  Tiles");
-        s.io.write(u, "(A,I6)", {"            Tile Length: ", d.TILELEN(i)});
-        s.io.write(u, "(A,I6)", {"             Tile Width: ", d.TILEWID(i)});
+        s.io.put(u, "(A,I6)", {"            Tile Length: ", d.TILELEN(i)});
+        s.io.put(u, "(A,I6)", {"             Tile Width: ", d.TILEWID(i)});
     } else {
         message(s, "E", "475", std::string(d.TIFFTYPE(i).view()));
         block(s, {"", "   ERROR: GeoTIFF data organization scheme (strips or tiles)",
@@ -302,8 +302,8 @@ bool check_file(State& s, int i, NedCheck& c)
         common::putline(s.io, to, "***********************");
         common::putline(s.io, to, " OPENING FILE: ");
         common::putline(s.io, to, "");
-        s.io.write(to, "('   NED File #:    ',I6)", {i});
-        s.io.write(to, "('   NED File Name: ',A200)", {d.DEMFIL(i).view()});
+        s.io.put(to, "('   NED File #:    ',I6)", {i});
+        s.io.put(to, "('   NED File Name: ',A200)", {d.DEMFIL(i).view()});
         common::putline(s.io, to, "");
     }
 
@@ -327,7 +327,7 @@ bool check_file(State& s, int i, NedCheck& c)
     const std::int64_t f = t.SAMPLEFORMAT(i);
     if (f >= 1 && f <= 3)
         common::putline(s.io, u, " TIFF Data SampleFormat: " + std::string(FORMS[static_cast<std::size_t>(f - 1)]));
-    s.io.write(u, "(A,I6)", {"         BytesPerSample: ", d.BYTESPERSAMPLE(i)});
+    s.io.put(u, "(A,I6)", {"         BytesPerSample: ", d.BYTESPERSAMPLE(i)});
     nedgeo(s, i, c);
     return true;
 }

@@ -49,7 +49,7 @@ private:
     void detail(std::string_view line) { common::putline(s_.io, s_.fil.DEMK, line); }
     void detail_fmt(std::string_view fmt, std::initializer_list<platform::Value> items)
     {
-        s_.io.write(s_.fil.DEMK, fmt, items);
+        s_.io.put(s_.fil.DEMK, fmt, items);
     }
     std::string file_no() const { return iw(i_, 6); }
     std::int64_t value(const NedItem& k) const { return s_.tif.GKEYS[static_cast<std::size_t>(k.pos)].INTS[0]; }
@@ -408,7 +408,8 @@ bool Geo::corners()
     detail_fmt("(' Z Model Tie Point (reference elevation): ',F11.3,2X,A6)", {d_.TIEPTZ(i_), eu});
     if (sz == 0 && tk != 0) {
         std::string k;
-        platform::write_internal(s_.io.formats, k, 24, "(D24.15)", {tk});
+        platform::ignore(platform::write_internal(s_.io.formats, k, 24, "(D24.15)", {tk}),
+                         "the 24 columns the format writes");
         block({" TIFF file includes zero vertical pixel scale with non-zero vertical anchor point; ",
                "     tiePtAncz = " + k, "Assuming vertical pixel scale of 1.0.", "NED File: " + file_no()});
         message("W", "483", detail_i8(i_));
@@ -432,7 +433,8 @@ bool Geo::corners()
     // Resolution limits.
     const double dx = d_.DXM(i_);
     std::string dxs;
-    platform::write_internal(s_.io.formats, dxs, 24, "(D24.15)", {dx});
+    platform::ignore(platform::write_internal(s_.io.formats, dxs, 24, "(D24.15)", {dx}),
+                     "the 24 columns the format writes");
     const std::string what = geo ? " arc-seconds)" : " meters)";
     if (dx > (geo ? 60.0 : 1000.0)) {
         block({"", "   ERROR: Horizontal resolution (" + dxs + what + " is too", "          large in NED file " + file_no() + ".",

@@ -110,16 +110,16 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
             s.msg.RUNERR = true;
             return;
         }
-        s.io.write(u, "('** TERVUE - VERSION ',A5,T72,A8,/'**',T72,A8/)",
-                   {s.hdr.VERSN.str(), s.hdr.RUNDAT.str(), s.hdr.RUNTIM.str()});
-        s.io.write(u, t.d2, {l.count});
+        s.io.put(u, "('** TERVUE - VERSION ',A5,T72,A8,/'**',T72,A8/)",
+                 {s.hdr.VERSN.str(), s.hdr.RUNDAT.str(), s.hdr.RUNTIM.str()});
+        s.io.put(u, t.d2, {l.count});
     }
     const bool debug = l.debug && s.io.units.is_open(u);
     if (debug) {
         const std::string typ = s.opt.TYPDAT.str();
-        s.io.write(u, t.d3, {i});
-        s.io.write(u, "(/'LOCATED IN ',A3,' FILE: ',I5,' ;  ',A)", {typ, idem, d.DEMFIL(idem).trimmed()});
-        s.io.write(u, "(/A3,' FILE NAD:  ',I3,' ;  ANCHOR POINT NAD: ',I3/)", {typ, d.NADD(idem), s.anc.NADA});
+        s.io.put(u, t.d3, {i});
+        s.io.put(u, "(/'LOCATED IN ',A3,' FILE: ',I5,' ;  ',A)", {typ, idem, d.DEMFIL(idem).trimmed()});
+        s.io.put(u, "(/A3,' FILE NAD:  ',I3,' ;  ANCHOR POINT NAD: ',I3/)", {typ, d.NADD(idem), s.anc.NADA});
     }
 
     // The location in the file's datum and zone.
@@ -137,14 +137,14 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
     const bool utm = d.IPLAN(idem) == 1;
     const double x = utm ? xm : lons, y = utm ? ym : lats;
     if (debug)
-        s.io.write(u, t.d6, {s.opt.TYPDAT.str(), s.cnr.IZOND(idem), lons, lats, lons / 3600, lats / 3600, xm, ym, zone});
+        s.io.put(u, t.d6, {s.opt.TYPDAT.str(), s.cnr.IZOND(idem), lons, lats, lons / 3600, lats / 3600, xm, ym, zone});
 
     // The file's store.
     p.JREC = {};
     if (!load_store(s, idem, l.routine)) return;
 
     // The cell.
-    if (debug) s.io.write(u, t.d7, {i, idem});
+    if (debug) s.io.put(u, t.d7, {i, idem});
     int ierr = 0;
     l.find(s, idem, i, ierr, x, y);
     recnum(s);
@@ -172,20 +172,20 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
 
     // The cell in the trace.
     if (debug) {
-        s.io.write(u, "(7X,'DEM RECNUM:',/11X,'IERR =',I3,/12X,'IP    JREC   NX   NY')", {ierr});
-        s.io.write(u, "(12X,' 1',I8,2I5)", {p.JREC[0], p.NX[0], p.NY1[0]});
-        s.io.write(u, "(12X,' 2',I8,2I5)", {p.JREC[1], p.NX[1], p.NY1[1]});
-        s.io.write(u, "(12X,' 3',I8,2I5)", {p.JREC[2], p.NX[1], p.NY2[1]});
-        s.io.write(u, "(12X,' 4',I8,2I5)", {p.JREC[3], p.NX[0], p.NY2[0]});
-        s.io.write(u,
-                   "(/11X,'Based on the DEM Coding of:'//11X,'  IP= 2----3'/11X,'      |    |'/"
-                   "11X,'  IP= 1----4'/)");
-        s.io.write(u, t.d11, {x, y});
+        s.io.put(u, "(7X,'DEM RECNUM:',/11X,'IERR =',I3,/12X,'IP    JREC   NX   NY')", {ierr});
+        s.io.put(u, "(12X,' 1',I8,2I5)", {p.JREC[0], p.NX[0], p.NY1[0]});
+        s.io.put(u, "(12X,' 2',I8,2I5)", {p.JREC[1], p.NX[1], p.NY1[1]});
+        s.io.put(u, "(12X,' 3',I8,2I5)", {p.JREC[2], p.NX[1], p.NY2[1]});
+        s.io.put(u, "(12X,' 4',I8,2I5)", {p.JREC[3], p.NX[0], p.NY2[0]});
+        s.io.put(u,
+                 "(/11X,'Based on the DEM Coding of:'//11X,'  IP= 2----3'/11X,'      |    |'/"
+                 "11X,'  IP= 1----4'/)");
+        s.io.put(u, t.d11, {x, y});
         // The corners in the legend's order: 1, 4, 3, 2.
         constexpr int order[4] = {0, 3, 2, 1};
         for (int ip = 0; ip < 4; ++ip) {
             const int k = order[ip];
-            s.io.write(u, "(9X,I2,I8,I5,2F12.2,F10.2)", {ip + 1, p.JREC[k], idem, p.X[k], p.Y[k], z[k]});
+            s.io.put(u, "(9X,I2,I8,I5,2F12.2,F10.2)", {ip + 1, p.JREC[k], idem, p.X[k], p.Y[k], z[k]});
         }
     }
 
@@ -199,17 +199,17 @@ void elevation(State& s, const Point& l, int i, int idem, std::string_view detai
     const int jdm = l.JD(i);
     if ((ierr == -3 && !s.opt.FILLGAPS) || zval == MISSING_ELEV) {
         l.ELEV(i) = MISSING_ELEV;
-        if (debug) s.io.write(u, nad_gap ? t.missing_nad : t.missing_gap, {i, typ, jdm, typ, i, l.ELEV(i)});
+        if (debug) s.io.put(u, nad_gap ? t.missing_nad : t.missing_gap, {i, typ, jdm, typ, i, l.ELEV(i)});
     } else if (ierr == -3) {
         l.FILLED(i, idem) = true;
         l.ELEV(i) = zval;
-        if (debug) s.io.write(u, nad_gap ? t.filled_nad : t.filled_gap, {i, typ, jdm, typ, i, zval});
+        if (debug) s.io.put(u, nad_gap ? t.filled_nad : t.filled_gap, {i, typ, jdm, typ, i, zval});
     } else if (nad_gap && ierr < 0) {
         l.ELEV(i) = zval;
-        if (debug) s.io.write(u, t.edge, {i, typ, jdm, i, zval});
+        if (debug) s.io.put(u, t.edge, {i, typ, jdm, i, zval});
     } else {
         l.ELEV(i) = zval;
-        if (debug) s.io.write(u, t.value, {i, zval});
+        if (debug) s.io.put(u, t.value, {i, zval});
     }
 }
 

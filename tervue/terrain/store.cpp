@@ -64,7 +64,7 @@ bool open_store(State& s, int i, std::string_view routine)
     o.status = platform::FileStatus::replace;
     o.action = platform::Action::write;
     if (!platform::ok(s.io.units.open(d.IDXUNT(i), o))) {
-        s.io.units.close(d.IDRUNT(i));
+        platform::ignore(s.io.units.close(d.IDRUNT(i)), "the failure is reported below");
         store_error(s, routine, "500", "IDX", d.IDXUNT(i));
         return false;
     }
@@ -105,7 +105,7 @@ bool close_store(State& s, int i)
             store_error(s, "WRITEZ", "520", kind, unit);
             ok = false;
         }
-        s.io.units.close(unit);
+        platform::ignore(s.io.units.close(unit), "flushed and checked above");
     }
     return ok;
 }
@@ -196,8 +196,8 @@ bool load_store(State& s, int i, std::string_view routine)
 
 void close_index(State& s, int i)
 {
-    s.io.units.close(s.dem.IDXUNT(i));
-    s.io.units.close(s.dem.IDRUNT(i));
+    platform::ignore(s.io.units.close(s.dem.IDXUNT(i)), "an input: nothing to lose at its close");
+    platform::ignore(s.io.units.close(s.dem.IDRUNT(i)), "an input: nothing to lose at its close");
 }
 
 double readz(State& s, int i, std::int64_t r)

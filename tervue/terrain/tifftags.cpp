@@ -116,7 +116,7 @@ bool Reader::detail_fmt(std::string_view fmt, std::initializer_list<platform::Va
     common::errhdl(s_, PATHWY, MODNAM, "E", "520", "  MAPDET");
     t_.TIFFERR = true;
     failed_ = true;
-    s_.io.units.close(unit_);
+    platform::ignore(s_.io.units.close(unit_), "an input: nothing to lose at its close");
     return false;
 }
 
@@ -130,7 +130,7 @@ bool Reader::dbg_fmt(std::string_view fmt, std::initializer_list<platform::Value
     common::errhdl(s_, PATHWY, MODNAM, "E", "520", " TIFFDBG");
     t_.TIFFERR = true;
     failed_ = true;
-    s_.io.units.close(dbg_);
+    platform::ignore(s_.io.units.close(dbg_), "the failure is reported above");
     return false;
 }
 
@@ -139,8 +139,8 @@ void Reader::problem(std::initializer_list<std::string> lines, bool quiet)
     common::putline(s_.io, platform::screen_unit, "");
     for (const std::string& l : lines) common::putline(s_.io, platform::screen_unit, l);
     if (failed_) return;
-    bool ok = platform::ok(common::putline(s_.io, detail_, ""));
-    for (const std::string& l : lines) ok = ok && platform::ok(common::putline(s_.io, detail_, l));
+    bool ok = platform::ok(common::write_line(s_.io, detail_, ""));
+    for (const std::string& l : lines) ok = ok && platform::ok(common::write_line(s_.io, detail_, l));
     if (!ok && !quiet) detail("");  // records the write failure
 }
 
@@ -150,7 +150,7 @@ void Reader::fail_read()
     common::errhdl(s_, PATHWY, MODNAM, "E", "510", "TIF File");
     t_.TIFFERR = true;
     failed_ = true;
-    s_.io.units.close(unit_);
+    platform::ignore(s_.io.units.close(unit_), "an input: nothing to lose at its close");
 }
 
 void Reader::fail_alloc()
@@ -312,7 +312,7 @@ bool Reader::key(TagRec& r, std::int64_t q)
                  " The file may not be a valid GeoTIFF.", " File: " + file_});
         t_.TIFFERR = true;
         failed_ = true;
-        s_.io.units.close(unit_);
+        platform::ignore(s_.io.units.close(unit_), "an input: nothing to lose at its close");
         return false;
     }
     const int len = r.FIELDTYPE == GEODOUBLES ? 8 : 1;
@@ -374,7 +374,7 @@ void Reader::run()
         problem({" There was a problem opening the file:", " " + file_}, true);
         common::errhdl(s_, PATHWY, MODNAM, "E", "500", "TIF File");
         t_.TIFFERR = true;
-        s_.io.units.close(unit_);
+        platform::ignore(s_.io.units.close(unit_), "an input: nothing to lose at its close");
         return;
     }
     std::error_code ec;
@@ -390,7 +390,7 @@ void Reader::run()
             problem({" There was a problem opening the file:", " " + debug_file_}, true);
             common::errhdl(s_, PATHWY, MODNAM, "E", "500", "TIFDEBUG");
             t_.TIFFERR = true;
-            s_.io.units.close(unit_);
+            platform::ignore(s_.io.units.close(unit_), "an input: nothing to lose at its close");
             return;
         }
     }
@@ -483,8 +483,8 @@ void Reader::run()
         q += 8;
     }
     // Done: the files closed.
-    s_.io.units.close(unit_);
-    if (debug_) s_.io.units.close(dbg_);
+    platform::ignore(s_.io.units.close(unit_), "an input: nothing to lose at its close");
+    if (debug_) platform::ignore(s_.io.units.close(dbg_), "a failed close is recorded as a refused write");
 }
 
 }  // namespace
@@ -519,7 +519,7 @@ void read_tifftags(State& s, std::string_view file, int unit, std::string_view d
     t.TIFFERR = t.TIFFWRN = t.ALLERR = false;
     Reader r(s, file, unit, detail_file, detail_unit, debug, debug_file, debug_unit);
     r.run();
-    s.io.units.close(unit);
+    platform::ignore(s.io.units.close(unit), "an input: nothing to lose at its close");
 }
 
 }  // namespace tervue

@@ -109,7 +109,7 @@ protected:
 
     std::vector<std::string> lines(int unit, const fs::path& p)
     {
-        s->io.units.flush(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(unit)));
         std::vector<std::string> out;
         std::ifstream in(p);
         for (std::string line; std::getline(in, line);) out.push_back(line);

@@ -112,11 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (fmt) {
         std::string out;
-        platform::write_formatted(*fmt, values, out);
+        platform::ignore(platform::write_formatted(*fmt, values, out),
+                         "any status: crashes and hangs are sought");
         platform::TextSource src(records);
-        platform::read_formatted(*fmt, targets, src);
+        platform::ignore(platform::read_formatted(*fmt, targets, src),
+                         "any status: crashes and hangs are sought");
     }
     platform::TextSource list(records);
-    platform::read_list(targets, list);
+    platform::ignore(platform::read_list(targets, list), "any status: crashes and hangs are sought");
     return 0;
 }

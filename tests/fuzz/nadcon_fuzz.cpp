@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     auto s = std::make_unique<tervue::State>();
-    fuzz::open_run_files(*s, dir);
+    if (!fuzz::open_run_files(*s, dir)) return 0;
 
     bool nodata = false;
     const std::string path = dir.string() + "/";

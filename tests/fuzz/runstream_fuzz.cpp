@@ -17,7 +17,7 @@
 
 namespace {
 
-void open(plumex::State& s, int unit, const std::string& name, platform::FileStatus st,
+bool open(plumex::State& s, int unit, const std::string& name, platform::FileStatus st,
           platform::Action act)
 {
     platform::OpenSpec o;
@@ -25,7 +25,7 @@ void open(plumex::State& s, int unit, const std::string& name, platform::FileSta
     o.status = st;
     o.action = act;
     o.regular_only = st == platform::FileStatus::old_file;
-    s.io.units.open(unit, o);
+    return platform::ok(s.io.units.open(unit, o));
 }
 
 // Reads every record of unit; included: split as a record of an INCLUDED
@@ -68,11 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     auto s = std::make_unique<plumex::State>();
-    open(*s, s->msg.IERUNT, "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite);
-    open(*s, s->fil.IOUNIT, "run.out", platform::FileStatus::replace, platform::Action::write);
-    open(*s, s->fil.INUNIT, "run.inp", platform::FileStatus::old_file, platform::Action::read);
+    if (!open(*s, s->msg.IERUNT, "ERRMSG.TMP", platform::FileStatus::replace, platform::Action::readwrite) ||
+        !open(*s, s->fil.IOUNIT, "run.out", platform::FileStatus::replace, platform::Action::write) ||
+        !open(*s, s->fil.INUNIT, "run.inp", platform::FileStatus::old_file, platform::Action::read))
+        return 0;
     read_all(*s, s->fil.INUNIT, false);
-    s->io.units.rewind(s->fil.INUNIT);
+    platform::ignore(s->io.units.rewind(s->fil.INUNIT),
+                     "fails only on a refused write (recorded) or a closed unit");
     read_all(*s, s->fil.INUNIT, true);
     s->io.units.close_all();
     return 0;

@@ -76,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         skyvan::wrtcrd(*s, kount, "   ", s->card.RUNST, s->units.DEV75);
     }
-    s->io.units.close(s->units.DEV70, platform::Disposition::remove);
-    s->io.units.close(s->units.DEV75, platform::Disposition::remove);
+    platform::ignore(s->io.units.close(s->units.DEV70, platform::Disposition::remove),
+                     "a temporary file left behind loses nothing");
+    platform::ignore(s->io.units.close(s->units.DEV75, platform::Disposition::remove),
+                     "a temporary file left behind loses nothing");
     s->io.units.close_all();
 
     auto run = std::make_unique<skyvan::State>();

@@ -12,19 +12,20 @@
 
 namespace fuzz {
 
-// Opens the report and the temporary message file in dir.
-inline void open_run_files(tervue::State& s, const std::filesystem::path& dir)
+// Opens the report and the temporary message file in dir; false when one
+// does not open.
+inline bool open_run_files(tervue::State& s, const std::filesystem::path& dir)
 {
     platform::OpenSpec o;
     o.status = platform::FileStatus::replace;
     o.file = (dir / "report.out").string();
-    s.io.units.open(s.fil.IOUNIT, o);
+    if (!platform::ok(s.io.units.open(s.fil.IOUNIT, o))) return false;
     o.file = (dir / "messages.tmp").string();
-    s.io.units.open(s.msg.IERUNT, o);
+    return platform::ok(s.io.units.open(s.msg.IERUNT, o));
 }
 
 // A state for two terrain files of the type typdat ("DEM" or "NED"); null
-// when its arrays cannot be allocated.
+// when its arrays cannot be allocated or its files opened.
 inline std::unique_ptr<tervue::State> terrain_state(const std::filesystem::path& dir, const char* typdat)
 {
     auto s = std::make_unique<tervue::State>();
@@ -32,7 +33,7 @@ inline std::unique_ptr<tervue::State> terrain_state(const std::filesystem::path&
     z.NDEM = 2;
     z.NREC = z.NARC = z.NSRC = z.NNET = z.IXM = z.IYM = 1;
     if (tervue::allsetup(*s) != tervue::Alloc::done) return nullptr;
-    open_run_files(*s, dir);
+    if (!open_run_files(*s, dir)) return nullptr;
     s->opt.TYPDAT = typdat;
     s->fil.MAPDET_FILE = (dir / "mapdet.out").string();
     s->fil.DOMDET_FILE = (dir / "domdet.out").string();

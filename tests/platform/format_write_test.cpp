@@ -204,7 +204,7 @@ TEST(FormatWrite, ListDirectedRecords)
     };
     for (const Case& c : cases) {
         std::string out;
-        EXPECT_EQ(write_list(c.items, out), Status::ok);
+        write_list(c.items, out);
         EXPECT_EQ(out, std::string(c.want) + "\n") << c.want;
     }
     // Each call appends one record.

@@ -580,6 +580,29 @@ TEST_F(UnitsTest, BackspaceOverFormattedRecords)
     EXPECT_EQ(rec, "last");
 }
 
+// A step back that fails leaves the next write in the wrong place: on a
+// unit open for writing it is a refused write (the file misses records and
+// the run fails); on a unit that is only read the caller has the status.
+TEST_F(UnitsTest, AFailedStepBackOnAWrittenUnitIsARefusedWrite)
+{
+    const std::string f = path("frames.bin");
+    // Twelve bytes whose trailing frame gives a record longer than the file.
+    test_files::write_file(f, "0123456789ab");
+    for (const Action action : {Action::read, Action::readwrite}) {
+        SCOPED_TRACE(action == Action::read ? "read" : "readwrite");
+        Units units;
+        OpenSpec spec = opts(f, FileStatus::old_file, action, Form::unformatted);
+        spec.position = Position::append;
+        ASSERT_EQ(units.open(10, spec), Status::ok);
+        EXPECT_NE(units.backspace(10), Status::ok);
+        const bool writes = action == Action::readwrite;
+        EXPECT_EQ(units.write_failed(10), writes);
+        EXPECT_EQ(units.first_write_error().unit, writes ? 10 : 0);
+        EXPECT_EQ(units.close(10) == Status::ok, !writes);
+    }
+    EXPECT_EQ(test_files::read_bytes(f), "0123456789ab");
+}
+
 TEST_F(UnitsTest, BackspaceFindsTheRecordStartBeyondTheReadAhead)
 {
     // A record of 20000 characters: its start lies far before the block the

@@ -203,7 +203,7 @@ protected:
         open(s->fil.INUNIT, dir / "sizing.inp", platform::FileStatus::old_file,
              platform::Action::read);
         plumex::preset(*s);
-        s->io.units.close(s->fil.INUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.INUNIT)));
         if (s->met.NYEARS == 0) s->met.NYEARS = 5;
         plumex::allsetup(*s);
         ASSERT_FALSE(s->sz.ALLOC_ERR);
@@ -300,7 +300,7 @@ protected:
 
     std::vector<std::string> messages()
     {
-        s->io.units.flush(s->msg.IERUNT);
+        platform::ignore(s->io.units.flush(s->msg.IERUNT), "after a whole run it is closed already");
         return read_lines(dir / "ERRMSG.TMP");
     }
     // Each message as "Tccc|module|detail": type and code, then the module
@@ -321,7 +321,7 @@ protected:
     }
     std::vector<std::string> report()
     {
-        s->io.units.flush(s->fil.IOUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.IOUNIT)));
         return read_lines(dir / "report.out");
     }
 

@@ -101,7 +101,7 @@ protected:
     std::vector<std::string> debug_lines()
     {
         plumex::flush(*s, w.sink);
-        s->io.units.flush(s->fil.DBGUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
         return read_lines(dir / "debug.out");
     }
 

@@ -112,7 +112,7 @@ protected:
 
     std::vector<std::string> messages()
     {
-        s->io.units.flush(s->units.IMSG);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IMSG)));
         return read_lines(dir / "messages.out");
     }
     // The onsite READ layout: one record that declares the mixing height.
@@ -158,11 +158,11 @@ protected:
     // and closed.
     std::vector<skyvan::SurfaceRecord> extracted_hours()
     {
-        s->io.units.rewind(s->units.SF_EXTRACT);
+        EXPECT_TRUE(platform::ok(s->io.units.rewind(s->units.SF_EXTRACT)));
         std::vector<skyvan::SurfaceRecord> out;
         skyvan::SurfaceRecord r;
         while (platform::ok(skyvan::read_surface_record(*s, s->units.SF_EXTRACT, r))) out.push_back(r);
-        s->io.units.close(s->units.SF_EXTRACT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.SF_EXTRACT)));
         return out;
     }
 

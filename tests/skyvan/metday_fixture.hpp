@@ -94,7 +94,7 @@ protected:
     {
         int st = 2;
         mpout(*s, st);
-        s->io.units.flush(SURFACE_FILE_UNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(SURFACE_FILE_UNIT)));
         const auto all = read_lines(dir / "surface.out");
         return {all.end() - std::min<std::ptrdiff_t>(24, std::ssize(all)), all.end()};
     }

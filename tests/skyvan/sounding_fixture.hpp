@@ -51,7 +51,7 @@ protected:
     // The extract's records after its own header records.
     std::vector<std::string> extract()
     {
-        s->io.units.close(s->units.UA_EXTRACT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.UA_EXTRACT)));
         std::vector<std::string> l = read_lines(dir / "extract.txt");
         while (!l.empty() && l.front().starts_with("*")) l.erase(l.begin());
         return l;

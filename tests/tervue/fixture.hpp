@@ -182,7 +182,7 @@ struct Handlers {
     // The message records as written.
     std::vector<Message> records() const
     {
-        s->io.units.flush(s->msg.IERUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->msg.IERUNT)));
         std::vector<Message> out;
         for (std::string l : read_lines(dir / "m.tmp")) {
             l.resize(86, ' ');

@@ -58,7 +58,7 @@ protected:
         for (const std::string& l : temp) t += l + "\n";
         write_file(dir / "EVENT.TMP", t);
         open(s->fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::old_file);
-        s->io.units.close(s->msg.IERUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->msg.IERUNT)));
         open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
         s->ctl.EVENTS = true;
         s->ctl.EVFILE = "events.inp";

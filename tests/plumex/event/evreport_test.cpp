@@ -150,7 +150,7 @@ TEST_F(EvReportTest, AverevLeavesOneHourEventsAndRunsWithoutConcentration)
         plumex::averev(*s);
         EXPECT_DOUBLE_EQ(s->ev.GRPAVE(1), 48.0) << one_hour;
         EXPECT_DOUBLE_EQ(s->ev.EV_AVEVAL(1), 48.0) << one_hour;
-        s->io.units.close(41);
+        EXPECT_TRUE(platform::ok(s->io.units.close(41)));
         EXPECT_EQ(plumex_test::read_lines(dir / "olm.dbg"), V{}) << one_hour;
     }
 }
@@ -182,7 +182,7 @@ TEST_F(EvReportTest, HourlyAverageLineGoesToTheFirstNo2DebugFileOnly)
         s->ev.EV_NUMHRS = 8;
         s->ev.GRPAVE(1) = 48.0;
         plumex::averev(*s);
-        for (int u : {41, 42, 43}) s->io.units.close(u);
+        for (int u : {41, 42, 43}) EXPECT_TRUE(platform::ok(s->io.units.close(u)));
         EXPECT_EQ(plumex_test::read_lines(dir / "41.dbg"), c.olm_file);
         EXPECT_EQ(plumex_test::read_lines(dir / "42.dbg"), c.arm2_file);
         EXPECT_EQ(plumex_test::read_lines(dir / "43.dbg"), c.pvmrm_file);

@@ -91,7 +91,7 @@ protected:
         plumex::ev_setup(*s, plumex::CARDS);
         ASSERT_FALSE(s->msg.FATAL) << plumex_test::ids(message_records()).front();
         ASSERT_TRUE(plumex::end_of_setup(*s));
-        s->io.units.close(s->msg.IERUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->msg.IERUNT)));
         open(s->msg.IERUNT, dir / "ERRMSG.TMP", platform::FileStatus::replace);
     }
 

@@ -121,8 +121,8 @@ TEST_F(EventFileTest, OnlyTheWriterEmptiesTheEventFile)
     EXPECT_EQ(read_lines(dir / "events.inp"), V{"old"});
     ASSERT_TRUE(plumex::begin_event_file(*s));
     EXPECT_TRUE(read_lines(dir / "events.inp").empty());
-    s->io.write(s->fil.IEVUNT, "(A)", {"CO STARTING"});
-    s->io.units.close(s->fil.IEVUNT);
+    EXPECT_TRUE(platform::ok(s->io.write(s->fil.IEVUNT, "(A)", {"CO STARTING"})));
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.IEVUNT)));
     EXPECT_EQ(read_lines(dir / "events.inp"), V{"CO STARTING"});
 
     // A file that cannot be written: E500, and no event file.

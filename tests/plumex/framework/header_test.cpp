@@ -90,8 +90,8 @@ TEST_F(HeaderTest, SummaryFileAndOtherUnitsKeepTheirOwnLines)
     s->hdr.IPAGE = 5;
     plumex::header(*s, s->fil.ISUMUNT);
     plumex::header(*s, 40);
-    s->io.units.close(s->fil.ISUMUNT);
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.ISUMUNT)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     EXPECT_EQ(s->hdr.IPGSUM, 1000);
     EXPECT_EQ(s->hdr.IPAGE, 5);
     const V summ = read_lines(dir / "summ.out");

@@ -56,7 +56,7 @@ protected:
         s->rs.ILINE = entry;
         from = messages().size();
         const bool dated = plumex::hrqread(*s, is);
-        s->io.units.close(s->fil.IHREMI);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.IHREMI)));
         return dated;
     }
 

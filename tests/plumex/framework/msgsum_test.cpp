@@ -99,7 +99,7 @@ TEST_F(MsgSumTest, ListStopsAfter999WarningsAndTheDetailedFileHoldsAll)
     open(s->fil.IERWRT, dir / "errors.lst", platform::FileStatus::replace,
          platform::Action::write);
     plumex::msgwrt(*s);
-    s->io.units.close(s->fil.IERWRT);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.IERWRT)));
     const V lst = read_lines(dir / "errors.lst");
     const V legend = {"",
                       "   ************ Error Message List *************",

@@ -26,7 +26,7 @@ protected:
              platform::Action::read);
         open(s->fil.ITEVUT, dir / "EVENT.TMP", platform::FileStatus::replace);
         plumex::setup(*s, plumex::CARDS);
-        s->io.units.flush(s->fil.ITEVUT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.ITEVUT)));
     }
     // Each message of the setup pass itself (not of the pathway handlers)
     // as "pathway|type code|line|module|detail".

@@ -757,7 +757,7 @@ TEST_F(HourLoopTest, ModelTraceHeadsEachCalculatedHour)
         if (st.met.IHOUR == 2) st.met.CLMHR = true;  // counted, not calculated
     };
     run();
-    s->io.units.close(s->fil.DBGUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.DBGUNT)));
     const std::string dashes(52, '-');
     EXPECT_EQ(plumex_test::read_lines(dir / "trace.dbg"),
               (V{"", " " + dashes, " ---  JDAY, IHOUR =            60           1", " " + dashes}));

@@ -368,7 +368,7 @@ TEST_F(MaxdcontTest, AFailedWriteIsE520AndThePassGoesOn)
     design(1, 1, {21030110});
     design(2, 1, {21030111});
     const int unit = s->out.IMXDCUNT(3);
-    s->io.units.close(unit);
+    EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
     fs::remove(file);
     run_pass();
     const std::string hint = "MXDCN" + std::to_string(unit);

@@ -271,7 +271,7 @@ TEST_F(SrcqaTest, FirstHourlyRecordOfEachHourlySource)
     // The file is rewound for the hour loop.
     EXPECT_EQ(s->hr.IQLINE, 0);
     std::string first;
-    s->io.units.read_line(s->fil.IHREMI, first);
+    EXPECT_TRUE(platform::ok(s->io.units.read_line(s->fil.IHREMI, first)));
     EXPECT_EQ(first, "SO HOUREMIS 16 1 1 1 S1 1.0 400 10");
 }
 

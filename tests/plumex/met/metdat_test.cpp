@@ -255,7 +255,7 @@ TEST_F(MetdatTest, ReadErrorInTheReadAheadStopsTheRunWhereItStood)
     s->out.SUMMFILE = true;
     EXPECT_EQ(play(), 0);
     EXPECT_EQ(message_keys(), V{"E510|METDAT|SURFFILE"});
-    s->io.units.flush(s->fil.ISUMUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.ISUMUNT)));
     EXPECT_EQ(plumex_test::read_lines(dir / "summary.out"), V{});
     EXPECT_EQ(next_surface_record(), hours[3].text());
 }
@@ -310,7 +310,7 @@ TEST_F(MetdatTest, ProfilePageAndTheSummaryFile)
         open(s->fil.ISUMUNT, dir / "summary.out", platform::FileStatus::replace);
         s->out.SUMMFILE = true;
         EXPECT_EQ(play(), 1);
-        s->io.units.flush(s->fil.ISUMUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.ISUMUNT)));
         const V summary = plumex_test::read_lines(dir / "summary.out");
         const V lines = report();
         for (const V* l : {&lines, &summary}) {
@@ -390,7 +390,7 @@ protected:
     }
     V file(const char* name, int unit)
     {
-        s->io.units.flush(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(unit)));
         return plumex_test::read_lines(dir / name);
     }
 };

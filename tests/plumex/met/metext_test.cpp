@@ -460,10 +460,10 @@ TEST_F(MetextTest, WaterBudgetTakesThePreviousPrecipitationAndBoundsItsFactor)
     // The budget and the precipitation that earlier hours leave are given
     // here: no file of a few hours brings the budget that low or high.
     for (const Case c : {Case{1.2741, 0.0, 0.01}, Case{300.2741, 0.0, 1.0}, Case{180.0, 1.5, 0.9061295697353002}}) {
-        s->io.units.rewind(s->fil.MFUNIT);
-        s->io.units.rewind(s->fil.MPUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.rewind(s->fil.MFUNIT)));
+        EXPECT_TRUE(platform::ok(s->io.units.rewind(s->fil.MPUNIT)));
         std::string skip;
-        s->io.units.read_line(s->fil.MFUNIT, skip);  // the header
+        EXPECT_TRUE(platform::ok(s->io.units.read_line(s->fil.MFUNIT, skip)));  // the header
         m().WOLD = c.wold;
         m().F2 = 0.9;
         m().PREC1 = c.prec1;

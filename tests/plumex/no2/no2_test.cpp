@@ -86,7 +86,7 @@ protected:
     }
     V debug_records(int unit, const fs::path& p)
     {
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         return read_lines(p);
     }
 };
@@ -307,7 +307,7 @@ TEST_F(No2Test, EvalfileRecordsCarryEachSourcesConvertedValueAndDistance)
             }
             plumex::finish_source(*s, w, arcs, false);
             // Nothing written before the conversion.
-            s->io.units.flush(60 + is);
+            EXPECT_TRUE(platform::ok(s->io.units.flush(60 + is)));
             EXPECT_EQ(read_lines(files.back()), V{}) << c.olm;
         }
         c.olm ? plumex::olm_calc(*s) : plumex::arm2_calc(*s);

@@ -107,7 +107,7 @@ protected:
     std::vector<std::array<double, 6>> trace_rows()
     {
         plumex::flush(*s, w.sink);
-        s->io.units.flush(s->fil.RDISPUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.RDISPUNT)));
         std::vector<std::array<double, 6>> rows;
         for (const std::string& l : plumex_test::read_lines(dir / "rdisp.out")) {
             std::istringstream in(l);

@@ -130,7 +130,7 @@ protected:
     }
     std::vector<std::string> debug_lines()
     {
-        s->io.units.flush(s->fil.PVMDBG);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.PVMDBG)));
         return plumex_test::read_lines(dir / "pvmrm.out");
     }
     // A source record of the debug file, its fields split at blanks.
@@ -258,7 +258,7 @@ TEST_F(PvmrmTest, EvaluationFileHasTheSourcesConvertedValue)
     ASSERT_GT(c12, c22);
     plumex::pvmrm_calc(*s, w, PvmrmSources::allsrcs);
     plumex::evalfl_held(*s);
-    s->io.units.flush(61);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(61)));
     const std::vector<std::string> lines = plumex_test::read_lines(dir / "eval.out");
     ASSERT_EQ(lines.size(), 5U);
     const double q = 100.0 * s->opt.EMIFAC(1);

@@ -53,7 +53,7 @@ protected:
     Bytes file_bytes(int unit, const std::string& name)
     {
         end_setup_files();
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         const std::string b = test_files::read_bytes(dir / name);
         return Bytes(b.begin(), b.end());
     }

@@ -163,7 +163,7 @@ TEST_F(OufilesTest, OneNameAndUnitShareOneFileWithAHeaderBlockEach)
 
     s->msg.FATAL = false;  // as if the setup had ended well
     end_setup_files();
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     const V block = {
         "* PLUMEX ( 18081): " + common::fit("First title", 68) + "     01/02/24",
         common::fit("* SKYVAN (24001 ):", 92) + "12:34:56",
@@ -187,7 +187,7 @@ TEST_F(OufilesTest, HeaderBlockWithTheSecondTitleAndATrimmedFormat)
     Entry a;
     take_file(in_dir("a.txt") + " 40", a, {}, TEXT_KIND, true, true);
     end_setup_files();
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     const V lines = read_lines(dir / "a.txt");
     ASSERT_EQ(lines.size(), 4u);
     // The second title is cut to 68 characters; the run time is at
@@ -233,12 +233,12 @@ TEST_F(OufilesTest, AnExistingFileKeepsItsBytesUntilSetupEndsWell)
     Entry a, b;
     ASSERT_EQ(take_file(in_dir("a.txt") + " 40", a, {}, TEXT_KIND, true), Taken::opened);
     ASSERT_EQ(take_file(in_dir("b.txt") + " 41", b), Taken::opened);
-    s->io.units.flush(40);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(40)));
     EXPECT_EQ(read_lines(dir / "a.txt"), V{"results of an earlier run"});
     EXPECT_TRUE(fs::exists(dir / "b.txt"));  // created, empty
 
     end_setup_files();
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     const V lines = read_lines(dir / "a.txt");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(0, 10), "* PLUMEX (");
@@ -255,7 +255,7 @@ TEST_F(OufilesTest, ASetupThatFailsEmptiesNoFile)
     plumex::Record(*s, "TESTER").error("203", "GRPID");
     end_setup_files();
     EXPECT_EQ(held_outputs(), 1u);  // as it was until the run ends
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     EXPECT_EQ(read_lines(dir / "a.txt"), V{"results of an earlier run"});
 }
 
@@ -268,7 +268,7 @@ TEST_F(OufilesTest, RecordsOfAnUnformattedFileWaitForTheReplacement)
     const std::vector<std::uint8_t> rec = {1, 2, 3};
     EXPECT_TRUE(plumex::setup_record(*s, 40, rec));
     end_setup_files();
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     const std::string bytes = test_files::read_bytes(dir / "u.bin");
     EXPECT_EQ(bytes, std::string("\x03\0\0\0\x01\x02\x03\x03\0\0\0", 11));
 }
@@ -316,7 +316,7 @@ TEST_F(OufilesTest, NoFileTheRunHoldsOrReadsIsOpened)
     EXPECT_FALSE(s->io.units.is_open(41));
     EXPECT_FALSE(fs::exists(dir / "b.txt"));
     end_setup_files();  // the setup failed: nothing replaced
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     EXPECT_EQ(read_lines(dir / "run.inp"), V{"CO STARTING"});
     EXPECT_EQ(read_lines(dir / "inc.dat"), V{"RE DISCCART 0 0"});
     EXPECT_EQ(read_lines(dir / "met.sfc"), V{"surface data"});
@@ -360,7 +360,7 @@ TEST_F(OufilesTest, RestartKeepsTheLinesUpToTheRestartDate)
             << c.name;
         EXPECT_EQ(message_ids(), c.messages) << c.name;
         ASSERT_EQ(s->io.units.write_line(40, "the run's first record"), platform::Status::ok);
-        s->io.units.close(40);
+        EXPECT_TRUE(platform::ok(s->io.units.close(40)));
         V expected(c.lines.begin(), c.lines.begin() + static_cast<long>(c.kept));
         expected.push_back("the run's first record");
         EXPECT_EQ(read_lines(dir / "a.txt"), expected) << c.name;
@@ -402,7 +402,7 @@ TEST_F(OufilesTest, ChainFileTakesItsYearsAroundTheRestartDate)
             << c.name;
         EXPECT_EQ(message_ids(), c.messages) << c.name;
         ASSERT_EQ(s->io.units.write_line(40, "the run's first record"), platform::Status::ok);
-        s->io.units.close(40);
+        EXPECT_TRUE(platform::ok(s->io.units.close(40)));
         V expected(lines.begin(), lines.begin() + 1 + static_cast<long>(c.kept));
         expected.push_back("the run's first record");
         EXPECT_EQ(read_lines(dir / "a.txt"), expected) << c.name;
@@ -421,15 +421,15 @@ TEST_F(OufilesTest, RestartOfAnUnformattedFile)
     for (int date : {99123124, 123, 10113}) {
         platform::RecordWriter w;
         w.i4(date).i4(24);
-        u.write_record(40, w.bytes());
+        EXPECT_TRUE(platform::ok(u.write_record(40, w.bytes())));
     }
-    u.close(40);
+    EXPECT_TRUE(platform::ok(u.close(40)));
     Entry e;
     EXPECT_EQ(take_file(in_dir("u.bin") + " 40", e, {}, BINARY_KIND), Taken::positioned);
     platform::RecordWriter w;
     w.i4(10114);
-    u.write_record(40, w.bytes());
-    u.rewind(40);
+    EXPECT_TRUE(platform::ok(u.write_record(40, w.bytes())));
+    EXPECT_TRUE(platform::ok(u.rewind(40)));
     std::vector<int> dates;
     std::vector<std::uint8_t> bytes;
     while (u.read_record(40, bytes) == platform::Status::ok) {
@@ -456,7 +456,9 @@ TEST_F(OufilesTest, RestartFailures)
     for (const Case& c : cases) {
         fresh();
         restart_from(1999123124);
-        if (!c.restart_file) s->io.units.close(s->fil.IRSUNT);
+        if (!c.restart_file) {
+            EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.IRSUNT)));
+        }
         if (!c.lines.empty()) write_file(dir / "a.txt", c.lines);
         Entry e;
         EXPECT_EQ(take_file(in_dir("a.txt") + " 40", e), Taken::dropped) << c.name;

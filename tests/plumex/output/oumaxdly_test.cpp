@@ -232,8 +232,8 @@ TEST_F(OumaxdlyTest, NoheaderSwitchesOfTheDailyFiles)
     feed("OU MAXDAILY NOX_ALL " + in_dir("a.txt"));
     feed("OU MXDYBYYR NOX_ALL " + in_dir("b.txt"));
     end_setup_files();
-    s->io.units.close(501);
-    s->io.units.close(601);
+    EXPECT_TRUE(platform::ok(s->io.units.close(501)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(601)));
     EXPECT_EQ(read_lines(dir / "a.txt"), V{});
     EXPECT_EQ(read_lines(dir / "b.txt").size(), 8u);
 }
@@ -274,11 +274,11 @@ TEST_F(OumaxdlyTest, RestartKeepsTheDailyLinesUpToTheRestartDate)
         const std::string label = c.keyword + " " + c.options + (c.multyear ? " MULTYEAR" : "");
         EXPECT_EQ(message_ids(), c.messages) << label;
         ASSERT_EQ(s->io.units.write_line(40, "next"), platform::Status::ok);
-        s->io.units.close(40);
+        EXPECT_TRUE(platform::ok(s->io.units.close(40)));
         V expected(old.begin(), old.begin() + 1 + static_cast<long>(c.kept));
         expected.push_back("next");
         EXPECT_EQ(read_lines(dir / "a.txt"), expected) << label;
-        s->io.units.close(s->fil.IRSUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.IRSUNT)));
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(OumxflTest, RestartContinuesTheFileAfterTheRestartDate)
         feed("OU MAXIFILE 3 STACKS 0.5 " + in_dir("a.txt"));
         EXPECT_EQ(message_ids(), multyear ? V{"E592 16030101"} : V{}) << multyear;
         ASSERT_EQ(s->io.units.write_line(112, "next"), platform::Status::ok);
-        s->io.units.close(112);
+        EXPECT_TRUE(platform::ok(s->io.units.close(112)));
         EXPECT_EQ(read_lines(dir / "a.txt"), (V{old[0], old[1], old[2], "next"})) << multyear;
     }
 }

@@ -211,7 +211,7 @@ TEST_F(OuplotTest, RestartedRunReplacesThePlotFile)
     feed("OU PLOTFILE 8 STACKS 2 " + in_dir("a.txt"));
     EXPECT_EQ(message_ids(), V{});
     end_setup_files();
-    s->io.units.close(512);
+    EXPECT_TRUE(platform::ok(s->io.units.close(512)));
     EXPECT_EQ(plumex_test::read_lines(dir / "a.txt"), V{});
 }
 

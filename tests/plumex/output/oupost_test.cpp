@@ -313,7 +313,7 @@ TEST_F(OupostTest, PeriodBlocks)
     plumex::pstann(*s);
     EXPECT_EQ(message_ids(), V{});
 
-    s->io.units.close(305);
+    EXPECT_TRUE(platform::ok(s->io.units.close(305)));
     const std::string bytes = test_files::read_bytes(dir / "a.bin");
     ASSERT_EQ(bytes.size(), 56u);
     auto i4 = [&](std::size_t at) {

@@ -68,7 +68,7 @@ protected:
 
     V written(int unit, const std::string& name)
     {
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         return read_lines(dir / name);
     }
 };

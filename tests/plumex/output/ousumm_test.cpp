@@ -80,7 +80,7 @@ TEST_F(OusummTest, AnOldSummaryIsReplacedOnlyAfterAGoodSetupOfARun)
         s->msg.FATAL = fatal;
         s->opt.RUN = run;
         end_setup_files();
-        s->io.units.close(s->fil.ISUMUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.ISUMUNT)));
         EXPECT_EQ(read_lines(name), run && !fatal ? V{} : V{"old summary"}) << fatal << run;
     }
 }

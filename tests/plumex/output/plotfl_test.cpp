@@ -71,7 +71,7 @@ protected:
 
     V lines_of(int unit, const std::string& name)
     {
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         return read_lines(dir / name);
     }
 };

@@ -231,7 +231,7 @@ TEST_F(Pm25Test, SummaryFileGetsTheSummaryPagesWithItsOwnPageNumbers)
     one_receptor(false, "1", 5, {1});
     s->out.SUMMFILE = true;
     plumex::output(*s);
-    s->io.units.flush(s->fil.ISUMUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.ISUMUNT)));
     const V summary = read_lines(dir / "summary.out");
     EXPECT_EQ(page_numbers(summary), (V{"PAGE   1", "PAGE   2"}));
     // The report: five pages of tables, then the same two summary pages.

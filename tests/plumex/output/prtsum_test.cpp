@@ -230,7 +230,7 @@ TEST_F(PrtsumTest, SummaryFileCountsItsOwnPages)
     plumex::prtsum(*s, s->fil.IOUNIT);
     plumex::prtsum(*s, s->fil.IOUNIT);
     plumex::prtsum(*s, s->fil.ISUMUNT);
-    s->io.units.flush(s->fil.ISUMUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.ISUMUNT)));
     const V summary = read_lines(dir / "summary.out");
     EXPECT_EQ(page_numbers(summary), (V{"PAGE   1", "PAGE   2"}));
     const auto report_pages = pages();

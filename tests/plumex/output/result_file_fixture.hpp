@@ -19,7 +19,7 @@ protected:
     std::vector<std::string> file_lines(int unit, const std::string& name)
     {
         end_setup_files();
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         return read_lines(dir / name);
     }
 

@@ -218,7 +218,7 @@ protected:
     }
     std::vector<std::string> events()
     {
-        s->io.units.flush(s->fil.ITEVUT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.ITEVUT)));
         return read_lines(dir / "event.tmp");
     }
 

@@ -75,7 +75,7 @@ TEST_F(MeandrTest, DebugTraceListsTheTermsAfterTheCap)
     s->ctl.DEBUG = true;
     open(s->fil.DBGUNT, dir / "debug.out", platform::FileStatus::replace);
     fran(3.0, 0.6, 2000.0);
-    s->io.units.flush(s->fil.DBGUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
     // As a Fortran list-directed write of the same values gives it.
     EXPECT_EQ(read_lines(dir / "debug.out"),
               (V{"",

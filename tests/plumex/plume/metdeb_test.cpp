@@ -76,7 +76,7 @@ protected:
     V file()
     {
         plumex::flush(*s, w.sink, w);
-        s->io.units.flush(s->fil.DBMUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBMUNT)));
         return plumex_test::read_lines(dir / "meteor.dbg");
     }
 };
@@ -196,7 +196,7 @@ TEST_F(MetdebDriverTest, EveryEvaluationOfTheHourBehindOneBlock)
     receptor(2, 2000.0, 0.0);
     open(s->fil.DBMUNT, dir / "meteor.dbg", platform::FileStatus::replace);
     const auto lines = [&] {
-        s->io.units.flush(s->fil.DBMUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBMUNT)));
         return plumex_test::read_lines(dir / "meteor.dbg");
     };
     plumex::calc(*s, w);

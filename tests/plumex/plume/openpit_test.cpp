@@ -237,8 +237,8 @@ TEST_F(OpenPitTest, DebugBlocksGoToTheAreaAndTheModelDebugFiles)
     pit(TALL, 60.0, 120.0, 0.0);
     wind(210.0);
     geometry();
-    s->io.units.flush(s->fil.AREADBUNT);
-    s->io.units.flush(s->fil.DBGUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.AREADBUNT)));
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
 
     const std::string head = " SYSTEM        X1        Y1        X2        Y2        X3        Y3        X4        Y4";
     const std::string rule = " ---------  -------- ---------  -------- ---------  -------- ---------  -------- ---------";

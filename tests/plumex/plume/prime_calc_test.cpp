@@ -527,8 +527,8 @@ TEST_F(DownwashTest, DebugRecordsChangeNoResult)
             v.push_back(w.HRVAL[0]);
         }
         plumex::flush(*s, w.sink);
-        s->io.units.flush(s->fil.DBGUNT);
-        s->io.units.flush(s->fil.PRMDBUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.PRMDBUNT)));
         model = plumex_test::read_lines(dir / "debug.out");
         prime = plumex_test::read_lines(dir / "prime.out");
         return v;
@@ -588,6 +588,6 @@ TEST_F(DownwashTest, GaussianRowOfAStableHourHoldsTheHourlyValue)
     EXPECT_GT(w.HRVAL[0], 0.0);
     std::string chi;
     const platform::Value v[] = {w.HRVAL[0]};
-    platform::write_formatted(*s->io.format("(E12.4)"), v, chi);
+    EXPECT_TRUE(platform::ok(platform::write_formatted(*s->io.format("(E12.4)"), v, chi)));
     EXPECT_EQ(rows[0].substr(rows[0].size() - 12) + "\n", chi);
 }

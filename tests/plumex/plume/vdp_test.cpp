@@ -104,7 +104,7 @@ TEST_F(DepositionTest, ParticleDebugRecords)
     s->dep.FINEMASS(1) = 0.3;
     plumex::vdp(*s, w);
     const std::vector<std::string> dbg = debug_lines();
-    s->io.units.flush(s->fil.PDEPDBG);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.PDEPDBG)));
     EXPECT_EQ(plumex_test::read_lines(dir / "PDEP.DAT"),
               (std::vector<std::string>{
                   " 23070413      1    1  METHOD_1   0.151587E+02  0.249941E+02  0.300000E-02  0.273193E-01",
@@ -228,7 +228,7 @@ TEST_F(DepositionTest, GasDebugFileHoldsOneRecordPerSourceAndHour)
     gas_source(4, 2);
     plumex::vdp(*s, w);
     plumex::flush(*s, w.sink);
-    s->io.units.flush(s->fil.GDEPDBG);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.GDEPDBG)));
     EXPECT_EQ(plumex_test::read_lines(dir / "GDEP.DAT"),
               (std::vector<std::string>{
                   " 23070413      1  0.151587E+02  0.170253E+02  0.195759E+06  0.510749E-05",

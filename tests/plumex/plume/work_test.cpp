@@ -56,7 +56,7 @@ TEST_F(WorkTest, FlushWritesMessagesAndRecordsInTheOrderRaised)
     sink.record_text(s->fil.IOUNIT, " to the report\n");
     sink.message("CN", "VCALC", 'I', "440", "DETAIL2");
     const platform::Value v2[] = {2, -1.0};
-    sink.record(msg, *f, v2);
+    EXPECT_TRUE(platform::ok(sink.record(msg, *f, v2)));
     EXPECT_FALSE(sink.empty());
     EXPECT_TRUE(messages().empty());  // nothing is written before the flush
 

@@ -67,7 +67,7 @@ protected:
     // The lines evalfl wrote.
     std::vector<std::string> written()
     {
-        s->io.units.flush(EVUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(EVUNIT)));
         return read_lines(dir / "eval.out");
     }
     // The 28 numbers of the arc record that starts at line l0.

@@ -46,12 +46,12 @@ protected:
     // The file's lines or bytes after its unit is closed.
     std::vector<std::string> lines(int unit, const std::string& name)
     {
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         return read_lines(dir / name);
     }
     std::vector<char> bytes(int unit, const std::string& name)
     {
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         const std::string b = test_files::read_bytes(dir / name);
         return {b.begin(), b.end()};
     }

@@ -349,8 +349,8 @@ TEST_F(AcalcTest, HourWithoutEmission)
     open(s->fil.AREADBUNT, dir / "area.dbg", platform::FileStatus::replace);
     w.ISRC = 1;
     plumex::acalc(*s, w);
-    s->io.units.flush(s->fil.AREADBUNT);
-    s->io.units.flush(61);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.AREADBUNT)));
+    EXPECT_TRUE(platform::ok(s->io.units.flush(61)));
     const std::vector<std::string> lines = plumex_test::read_lines(dir / "area.dbg");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "");
@@ -383,14 +383,14 @@ TEST_F(AcalcTest, EvaluationFileArcMaxima)
         s->res.ARCMAX(1) = 99.0;  // evlini resets it
         w.ISRC = 1;
         plumex::acalc(*s, w);
-        s->io.units.flush(61);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(61)));
         EXPECT_EQ(plumex_test::read_lines(dir / "eval.out").empty(), arm2);
         if (arm2) {
             EXPECT_EQ(s->res.ARCMAX(1), 0.0);
             EXPECT_GT(s->calc.CHI(1, 1, 1), 0.0);
             plumex::arm2_calc(*s);
             plumex::evalfl_held(*s);
-            s->io.units.flush(61);
+            EXPECT_TRUE(platform::ok(s->io.units.flush(61)));
             EXPECT_FALSE(plumex_test::read_lines(dir / "eval.out").empty());
             EXPECT_LT(sum(1), s->calc.CHI(1, 1, 1));  // converted
         }

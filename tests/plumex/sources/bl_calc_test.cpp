@@ -81,7 +81,7 @@ protected:
     }
     std::vector<std::string> debug_lines()
     {
-        s->io.units.flush(s->fil.DBGUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
         return plumex_test::read_lines(dir / "debug.out");
     }
 
@@ -356,7 +356,7 @@ TEST_F(BuoyantLineValuesTest, EvaluationFileOfALine)
         }
         highest.push_back(top / (1.0e6 * 2.0));  // over EMIFAC and the line's own rate
     }
-    s->io.units.flush(unit);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(unit)));
     const std::vector<std::string> lines = plumex_test::read_lines(dir / "eval.out");
     ASSERT_EQ(lines.size(), 10u);
     for (std::size_t h = 0; h < 2; ++h) {

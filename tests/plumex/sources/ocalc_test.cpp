@@ -97,7 +97,7 @@ protected:
 
     std::vector<std::string> file(const char* name, int unit)
     {
-        s->io.units.flush(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(unit)));
         return read_lines(dir / name);
     }
 };

@@ -186,7 +186,7 @@ TEST_F(PointSourceTest, ZeroRateTouchesNoReceptor)
         EXPECT_EQ(s->calc.CHI(r, 2, 1), 5.0);  // another source's store
     }
     EXPECT_TRUE(cleared(w));
-    s->io.units.flush(41);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(41)));
     EXPECT_TRUE(plumex_test::read_lines(dir / "eval.out").empty());
     EXPECT_TRUE(messages().empty());
 
@@ -194,7 +194,7 @@ TEST_F(PointSourceTest, ZeroRateTouchesNoReceptor)
     s->opt.OLM = false;
     s->src.AQS(1) = 100.0;
     plumex::pcalc(*s, w);
-    s->io.units.flush(41);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(41)));
     EXPECT_EQ(plumex_test::read_lines(dir / "eval.out").size(), 5u);
 }
 
@@ -510,7 +510,7 @@ TEST_F(PointSourceTest, DebugRecordsOfEachComponentInOrder)
         open(s->fil.DBGUNT, dir / "debug.out", platform::FileStatus::replace);
         w.ISRC = 1;
         plumex::pcalc(*s, w);
-        s->io.units.flush(s->fil.DBGUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
         const std::vector<std::string> all = plumex_test::read_lines(dir / "debug.out");
         // The lines that open each record, in the order they come.
         std::vector<std::string> order;

@@ -179,7 +179,8 @@ protected:
 
         Outputs o;
         const plumex::Files& f = s->fil;
-        for (int u : {f.DBGUNT, f.DBMUNT, f.PRMDBUNT, s->out.IELUNT(1)}) s->io.units.flush(u);
+        for (int u : {f.DBGUNT, f.DBMUNT, f.PRMDBUNT, s->out.IELUNT(1)})
+            EXPECT_TRUE(platform::ok(s->io.units.flush(u)));
         o.messages = messages();
         o.model = read_lines(dir / "model.dbg");
         o.meteor = read_lines(dir / "meteor.dbg");

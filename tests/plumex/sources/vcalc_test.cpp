@@ -73,7 +73,7 @@ TEST_F(VolumeSourceTest, ZeroRateResetsTheArcsAndTouchesNoReceptor)
     EXPECT_EQ(w.IREC, -1);
     EXPECT_EQ(s->calc.CHI(1, 1, 1), 0.0);
     EXPECT_EQ(s->calc.CHI(2, 1, 1), 0.0);
-    s->io.units.flush(41);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(41)));
     EXPECT_TRUE(plumex_test::read_lines(dir / "eval.out").empty());
     EXPECT_TRUE(messages().empty());
 }
@@ -201,7 +201,7 @@ TEST_F(VolumeSourceTest, PlumeValuesForTheConversionAndTheMeanderRecord)
 
     // One meander block for the computed receptor: with the effective
     // sigma-y no meander component and a weight of 0.
-    s->io.units.flush(s->fil.DBGUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DBGUNT)));
     const std::vector<std::string> all = plumex_test::read_lines(dir / "debug.out");
     // (After the traces of the plume-layer meteorology and the meander weight.)
     const std::string heading = "HRVAL(ITYP) = FRAN*QORPAN(ITYP) + (1.-FRAN)*QORPLM(ITYP)";

@@ -57,7 +57,7 @@ TEST_F(SkyvanTest, RdlrecBadLengths)
         Blocking b = Blocking::variable(30);
         std::string rec;
         EXPECT_EQ(skyvan::rdlrec(s->io, 10, b, rec), platform::Status::bad_value) << line;
-        s->io.units.close(10);
+        EXPECT_TRUE(platform::ok(s->io.units.close(10)));
     }
     write_file(dir / "long.txt", "  10abcdef" + std::string(100000, 'x') + "\n");
     platform::OpenSpec o;
@@ -129,7 +129,7 @@ TEST_F(ArchiveTest, NoMatchGivesTheScanReport)
     EXPECT_EQ(extract_archive(arc, "6201FB", "ABCDE"), 1);
     EXPECT_TRUE(extract().empty());
     EXPECT_EQ(coded("E31"), std::vector<std::string>{"         UPPERAIR   E31 GET620  : NO SOUNDINGS RETRIEVED; NO OTHER ERRORS"});
-    s->io.units.close(s->units.DEV70);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.DEV70)));
     EXPECT_EQ(read_lines(dir / "dev70.txt"),
               (std::vector<std::string>{"$UASCAN$", "", "           Check the WBAN# on the LOCATION input image",
                                         "           You may need to insert 3 leading zeros ", "", "", "",

@@ -68,7 +68,7 @@ protected:
         } else {
             getsfc(*s, istat, 1230, nrec, 0, 0, 12000, 24);
         }
-        for (int u : {s->archives.SF_UNIT, 98, s->units.DEV70}) s->io.units.close(u);
+        for (int u : {s->archives.SF_UNIT, 98, s->units.DEV70}) EXPECT_TRUE(platform::ok(s->io.units.close(u)));
         hours = extracted_hours();
         extract = read_lines(dir / "extract.dat");
         screen = read_lines(dir / "screen.out");

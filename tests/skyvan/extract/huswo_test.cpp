@@ -52,8 +52,8 @@ protected:
         open_extraction("archive.txt");
         sethus(*s, set_status);
         if (set_status == 0) rdhusw(*s, nrec, istat);
-        s->io.units.close(s->archives.SF_UNIT);
-        s->io.units.close(98);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->archives.SF_UNIT)));
+        EXPECT_TRUE(platform::ok(s->io.units.close(98)));
         for (const auto& h : extracted_hours()) hours.push_back(h);
         screen = read_lines(dir / "screen.out");
         msgs = messages();

@@ -77,8 +77,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(open_extraction(path, platform::Action::read));
         rdishd(*s, kount, istat);
-        s->io.units.close(s->archives.SF_UNIT);
-        s->io.units.close(98);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->archives.SF_UNIT)));
+        EXPECT_TRUE(platform::ok(s->io.units.close(98)));
         for (const auto& h : extracted_hours()) hours.push_back(h);
         extract = read_lines(dir / "extract.dat");
         discard = read_lines(dir / "Discarded_ISHD_Records.dat");

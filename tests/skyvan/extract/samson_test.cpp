@@ -60,7 +60,7 @@ protected:
         write_file(dir / "archive.txt", head1 + "\n" + head2 + "\n");
         open_file(s->archives.SF_UNIT, "archive.txt", platform::FileStatus::old_file);
         setsam(*s, set_status);
-        s->io.units.close(s->archives.SF_UNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->archives.SF_UNIT)));
         if (set_status == 0) {
             int irec = 0;
             for (const auto& l : lines) {

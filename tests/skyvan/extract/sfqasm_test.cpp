@@ -57,7 +57,8 @@ protected:
         s->job.MSGNAM = "messages.out";
         int istat = -1;
         sfqasm(*s, istat);
-        for (int u : {s->units.SF_EXTRACT, s->units.SF_QAOUT, s->units.DEV70}) s->io.units.close(u);
+        for (int u : {s->units.SF_EXTRACT, s->units.SF_QAOUT, s->units.DEV70})
+            EXPECT_TRUE(platform::ok(s->io.units.close(u)));
         return istat;
     }
     // The messages after their key and pathway columns.
@@ -240,8 +241,8 @@ TEST_F(SfqasmTest, ShiftRewritesTheExtract)
     open(s->units.DEV70, "dev70.txt");
     s->run.PATHSTAT[SURFACE - 1] = 1;
     sfqatm(*s, 8);
-    s->io.units.close(s->units.SF_EXTRACT);
-    s->io.units.close(s->units.DEV70);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.SF_EXTRACT)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.DEV70)));
     EXPECT_EQ(s->run.PATHSTAT[SURFACE - 1], 1);
     std::string expected = record(1, 2, 28, 21, {{TMPD, 100}}, 'A') + record(1, 2, 28, 22);
     EXPECT_EQ(read_bytes(dir / "extract.txt"), head + expected);
@@ -254,8 +255,8 @@ TEST_F(SfqasmTest, ShiftRewritesTheExtract)
         open(40, "copy.txt");
         s->run.PATHSTAT[SURFACE - 1] = 1;
         EXPECT_FALSE(shift_extract(*s, 8, 40));
-        s->io.units.close(40);
-        s->io.units.close(s->units.SF_EXTRACT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(40)));
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.SF_EXTRACT)));
         EXPECT_EQ(s->run.PATHSTAT[SURFACE - 1], -1);
         EXPECT_EQ(read_bytes(dir / "extract.txt"), head + expected);
         EXPECT_EQ(found().back(), "E42 SFQATM  : Error reading data record:                     2");
@@ -334,16 +335,16 @@ TEST_F(SfextTest, TimeAdjustmentAgainstTheLongitude)
           none}},
     };
     for (const Case& c : cases) {
-        s->io.units.rewind(s->units.SF_EXTRACT);
+        EXPECT_TRUE(platform::ok(s->io.units.rewind(s->units.SF_EXTRACT)));
         platform::OpenSpec o;
         o.file = (dir / "messages.out").string();
         o.status = platform::FileStatus::replace;
-        s->io.units.close(s->units.IMSG);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.IMSG)));
         ASSERT_TRUE(platform::ok(s->io.units.open(s->units.IMSG, o)));
         EXPECT_EQ(extract(c.format, c.lon, c.iadj), 1) << c.format << c.lon;
         EXPECT_EQ(holding(texts(), "SFEXT"), c.messages) << c.format << " " << c.lon << " " << c.iadj;
     }
-    s->io.units.close(s->units.SF_EXTRACT);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.SF_EXTRACT)));
     EXPECT_EQ(read_lines(dir / "extract.txt"),
               (std::vector<std::string>{"*  SURFACE OBSERVATION EXTRACTION", "*** EOH: END OF SURFACE EXTRACT HEADERS"}));
 }

@@ -58,7 +58,7 @@ TEST_F(StageKeywordTest, OneMinuteWindsAndTheMergedFile)
     EXPECT_EQ(m[0], "       6 MERGE      E03 MRCARD  : OUTPUT     keyword duplicated on MERGE pathway");
 
     // From a header record the name is taken and nothing opened.
-    s->io.units.close(s->units.SF_ASOS1MIN);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.SF_ASOS1MIN)));
     s->pos.IPATH = SURFACE;
     feed("ASOS1MIN other.dat");
     s->pos.IKEY = ASOS1MIN;

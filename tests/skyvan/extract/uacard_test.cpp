@@ -90,7 +90,7 @@ protected:
     }
     std::vector<std::string> extract()
     {
-        s->io.units.close(s->units.UA_EXTRACT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.UA_EXTRACT)));
         return read_lines(dir / "extract.txt");
     }
 };

@@ -39,7 +39,7 @@ protected:
         s->job.MSGNAM = "messages.out";
         int istat = -1;
         skyvan::uaqasm(*s, istat);
-        for (int u : {s->units.UA_QAOUT, s->units.DEV70}) s->io.units.close(u);
+        for (int u : {s->units.UA_QAOUT, s->units.DEV70}) EXPECT_TRUE(platform::ok(s->io.units.close(u)));
         return istat;
     }
     int audit(int v, int layer, int outcome) const { return s->qaaudit.UAAUDT(v, layer, outcome + 1); }
@@ -55,7 +55,7 @@ TEST_F(UaqasmTest, SoundingRecordsWrittenAndReadBack)
     }
     open(12, "out.txt");
     ASSERT_TRUE(platform::ok(skyvan::write_sounding(*s, 12, 1, 3)));
-    s->io.units.close(12);
+    EXPECT_TRUE(platform::ok(s->io.units.close(12)));
     const auto lines = read_lines(dir / "out.txt");
     ASSERT_EQ(lines.size(), 4U);
     EXPECT_EQ(lines[0], " 95063019    3");
@@ -131,7 +131,7 @@ TEST_F(UaqasmTest, ReadErrorsEndTheQa)
         {" 95063012    2\n" + level(10000, 0, 250, 150, 360, 0),
          "  950630 UPPERAIR   E38 UAQASM  : PREMATURE EOF READ AT LEVEL   1 FOR HR  12"}};
     for (const auto& c : cases) {
-        for (int u : {s->units.UA_EXTRACT, s->units.IMSG}) s->io.units.close(u);
+        for (int u : {s->units.UA_EXTRACT, s->units.IMSG}) EXPECT_TRUE(platform::ok(s->io.units.close(u)));
         platform::OpenSpec o;
         o.file = (dir / "messages.out").string();
         o.status = platform::FileStatus::replace;

@@ -38,14 +38,14 @@ protected:
     void dev70(const std::string& text)
     {
         open(s->units.DEV70, "dev70.tmp");
-        s->io.write_text(s->units.DEV70, text);
+        EXPECT_TRUE(platform::ok(s->io.write_text(s->units.DEV70, text)));
     }
     void qa(int ipath) { s->run.PATHSTAT[static_cast<std::size_t>(ipath - 1)] = 2; }
     std::vector<std::string> audit()
     {
         int istage = 1;
         skyvan::audit(*s, istage, ierr);
-        s->io.units.flush(s->units.IRPT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IRPT)));
         return read_lines(dir / "report.out");
     }
     int ierr = -1;
@@ -230,7 +230,7 @@ TEST_F(AuditTest, MissingTowerHeightsAreFilledFromTheFirstHourAndChecked)
     ::testing::internal::CaptureStdout();
     skyvan::sumry2(*s, istage);
     ::testing::internal::GetCapturedStdout();
-    s->io.units.flush(s->units.IRPT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IRPT)));
     EXPECT_TRUE(has_line(read_lines(dir / "report.out"),
                          "              ***  SKYVAN Data Processing Finished UN-successfully ***"));
 }
@@ -297,13 +297,13 @@ TEST_F(AuditTest, CopyFileReadErrorIsAnUpperAirErrorThatTheSummaryCountsAndLists
     EXPECT_EQ(ierr, 0);
 
     // The message summary, on a copy file it can use.
-    s->io.units.close(s->units.DEV70);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.DEV70)));
     open(s->units.DEV70, "dev70b.tmp");
     int istage = 1;
     ::testing::internal::CaptureStdout();
     skyvan::sumry2(*s, istage);
     ::testing::internal::GetCapturedStdout();
-    s->io.units.flush(s->units.IRPT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IRPT)));
     const auto rep = read_lines(dir / "report.out");
     EXPECT_TRUE(has_line(rep, line));
     EXPECT_FALSE(holding(rep, "  UPPERAIR").empty());

@@ -125,7 +125,7 @@ TEST_F(WriteErrorTest, TheE09NamesThePathwayOfTheFile)
         o.status = platform::FileStatus::old_file;
         o.action = platform::Action::write;
         ASSERT_TRUE(platform::ok(s->io.units.open(c.unit, o)));
-        s->io.units.write_line(c.unit, "a record");
+        EXPECT_TRUE(platform::ok(s->io.units.write_line(c.unit, "a record")));
         EXPECT_TRUE(skyvan::write_failed(*s, c.modnam));
         const auto m = messages();
         ASSERT_FALSE(m.empty());
@@ -139,7 +139,7 @@ class CopyTest : public InFolderTest {
 protected:
     std::vector<std::string> lines(const std::string& name)
     {
-        s->io.units.flush(s->units.DEV75);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.DEV75)));
         std::vector<std::string> out;
         std::ifstream in(dir / name);
         for (std::string line; std::getline(in, line);) out.push_back(line);
@@ -241,22 +241,22 @@ TEST_F(DataTest, ArchiveFormatsAndTheAsosWord)
         EXPECT_EQ(data(c.path, c.rec), c.istat) << c.rec;
         const int unit = c.path == SURFACE ? s->archives.SF_UNIT : s->archives.UA_UNIT;
         EXPECT_EQ(s->io.units.is_open(unit), c.opened) << c.rec;
-        s->io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.close(unit)));
         const auto t = texts();
         EXPECT_EQ(std::vector<std::string>(t.begin() + static_cast<long>(before), t.end()), c.texts) << c.rec;
     }
     EXPECT_EQ(data(UPPERAIR, "DATA " + file + " 6201VB"), 2);
     EXPECT_EQ(datfmt, "6201VB  ");
     EXPECT_EQ(common::trimr(s->path(skyvan::UPPERAIR).DATA_FILE), file);
-    s->io.units.close(s->archives.UA_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->archives.UA_UNIT)));
     // ISHD with ASOS sets the flag; a later ISHD without it clears it.
     EXPECT_EQ(data(SURFACE, "DATA " + file + " ISHD ASOS"), 2);
     EXPECT_TRUE(s->archives.ISHD_ASOS);
-    s->io.units.close(s->archives.SF_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->archives.SF_UNIT)));
     EXPECT_EQ(data(SURFACE, "DATA " + file + " ISHD"), 2);
     EXPECT_FALSE(s->archives.ISHD_ASOS);
     // A header record applied again opens nothing.
-    s->io.units.close(s->archives.SF_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->archives.SF_UNIT)));
     EXPECT_EQ(data(SURFACE, "DATA none.dat ISHD", 1), 2);
     EXPECT_FALSE(s->io.units.is_open(s->archives.SF_UNIT));
 }
@@ -278,7 +278,7 @@ TEST_F(SetupRecordTest, CopiesAndTheChecksOfTheCardRoutines)
     take("ONSITE", 1001);
     take("QAOUT q", 1002);
     take("QAOUT q", 1003);
-    s->io.units.flush(s->units.DEV75);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.DEV75)));
     const auto copies = read_lines(dir / "DEV75.TMP");
     ASSERT_EQ(copies.size(), 10u);
     EXPECT_EQ(copies[0], "SF% 11  " + common::fit("SURFACE", 132));

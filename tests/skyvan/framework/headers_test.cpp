@@ -109,7 +109,7 @@ class StageHeaderTest : public InFolderTest {
 protected:
     Lines lines(int unit, const std::string& name)
     {
-        s->io.units.flush(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(unit)));
         return read_lines(dir / name);
     }
 };
@@ -165,7 +165,7 @@ TEST_F(StageHeaderTest, OthhdrPositionsBothFiles)
     };
     auto next_in = [&] {
         std::string r;
-        s->io.units.read_line(12, r);
+        EXPECT_TRUE(platform::ok(s->io.units.read_line(12, r)));
         return r;
     };
     int ierr = -1;
@@ -173,9 +173,9 @@ TEST_F(StageHeaderTest, OthhdrPositionsBothFiles)
     skyvan::othhdr(*s, "UPPERAIR", "UAQASM  ", skyvan::UPPERAIR, 12, 13, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_in(), "first data");
-    s->io.write(13, "(A)", {"*** EOH: END OF UPPERAIR QA HEADERS"});
-    s->io.units.close(12);
-    s->io.units.close(13);
+    EXPECT_TRUE(platform::ok(s->io.write(13, "(A)", {"*** EOH: END OF UPPERAIR QA HEADERS"})));
+    EXPECT_TRUE(platform::ok(s->io.units.close(12)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(13)));
     EXPECT_EQ(read_lines(dir / "out.dat"), (Lines{rec("*% ", "UPPERAIR"), "*    SKYVAN Version  18081",
                                                   "*** EOH: END OF UPPERAIR QA HEADERS"}));
 
@@ -184,8 +184,8 @@ TEST_F(StageHeaderTest, OthhdrPositionsBothFiles)
     skyvan::othhdr(*s, "UPPERAIR", "UAQASM  ", skyvan::UPPERAIR, 12, 13, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_in(), "first data");
-    s->io.units.close(12);
-    s->io.units.close(13);
+    EXPECT_TRUE(platform::ok(s->io.units.close(12)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(13)));
 
     // An input that ends inside its header.
     prepare("*  a header\n");

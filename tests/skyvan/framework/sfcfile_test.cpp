@@ -36,7 +36,7 @@ TEST_F(SfcfileTest, HourWrittenInTheTwoLineLayoutAndReadBack)
     d.SFOBS(1, WSPD) = 77;
     open(21, "extract.txt");
     ASSERT_TRUE(platform::ok(write_surface_hour(*s, 21, 1, 'A')));
-    s->io.units.close(21);
+    EXPECT_TRUE(platform::ok(s->io.units.close(21)));
     const auto lines = read_lines(dir / "extract.txt");
     ASSERT_EQ(lines.size(), 2U);
     const std::string& a = lines[0];
@@ -95,7 +95,7 @@ TEST_F(SfcfileTest, MalformedRecordsAreReadErrorsNotTheEnd)
         if (platform::ok(st)) {
             EXPECT_EQ(r.flag, c.flag) << c.what;
         }
-        s->io.units.close(21);
+        EXPECT_TRUE(platform::ok(s->io.units.close(21)));
     }
 }
 

@@ -27,7 +27,7 @@ protected:
         ::testing::internal::CaptureStdout();
         skyvan::sumry2(*s, istage);
         screen = split_lines(::testing::internal::GetCapturedStdout());
-        s->io.units.flush(s->units.IRPT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IRPT)));
         return read_lines(dir / "report.out");
     }
     // The lines of report from the one that starts with from up to the one
@@ -65,7 +65,8 @@ TEST_F(SummaryTest, CountsByPathwayClassAndCodeRangeAndListsErrorsAndWarnings)
 {
     s->run.PATHSTAT[skyvan::SURFACE - 1] = 2;  // QA: the Q row is shown
     // A scan report on the copy file, copied into the message file.
-    s->io.write_text(s->units.DEV70, "$UASCAN$\n        STATION 12345 1990-1991\n$UASCAN$\n");
+    EXPECT_TRUE(
+        platform::ok(s->io.write_text(s->units.DEV70, "$UASCAN$\n        STATION 12345 1990-1991\n$UASCAN$\n")));
     errhdl(*s, 3, "SURFACE", "W17", "SFCARD  ", " a warning");
     errhdl(*s, 4, "SURFACE", "E85", "SFCARD  ", " an error");
     errhdl(*s, 5, "UPPERAIR", "E95", "UACARD  ", " counted in no column");

@@ -244,7 +244,7 @@ TEST_F(MetprepCardTest, DataReadsTheHeaderBlock)
     EXPECT_EQ(pathstat(), 0);
     EXPECT_TRUE(messages().empty());
     // The records follow this run's own in the first copy file.
-    s->io.units.flush(s->units.DEV70);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.DEV70)));
     const auto copy = read_lines(s->copies.DEV70NAM.empty() ? dir / "DEV70.TMP" : fs::path(common::trimr(s->copies.DEV70NAM)));
     EXPECT_EQ(copy.size(), HEADERS.size() - 1);
 }
@@ -305,7 +305,7 @@ TEST_F(MetprepCardTest, HeaderBlockFaults)
         s->run.SETERR = 0;
         s->run.PATHSTAT.fill(0);
         s->run.STATUS(METPREP, skyvan::DATA) = 0;
-        s->io.units.close(40);
+        EXPECT_TRUE(platform::ok(s->io.units.close(40)));
         const std::size_t before = messages().size();
         data(c.records);
         const auto lines = messages();

@@ -104,7 +104,7 @@ protected:
         platform::OpenSpec o;
         o.file = (dir / "merged.dat").string();
         o.status = platform::FileStatus::old_file;
-        s->io.units.close(s->units.MERGED);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.MERGED)));
         EXPECT_TRUE(platform::ok(s->io.units.open(s->units.MERGED, o)));
     }
     // The messages other than the ASOS lookup's.
@@ -123,7 +123,7 @@ TEST_F(MetprepStageTest, HeaderBlockThatEndsTheFile)
 {
     EXPECT_EQ(run("*% UPPERAIR\n*  X\n"), 1);
     EXPECT_EQ(notes(), Lines{mp("2", "E22", " MPMET", " NO DATA IN INPUT FILE: HEADERS FOLLOWED BY EOF")});
-    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
     EXPECT_TRUE(read_lines(dir / "surface.out").empty());
 }
 
@@ -131,7 +131,7 @@ TEST_F(MetprepStageTest, HeadersOnlyFailTheStage)
 {
     EXPECT_EQ(run(HEADER), 1);
     EXPECT_EQ(notes(), Lines{mp("", "E71", " FETCH", " EOF reached on MERGE file before any data were read!")});
-    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U);  // the header line
 }
 
@@ -142,7 +142,7 @@ TEST_F(MetprepStageTest, OneDayThenTheEnd)
     EXPECT_EQ(notes(), (Lines{mp("80229", "W71", " MPPBL", " No surf data for BL calcs on Julian day: 060"),
                               mp("1", "I79", " FETCH", " EOF reached on input data file after 080229")}));
     EXPECT_TRUE(has_line(screen, "+  Stage 3: Now processing month/day/year 02/29/08"));
-    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 25U);
 }
 
@@ -163,8 +163,8 @@ TEST_F(MetprepStageTest, OnsiteHeaderRecordsReachTheDay)
     fs::current_path(dir);
     int st = 0;
     skyvan::mpproc(*s, st, 3);
-    s->io.units.close(s->units.DEV70);
-    s->io.units.close(s->units.DEV75);
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.DEV70)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->units.DEV75)));
     fs::current_path(home);
     ASSERT_EQ(st, 2);
     int ierr = 0;
@@ -289,14 +289,14 @@ TEST_F(MetprepStageTest, ADamagedLaterDayFailsTheStage)
         EXPECT_EQ(run(HEADER + good + day), 1) << text;
         EXPECT_EQ(holding(notes(), "FETCH").size() + holding(notes(), "MPMET").size(), 1U) << text;
         EXPECT_TRUE(has_line(notes(), text)) << text;
-        s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
         EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 24U) << text;  // the header line and the good day
         TearDown();
     }
     // A day skipped in between is no repeat: both days are written.
     SetUp();
     EXPECT_EQ(run(HEADER + good + master(8, 1, 7, 7)), 2);
-    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 48U);
 }
 
@@ -314,7 +314,7 @@ TEST_F(MetprepStageTest, XdatesWindow)
     EXPECT_EQ(notes(), (Lines{mp("80228", "W71", " MPPBL", " No surf data for BL calcs on Julian day: 059"),
                               mp("80229", "W71", " MPPBL", " No surf data for BL calcs on Julian day: 060"),
                               mp("61", "I79", " MPMET", " End of user-specified processing window")}));
-    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
     EXPECT_EQ(read_lines(dir / "surface.out").size(), 1U + 48U);
 }
 

@@ -122,13 +122,13 @@ protected:
     // The page on a fresh report file.
     Lines page()
     {
-        s->io.units.close(s->units.IRPT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.IRPT)));
         open_new(s->units.IRPT, "report.out");
         int istage = 3;
         ::testing::internal::CaptureStdout();
         skyvan::mpfin(*s, istage);
         ::testing::internal::GetCapturedStdout();
-        s->io.units.flush(s->units.IRPT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IRPT)));
         return read_lines(dir / "report.out");
     }
     // A set of surface characteristics over n sectors, every month's values

@@ -41,7 +41,7 @@ protected:
     }
     std::vector<std::string> file(const char* name, int unit)
     {
-        s->io.units.flush(unit);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(unit)));
         return read_lines(dir / name);
     }
     std::vector<std::string> surface() { return file("surface.out", skyvan::SURFACE_FILE_UNIT); }

@@ -214,7 +214,7 @@ TEST_F(MptestTest, SubstitutionsOnsiteAndNws)
     skyvan::mptest(*s);
     EXPECT_EQ(s->metprep.TEMPSUB, 0);
     skyvan::sfc_header(*s, "  38.37N", "  82.55W");
-    s->io.units.flush(skyvan::SURFACE_FILE_UNIT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(skyvan::SURFACE_FILE_UNIT)));
     const auto lines = read_lines(dir / "surface.out");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(98), "  BULKRN  TEMP_Sub" + std::string(9, ' '));

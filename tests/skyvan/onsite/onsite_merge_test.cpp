@@ -74,7 +74,7 @@ TEST_F(OnsiteHourTest, HoursThroughTheDaySlotsIntoTheMergedFileAndBack)
     skyvan::osfill2(*s, skyvan::ONSITE, kount, 32, istat);
     EXPECT_EQ(istat, 4);
     EXPECT_EQ(messages().back(), "       2 ONSITE     I59 OSFILL2 : EOF for ONSITE data after observation #:       2");
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     const std::vector<std::string> want = {"       0        2       29        5       30",
                                            "     12.500000", "     21.500000       3.000000"};
     EXPECT_EQ(read_lines(dir / "m.out"), want);
@@ -89,7 +89,7 @@ TEST_F(OnsiteHourTest, HoursThroughTheDaySlotsIntoTheMergedFileAndBack)
     EXPECT_EQ(skyvan::hour_value(s->onsite.buffer, 23, 1), 3.0F);
     skyvan::osread(*s, skyvan::ONSITE, 7, hour, istat);
     EXPECT_EQ(istat, 3);
-    s->io.units.close(40);
+    EXPECT_TRUE(platform::ok(s->io.units.close(40)));
     // More observations an hour keep it.
     s->onsite.OSAVG = 4;
     open(40, "m.out", "", Mode::as_is);
@@ -132,7 +132,7 @@ TEST_F(OnsiteHourTest, UnreadableAndBlankRecords)
     EXPECT_EQ(m[0], "       1 ONSITE     E52 OSFILL2 : Error reading ONSITE record #     1; Dates are read as INT, "
                     "data variables read as REAL.");
     EXPECT_EQ(m[1], "       1 ONSITE     E52 OSFILL2 :  Read#  1; #Flds= 6; Format: (5I3,F6.1");
-    s->io.units.close(32);
+    EXPECT_TRUE(platform::ok(s->io.units.close(32)));
 
     // All date items 0: a blank record, taken as the end of the data.
     layout("*");

@@ -280,7 +280,7 @@ TEST_F(OnsiteStageTest, HeightOfASubHourlyHour)
 TEST_F(OnsiteStageTest, UnreadableQaoutHeader)
 {
     setup({"READ 1 OSYR OSMO OSDY OSHR WS01", "FORMAT 1 FREE", "OSHEIGHTS 10", "THRESHOLD 0.5"}, "95 7 14 1 1.0\n");
-    s->io.units.close(32);
+    EXPECT_TRUE(platform::ok(s->io.units.close(32)));
     platform::OpenSpec o;
     o.file = (dir / "os.qa").string();
     o.action = platform::Action::write;
@@ -289,7 +289,7 @@ TEST_F(OnsiteStageTest, UnreadableQaoutHeader)
     EXPECT_EQ(s->run.PATHSTAT[ONSITE - 1], -1);
     EXPECT_EQ(s->run.PRCERR, 1);
     EXPECT_EQ(stage_messages(), Lines{os(0, "E51", "OSQACK", " Error reading HEADER records: ONSITE 'QAOUT' file.")});
-    s->io.units.close(32);
+    EXPECT_TRUE(platform::ok(s->io.units.close(32)));
     EXPECT_TRUE(read_lines(dir / "os.qa").empty());
 }
 
@@ -684,7 +684,7 @@ TEST_F(OnsiteStageTest, SettingsPageWithoutTowerLevels)
     s->onsite.OSLL = {2.0F, 10.0F, 0.0F};
     s->onsite.OSUL = {10.0F, 50.0F, 0.0F};
     skyvan::ossmry(*s, 50);
-    s->io.units.close(50);
+    EXPECT_TRUE(platform::ok(s->io.units.close(50)));
     const Lines p = read_lines(dir / "page.out");
     EXPECT_EQ(holding(p, "THE FOLLOWING ON-SITE VALUES ARE IN EFFECT").size(), 1U);
     EXPECT_TRUE(has_line(p, "  No tower heights specified. "));

@@ -63,7 +63,7 @@ TEST_F(CheckTest, WithoutMessagesTheJobFails)
     test(*s, istage);
     EXPECT_EQ(path(JOB), -1);
     EXPECT_EQ(s->run.SETERR, 1);
-    s->io.units.flush(s->units.IPRT);
+    EXPECT_TRUE(platform::ok(s->io.units.flush(s->units.IPRT)));
     std::ifstream in(dir / "screen.out");
     std::string first, second;
     std::getline(in, first);

@@ -21,7 +21,7 @@ protected:
         s->pos.IPATH = 4;
         skyvan::preset(*s, istage);
         EXPECT_EQ(s->pos.IPATH, 1);
-        s->io.units.close(s->units.INUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->units.INUNIT)));
         return istage;
     }
 };

@@ -55,8 +55,8 @@ Scan prescan(const fs::path& dir, const std::string& runstream)
     scan.counts = {z.NDEM, z.NSRC, z.NREC, z.NNET, z.IXM, z.IYM, z.NARC};
     EXPECT_EQ(s->rs.ILINE, 0);
     EXPECT_TRUE(s->net.PNETID.blank());
-    s->io.units.read_line(s->fil.INUNIT, scan.first_record_after);
-    s->io.units.close(s->msg.IERUNT);
+    EXPECT_TRUE(platform::ok(s->io.units.read_line(s->fil.INUNIT, scan.first_record_after)));
+    EXPECT_TRUE(platform::ok(s->io.units.close(s->msg.IERUNT)));
     for (const std::string& l : read_lines(dir / "m.tmp")) scan.messages.push_back({l});
     return scan;
 }

@@ -46,7 +46,7 @@ struct DomainSet : TerrainSet {
     }
     std::vector<std::string> domdet()
     {
-        s->io.units.flush(s->fil.DOMK);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DOMK)));
         return tervue_test::read_lines(dir / "domdet.out");
     }
 };

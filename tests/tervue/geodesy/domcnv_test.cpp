@@ -43,7 +43,7 @@ struct DomainRun : TerrainSet {
     }
     std::vector<std::string> detail()
     {
-        s->io.units.flush(s->fil.DOMK);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.DOMK)));
         return tervue_test::read_lines(dir / "domdetail.out");
     }
     // The messages of one routine.

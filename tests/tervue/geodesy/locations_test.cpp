@@ -108,7 +108,7 @@ TEST(Reccnv, Nad83AnchorOverNad27FilesShiftsBackward)
     EXPECT_NEAR(s.rec.XRDIFM(1), 46.665675, 0.01);
     EXPECT_NEAR(s.rec.YRDIFM(1), -208.940046, 0.01);
     EXPECT_NEAR(s.rec.DATUMSHFT(1), std::hypot(1.840835732, 0.330157149), 1e-5);
-    s.io.units.flush(s.fil.RECK);
+    EXPECT_TRUE(platform::ok(s.io.units.flush(s.fil.RECK)));
     const auto dbg = tervue_test::read_lines(t.dir / "RECDETAIL.OUT");
     EXPECT_TRUE(has_line(dbg, " Processing Receptor Location Data in RECCNV:"));
     EXPECT_TRUE(has_text(dbg, " REC#      1  X-,YPT83:        -98.88984258"));
@@ -131,7 +131,7 @@ TEST(Srccnv, TheSourceTwin)
     EXPECT_EQ(s.src.IZONS(1), 17);
     // NADA 0 with the data basis LAT: GRS80.
     EXPECT_NEAR(s.src.SLAT(1), 36.162749009 * 3600, 1e-4);
-    s.io.units.flush(s.fil.SRCK);
+    EXPECT_TRUE(platform::ok(s.io.units.flush(s.fil.SRCK)));
     const auto dbg = tervue_test::read_lines(t.dir / "SRCDETAIL.OUT");
     EXPECT_TRUE(has_line(dbg, " Processing Source Location Data in SRCCNV:"));
     EXPECT_TRUE(has_line(dbg, "   User-specified NADA = 0:   No NAD shifts will be calculated."));

@@ -72,12 +72,12 @@ struct Grids {
     }
     std::vector<std::string> report()
     {
-        s->io.units.flush(s->fil.IOUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.IOUNIT)));
         return tervue_test::read_lines(dir / "report.out");
     }
     std::vector<tervue_test::Message> messages()
     {
-        s->io.units.flush(s->msg.IERUNT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->msg.IERUNT)));
         std::vector<tervue_test::Message> out;
         for (const std::string& l : tervue_test::read_lines(dir / "m.tmp")) out.push_back({l});
         return out;
@@ -304,8 +304,8 @@ TEST(NadconShift, TheSecondPointOfACellReadsNoRecord)
     g.open();
     const Shifted first = shift(*g.s, -97.30, 35.60, 1);
     // With the grid files closed, only a shift that reads fails.
-    g.s->io.units.close(11);
-    g.s->io.units.close(12);
+    EXPECT_TRUE(platform::ok(g.s->io.units.close(11)));
+    EXPECT_TRUE(platform::ok(g.s->io.units.close(12)));
     const Shifted same = shift(*g.s, -97.32, 35.61, 1);
     EXPECT_TRUE(g.messages().empty());
     EXPECT_NEAR(same.DLAS, first.DLAS, 0.01);

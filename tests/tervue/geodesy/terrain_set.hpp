@@ -57,12 +57,12 @@ struct TerrainSet : Handlers {
     }
     std::vector<std::string> mapparams()
     {
-        s->io.units.flush(s->fil.MAPK);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.MAPK)));
         return read_lines(dir / "mapparams.out");
     }
     std::string report()
     {
-        s->io.units.flush(s->fil.IOUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.IOUNIT)));
         std::string all;
         for (const std::string& l : read_lines(dir / "report.out")) all += l + "\n";
         return all;

@@ -181,7 +181,7 @@ TEST(TervueCocard, WhatTheHandlersStore)
         co << "CO STARTING" << "CO ANCHORXY 0 0 0 0 30 1" << "CO DOMAINLL 179.5 10 -179.5 11"
            << "CO FINISHED";
         EXPECT_FALSE(co.s->dom.GOTDOMFLG);
-        co.s->io.units.flush(co.s->msg.IERUNT);
+        EXPECT_TRUE(platform::ok(co.s->io.units.flush(co.s->msg.IERUNT)));
         const std::vector<std::string> m = read_lines(co.dir / "m.tmp");
         ASSERT_FALSE(m.empty());
         EXPECT_EQ(m.back().substr(3, 4), "E242");

@@ -30,7 +30,7 @@ struct Summary : Handlers {
     Lines lines()
     {
         tervue::inpsum(*s);
-        s->io.units.flush(s->fil.IOUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.flush(s->fil.IOUNIT)));
         return tervue_test::read_lines(dir / "report.out");
     }
 };

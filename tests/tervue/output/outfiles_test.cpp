@@ -70,12 +70,12 @@ struct Out : Handlers {
     }
     Lines receptors()
     {
-        s->io.units.close(s->fil.IRUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.IRUNIT)));
         return read_lines(dir / "rec.out");
     }
     Lines sources()
     {
-        s->io.units.close(s->fil.ISUNIT);
+        EXPECT_TRUE(platform::ok(s->io.units.close(s->fil.ISUNIT)));
         return read_lines(dir / "src.out");
     }
 };
@@ -226,7 +226,7 @@ TEST(TervueReceptorFile, RunErrorAndFullDevice)
         if (!test_files::make_device(o.dir / "full")) GTEST_SKIP() << "no device nodes may be made here";
         tervue::State& s = *o.s;
         const int unit = receptors ? s.fil.IRUNIT : s.fil.ISUNIT;
-        s.io.units.close(unit);
+        EXPECT_TRUE(platform::ok(s.io.units.close(unit)));
         ASSERT_TRUE(open_unit(s, unit, o.dir / "full", platform::FileStatus::replace, platform::Action::write));
         s.src.NUMSRC = 1;
         if (receptors) tervue::writer(s);

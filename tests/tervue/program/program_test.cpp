@@ -123,7 +123,7 @@ TEST(TervueSetup, RecordsAreCutAsTervueReadsThem)
     o.status = platform::FileStatus::old_file;
     ASSERT_TRUE(platform::ok(s.io.units.open(s.fil.INUNIT, o)));
     auto next = [&] {
-        common::rdrec(s, s.fil.INUNIT);
+        EXPECT_TRUE(platform::ok(common::rdrec(s, s.fil.INUNIT)));
         common::lwrupr(s);
         common::define(s);
         common::getfld(s);
@@ -222,7 +222,7 @@ TEST(TervueMessages, WarningLimitAndRoutineColumns)
     ASSERT_TRUE(open_messages(s, d / "m.tmp"));
     common::errhdl(s, "CO", "MAIN", "E", "365", "NADGRIDS");
     for (int i = 0; i < 1000; ++i) common::errhdl(s, "CO", "MAIN", "W", "405", "1");
-    s.io.units.close(s.msg.IERUNT);
+    EXPECT_TRUE(platform::ok(s.io.units.close(s.msg.IERUNT)));
     const std::vector<std::string> lines = read_lines(d / "m.tmp");
     ASSERT_EQ(lines.size(), 1u + 999u);
     EXPECT_EQ(lines[0].substr(16, 6), "  MAIN");
@@ -294,7 +294,7 @@ TEST(TervueFileLoop, CountsAndMessages)
         tervue::Gaps& e = s.gap;
         const tervue::ElevTally t{e.NRSUBS, e.NRFILLED, e.NRMISS, e.NRGAP_IN, "405", "403", "402", "410"};
         tervue::file_loop(s, item, t, "       1");
-        s.io.units.close(s.msg.IERUNT);
+        EXPECT_TRUE(platform::ok(s.io.units.close(s.msg.IERUNT)));
         std::vector<std::string> w;
         for (const std::string& l : read_lines(d / "m.tmp")) {
             w.push_back(l.substr(3, 4));

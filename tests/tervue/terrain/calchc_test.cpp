@@ -140,7 +140,7 @@ TEST(Calchc, DebugFile)
     place_receptor(t, 2, -9999.0);
     tervue::calchc(s, 1);
     tervue::calchc(s, 2);
-    s.io.units.flush(s.fil.HDBG);
+    EXPECT_TRUE(platform::ok(s.io.units.flush(s.fil.HDBG)));
     const std::vector<std::string> l = read_lines(t.dir / "calchc.out");
     auto has = [&](const std::string& line) { return std::find(l.begin(), l.end(), line) != l.end(); };
     ASSERT_GT(l.size(), 5u);

@@ -171,7 +171,7 @@ TEST(IniterDem, DomainKeepsProfilesAndNodesOnItsLimits)
         EXPECT_EQ(z[0], 2.0);
         EXPECT_DOUBLE_EQ(t.s->prf.XBASE(1), c.xmin);
         EXPECT_DOUBLE_EQ(t.s->prf.YBASE(1), 4000030.0);
-        t.s->io.units.flush(t.s->fil.DOMK);
+        platform::ignore(t.s->io.units.flush(t.s->fil.DOMK), "initer_dem has closed it already");
         const std::string want = "Direct Access File for DEM File No.      1 Contains       " +
                                  std::to_string(c.profiles) + " Profiles.";
         bool found = false;

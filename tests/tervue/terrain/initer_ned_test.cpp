@@ -213,7 +213,7 @@ void domain(tervue::State& s, double west, double south, double east, double nor
     platform::OpenSpec o;
     o.file = s.fil.DOMDET_FILE.str();
     o.status = platform::FileStatus::replace;
-    s.io.units.open(s.fil.DOMK, o);
+    EXPECT_TRUE(platform::ok(s.io.units.open(s.fil.DOMK, o)));
 }
 
 TEST(IniterNed, DomainKeepsTheColumnsAndRowsWithinIt)

@@ -91,10 +91,10 @@ struct NedBuild : NedSet {
         platform::OpenSpec o;
         o.file = st.fil.MAPPARAMS_FILE.str();
         o.status = platform::FileStatus::replace;
-        st.io.units.open(st.fil.MAPK, o);
+        EXPECT_TRUE(platform::ok(st.io.units.open(st.fil.MAPK, o)));
         tervue::cnrcnv(st);
         tervue::chkadj(st);
-        st.io.units.close(st.fil.MAPK);
+        EXPECT_TRUE(platform::ok(st.io.units.close(st.fil.MAPK)));
         ::testing::internal::GetCapturedStdout();
     }
     std::string build()

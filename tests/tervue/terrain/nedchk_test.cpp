@@ -275,7 +275,7 @@ TEST(Nedchk, ReaderFlagsBecomeMessages)
     EXPECT_NE(screen.find("   NED File #:         2"), std::string::npos);
     EXPECT_EQ(screen.find("   NED File #:         3"), std::string::npos);
     EXPECT_NE(screen.find(" Exiting NEDCHK"), std::string::npos);
-    t.s->io.units.flush(t.s->fil.IOUNIT);
+    EXPECT_TRUE(platform::ok(t.s->io.units.flush(t.s->fil.IOUNIT)));
     EXPECT_TRUE(has(read_lines(t.dir / "report.out"), " Exiting NEDCHK"));
 
     NedSet a("allerr");

@@ -151,7 +151,7 @@ TEST(Recelv, StoresThatCannotBeRead)
         tervue::recelv(*t.s, 1, 1);
         const std::string screen = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(screen, " Direct Access File Empty, IDEM =            1\n");
-        t.s->io.units.flush(t.s->fil.IOUNIT);
+        EXPECT_TRUE(platform::ok(t.s->io.units.flush(t.s->fil.IOUNIT)));
         EXPECT_EQ(read_lines(t.dir / "report.out"), std::vector<std::string>{" Direct Access File Empty, IDEM =            1"});
         EXPECT_EQ(t.messages(), std::vector<std::string>{"E510 [    IDR00102]"});
         const std::vector<Message> m = t.records();
@@ -269,7 +269,7 @@ TEST(Recelv, DebugTraceOfTwoFiles)
     s.rec.RLAT(1) = 36 * 3600.0;
     tervue::recelv(s, 1, 1);
     tervue::recelv(s, 1, 2);
-    s.io.units.flush(s.fil.RELVK);
+    EXPECT_TRUE(platform::ok(s.io.units.flush(s.fil.RELVK)));
     const std::vector<std::string> l = read_lines(t.dir / "recelv.out");
     ASSERT_GT(l.size(), 20u);
     EXPECT_EQ(l[0], "** TERVUE - VERSION 18081" + std::string(46, ' ') + "12/27/26");
@@ -335,7 +335,7 @@ TEST(Srcelv, SourceElevationMessagesAndTrace)
     EXPECT_EQ(t.messages(), (std::vector<std::string>{"W435 [        STK1]", "W420 [        STK2]"}));
     EXPECT_EQ(t.records()[0].routine(), "SRCELV");
     EXPECT_EQ(t.records()[0].record.substr(23, 50), "Node Elev Miss (-9999) Used Ave of Adj Nodes:SRCID");
-    s.io.units.flush(s.fil.SELVK);
+    EXPECT_TRUE(platform::ok(s.io.units.flush(s.fil.SELVK)));
     const std::vector<std::string> l = read_lines(t.dir / "srcelv.out");
     auto has = [&](const std::string& line) { return std::find(l.begin(), l.end(), line) != l.end(); };
     EXPECT_TRUE(has("From SRCELV: "));

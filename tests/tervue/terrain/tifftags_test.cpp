@@ -29,7 +29,7 @@ void read(NedSet& t, int i)
     ASSERT_TRUE(platform::ok(s.io.units.open(s.fil.DEMK, o)));
     tervue::read_tifftags(s, s.dem.DEMFIL(i).view(), s.dem.IDMUNT(i), s.fil.MAPDET_FILE.view(), s.fil.DEMK,
                           s.dem.L_TIFFDEBUG(i), s.dem.TIFFDBGFIL(i).view(), s.dem.ITIFFDBG_UNT(i));
-    s.io.units.close(s.fil.DEMK);
+    EXPECT_TRUE(platform::ok(s.io.units.close(s.fil.DEMK)));
     EXPECT_FALSE(s.io.units.inquire_unit(s.dem.IDMUNT(i)).opened);
 }
 
