@@ -20,13 +20,8 @@ namespace skyvan {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> MONTHS = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr int SURFACE_LEVEL = 9;
 constexpr int MAXLINES = 300;
-
-// A four-digit year as two digits.
-int two_digits(int year) { return year < 2000 ? year - 1900 : year - 2000; }
 
 // The month of its three capital letters; 0 for none.
 int month_number(std::string_view month)
@@ -213,8 +208,9 @@ bool FslGroup::past_window()
     if (!platform::ok(s.io.read(iua, "( I7, I7, I7, 6X, A3, I8 )", {type, gmt, day, month, year})) || type != 254) {
         return true;
     }
-    int y = two_digits(year), m = month_number(month), h = 0;
+    int y = 0, m = month_number(month), h = 0;
     if (m == 0) return true;
+    yr4toyr2(year, y);
     int jday = julian(y, m, day);
     to_local(s.path(UPPERAIR).TADJ, gmt, y, jday, h);
     const int chr = chronological_day(y, jday);
@@ -257,7 +253,7 @@ void FslGroup::run()
             istat = 1;
             say(0, "E33", "(' 1st RECORD NOT OF FSL TYPE 254 AT SDG # ',i4)", {r.fsl_groups});
         }
-        yr = two_digits(year);
+        yr4toyr2(year, yr);
         mo = month_number(month);
         if (mo == 0) {
             istat = 1;

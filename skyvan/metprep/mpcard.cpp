@@ -16,13 +16,9 @@
 #include "skyvan/framework/state.hpp"
 #include "skyvan/framework/record.hpp"
 #include "skyvan/metprep/metprep.hpp"
-#include "skyvan/metprep/mpout.hpp"
 #include "skyvan/metprep/sfchar.hpp"
 
 namespace skyvan {
-
-// The units OUTPUT and PROFILE open are the ones the writer writes.
-static_assert(Units{}.MP_OUTPUT == SURFACE_FILE_UNIT && Units{}.MP_PROFILE == PROFILE_FILE_UNIT);
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 namespace skyvan {
 
-inline constexpr int SURFACE_FILE_UNIT = 80, PROFILE_FILE_UNIT = 85;
+// The units of the METPREP OUTPUT and PROFILE keywords.
+inline constexpr int SURFACE_FILE_UNIT = Units{}.MP_OUTPUT, PROFILE_FILE_UNIT = Units{}.MP_PROFILE;
 
 // The surface file's header line, once per run before the first day: the
 // stage location's latitude and longitude texts, the three site

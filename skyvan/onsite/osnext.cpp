@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/text_io.hpp"
@@ -37,9 +38,8 @@ struct Assembly {
     int jday = 0, cday = 0;
     // The date (year, month, day, hour) of the first observation read with
     // a whole date and of the first inside the window, for the message when
-    // no hour comes of the data; each flag false until there is one.
-    bool dated = false, inside = false;
-    std::array<int, 4> first{}, first_inside{};
+    // no hour comes of the data; each empty until there is one.
+    std::optional<std::array<int, 4>> first{}, first_inside{};
     std::array<int, 4> date_read() { return {buf(OSYR), buf(OSMO), buf(OSDY), buf(OSHR)}; }
     int nlev() const { return std::clamp(o.NLEV, 0, Onsite::MAXLEV); }
     long long date_key() const { return common::day_key(o.OSCYR, o.OSCMO, o.OSCDY); }
@@ -339,12 +339,13 @@ struct Assembly {
     // all at minute 0, each the end of an hour that none begins.
     void no_hour()
     {
-        if (!dated) return stop(kount, "E56", "(' EOF encountered too soon with ONSITE data.')", {});
-        if (!inside) {
+        if (!first) return stop(kount, "E56", "(' EOF encountered too soon with ONSITE data.')", {});
+        if (!first_inside) {
+            const std::array<int, 4>& f = *first;
             return stop(kount, "E56", "(' No ONSITE hour within the XDATES window; ','first observation at (Yr,Mn,Dy,Hr):',4I4)",
-                        {first[0], first[1], first[2], first[3]});
+                        {f[0], f[1], f[2], f[3]});
         }
-        const std::array<int, 4>& f = first_inside;
+        const std::array<int, 4>& f = *first_inside;
         stop(kount, "E56",
              "(' No ONSITE hour: every observation has minute 0 with ',I2,' OBS/HOUR; ','first at (Yr,Mn,Dy,Hr):',4I4)",
              {o.OSAVG, f[0], f[1], f[2], f[3]});
@@ -392,16 +393,14 @@ struct Assembly {
                 return stop(kount, "E50", "(' Invalid chronological day for OSGYR, OSGMO,',' OSGDY: ',3I4)",
                             {buf(OSYR), buf(OSMO), buf(OSDY)});
             }
-            if (!dated) first = date_read();
-            dated = true;
+            if (!first) first = date_read();
             if (o.IPREVDAY == 0) remember(cday);
             else if (!sequence(cday)) return;
             if (o.OSXJD1 > 0 && o.OSXJD2 > 0) {
                 if (cday < o.WINDOW_START) continue;
                 if (cday > o.WINDOW_END) return past_window();
             }
-            if (!inside) first_inside = date_read();
-            inside = true;
+            if (!first_inside) first_inside = date_read();
             if (!observation_qa()) return;
             // Which hour the observation belongs to.
             if (buf(OSDY) == o.OSCDY && buf(OSMO) == o.OSCMO && buf(OSYR) == o.OSCYR && buf(OSHR) == o.OSCHR) {

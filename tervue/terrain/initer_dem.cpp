@@ -127,13 +127,6 @@ namespace {
 
 constexpr std::string_view MODNAM = "INITER_DEM";
 
-double to_metres(const State& s, int i, int p, int v)
-{
-    if (v <= -9000) return v;
-    const double e = s.prf.LOCEL(p) + v * s.dem.DCI(i);
-    return s.dem.ELUNIT(i) == 1 ? e * FEET : e;
-}
-
 // The elevations a file's Record A admits, in the file's own units: its
 // minimum and maximum widened by one elevation step; any, when the header
 // gives the minimum equal to the maximum (no range).
@@ -156,8 +149,9 @@ struct HeaderRange {
 double node_elevation(const State& s, int i, int p, int v, const HeaderRange& range, long long& none)
 {
     if (v <= -9000) return v;
-    const double e = to_metres(s, i, p, v);
-    if (range.admits(s.prf.LOCEL(p) + v * s.dem.DCI(i)) && (ground_elevation(e) || !storable_elevation(e))) return e;
+    const double native = s.prf.LOCEL(p) + v * s.dem.DCI(i);  // in the file's units
+    const double e = s.dem.ELUNIT(i) == 1 ? native * FEET : native;
+    if (range.admits(native) && (ground_elevation(e) || !storable_elevation(e))) return e;
     ++none;
     return MISSING_ELEV;
 }
