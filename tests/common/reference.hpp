@@ -79,6 +79,44 @@ struct Reference {
         for (const MessageRow& m : messages) out.insert(m.code);
         return out;
     }
+
+    // The keyword headings on a pathway that pathways does not hold, as
+    // "line N: no pathway XX".
+    template <class P>
+    std::vector<std::string> off_pathways(const P& pathways) const
+    {
+        std::vector<std::string> out;
+        for (const Keyword& k : keywords) {
+            if (std::find(pathways.begin(), pathways.end(), k.pathway) == pathways.end())
+                out.push_back("line " + std::to_string(k.line) + ": no pathway " + k.pathway);
+        }
+        return out;
+    }
+    // The keyword headings that name an earlier one's pathway and keyword
+    // again, as "line N: CO TITLEONE documented twice".
+    std::vector<std::string> repeated_keywords() const
+    {
+        std::vector<std::string> out;
+        std::set<std::string> seen;
+        for (const Keyword& k : keywords) {
+            const std::string name = k.pathway + " " + k.keyword;
+            if (!seen.insert(name).second)
+                out.push_back("line " + std::to_string(k.line) + ": " + name + " documented twice");
+        }
+        return out;
+    }
+    // The message rows of a code an earlier row has, as "line N: E08
+    // listed twice".
+    std::vector<std::string> repeated_codes() const
+    {
+        std::vector<std::string> out;
+        std::set<std::string> seen;
+        for (const MessageRow& m : messages) {
+            if (!seen.insert(m.code).second)
+                out.push_back("line " + std::to_string(m.line) + ": " + m.code + " listed twice");
+        }
+        return out;
+    }
 };
 
 namespace detail {

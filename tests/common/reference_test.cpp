@@ -36,6 +36,11 @@ TEST(Reference, KeywordsAreTheHeadingsThatOpenWithAPathwayAndKeywordSpan)
     EXPECT_EQ(r.keywords_of("SO"), (std::set<std::string>{"SRCPARAM"}));
     EXPECT_EQ(r.keywords_of().size(), 3u);
     EXPECT_TRUE(r.problems.empty());
+    EXPECT_EQ(r.off_pathways(std::set<std::string>{"JOB", "SO"}), (Words{"line 3: no pathway ONSITE"}));
+    EXPECT_EQ(r.repeated_keywords(), Words{});
+    // A keyword heading again, on its pathway or on another.
+    const auto twice = reference::parse("## `SO SRCPARAM` (POINT)\n## `RE SRCPARAM`\n#### `SO SRCPARAM` (AREA)\n");
+    EXPECT_EQ(twice.repeated_keywords(), (Words{"line 3: SO SRCPARAM documented twice"}));
 }
 
 TEST(Reference, MessagesAreTheRowsOfTablesHeadedCode)
@@ -64,6 +69,10 @@ TEST(Reference, MessagesAreTheRowsOfTablesHeadedCode)
     EXPECT_EQ(r.messages[0].line, 7);
     EXPECT_EQ(r.messages[1].cells[1], "|CALC-OBS| SDG HTS > 50m");
     EXPECT_EQ(r.codes(), (std::set<std::string>{"E08", "Q35"}));
+    EXPECT_EQ(r.repeated_codes(), Words{});
+    EXPECT_EQ(reference::parse("| code | text |\n|---|---|\n| `E08` | one |\n| `W08` | two |\n| `E08` | three |\n")
+                  .repeated_codes(),
+              (Words{"line 5: E08 listed twice"}));
     EXPECT_EQ(r.problems, (Words{"line 13: a row of a message table without a code span in its first cell",
                                  "line 14: a row of a message table without a code span in its first cell"}));
 }

@@ -198,8 +198,8 @@ TEST(PlumexReference, DocumentsEveryKeywordWithAnExampleAndNoOther)
     for (const reference::Block& b : r.runstreams) {
         for (const Rec& rec : records(b.records)) examples.insert({rec.path, rec.key});
     }
+    EXPECT_EQ(r.off_pathways(PATHWAYS), Lines{});
     for (const reference::Keyword& k : r.keywords) {
-        EXPECT_TRUE(PATHWAYS.count(k.pathway)) << "line " << k.line << ": no pathway " << k.pathway;
         EXPECT_TRUE(examples.count({k.pathway, k.keyword}))
             << "line " << k.line << ": no runstream example of " << k.pathway << " " << k.keyword;
     }
@@ -216,9 +216,8 @@ TEST(PlumexReference, ListsEveryMessageCodeWithItsTextAndNoOther)
     for (const auto& [code, text] : table) codes.push_back(code);
     EXPECT_EQ(reference::not_in(codes, r.codes()), Lines{}) << "codes the reference lacks";
     EXPECT_EQ(reference::not_in(r.codes(), codes), Lines{}) << "codes plumex does not have";
-    std::map<std::string, int> seen;
+    EXPECT_EQ(r.repeated_codes(), Lines{});
     for (const reference::MessageRow& m : r.messages) {
-        EXPECT_EQ(++seen[m.code], 1) << "line " << m.line << ": " << m.code << " listed twice";
         if (!table.count(m.code)) continue;
         // The cells: code, type, text (a code span, empty for a code
         // without one), what to do.

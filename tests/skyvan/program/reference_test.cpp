@@ -93,13 +93,8 @@ TEST(SkyvanReference, DocumentsEveryKeywordOfEachPathwayAndNoOther)
         EXPECT_EQ(reference::not_in(table, documented), Lines{}) << path << " keywords the reference lacks";
         EXPECT_EQ(reference::not_in(documented, table), Lines{}) << path << " keywords skyvan does not take";
     }
-    std::map<std::string, int> seen;
-    for (const reference::Keyword& k : r.keywords) {
-        EXPECT_NE(std::find(skyvan::PATHWD.begin(), skyvan::PATHWD.end(), k.pathway), skyvan::PATHWD.end())
-            << "line " << k.line << ": no pathway " << k.pathway;
-        EXPECT_EQ(++seen[k.pathway + " " + k.keyword], 1) << "line " << k.line << ": " << k.pathway << " "
-                                                           << k.keyword << " documented twice";
-    }
+    EXPECT_EQ(r.off_pathways(skyvan::PATHWD), Lines{});
+    EXPECT_EQ(r.repeated_keywords(), Lines{});
 }
 
 TEST(SkyvanReference, ListsEveryMessageCodeOfTheProgramAndNoOther)
@@ -109,9 +104,8 @@ TEST(SkyvanReference, ListsEveryMessageCodeOfTheProgramAndNoOther)
     const reference::Reference r = reference::read(REFERENCE);
     EXPECT_EQ(reference::not_in(codes, r.codes()), Lines{}) << "codes the reference lacks";
     EXPECT_EQ(reference::not_in(r.codes(), codes), Lines{}) << "codes skyvan does not write";
-    std::map<std::string, int> seen;
+    EXPECT_EQ(r.repeated_codes(), Lines{});
     for (const reference::MessageRow& m : r.messages) {
-        EXPECT_EQ(++seen[m.code], 1) << "line " << m.line << ": " << m.code << " listed twice";
         EXPECT_GE(m.cells.size(), 2u) << "line " << m.line << ": " << m.code << " without its text";
     }
 }

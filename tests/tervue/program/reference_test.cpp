@@ -64,13 +64,8 @@ TEST(TervueReference, DocumentsEveryKeywordOfEachPathwayAndNoOther)
         EXPECT_EQ(reference::not_in(table, documented), Lines{}) << p << " keywords the reference lacks";
         EXPECT_EQ(reference::not_in(documented, table), Lines{}) << p << " keywords tervue does not take";
     }
-    std::map<std::string, int> seen;
-    for (const reference::Keyword& k : r.keywords) {
-        EXPECT_NE(std::find(PATHWAYS.begin(), PATHWAYS.end(), k.pathway), PATHWAYS.end())
-            << "line " << k.line << ": no pathway " << k.pathway;
-        EXPECT_EQ(++seen[k.pathway + " " + k.keyword], 1)
-            << "line " << k.line << ": " << k.pathway << " " << k.keyword << " documented twice";
-    }
+    EXPECT_EQ(r.off_pathways(PATHWAYS), Lines{});
+    EXPECT_EQ(r.repeated_keywords(), Lines{});
 }
 
 // A row of the message table: code, type, the text in a code span, what to
@@ -87,9 +82,8 @@ TEST(TervueReference, ListsEveryCodeOfTheMessageTableWithItsText)
     for (const auto& [code, text] : table) codes.push_back(code);
     EXPECT_EQ(reference::not_in(codes, r.codes()), Lines{}) << "codes the reference lacks";
     EXPECT_EQ(reference::not_in(r.codes(), codes), Lines{}) << "codes tervue does not have";
-    std::map<std::string, int> seen;
+    EXPECT_EQ(r.repeated_codes(), Lines{});
     for (const reference::MessageRow& m : r.messages) {
-        EXPECT_EQ(++seen[m.code], 1) << "line " << m.line << ": " << m.code << " listed twice";
         ASSERT_EQ(m.cells.size(), 4u) << "line " << m.line << ": code, type, text, what to do";
         const auto it = table.find(m.code);
         if (it == table.end()) continue;
