@@ -36,7 +36,7 @@ bool open_event_file(State& s, std::string_view modnam)
     if (hold(s, &clash)) return true;
     // A file that another file of the run holds open, but is not on the
     // list, is named too.
-    const std::string holder(clash.id >= 0 ? file_keyword(s, clash) : holder_keyword(s, s.ctl.EVFILE.view()));
+    const std::string holder = clash_keyword(s, clash, s.ctl.EVFILE.view());
     refuse(s, modnam);
     name_other_file(s, s.rs.PATH.view(), modnam, holder);
     return false;

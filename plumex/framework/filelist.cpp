@@ -119,6 +119,11 @@ std::string holder_keyword(const State& s, std::string_view file)
     return e ? file_keyword(s, *e) : std::string{};
 }
 
+std::string clash_keyword(const State& s, const FileEntry& clash, std::string_view file)
+{
+    return clash.id >= 0 ? file_keyword(s, clash) : holder_keyword(s, file);
+}
+
 void name_holder(const Record& r, const Text<200>& name)
 {
     const std::string keyword = holder_keyword(r.s, name.view());

@@ -80,6 +80,10 @@ bool open_input(const Record& r, int unit, const Text<200>& name, std::string_vi
 // The keyword of the file of the run that holds file open on a unit;
 // empty when file is not open.
 std::string holder_keyword(const State& s, std::string_view file);
+// The keyword of the file of the run that a refused hold of file met: that
+// of clash, the entry the hold gave (RunFiles::hold), or, when it gave
+// none, that of what holds file open (holder_keyword); empty when neither.
+std::string clash_keyword(const State& s, const FileEntry& clash, std::string_view file);
 // After r refused the input name because its file is open already: E501
 // whose detail is the keyword of what holds it (none when nothing does).
 void name_holder(const Record& r, const Text<200>& name);

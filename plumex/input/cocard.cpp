@@ -198,7 +198,7 @@ bool restart_files(Record& r)
         if (failed != nullptr) {
             r.error("500", "SAVEFILE");
             // The file of the run it is, or one that holds it open.
-            const std::string other = clash.id >= 0 ? file_keyword(s, clash) : holder_keyword(s, failed->view());
+            const std::string other = clash_keyword(s, clash, failed->view());
             if (!other.empty()) r.error("501", std::string_view(other));
             for (int unit : {s.fil.IDPUNT, s.fil.IDPUN2}) s.io.files.drop_unit(unit);
             c.RSTSAV = false;

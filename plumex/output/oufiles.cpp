@@ -205,7 +205,7 @@ bool open_result(Record& r, const Text<200>& name, int unit, platform::Form form
     if (!platform::ok(s.io.files.hold(unit, opts, std::string_view(failed.text()), platform::RunFiles::Role::result,
                                       &clash))) {
         r.error("500", failed);
-        name_other_file(r, clash.id >= 0 ? file_keyword(s, clash) : holder_keyword(s, file));
+        name_other_file(r, clash_keyword(s, clash, file));
         return false;
     }
     return true;

@@ -6,11 +6,17 @@
 
 namespace plumex {
 
+namespace {
+
+// exp(-vd I), I the integral of f from 1 m to xarg by the Romberg rule
+// (lromb) or the two-point Gauss rule.
 double depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double vd,
                  double xarg, bool lromb)
 {
     return depletion_factor(vd, depletion_integral(xarg, lromb, [&](double x) { return f(s, src, w, sink, x); }));
 }
+
+}  // namespace
 
 void particle_depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double xarg)
 {

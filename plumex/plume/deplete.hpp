@@ -31,11 +31,6 @@ double f2int(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink,
 // ordinary plume, prm_f2int for the downwash plume).
 using Integrand = double (*)(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, double x);
 
-// exp(-vd I), I the integral of f from 1 m to xarg by the Romberg rule
-// (lromb) or the two-point Gauss rule.
-double depletion(const State& s, const SourceWork& src, ReceptorWork& w, Sink& sink, Integrand f, double vd,
-                 double xarg, bool lromb);
-
 // The factors of every particle size (DQCOR, WQCOR) and of the gas (DQCORG,
 // WQCORG) at distance xarg, the dry ones from the integral of f: 1 without
 // the depletion option (DDPLETE, WDPLETE) or scavenging.
